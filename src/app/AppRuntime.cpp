@@ -1,0 +1,210 @@
+#include "AppRuntime.h"
+
+#include "NelvoAppState.h"
+#include "cloud/Auth.h"
+#include "backend/BackendServer.h"
+#include "backend/Routes.h"
+#include "cloud/Database.h"
+#include "cloud/Seed.h"
+#include "cloud/Storage.h"
+#include "facility/Config.h"
+#include "facility/SyncWait.h"
+#include "controllers/AssistantController.h"
+#include "controllers/AuthController.h"
+#include "controllers/ChatController.h"
+#include "controllers/DietPlanController.h"
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/FitnessController.h"
+#include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/MealPlansController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/NutriFeedbackController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/SavedMealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/ThemeController.h"
+#include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "device/Cameras.h"
+#include "device/CrashReporter.h"
+#include "facility/DataDir.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/FriendFoodWidget.h"
+#include "services/HealthService.h"
+#include "services/LocationService.h"
+#include "services/MealInputHandler.h"
+#include "services/WidgetSync.h"
+#include "store/KeyValueStore.h"
+#include "translations/I18n.h"
+#include "widgets/AppToast.h"
+#include "widgets/LoadingOverlay.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+
+AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
+
+AppRuntime::~AppRuntime()
+{
+    m_engine.reset();
+    if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
+    if (cloud::Auth::instance() == m_auth.get()) cloud::Auth::setInstance(nullptr);
+    if (cloud::Storage::instance() == m_storage.get()) cloud::Storage::setInstance(nullptr);
+}
+
+void AppRuntime::registerControllers()
+{
+    Registry::put(new ThemeController);
+    Registry::put(new LanguageController);
+    Registry::put(new AuthController);
+    Registry::put(new UserController);
+    Registry::put(new MealsController);
+    Registry::put(new SavedMealsController);
+    Registry::put(new RecipesController);
+    Registry::put(new MealPlansController);
+    Registry::put(new NutriFeedbackController);
+    Registry::put(new DietPlanController);
+    Registry::put(new WorkoutPlansController);
+    Registry::put(new ExerciseSessionController);
+    Registry::put(new AssistantController);
+    Registry::put(new ChatController);
+    auto *health = Registry::put(new HealthService);
+    health->init(); // started, not waited for
+    Registry::put(new LocationService);
+}
+
+void AppRuntime::registerLateControllers()
+{
+    Registry::put(new FitnessController);
+    Registry::put(new SettingsController);
+    Registry::put(new NavigationController);
+    Registry::put(new MealInputHandler);
+    Registry::put(new GuideController(LightStore::instance()));
+}
+
+bool AppRuntime::initCloud(QString *error)
+{
+    Config::loadFile(DataDir::file(QStringLiteral("nalvo.conf")));
+    m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
+    if (!m_db) return false;
+    cloud::Database::setInstance(m_db.get());
+    m_auth = cloud::Auth::open(DataDir::path(), error);
+    if (!m_auth) return false;
+    cloud::Auth::setInstance(m_auth.get());
+    m_storage = std::make_unique<cloud::Storage>(DataDir::path());
+    cloud::Storage::setInstance(m_storage.get());
+    try {
+        syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
+    } catch (const std::exception &e) {
+        if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + QString::fromUtf8(e.what());
+        return false;
+    }
+    // The backend stand-in, unless the settings point the app elsewhere.
+    const QByteArray secret = cloud::Auth::loadOrCreateSecret(DataDir::path(), error);
+    if (secret.isEmpty()) return false;
+    m_backend = std::make_unique<BackendServer>(secret, m_db.get());
+    installBackendRoutes(*m_backend);
+    if (!m_backend->listen(0, error)) return false;
+    Config::setLocalBackendUrl(m_backend->baseUrl());
+    return true;
+}
+
+void AppRuntime::loadFonts()
+{
+    QString family;
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff")}, QDir::Files);
+    while (it.hasNext()) {
+        const int id = QFontDatabase::addApplicationFont(it.next());
+        if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (!family.isEmpty()) {
+        QFont f(family);
+        f.setPixelSize(14);
+        QGuiApplication::setFont(f);
+    }
+}
+
+bool AppRuntime::start(QString *error)
+{
+    // 1. UI binding: the application object exists (the runner made it).
+    if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    // 2. The light store.
+    LightStore::instance();
+    // 3. The cloud.
+    if (!initCloud(error)) return false;
+    // 5. Cameras: only read, not kept; a failure is reported and start-up goes on.
+    try {
+        if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
+    } catch (const std::exception &e) {
+        qInfo().noquote() << QStringLiteral("Error initializing cameras: ") + QString::fromUtf8(e.what());
+    }
+    // 6. Controllers.
+    registerControllers();
+    // 7. Preferences store.
+    PreferencesStore::instance();
+    // 8. Widget feeds.
+    WidgetSync::init();
+    WidgetSync::bind();
+    FriendFoodWidget::bind();
+    // 9. The rest of the controllers.
+    registerLateControllers();
+    // 10-11: push service and locale data need nothing here.
+    // 12. The root view.
+    loadFonts();
+    registerQmlTypes();
+    registerRoutes();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    // 4. View errors reach crash reporting; the app keeps running.
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
+    });
+    m_i18n = new I18n(this);
+    m_i18n->attach(m_engine.get());
+    connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
+    connect(Registry::find<UserController>(), &UserController::profileChanged, m_i18n, &I18n::refresh);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Tr"), m_i18n);
+    m_state = new NelvoAppState(this);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("App"), m_state);
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
+    m_engine->rootContext()->setContextProperty(QStringLiteral("Toast"), AppToast::instance());
+    m_engine->load(QUrl(QStringLiteral("qrc:/NelvoApp.qml")));
+    if (m_engine->rootObjects().isEmpty()) {
+        if (error) *error = QStringLiteral("The root view could not be loaded");
+        return false;
+    }
+    m_state->start();
+    return true;
+}
+
+QQuickWindow *AppRuntime::window() const
+{
+    if (!m_engine || m_engine->rootObjects().isEmpty()) return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+}
+
+void AppRuntime::registerRoutes()
+{
+    auto *nav = Navigator::instance();
+    nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
+}
+
+void AppRuntime::openRoute(const QString &name)
+{
+    if (name == QLatin1String("loading")) {
+        LoadingOverlay::open();
+        return;
+    }
+    Navigator::instance()->push(name);
+}
+
+void AppRuntime::openLink(const QUrl &link)
+{
+    if (m_state) m_state->handleWidgetUri(link);
+}

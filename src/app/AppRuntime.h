@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+#include "NelvoAppState.h"
+class I18n;
+class BackendServer;
+namespace cloud { class Database; class Auth; class Storage; }
+
+// The whole app as the runner sees it: the start-up sequence, the cloud it
+// runs on, and the root view.
+class AppRuntime : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        QString dataDir;        // empty: the user's data folder
+        bool headless = false;  // screenshot mode
+    };
+
+    explicit AppRuntime(Options options, QObject *parent = nullptr);
+    ~AppRuntime() override;
+
+    // Runs the start-up sequence and shows the root view. False and *error
+    // when the light store or the local cloud cannot be opened.
+    bool start(QString *error);
+
+    QQuickWindow *window() const;
+    QQmlApplicationEngine *engine() const { return m_engine.get(); }
+    NelvoAppState *state() const { return m_state; }
+    // A nalvo:// link, from the command line or a second start.
+    void openLink(const QUrl &link);
+    // A named route of the navigator (screenshot mode).
+    void openRoute(const QString &name);
+    static void registerRoutes();
+
+    // The controllers of start-up, created and registered in their order.
+    static void registerControllers();
+    static void registerLateControllers();
+    static void registerQmlTypes();
+
+private:
+    bool initCloud(QString *error);
+    void loadFonts();
+
+    Options m_options;
+    std::unique_ptr<cloud::Database> m_db;
+    std::unique_ptr<cloud::Auth> m_auth;
+    std::unique_ptr<cloud::Storage> m_storage;
+    std::unique_ptr<BackendServer> m_backend;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<NelvoAppState> m_state;
+    I18n *m_i18n = nullptr;
+};

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Nalvo 1.0
+import "widgets"
+
+// The root view: the entry gate as the home page, the navigator's routes
+// above it, and the single toast above everything.
+ApplicationWindow {
+    id: root
+    width: 390
+    height: 844
+    visible: true
+    title: App.title
+    color: ThemeController.theme.pageBackground
+    font.family: "Readex Pro"
+
+    LayoutMirroring.enabled: LanguageController.isRTL
+    LayoutMirroring.childrenInherit: true
+
+    Item {
+        id: home
+        anchors.fill: parent
+
+        Loader {
+            id: gate
+            anchors.fill: parent
+            source: {
+                switch (App.gate) {
+                case NelvoAppState.Waiting: return "qrc:/widgets/GateSpinner.qml"
+                case NelvoAppState.SignedOut:
+                case NelvoAppState.Welcome: return "qrc:/screens/auth/MainAuthPage.qml"
+                case NelvoAppState.ProfileLoading: return "qrc:/widgets/GateSpinner.qml"
+                case NelvoAppState.ProfileError: return "qrc:/widgets/GateErrorPage.qml"
+                case NelvoAppState.Onboarding: return "qrc:/screens/onboarding/OnboardingScreen.qml"
+                case NelvoAppState.Main: return "qrc:/screens/home/MainNavigation.qml"
+                }
+                return ""
+            }
+        }
+    }
+
+    Repeater {
+        model: Nav
+        delegate: RouteHost {
+            width: root.contentItem.width
+            height: root.contentItem.height
+        }
+    }
+
+    ToastLayer {
+        anchors.fill: parent
+        z: 1000
+    }
+
+    Component.onCompleted: {
+        Nav.mounted = true
+        Toast.hasOverlay = true
+    }
+}

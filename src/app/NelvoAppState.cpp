@@ -1,0 +1,138 @@
+#include "NelvoAppState.h"
+
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/UserController.h"
+#include "facility/AppLifecycle.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/LocationService.h"
+#include "services/MealInputHandler.h"
+#include "services/WidgetSync.h"
+#include "utils/Session.h"
+
+#include <QTimer>
+#include <QUrlQuery>
+
+NelvoAppState::NelvoAppState(QObject *parent) : QObject(parent)
+{
+    m_user = Registry::find<UserController>();
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &NelvoAppState::recompute);
+    Session::listen(this, [this](const QString &uid) {
+        m_authKnown = true;
+        m_signedIn = !uid.isEmpty();
+        recompute();
+    });
+    connect(AppLifecycle::instance(), &AppLifecycle::resumed, this, &NelvoAppState::onResumed);
+}
+
+NelvoAppState::Gate NelvoAppState::computeGate(bool authKnown, bool signedIn, bool profileLoaded,
+                                               const QString &profileError, bool hasProfile, bool isOnboarded)
+{
+    if (!authKnown) return Waiting;
+    if (!signedIn) return SignedOut;
+    if (!profileLoaded) return ProfileLoading;
+    if (!profileError.isEmpty()) return ProfileError;
+    if (!hasProfile) return Welcome;
+    return isOnboarded ? Main : Onboarding;
+}
+
+void NelvoAppState::recompute()
+{
+    // While signed in, the user controller may still be reacting to the same
+    // sign-in event: its own state decides whether the profile is loaded.
+    const bool loaded = m_user && m_user->profileLoaded();
+    const QString error = m_user ? m_user->profileLoadError() : QString();
+    const Gate next = m_heldGate ? *m_heldGate
+                                 : computeGate(m_authKnown, m_signedIn, loaded, error,
+                                               m_user && m_user->hasProfile(), m_user && m_user->isOnboarded());
+    if (next == m_gate && error == m_gateError) return;
+    const bool pageChanges = next != m_gate;
+    m_gate = next;
+    m_gateError = error;
+    if (pageChanges) Navigator::instance()->renewHomePage();
+    emit gateChanged();
+}
+
+void NelvoAppState::holdGate(Gate gate)
+{
+    m_heldGate = gate;
+    recompute();
+}
+
+void NelvoAppState::start()
+{
+    WidgetSync::reconcileWater();
+    refreshLocation();
+}
+
+void NelvoAppState::onResumed()
+{
+    WidgetSync::reconcileWater();
+    refreshLocation();
+}
+
+void NelvoAppState::refreshLocation()
+{
+    if (auto *location = Registry::find<LocationService>()) location->refreshIfStale();
+}
+
+void NelvoAppState::retryProfile()
+{
+    if (m_user) m_user->retryProfileLoad();
+}
+
+void NelvoAppState::signOut() { Session::signOut(); }
+
+bool NelvoAppState::isReady() const
+{
+    return Navigator::instance()->isMounted() && Registry::isRegistered<MealInputHandler>()
+           && Registry::isRegistered<MealsController>();
+}
+
+void NelvoAppState::afterReady(std::function<void()> action, int attempts)
+{
+    if (isReady()) {
+        action();
+        return;
+    }
+    if (attempts >= 20) return;
+    QPointer<NelvoAppState> self(this);
+    QTimer::singleShot(300, this, [self, action = std::move(action), attempts]() mutable {
+        if (self) self->afterReady(std::move(action), attempts + 1);
+    });
+}
+
+bool NelvoAppState::handleWidgetUri(const QUrl &uri)
+{
+    if (!uri.isValid() || uri.isEmpty()) return false;
+    const QUrlQuery query(uri);
+    const QString method = query.queryItemValue(QStringLiteral("method"), QUrl::FullyDecoded);
+    if (!method.isEmpty()) {
+        openMealLogging(method);
+        return true;
+    }
+    const QString go = query.queryItemValue(QStringLiteral("go"), QUrl::FullyDecoded);
+    int tab = -1;
+    if (go == QLatin1String("timeline")) tab = 1;
+    else if (go == QLatin1String("plans")) tab = 2;
+    if (tab < 0) return false;
+    afterReady([tab] {
+        if (auto *nav = Registry::find<NavigationController>()) nav->changePage(tab);
+    });
+    return true;
+}
+
+void NelvoAppState::openMealLogging(const QString &method)
+{
+    afterReady([method] {
+        if (!Navigator::instance()->isMounted()) return;
+        if (auto *meals = Registry::find<MealsController>())
+            meals->updateSelectedDate(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+        if (auto *input = Registry::find<MealInputHandler>()) {
+            const bool barcode = method == QLatin1String("barcode");
+            input->showMealTypeDialog(/*isCamera=*/!barcode && method != QLatin1String("describe"), barcode);
+        }
+    });
+}

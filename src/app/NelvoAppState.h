@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class UserController;
+
+// The root view's logic: the entry gate, the life cycle and widget links.
+class NelvoAppState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
+    Q_PROPERTY(QString gateError READ gateError NOTIFY gateChanged)
+    Q_PROPERTY(QString title READ title CONSTANT)
+public:
+    // What the home page shows. ProfileLoading and ProfileError belong to the
+    // gate alone: profile writes (UserController's isLoading/errorMessage)
+    // never take the app away from the user.
+    enum Gate { Waiting, SignedOut, ProfileLoading, ProfileError, Welcome, Onboarding, Main };
+    Q_ENUM(Gate)
+
+    explicit NelvoAppState(QObject *parent = nullptr);
+
+    Gate gate() const { return m_gate; }
+    QString gateError() const { return m_gateError; }
+    QString title() const { return QStringLiteral("نالفو"); }
+
+    // Computes the gate from the sign-in state and the profile's observables.
+    static Gate computeGate(bool authKnown, bool signedIn, bool profileLoaded, const QString &profileError,
+                            bool hasProfile, bool isOnboarded);
+
+    void start();             // the root view's state is created
+    void onResumed();         // back in the foreground
+
+    // Widget links.
+    bool handleWidgetUri(const QUrl &uri);
+    void afterReady(std::function<void()> action, int attempts = 0);
+    bool isReady() const;
+
+    // Screenshots: keep the gate in one state whatever happens.
+    void holdGate(Gate gate);
+
+    Q_INVOKABLE void retryProfile();
+    Q_INVOKABLE void signOut();
+
+signals:
+    void gateChanged();
+
+private:
+    void recompute();
+    void refreshLocation();
+    void openMealLogging(const QString &method);
+
+    Gate m_gate = Waiting;
+    std::optional<Gate> m_heldGate;
+    QString m_gateError;
+    bool m_authKnown = false;
+    bool m_signedIn = false;
+    QPointer<UserController> m_user;
+};

@@ -1,0 +1,121 @@
+#include "Scenario.h"
+
+#include "AppRuntime.h"
+#include "NelvoAppState.h"
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+#include "cloud/Seed.h"
+#include "facility/Clock.h"
+#include "facility/SyncWait.h"
+#include "store/KeyValueStore.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaEnum>
+
+bool Scenario::load(const QString &file, QString *error)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read scenario %1").arg(file);
+        return false;
+    }
+    m_raw = f.readAll();
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(m_raw, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = QStringLiteral("scenario %1: %2").arg(file, err.errorString());
+        return false;
+    }
+    m_json = doc.object();
+    return true;
+}
+
+void Scenario::applyBeforeStart()
+{
+    if (m_json.contains(QStringLiteral("timezone")))
+        Clock::setZone(QTimeZone(m_json.value(QStringLiteral("timezone")).toString().toUtf8()));
+    if (m_json.contains(QStringLiteral("clock"))) {
+        QDateTime t = QDateTime::fromString(m_json.value(QStringLiteral("clock")).toString(), Qt::ISODate);
+        if (t.timeSpec() == Qt::LocalTime) t = QDateTime(t.date(), t.time(), Clock::zone());
+        Clock::setFixed(t);
+    }
+    const QJsonObject light = m_json.value(QStringLiteral("light")).toObject();
+    for (auto it = light.begin(); it != light.end(); ++it) LightStore::instance()->setValue(it.key(), it.value().toVariant());
+    const QJsonObject prefs = m_json.value(QStringLiteral("preferences")).toObject();
+    for (auto it = prefs.begin(); it != prefs.end(); ++it)
+        PreferencesStore::instance()->setValue(it.key(), it.value().toVariant());
+}
+
+bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
+{
+    auto *auth = cloud::Auth::instance();
+    auto *db = cloud::Database::instance();
+    QHash<QString, QString> uids; // e-mail -> uid
+    try {
+        for (const QJsonValue &a : m_json.value(QStringLiteral("accounts")).toArray()) {
+            const QString email = a[QStringLiteral("email")].toString();
+            const QString password = a[QStringLiteral("password")].toString();
+            cloud::User user;
+            try {
+                user = syncWait(auth->signInWithEmailAndPassword(email, password));
+            } catch (const cloud::AuthError &) {
+                user = syncWait(auth->createUserWithEmailAndPassword(email, password));
+            }
+            uids.insert(email, user.uid);
+        }
+        const QString signIn = m_json.value(QStringLiteral("signIn")).toString();
+        QString uid;
+        if (signIn.isEmpty()) {
+            if (auth->currentUser()) syncWait(auth->signOut());
+        } else {
+            const QJsonArray accounts = m_json.value(QStringLiteral("accounts")).toArray();
+            for (const QJsonValue &a : accounts) {
+                if (a[QStringLiteral("email")].toString() != signIn) continue;
+                syncWait(auth->signInWithEmailAndPassword(signIn, a[QStringLiteral("password")].toString()));
+            }
+            uid = uids.value(signIn);
+        }
+        // Documents, with "$uid" standing for the signed-in user (and
+        // "$uid:<email>" for any account) in paths and texts.
+        const auto substitute = [&](QString text) {
+            for (auto it = uids.cbegin(); it != uids.cend(); ++it)
+                text.replace(QStringLiteral("$uid:") + it.key(), it.value());
+            return text.replace(QStringLiteral("$uid"), uid);
+        };
+        QString parseError;
+        const QVariant docs = cloud::parseSeedJson(substitute(QString::fromUtf8(m_raw)).toUtf8(), &parseError);
+        if (!parseError.isEmpty()) throw std::runtime_error(parseError.toStdString());
+        const QVariantMap documents = docs.toMap().value(QStringLiteral("documents")).toMap();
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it)
+            syncWait(db->doc(it.key()).set(it.value().toMap()));
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+
+    if (m_json.contains(QStringLiteral("gate"))) {
+        const QString name = m_json.value(QStringLiteral("gate")).toString();
+        const QMetaEnum gates = QMetaEnum::fromType<NelvoAppState::Gate>();
+        bool ok = false;
+        const int value = gates.keyToValue(name.toUtf8().constData(), &ok);
+        if (!ok) {
+            *error = QStringLiteral("unknown gate %1").arg(name);
+            return false;
+        }
+        runtime.state()->holdGate(NelvoAppState::Gate(value));
+    }
+    if (m_json.contains(QStringLiteral("toast"))) {
+        const QJsonObject t = m_json.value(QStringLiteral("toast")).toObject();
+        // Texts may be translation keys.
+        AppToast::instance()->showFromQml(AppTranslations::tr(t.value(QStringLiteral("title")).toString()),
+                                          AppTranslations::tr(t.value(QStringLiteral("message")).toString()),
+                                          t.value(QStringLiteral("kind")).toString());
+    }
+    if (m_json.contains(QStringLiteral("route"))) runtime.openRoute(m_json.value(QStringLiteral("route")).toString());
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+class AppRuntime;
+
+// A screenshot scenario: sets up the local cloud (accounts, documents, the
+// signed-in user), the clock and the device stores, then the view.
+//
+// {
+//   "clock": "2026-03-01T09:00:00", "timezone": "Asia/Riyadh",
+//   "light": {"is_dark_mode": false}, "preferences": {...},
+//   "accounts": [{"email": "sara@example.com", "password": "secret12"}],
+//   "signIn": "sara@example.com",
+//   "documents": {"users/$uid": {...}},     // "$uid": the signed-in user's id
+//   "gate": "waiting",                      // hold the gate in one state
+//   "toast": {"title": "...", "message": "...", "kind": "error"},
+//   "route": "loading"
+// }
+// Document values follow the seed files' conventions (data/seed/README.md).
+class Scenario {
+public:
+    bool load(const QString &file, QString *error);
+    void applyBeforeStart();
+    bool applyAfterStart(AppRuntime &runtime, QString *error);
+
+private:
+    QByteArray m_raw;
+    QJsonObject m_json;
+};

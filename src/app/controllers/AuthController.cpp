@@ -1,0 +1,5 @@
+#include "controllers/AuthController.h"
+
+#include "utils/Session.h"
+
+void AuthController::signOut() { Session::signOut(); }

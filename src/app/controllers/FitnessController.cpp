@@ -1,0 +1,10 @@
+#include "controllers/FitnessController.h"
+
+#include "controllers/UserController.h"
+#include "services/HealthService.h"
+
+FitnessController::FitnessController(QObject *parent)
+    : QObject(parent), m_user(Registry::find<UserController>()), m_health(Registry::find<HealthService>())
+{
+    Q_ASSERT_X(m_user && m_health, "FitnessController", "UserController and HealthService must be registered first");
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import "../../widgets"
+
+PlaceholderPage {
+    titleKey: "nav.home"
+}

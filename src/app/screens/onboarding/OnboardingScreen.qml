@@ -1,0 +1,7 @@
+import QtQuick
+import "../../widgets"
+
+PlaceholderPage {
+    titleKey: "gate.onboarding"
+    lightOnly: true
+}

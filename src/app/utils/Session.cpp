@@ -1,0 +1,39 @@
+#include "utils/Session.h"
+
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+
+namespace Session {
+
+QString currentUid()
+{
+    auto *auth = cloud::Auth::instance();
+    if (!auth) return {};
+    const auto user = auth->currentUser();
+    return user ? user->uid : QString();
+}
+
+void listen(QObject *context, std::function<void(const QString &uid)> listener)
+{
+    auto *auth = cloud::Auth::instance();
+    if (!auth) return;
+    auth->listenAuthState(context, [listener = std::move(listener)](const std::optional<cloud::User> &user) {
+        listener(user ? user->uid : QString());
+    });
+}
+
+QCoro::Task<void> signOut()
+{
+    if (auto *auth = cloud::Auth::instance()) co_await auth->signOut();
+}
+
+QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
+{
+    auto *db = cloud::Database::instance();
+    if (!db) throw cloud::Error(QString::fromLatin1("unavailable"), QString::fromLatin1("No database"));
+    QVariantMap fields;
+    fields.insert(field, value);
+    co_await db->doc(QString::fromLatin1("users/") + uid).update(fields);
+}
+
+} // namespace Session

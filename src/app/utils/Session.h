@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include <QCoroTask>
+
+// The app's view of the signed-in account over the local cloud's Auth.
+namespace Session {
+
+// The signed-in user's id, empty when nobody is signed in.
+QString currentUid();
+// Calls `listener` with the current uid (empty when signed out) from the
+// event loop, then on every change, for as long as `context` lives.
+void listen(QObject *context, std::function<void(const QString &uid)> listener);
+QCoro::Task<void> signOut();
+// Updates one field of users/<uid>; throws cloud::Error on failure.
+QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value);
+
+} // namespace Session

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nalvo 1.0
+
+// Language and theme switches; both choices are kept on the device.
+RowLayout {
+    id: row
+    property var colors: ThemeController.colors
+    spacing: 12
+
+    component Chip: AbstractButton {
+        id: chip
+        implicitHeight: 40
+        implicitWidth: label.implicitWidth + 32
+        contentItem: Text {
+            id: label
+            text: chip.text
+            font.pixelSize: 14
+            color: row.colors.textPrimary
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 20
+            color: row.colors.inputFill
+            border.color: row.colors.border
+        }
+    }
+
+    Chip {
+        text: LanguageController.isRTL ? "English" : "العربية"
+        onClicked: LanguageController.setLanguage(LanguageController.isRTL ? "en_US" : "ar_SA")
+    }
+    Chip {
+        text: (ThemeController.isDarkMode ? "☀️ " : "🌙 ") + Tr.t(ThemeController.isDarkMode ? "gate.light_mode" : "gate.dark_mode")
+        onClicked: ThemeController.toggleTheme()
+    }
+}

@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import Nalvo 1.0
+
+// One route of the navigator: a full page, a bottom sheet or a dialog.
+Item {
+    id: host
+    required property int routeId
+    required property int kind
+    required property url source
+    required property var props
+    required property bool dismissible
+
+    readonly property bool isPage: kind === Navigator.Page
+    readonly property bool isSheet: kind === Navigator.Sheet
+
+    Rectangle {
+        id: barrier
+        anchors.fill: parent
+        visible: !host.isPage
+        color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000"
+        opacity: 0
+        Component.onCompleted: opacity = 1
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: if (host.dismissible) Nav.close(host.routeId)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: host.isPage
+        color: ThemeController.theme.pageBackground
+        MouseArea { anchors.fill: parent } // pages swallow touches meant for what lies below
+    }
+
+    Loader {
+        id: loader
+        anchors.fill: host.isPage ? parent : undefined
+        anchors.centerIn: host.kind === Navigator.Dialog ? parent : undefined
+        anchors.bottom: host.isSheet ? parent.bottom : undefined
+        width: host.isPage || host.isSheet ? parent.width : implicitWidth
+        Component.onCompleted: setSource(host.source, host.props)
+        onLoaded: if (item.hasOwnProperty("routeId")) item.routeId = host.routeId
+    }
+
+    Keys.onBackPressed: if (host.dismissible) Nav.close(host.routeId)
+}

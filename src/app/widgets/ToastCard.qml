@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nalvo 1.0
+
+Item {
+    id: toast
+    required property int toastId
+    required property string title
+    required property string message
+    required property color background
+    required property bool hasBackground
+    required property color textColor
+    required property string icon
+    required property string buttonText
+    required property bool atBottom
+    required property var margins
+    required property real radius
+    required property bool hiding
+    property real layerWidth
+    property real layerHeight
+
+    readonly property var colors: ThemeController.colors
+    readonly property color fg: toast.textColor.a > 0 ? toast.textColor : colors.textPrimary
+    readonly property real topInset: 8
+    readonly property real bottomInset: 90
+
+    width: Math.min(layerWidth - margins[0] - margins[2], 560)
+    height: card.height
+    x: (layerWidth - width) / 2
+    readonly property real restY: atBottom ? layerHeight - bottomInset - margins[3] - height
+                                         : topInset + margins[1]
+    readonly property real offY: atBottom ? restY + height / 4 : restY - height / 4
+    y: shown ? restY : offY
+    opacity: shown ? 1 : 0
+    property bool shown: false
+    Component.onCompleted: shown = true
+    onHidingChanged: if (hiding) shown = false
+
+    Behavior on y { NumberAnimation { duration: toast.hiding ? 200 : 260; easing.type: Easing.OutCubic } }
+    Behavior on opacity { NumberAnimation { duration: toast.hiding ? 200 : 260; easing.type: Easing.OutQuad } }
+
+    Rectangle {
+        id: shadow
+        anchors.fill: card
+        anchors.topMargin: 8
+        radius: toast.radius
+        color: "#24000000"
+        opacity: 0.6
+    }
+
+    Rectangle {
+        id: card
+        width: parent.width
+        height: content.implicitHeight + 28
+        radius: toast.radius
+        color: toast.hasBackground ? toast.background : Qt.rgba(colors.surface.r, colors.surface.g, colors.surface.b, 0.92)
+        border.width: toast.hasBackground ? 0 : 1
+        border.color: Qt.rgba(colors.divider.r, colors.divider.g, colors.divider.b, 0.6)
+
+        RowLayout {
+            id: content
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            anchors.topMargin: 14
+            spacing: 0
+
+            Text {
+                visible: toast.icon !== ""
+                text: toast.icon
+                color: toast.fg
+                font.pixelSize: 20
+                Layout.alignment: Qt.AlignTop
+                Layout.rightMargin: 12
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignTop
+                spacing: toast.title !== "" && toast.message !== "" ? 2 : 0
+                Text {
+                    Layout.fillWidth: true
+                    visible: toast.title !== ""
+                    text: toast.title
+                    color: toast.fg
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    wrapMode: Text.Wrap
+                }
+                Text {
+                    Layout.fillWidth: true
+                    visible: toast.message !== ""
+                    text: toast.message
+                    color: Qt.rgba(toast.fg.r, toast.fg.g, toast.fg.b, 0.92)
+                    font.pixelSize: 13.5
+                    lineHeight: 1.35
+                    wrapMode: Text.Wrap
+                }
+            }
+            AbstractButton {
+                visible: toast.buttonText !== ""
+                Layout.leftMargin: 8
+                contentItem: Text { text: toast.buttonText; color: toast.fg; font.weight: Font.Bold }
+                onClicked: Toast.pressButton(toast.toastId)
+            }
+        }
+
+        TapHandler { onTapped: Toast.hide(toast.toastId) }
+        DragHandler {
+            target: null
+            xAxis.enabled: false
+            onActiveChanged: {
+                if (!active) {
+                    const dy = centroid.position.y - centroid.pressPosition.y
+                    if ((!toast.atBottom && dy < -12) || (toast.atBottom && dy > 12)) Toast.hide(toast.toastId)
+                }
+            }
+        }
+    }
+}

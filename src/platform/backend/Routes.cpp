@@ -1,0 +1,8 @@
+#include "backend/Routes.h"
+
+#include "backend/BackendServer.h"
+
+void installBackendRoutes(BackendServer &server)
+{
+    Q_UNUSED(server);
+}

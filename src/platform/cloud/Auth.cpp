@@ -1,0 +1,546 @@
+#include "cloud/Auth.h"
+
+#include "facility/Clock.h"
+
+#include <QCoroFuture>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QtConcurrent>
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace cloud {
+
+namespace {
+
+constexpr int SchemaVersion = 1;
+const auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+Auth *g_instance = nullptr;
+std::atomic<bool> g_minimumHashCost{false};
+
+// One prepared statement, finalized on scope exit.
+class Stmt {
+public:
+    Stmt(sqlite3 *db, const char *sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr) != SQLITE_OK)
+            m_stmt = nullptr;
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+
+    bool ok() const { return m_stmt != nullptr; }
+    Stmt &bind(int i, const QString &v)
+    {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt &bind(int i, const QByteArray &v)
+    {
+        sqlite3_bind_text(m_stmt, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt &bind(int i, qint64 v)
+    {
+        sqlite3_bind_int64(m_stmt, i, v);
+        return *this;
+    }
+    int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_ERROR; }
+    QString text(int col) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
+                                 sqlite3_column_bytes(m_stmt, col));
+    }
+    QByteArray bytes(int col) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
+                          sqlite3_column_bytes(m_stmt, col));
+    }
+    qint64 integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+bool exec(sqlite3 *db, const char *sql, QString *error = nullptr)
+{
+    char *msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(db));
+    sqlite3_free(msg);
+    return false;
+}
+
+QString randomText(int length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    out.reserve(length);
+    for (int i = 0; i < length; ++i)
+        out.append(QLatin1Char(alphabet[randombytes_uniform(sizeof(alphabet) - 1)]));
+    return out;
+}
+
+// Lenient like the platform's own check: something@something.tld, no spaces.
+bool looksLikeEmail(const QString &email)
+{
+    static const QRegularExpression re(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    return re.match(email).hasMatch();
+}
+
+QString normalizeEmail(const QString &email) { return email.toLower(); }
+
+QByteArray hashPassword(QByteArray password, bool minimumCost)
+{
+    const unsigned long long ops = minimumCost ? crypto_pwhash_argon2id_OPSLIMIT_MIN
+                                               : crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+    const size_t mem = minimumCost ? crypto_pwhash_argon2id_MEMLIMIT_MIN
+                                   : crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
+    char out[crypto_pwhash_STRBYTES];
+    const int rc = crypto_pwhash_str_alg(out, password.constData(), size_t(password.size()), ops, mem,
+                                         crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(password.data(), size_t(password.size()));
+    return rc == 0 ? QByteArray(out) : QByteArray();
+}
+
+bool verifyPassword(QByteArray hash, QByteArray password)
+{
+    const bool ok = crypto_pwhash_str_verify(hash.constData(), password.constData(),
+                                             size_t(password.size())) == 0;
+    sodium_memzero(password.data(), size_t(password.size()));
+    return ok;
+}
+
+QByteArray b64(const QByteArray &raw)
+{
+    return raw.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray mac(const QByteArray &message, const QByteArray &secret)
+{
+    QByteArray out(crypto_auth_BYTES, Qt::Uninitialized);
+    crypto_auth(reinterpret_cast<unsigned char *>(out.data()),
+                reinterpret_cast<const unsigned char *>(message.constData()),
+                quint64(message.size()), reinterpret_cast<const unsigned char *>(secret.constData()));
+    return out;
+}
+
+AuthError closedError()
+{
+    return AuthError(QStringLiteral("internal-error"), QStringLiteral("The account service was closed."));
+}
+
+AuthError storageError(sqlite3 *db)
+{
+    return AuthError(QStringLiteral("internal-error"),
+                     QStringLiteral("Account storage failed: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QByteArray Auth::loadOrCreateSecret(const QString &dataDir, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    if (sodium_init() < 0)
+        return fail(QStringLiteral("libsodium could not be initialised"));
+    if (!QDir().mkpath(dataDir))
+        return fail(QStringLiteral("Cannot create the data folder %1").arg(dataDir));
+
+    const QString path = QDir(dataDir).filePath(QStringLiteral("auth.secret"));
+    if (!QFileInfo::exists(path)) {
+        // Written whole under a temporary name, then moved in place: a crash
+        // never leaves a half-written secret behind.
+        QByteArray secret(crypto_auth_KEYBYTES, Qt::Uninitialized);
+        randombytes_buf(secret.data(), size_t(secret.size()));
+        const QString tmp = path + QStringLiteral(".tmp-") + randomText(8);
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+            return fail(QStringLiteral("Cannot create %1: %2").arg(tmp, f.errorString()));
+        const bool written = f.write(secret) == secret.size() && f.flush();
+        f.close();
+        sodium_memzero(secret.data(), size_t(secret.size()));
+        if (!written || !QFile::rename(tmp, path)) {
+            QFile::remove(tmp);
+            if (!QFileInfo::exists(path))
+                return fail(QStringLiteral("Cannot write %1").arg(path));
+        }
+    }
+
+    QFile f(path);
+    if (f.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
+        f.setPermissions(OwnerOnly);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    const QByteArray secret = f.readAll();
+    if (secret.size() != int(crypto_auth_KEYBYTES))
+        return fail(QStringLiteral("%1 is damaged (expected %2 bytes, found %3)")
+                        .arg(path).arg(crypto_auth_KEYBYTES).arg(secret.size()));
+    return secret;
+}
+
+std::unique_ptr<Auth> Auth::open(const QString &dataDir, QString *error)
+{
+    auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::unique_ptr<Auth>();
+    };
+    QString why;
+    const QByteArray secret = loadOrCreateSecret(dataDir, &why);
+    if (secret.isEmpty())
+        return fail(why);
+
+    const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
+    if (!QFileInfo::exists(path)) {
+        // Create it owner-only before SQLite does; its journal inherits the mode.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly) && !QFileInfo::exists(path))
+            return fail(QStringLiteral("Cannot create %1: %2").arg(path, f.errorString()));
+    }
+
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return fail(QStringLiteral("Cannot open %1: %2").arg(path, msg));
+    }
+    sqlite3_busy_timeout(db, 2000);
+
+    int version = -1;
+    {
+        Stmt st(db, "PRAGMA user_version");
+        if (st.step() == SQLITE_ROW)
+            version = int(st.integer(0));
+    }
+    if (version < 0) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return fail(QStringLiteral("%1 is not a readable account file: %2").arg(path, msg));
+    }
+    if (version > SchemaVersion) {
+        sqlite3_close(db);
+        return fail(QStringLiteral("%1 was written by a newer version (schema %2, this one knows %3)")
+                        .arg(path).arg(version).arg(SchemaVersion));
+    }
+    if (version == 0) {
+        QString msg;
+        const bool ok = exec(db,
+                             "BEGIN;"
+                             "CREATE TABLE accounts ("
+                             "  uid TEXT PRIMARY KEY,"
+                             "  email TEXT NOT NULL UNIQUE,"
+                             "  password_hash TEXT NOT NULL,"
+                             "  display_name TEXT NOT NULL DEFAULT '',"
+                             "  created_at INTEGER NOT NULL);"
+                             "CREATE TABLE session ("
+                             "  id INTEGER PRIMARY KEY CHECK (id = 1),"
+                             "  uid TEXT NOT NULL);"
+                             "PRAGMA user_version = 1;"
+                             "COMMIT;",
+                             &msg);
+        if (!ok) {
+            exec(db, "ROLLBACK");
+            sqlite3_close(db);
+            return fail(QStringLiteral("Cannot set up %1: %2").arg(path, msg));
+        }
+    }
+
+    std::unique_ptr<Auth> auth(new Auth(db, dataDir, secret));
+    {
+        Stmt st(db, "SELECT uid FROM session WHERE id = 1");
+        if (st.step() == SQLITE_ROW)
+            auth->m_user = auth->loadAccount(st.text(0));
+    }
+    return auth;
+}
+
+Auth::Auth(sqlite3 *db, QString dataDir, QByteArray secret)
+    : m_db(db), m_dataDir(std::move(dataDir)), m_secret(std::move(secret))
+{
+}
+
+Auth::~Auth()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    sqlite3_close(m_db);
+    sodium_memzero(m_secret.data(), size_t(m_secret.size()));
+}
+
+Auth *Auth::instance() { return g_instance; }
+void Auth::setInstance(Auth *auth) { g_instance = auth; }
+void Auth::setMinimumHashCostForTests(bool on) { g_minimumHashCost = on; }
+
+std::optional<User> Auth::currentUser() const { return m_user; }
+
+std::optional<User> Auth::loadAccount(const QString &uid) const
+{
+    Stmt st(m_db, "SELECT uid, email, display_name FROM accounts WHERE uid = ?1");
+    st.bind(1, uid);
+    if (st.step() != SQLITE_ROW)
+        return std::nullopt;
+    return User{st.text(0), st.text(1), st.text(2)};
+}
+
+std::optional<std::pair<User, QByteArray>> Auth::findByEmail(const QString &normalizedEmail) const
+{
+    Stmt st(m_db, "SELECT uid, email, display_name, password_hash FROM accounts WHERE email = ?1");
+    st.bind(1, normalizedEmail);
+    if (st.step() != SQLITE_ROW)
+        return std::nullopt;
+    return std::make_pair(User{st.text(0), st.text(1), st.text(2)}, st.bytes(3));
+}
+
+void Auth::setSession(const std::optional<User> &user)
+{
+    if (user) {
+        Stmt st(m_db, "INSERT OR REPLACE INTO session (id, uid) VALUES (1, ?1)");
+        st.bind(1, user->uid);
+        if (st.step() != SQLITE_DONE)
+            throw storageError(m_db);
+    } else {
+        Stmt st(m_db, "DELETE FROM session");
+        if (st.step() != SQLITE_DONE)
+            throw storageError(m_db);
+    }
+    m_user = user;
+    m_token.clear();
+    m_tokenExpiresAt = 0;
+    emit authStateChanged();
+}
+
+QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString password)
+{
+    if (!looksLikeEmail(email))
+        throw AuthError(QStringLiteral("invalid-email"), QStringLiteral("The email address is badly formatted."));
+    if (password.size() < MinPasswordLength)
+        throw AuthError(QStringLiteral("weak-password"),
+                        QStringLiteral("The password must be %1 characters long or more.").arg(MinPasswordLength));
+    const QString key = normalizeEmail(email);
+    if (findByEmail(key))
+        throw AuthError(QStringLiteral("email-already-in-use"),
+                        QStringLiteral("The email address is already in use by another account."));
+
+    QPointer<Auth> self(this);
+    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    if (!self)
+        throw closedError();
+    if (hash.isEmpty())
+        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+
+    const User user{randomText(28), key, QString()};
+    {
+        Stmt st(m_db, "INSERT INTO accounts (uid, email, password_hash, display_name, created_at) "
+                      "VALUES (?1, ?2, ?3, '', ?4)");
+        st.bind(1, user.uid).bind(2, user.email).bind(3, hash).bind(4, Clock::nowMs());
+        const int rc = st.step();
+        if (rc == SQLITE_CONSTRAINT) // another sign-up took the address while we hashed
+            throw AuthError(QStringLiteral("email-already-in-use"),
+                            QStringLiteral("The email address is already in use by another account."));
+        if (rc != SQLITE_DONE)
+            throw storageError(m_db);
+    }
+    setSession(user);
+    co_return user;
+}
+
+QCoro::Task<User> Auth::signInWithEmailAndPassword(QString email, QString password)
+{
+    if (!looksLikeEmail(email))
+        throw AuthError(QStringLiteral("invalid-email"), QStringLiteral("The email address is badly formatted."));
+    if (password.isEmpty())
+        throw AuthError(QStringLiteral("missing-password"), QStringLiteral("A password is required."));
+    const auto found = findByEmail(normalizeEmail(email));
+    if (!found)
+        throw AuthError(QStringLiteral("user-not-found"),
+                        QStringLiteral("There is no user record corresponding to this identifier."));
+
+    QPointer<Auth> self(this);
+    const bool ok = co_await QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    if (!self)
+        throw closedError();
+    if (!ok)
+        throw AuthError(QStringLiteral("wrong-password"), QStringLiteral("The password is invalid."));
+    // The account may have been deleted while the hash was checked.
+    const auto user = loadAccount(found->first.uid);
+    if (!user)
+        throw AuthError(QStringLiteral("user-not-found"),
+                        QStringLiteral("There is no user record corresponding to this identifier."));
+    setSession(*user);
+    co_return *user;
+}
+
+QCoro::Task<User> Auth::signInWithGoogle()
+{
+    throw AuthError(QStringLiteral("operation-not-allowed"),
+                    QStringLiteral("Google sign-in is not available in the local cloud."));
+    co_return User{};
+}
+
+QCoro::Task<User> Auth::signInWithApple()
+{
+    throw AuthError(QStringLiteral("operation-not-allowed"),
+                    QStringLiteral("Sign in with Apple is not available in the local cloud."));
+    co_return User{};
+}
+
+QCoro::Task<void> Auth::signOut()
+{
+    if (m_user)
+        setSession(std::nullopt);
+    co_return;
+}
+
+QCoro::Task<void> Auth::sendPasswordResetEmail(QString email)
+{
+    if (!looksLikeEmail(email))
+        throw AuthError(QStringLiteral("invalid-email"), QStringLiteral("The email address is badly formatted."));
+    const auto found = findByEmail(normalizeEmail(email));
+    if (!found)
+        throw AuthError(QStringLiteral("user-not-found"),
+                        QStringLiteral("There is no user record corresponding to this identifier."));
+
+    // The file name never contains the address: it is user input.
+    const QDateTime now = Clock::now();
+    const QString dir = QDir(m_dataDir).filePath(QStringLiteral("outbox"));
+    const QString name = QStringLiteral("%1-password-reset-%2.eml")
+                             .arg(now.toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")), randomText(6));
+    const QByteArray mail =
+        "To: " + found->first.email.toUtf8() + "\r\n"
+        "Subject: Reset your password\r\n"
+        "Date: " + now.toString(Qt::RFC2822Date).toUtf8() + "\r\n"
+        "Content-Type: text/plain; charset=utf-8\r\n"
+        "\r\n"
+        "Someone asked to reset the password of the account " + found->first.email.toUtf8() + ".\r\n"
+        "If it was not you, you can ignore this message.\r\n";
+    QSaveFile f(QDir(dir).filePath(name));
+    if (!QDir().mkpath(dir) || !f.open(QIODevice::WriteOnly) || f.write(mail) != mail.size() || !f.commit())
+        throw AuthError(QStringLiteral("internal-error"),
+                        QStringLiteral("The mail could not be written: %1").arg(f.errorString()));
+    co_return;
+}
+
+QCoro::Task<void> Auth::deleteCurrentUser()
+{
+    if (!m_user)
+        throw AuthError(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    QString msg;
+    if (!exec(m_db, "BEGIN IMMEDIATE", &msg))
+        throw AuthError(QStringLiteral("internal-error"), msg);
+    Stmt del(m_db, "DELETE FROM accounts WHERE uid = ?1");
+    del.bind(1, m_user->uid);
+    Stmt out(m_db, "DELETE FROM session");
+    if (del.step() != SQLITE_DONE || out.step() != SQLITE_DONE || !exec(m_db, "COMMIT", &msg)) {
+        const AuthError error = storageError(m_db);
+        exec(m_db, "ROLLBACK");
+        throw error;
+    }
+    m_user.reset();
+    m_token.clear();
+    m_tokenExpiresAt = 0;
+    emit authStateChanged();
+    co_return;
+}
+
+QCoro::Task<QString> Auth::getIdToken(bool forceRefresh)
+{
+    if (!m_user)
+        throw AuthError(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    const qint64 now = Clock::nowMs() / 1000;
+    if (forceRefresh || m_token.isEmpty() || m_tokenExpiresAt - now <= TokenRefreshMarginSecs) {
+        m_token = mintToken(*m_user, now);
+        m_tokenExpiresAt = now + TokenLifetimeSecs;
+    }
+    // A copy: QCoro 0.8 moves from an lvalue given to co_return.
+    co_return QString(m_token);
+}
+
+QString Auth::mintToken(const User &user, qint64 nowSecs) const
+{
+    const QJsonObject claims{{QLatin1String("uid"), user.uid},
+                             {QLatin1String("email"), user.email},
+                             {QLatin1String("iat"), nowSecs},
+                             {QLatin1String("exp"), nowSecs + TokenLifetimeSecs}};
+    const QByteArray head = b64(QJsonDocument(claims).toJson(QJsonDocument::Compact));
+    return QString::fromLatin1(head + '.' + b64(mac(head, m_secret)));
+}
+
+std::optional<IdTokenClaims> Auth::verifyIdToken(const QByteArray &token, const QByteArray &secret,
+                                                 TokenCheck *why, qint64 nowMs)
+{
+    auto reject = [why](TokenCheck reason) -> std::optional<IdTokenClaims> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    if (secret.size() != int(crypto_auth_KEYBYTES) || sodium_init() < 0)
+        return reject(TokenCheck::BadSignature);
+    const qsizetype dot = token.indexOf('.');
+    if (dot <= 0 || token.indexOf('.', dot + 1) >= 0)
+        return reject(TokenCheck::Malformed);
+    const QByteArray head = token.left(dot);
+    const auto sig = QByteArray::fromBase64Encoding(token.mid(dot + 1), QByteArray::Base64UrlEncoding
+                                                                           | QByteArray::AbortOnBase64DecodingErrors);
+    if (!sig || sig.decoded.size() != int(crypto_auth_BYTES))
+        return reject(TokenCheck::Malformed);
+    if (crypto_auth_verify(reinterpret_cast<const unsigned char *>(sig.decoded.constData()),
+                           reinterpret_cast<const unsigned char *>(head.constData()), quint64(head.size()),
+                           reinterpret_cast<const unsigned char *>(secret.constData()))
+        != 0)
+        return reject(TokenCheck::BadSignature);
+
+    const auto payload = QByteArray::fromBase64Encoding(head, QByteArray::Base64UrlEncoding
+                                                                  | QByteArray::AbortOnBase64DecodingErrors);
+    const QJsonObject o = payload ? QJsonDocument::fromJson(payload.decoded).object() : QJsonObject();
+    IdTokenClaims claims{o.value(QLatin1String("uid")).toString(), o.value(QLatin1String("email")).toString(),
+                         o.value(QLatin1String("iat")).toInteger(), o.value(QLatin1String("exp")).toInteger()};
+    if (claims.uid.isEmpty() || claims.expiresAt <= 0)
+        return reject(TokenCheck::Malformed);
+    const qint64 now = (nowMs < 0 ? Clock::nowMs() : nowMs) / 1000;
+    if (now >= claims.expiresAt)
+        return reject(TokenCheck::Expired);
+    if (why)
+        *why = TokenCheck::Valid;
+    return claims;
+}
+
+QMetaObject::Connection Auth::listenAuthState(QObject *context,
+                                              std::function<void(const std::optional<User> &)> listener)
+{
+    auto fn = std::make_shared<std::function<void(const std::optional<User> &)>>(std::move(listener));
+    auto heard = std::make_shared<bool>(false);
+    const QMetaObject::Connection conn = connect(this, &Auth::authStateChanged, context, [this, fn, heard] {
+        *heard = true;
+        (*fn)(m_user);
+    });
+    // The first call reads the state when it runs: a change in between is
+    // then heard once, not followed by a stale "current" state.
+    QMetaObject::invokeMethod(context, [self = QPointer<Auth>(this), fn, heard, conn] {
+        if (!self || *heard || !conn)
+            return;
+        *heard = true;
+        (*fn)(self->m_user);
+    }, Qt::QueuedConnection);
+    return conn;
+}
+
+} // namespace cloud

@@ -1,0 +1,128 @@
+#pragma once
+
+// E-mail and password accounts of the local cloud.
+//
+// Accounts live in <data>/auth.sqlite (owner-only), passwords only as Argon2id
+// hashes. ID tokens are "<payload>.<mac>" (both base64url): the payload is a
+// small JSON object {uid, email, iat, exp} (seconds), the MAC an HMAC
+// (crypto_auth) under a per-installation secret kept in <data>/auth.secret
+// (0600). A token lives one hour; getIdToken() hands out the cached one until
+// it is within five minutes of expiry, or a new one when forced.
+//
+// The signed-in account is kept in the same file, so a restart finds the user
+// signed in, as the platform SDK does.
+//
+// Every operation runs on the event loop; password hashing runs on a worker.
+// Failures throw AuthError; code() is the text callers map to messages
+// ("user-not-found", "wrong-password", "email-already-in-use",
+// "invalid-email", "weak-password", "missing-password",
+// "operation-not-allowed", "no-current-user", "internal-error").
+
+#include "cloud/Error.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+namespace cloud {
+
+// An authentication failure, told apart from other cloud errors by its type.
+class AuthError : public Error {
+public:
+    using Error::Error;
+};
+
+// The signed-in account as the app sees it.
+struct User {
+    QString uid;
+    QString email;
+    QString displayName; // empty for e-mail accounts
+    bool operator==(const User &) const = default;
+};
+
+// What a valid ID token says. Times are seconds since the epoch.
+struct IdTokenClaims {
+    QString uid;
+    QString email;
+    qint64 issuedAt = 0;
+    qint64 expiresAt = 0;
+};
+
+enum class TokenCheck { Valid, Malformed, BadSignature, Expired };
+
+class Auth : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 TokenLifetimeSecs = 3600;
+    static constexpr qint64 TokenRefreshMarginSecs = 300;
+    static constexpr int MinPasswordLength = 6;
+
+    // Opens (or creates) the accounts of the data folder; nullptr and *error
+    // when the files cannot be used (unreadable, newer schema, bad secret).
+    static std::unique_ptr<Auth> open(const QString &dataDir, QString *error = nullptr);
+    ~Auth() override;
+
+    // The process default the app uses (not owned).
+    static Auth *instance();
+    static void setInstance(Auth *auth);
+
+    std::optional<User> currentUser() const;
+
+    // Coroutines take their arguments by value: a caller's temporaries may be
+    // gone by the time a suspended operation resumes.
+    QCoro::Task<User> signInWithEmailAndPassword(QString email, QString password);
+    QCoro::Task<User> createUserWithEmailAndPassword(QString email, QString password);
+    // Not offered by the local cloud: fail with "operation-not-allowed".
+    QCoro::Task<User> signInWithGoogle();
+    QCoro::Task<User> signInWithApple();
+    QCoro::Task<void> signOut();
+    // Writes the mail to <data>/outbox/.
+    QCoro::Task<void> sendPasswordResetEmail(QString email);
+    // Deletes the signed-in account and signs out.
+    QCoro::Task<void> deleteCurrentUser();
+    // The signed-in user's ID token; "no-current-user" without one.
+    QCoro::Task<QString> getIdToken(bool forceRefresh = false);
+
+    // Sign-in state stream: the listener hears the current state once, from
+    // the event loop (after this call returns), then every change, until
+    // `context` is destroyed or the returned connection is disconnected.
+    QMetaObject::Connection listenAuthState(QObject *context,
+                                            std::function<void(const std::optional<User> &)> listener);
+
+    // The installation's token secret, created on first use (owner-only file).
+    static QByteArray loadOrCreateSecret(const QString &dataDir, QString *error = nullptr);
+    // Checks signature and expiry against `nowMs` (Clock::nowMs() by default).
+    static std::optional<IdTokenClaims> verifyIdToken(const QByteArray &token, const QByteArray &secret,
+                                                      TokenCheck *why = nullptr, qint64 nowMs = -1);
+
+    // Tests only: the cheapest Argon2id limits, so a test suite runs fast.
+    static void setMinimumHashCostForTests(bool on);
+
+signals:
+    // Sign-in, sign-out and deletion.
+    void authStateChanged();
+
+private:
+    Auth(sqlite3 *db, QString dataDir, QByteArray secret);
+    std::optional<User> loadAccount(const QString &uid) const;
+    std::optional<std::pair<User, QByteArray>> findByEmail(const QString &normalizedEmail) const;
+    void setSession(const std::optional<User> &user);
+    QString mintToken(const User &user, qint64 nowSecs) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_dataDir;
+    QByteArray m_secret;
+    std::optional<User> m_user;
+    QString m_token;
+    qint64 m_tokenExpiresAt = 0;
+};
+
+} // namespace cloud

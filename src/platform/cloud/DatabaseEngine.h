@@ -1,0 +1,105 @@
+#pragma once
+
+// Inside of cloud::Database: query evaluation, commits and listeners.
+
+#include "cloud/Database.h"
+#include "cloud/DocumentStore.h"
+
+#include <deque>
+
+namespace cloud::detail {
+
+struct DocData {
+    QString id;
+    bool exists = false;
+    QByteArray bytes; // stored form; equal bytes mean equal documents
+    QVariantMap data;
+};
+
+struct CompiledQuery {
+    struct Condition {
+        QStringList path;
+        Op op = Op::Equal;
+        QVariant value;     // normalised
+        QVariantList values; // Op::In
+    };
+    struct Ordering {
+        QStringList path;
+        bool descending = false;
+    };
+    QString collection;
+    QList<Condition> conditions;
+    QList<Ordering> orderings; // explicit, then implicit for inequality fields
+    bool idDescending = false;
+    std::optional<qint64> limit;
+
+    bool matches(const DocData &doc) const;
+    // < 0 when a comes before b in the results.
+    int compare(const DocData &a, const DocData &b) const;
+};
+
+class Engine {
+public:
+    explicit Engine(Database *q) : q(q) {}
+
+    std::optional<Error> compile(const QuerySpec &spec, CompiledQuery *out) const;
+    std::optional<Error> read(const QString &collection, const QString &id, DocPtr *out);
+    std::optional<Error> run(const CompiledQuery &query, QList<DocPtr> *out);
+    std::optional<Error> commit(const QList<Write> &writes, const Transaction *tx);
+
+    ListenerRegistration listen(const DocumentReference &ref, DocumentReference::Listener listener);
+    ListenerRegistration listen(const QuerySpec &spec, Query::Listener listener);
+    void removeListener(quint64 id);
+
+    DocumentSnapshot snapshot(const QString &collection, DocPtr doc) const;
+    QuerySnapshot initialSnapshot(const QString &collection, const QList<DocPtr> &docs) const;
+
+    static std::optional<Error> checkReference(const DocumentReference &ref, const Database *db);
+    static QString newId();
+
+    Database *q;
+    DocumentStore store;
+    std::optional<QString> failNextCommitCode;
+
+private:
+    struct QueryListener {
+        quint64 id = 0;
+        CompiledQuery query;
+        Query::Listener callback;
+        bool started = false;
+        bool active = true;
+        QList<DocPtr> results;
+        QHash<QString, DocPtr> byId;
+    };
+    struct DocListener {
+        quint64 id = 0;
+        QString collection;
+        QString docId;
+        DocumentReference::Listener callback;
+        bool started = false;
+        bool active = true;
+        DocPtr current;
+    };
+    struct Changed {
+        QString collection;
+        DocPtr doc; // exists == false when deleted
+    };
+
+    void startQueryListener(quint64 id);
+    void startDocListener(quint64 id);
+    void notify(const QList<Changed> &changes);
+    void updateQueryListener(const std::shared_ptr<QueryListener> &l, const QList<const Changed *> &changes);
+    void failQueryListener(const std::shared_ptr<QueryListener> &l, const Error &error);
+    void enqueue(std::function<void()> delivery);
+    void drain();
+
+    quint64 m_nextListenerId = 1;
+    QHash<quint64, std::shared_ptr<QueryListener>> m_queryListeners;
+    QHash<quint64, std::shared_ptr<DocListener>> m_docListeners;
+    QHash<QString, QList<std::shared_ptr<QueryListener>>> m_queryListenersByCollection;
+    QHash<QString, QList<std::shared_ptr<DocListener>>> m_docListenersByPath;
+    std::deque<std::function<void()>> m_deliveries;
+    bool m_delivering = false;
+};
+
+} // namespace cloud::detail

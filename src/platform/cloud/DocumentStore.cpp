@@ -1,0 +1,432 @@
+#include "cloud/DocumentStore.h"
+
+#include "cloud/Timestamp.h"
+#include "cloud/ValueCodec.h"
+
+#include <QtEndian>
+
+#include <cmath>
+#include <sqlite3.h>
+
+namespace cloud::detail {
+
+namespace {
+
+// Marks our files, so a foreign SQLite file is refused instead of written into.
+constexpr int kApplicationId = 0x4e4c564f; // "NLVO"
+
+// Index kinds: the value's rank, plus kArrayElement for elements of a top-level array.
+constexpr int kArrayElement = 16;
+
+const char *const kSchema[] = {
+    "CREATE TABLE docs(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
+    " UNIQUE(coll, name))",
+    "CREATE TABLE fields(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, UNIQUE(coll, name))",
+    "CREATE TABLE idx(f INTEGER NOT NULL, t INTEGER NOT NULL, v, doc INTEGER NOT NULL,"
+    " PRIMARY KEY(f, t, v, doc)) WITHOUT ROWID",
+    "CREATE INDEX idx_doc ON idx(doc)",
+};
+
+QString errorCode(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("data-loss");
+    default:
+        return QStringLiteral("unavailable");
+    }
+}
+
+void bindText(sqlite3_stmt *s, int i, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(s, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+QString columnText(sqlite3_stmt *s, int i)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+}
+
+// Time stamps are indexed as 12 bytes whose byte order is their time order.
+QByteArray timeKey(const Timestamp &t)
+{
+    QByteArray key(12, Qt::Uninitialized);
+    qToBigEndian<quint64>(quint64(t.seconds) ^ (quint64(1) << 63), key.data());
+    qToBigEndian<quint32>(quint32(t.nanoseconds), key.data() + 8);
+    return key;
+}
+
+// Binds the kind at `ti` and the value at `ti + 1`.
+void bindIndexValue(sqlite3_stmt *s, int ti, const QVariant &v, bool element)
+{
+    const Rank rank = rankOf(v);
+    sqlite3_bind_int(s, ti, int(rank) + (element ? kArrayElement : 0));
+    switch (rank) {
+    case Rank::Null: sqlite3_bind_int(s, ti + 1, 0); break;
+    case Rank::Boolean: sqlite3_bind_int(s, ti + 1, v.toBool() ? 1 : 0); break;
+    case Rank::Number:
+        if (v.metaType().id() == QMetaType::LongLong) sqlite3_bind_int64(s, ti + 1, v.toLongLong());
+        else sqlite3_bind_double(s, ti + 1, v.toDouble());
+        break;
+    case Rank::Time: {
+        const QByteArray key = timeKey(v.value<Timestamp>());
+        sqlite3_bind_blob(s, ti + 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case Rank::Text: bindText(s, ti + 1, v.toString()); break;
+    case Rank::Bytes: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(s, ti + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: sqlite3_bind_null(s, ti + 1); break;
+    }
+}
+
+struct Reset {
+    sqlite3_stmt *s;
+    ~Reset()
+    {
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+    }
+};
+
+} // namespace
+
+DocumentStore::~DocumentStore()
+{
+    for (sqlite3_stmt *s : std::as_const(m_statements)) sqlite3_finalize(s);
+    if (m_db) sqlite3_close(m_db);
+}
+
+bool DocumentStore::indexable(const QVariant &v)
+{
+    const Rank rank = rankOf(v);
+    return rank != Rank::Array && rank != Rank::Map && !isNaN(v);
+}
+
+std::optional<Error> DocumentStore::failure(const QString &what) const
+{
+    const int rc = sqlite3_extended_errcode(m_db);
+    return Error(errorCode(rc), what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+std::optional<Error> DocumentStore::exec(const char *sql)
+{
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure(QStringLiteral("Storage failed"));
+    return std::nullopt;
+}
+
+sqlite3_stmt *DocumentStore::statement(const QString &sql, std::optional<Error> *error)
+{
+    if (sqlite3_stmt *s = m_statements.value(sql)) return s;
+    sqlite3_stmt *s = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        *error = failure(QStringLiteral("Storage failed"));
+        return nullptr;
+    }
+    m_statements.insert(sql, s);
+    return s;
+}
+
+bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
+{
+    m_file = file;
+    const auto refuse = [&](const QString &why) {
+        if (error) *error = why;
+        // Closing must not move anything from a WAL into a file we refuse.
+        if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return false;
+    };
+    const QByteArray path = file.toUtf8();
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        return refuse(QStringLiteral("Cannot open the database file %1: %2").arg(file, msg));
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+
+    // Everything up to the version check only reads, so a refused file stays as it was.
+    const auto corrupt = [&](const QString &detail) {
+        return refuse(QStringLiteral("The database file %1 is corrupt or is not a database (%2)").arg(file, detail));
+    };
+    const auto pragmaInt = [&](const char *sql, int *out) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) *out = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return rc == SQLITE_ROW;
+    };
+    int appId = 0, version = 0, objects = 0;
+    if (!pragmaInt("PRAGMA application_id", &appId) || !pragmaInt("PRAGMA user_version", &version)
+        || !pragmaInt("SELECT count(*) FROM sqlite_master", &objects)) {
+        const int rc = sqlite3_extended_errcode(m_db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
+        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, msg));
+    }
+    if (appId != 0 && appId != kApplicationId)
+        return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
+    if (version > schemaVersion)
+        return refuse(QStringLiteral("The database file %1 was written by a newer version of the app (schema %2; "
+                                     "this version reads schema %3). It has been left unchanged.")
+                          .arg(file)
+                          .arg(version)
+                          .arg(schemaVersion));
+    if (version == 0 && objects > 0)
+        return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
+    if (version > 0 && appId != kApplicationId) return corrupt(QStringLiteral("unknown application id"));
+
+    if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
+    // NORMAL is durable across a crash of the process in WAL mode; a power loss can
+    // only drop the last commits, never corrupt the file.
+    if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+
+    if (version == 0) {
+        std::optional<Error> e = exec("BEGIN IMMEDIATE");
+        for (const char *sql : kSchema)
+            if (!e) e = exec(sql);
+        if (!e) e = exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId).toUtf8().constData());
+        if (!e) e = exec(QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion).toUtf8().constData());
+        if (!e) e = exec("COMMIT");
+        if (e) {
+            exec("ROLLBACK");
+            return refuse(QStringLiteral("Cannot create the database in %1: %2").arg(file, e->message()));
+        }
+    }
+
+    // Our tables must all be there, and the field list is kept in memory.
+    int tables = 0;
+    if (!pragmaInt("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
+        return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    if (tables != 3) return corrupt(QStringLiteral("tables are missing"));
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name FROM fields", -1, &s, nullptr) != SQLITE_OK)
+        return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        m_fields.insert(columnText(s, 1) + QLatin1Char('/') + columnText(s, 2), sqlite3_column_int64(s, 0));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
+        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, msg));
+    }
+    return true;
+}
+
+std::optional<Error> DocumentStore::load(const QString &collection, const QString &id, qint64 *rowid, QByteArray *bytes)
+{
+    *rowid = 0;
+    bytes->clear();
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1 AND name=?2"), &error);
+    if (!s) return error;
+    Reset reset{s};
+    bindText(s, 1, collection);
+    bindText(s, 2, id);
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        *rowid = sqlite3_column_int64(s, 0);
+        *bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(s, 1)), sqlite3_column_bytes(s, 1));
+        return std::nullopt;
+    }
+    if (rc == SQLITE_DONE) return std::nullopt;
+    return failure(QStringLiteral("Cannot read %1/%2").arg(collection, id));
+}
+
+std::optional<Error> DocumentStore::candidates(const QString &collection, const QList<Term> &terms,
+                                               const std::optional<Range> &range, const RowFn &row)
+{
+    QString sql;
+    QList<std::function<void(sqlite3_stmt *)>> binders;
+    int next = 1;
+    const auto termSql = [&](qint64 field, bool element, const QVariant &value, const QString &op) {
+        const int fi = next, ti = next + 1;
+        next += 3;
+        binders.append([=](sqlite3_stmt *s) {
+            sqlite3_bind_int64(s, fi, field);
+            bindIndexValue(s, ti, value, element);
+        });
+        return QStringLiteral("SELECT doc FROM idx WHERE f=?%1 AND t=?%2 AND v%3?%4").arg(fi).arg(ti).arg(op).arg(ti + 1);
+    };
+    QStringList parts;
+    for (const Term &term : terms) {
+        const qint64 field = indexFor(collection, term.field);
+        if (field == 0) continue; // no index: the other terms or a scan find the documents
+        QStringList alternatives;
+        for (const QVariant &v : term.values) alternatives.append(termSql(field, term.arrayElement, v, QStringLiteral("=")));
+        parts.append(alternatives.size() == 1 ? alternatives.first()
+                                              : QStringLiteral("SELECT doc FROM (%1)").arg(alternatives.join(QStringLiteral(" UNION ALL "))));
+    }
+    if (parts.isEmpty() && range) {
+        if (const qint64 field = indexFor(collection, range->field))
+            parts.append(termSql(field, false, range->value, range->op));
+    }
+    if (!parts.isEmpty()) {
+        sql = QStringLiteral("SELECT name, data FROM docs WHERE id IN (%1)").arg(parts.join(QStringLiteral(" INTERSECT ")));
+    } else {
+        binders.append([&collection](sqlite3_stmt *s) { bindText(s, 1, collection); });
+        sql = QStringLiteral("SELECT name, data FROM docs WHERE coll=?1");
+    }
+
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(sql, &error);
+    if (!s) return error;
+    Reset reset{s};
+    for (const auto &bind : binders) bind(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(s, 1)), sqlite3_column_bytes(s, 1));
+        if (std::optional<Error> e = row(columnText(s, 0), bytes)) return e;
+    }
+    if (rc != SQLITE_DONE) return failure(QStringLiteral("Cannot read %1").arg(collection));
+    return std::nullopt;
+}
+
+std::optional<Error> DocumentStore::begin() { return exec("BEGIN IMMEDIATE"); }
+
+std::optional<Error> DocumentStore::commit()
+{
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::optional<Error> e = failure(QStringLiteral("Could not save"));
+        rollback();
+        return e;
+    }
+    return std::nullopt;
+}
+
+void DocumentStore::rollback()
+{
+    if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+qint64 DocumentStore::indexFor(const QString &collection, const QString &field)
+{
+    const QString key = collection + QLatin1Char('/') + field;
+    if (const qint64 id = m_fields.value(key)) return id;
+    if (!sqlite3_get_autocommit(m_db)) return 0; // never inside a commit
+    // The first query on a field indexes the documents already there; every
+    // later write keeps the index up to date.
+    std::optional<Error> error = begin();
+    sqlite3_stmt *addField = error ? nullptr : statement(QStringLiteral("INSERT INTO fields(coll, name) VALUES(?1, ?2)"), &error);
+    sqlite3_stmt *scan = addField ? statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1"), &error) : nullptr;
+    qint64 id = 0;
+    if (scan) {
+        Reset resetAdd{addField};
+        bindText(addField, 1, collection);
+        bindText(addField, 2, field);
+        if (sqlite3_step(addField) == SQLITE_DONE) id = sqlite3_last_insert_rowid(m_db);
+    }
+    if (id) {
+        m_fields.insert(key, id);
+        Reset resetScan{scan};
+        bindText(scan, 1, collection);
+        int rc = SQLITE_DONE;
+        while (id && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            const QByteArray bytes = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(scan, 1)),
+                                                             sqlite3_column_bytes(scan, 1));
+            QVariant value;
+            // A damaged document is left out; reading it reports the damage.
+            if (decodeTopLevelField(bytes, field, &value) == 1 && writeEntries(sqlite3_column_int64(scan, 0), id, value)) id = 0;
+        }
+        if (id && rc != SQLITE_DONE) id = 0;
+    }
+    if (id) {
+        if (!commit()) return id; // committed
+    }
+    rollback();
+    m_fields.remove(key);
+    return 0;
+}
+
+std::optional<Error> DocumentStore::writeEntries(qint64 rowid, qint64 field, const QVariant &value)
+{
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("INSERT OR IGNORE INTO idx(f, t, v, doc) VALUES(?1, ?2, ?3, ?4)"), &error);
+    if (!s) return error;
+    const auto add = [&](const QVariant &v, bool element) -> std::optional<Error> {
+        Reset reset{s};
+        sqlite3_bind_int64(s, 1, field);
+        bindIndexValue(s, 2, v, element);
+        sqlite3_bind_int64(s, 4, rowid);
+        if (sqlite3_step(s) != SQLITE_DONE) return failure(QStringLiteral("Could not save"));
+        return std::nullopt;
+    };
+    if (value.metaType().id() != QMetaType::QVariantList) return indexable(value) ? add(value, false) : std::nullopt;
+    for (const QVariant &element : *static_cast<const QVariantList *>(value.constData()))
+        if (indexable(element))
+            if (std::optional<Error> e = add(element, true)) return e;
+    return std::nullopt;
+}
+
+std::optional<Error> DocumentStore::writeIndex(qint64 rowid, const QString &collection, const QVariantMap &data)
+{
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        const qint64 field = m_fields.value(collection + QLatin1Char('/') + it.key());
+        if (field == 0) continue; // never queried: not indexed
+        if (std::optional<Error> e = writeEntries(rowid, field, it.value())) return e;
+    }
+    return std::nullopt;
+}
+
+std::optional<Error> DocumentStore::insert(const QString &collection, const QString &id, const QByteArray &bytes,
+                                           const QVariantMap &data)
+{
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("INSERT INTO docs(coll, name, data) VALUES(?1, ?2, ?3)"), &error);
+    if (!s) return error;
+    {
+        Reset reset{s};
+        bindText(s, 1, collection);
+        bindText(s, 2, id);
+        sqlite3_bind_blob(s, 3, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        if (sqlite3_step(s) != SQLITE_DONE) return failure(QStringLiteral("Could not save"));
+    }
+    return writeIndex(sqlite3_last_insert_rowid(m_db), collection, data);
+}
+
+std::optional<Error> DocumentStore::replace(qint64 rowid, const QString &collection, const QByteArray &bytes,
+                                            const QVariantMap &data)
+{
+    std::optional<Error> error;
+    sqlite3_stmt *update = statement(QStringLiteral("UPDATE docs SET data=?2 WHERE id=?1"), &error);
+    sqlite3_stmt *clear = update ? statement(QStringLiteral("DELETE FROM idx WHERE doc=?1"), &error) : nullptr;
+    if (!clear) return error;
+    {
+        Reset reset{update};
+        sqlite3_bind_int64(update, 1, rowid);
+        sqlite3_bind_blob(update, 2, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+        if (sqlite3_step(update) != SQLITE_DONE) return failure(QStringLiteral("Could not save"));
+    }
+    {
+        Reset reset{clear};
+        sqlite3_bind_int64(clear, 1, rowid);
+        if (sqlite3_step(clear) != SQLITE_DONE) return failure(QStringLiteral("Could not save"));
+    }
+    return writeIndex(rowid, collection, data);
+}
+
+std::optional<Error> DocumentStore::remove(qint64 rowid)
+{
+    std::optional<Error> error;
+    sqlite3_stmt *del = statement(QStringLiteral("DELETE FROM docs WHERE id=?1"), &error);
+    sqlite3_stmt *clear = del ? statement(QStringLiteral("DELETE FROM idx WHERE doc=?1"), &error) : nullptr;
+    if (!clear) return error;
+    for (sqlite3_stmt *s : {del, clear}) {
+        Reset reset{s};
+        sqlite3_bind_int64(s, 1, rowid);
+        if (sqlite3_step(s) != SQLITE_DONE) return failure(QStringLiteral("Could not save"));
+    }
+    return std::nullopt;
+}
+
+} // namespace cloud::detail

@@ -1,0 +1,85 @@
+#pragma once
+
+// The SQLite side of the database: documents as CBOR rows, plus an index table
+// of (field, kind, value) -> document for top-level scalar fields and the
+// scalar elements of top-level arrays, so that queries find their candidates
+// without reading a whole collection. A field is indexed from the first query
+// that filters on it (its documents are indexed then), and from then on every
+// commit updates its entries in the same transaction. Fields that are never
+// queried cost nothing on write.
+
+#include "cloud/Error.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cloud::detail {
+
+class DocumentStore {
+public:
+    DocumentStore() = default;
+    ~DocumentStore();
+    DocumentStore(const DocumentStore &) = delete;
+    DocumentStore &operator=(const DocumentStore &) = delete;
+
+    bool open(const QString &file, int schemaVersion, QString *error);
+    QString fileName() const { return m_file; }
+
+    // rowid 0 and empty bytes when the document does not exist.
+    std::optional<Error> load(const QString &collection, const QString &id, qint64 *rowid, QByteArray *bytes);
+
+    // Candidate documents for a query: those that have one of `values` at
+    // each term's field (all terms must hold); or, without terms, those
+    // whose field compares with `rangeValue` by `rangeOp`; or the whole collection.
+    struct Term {
+        QString field;
+        bool arrayElement = false;
+        QVariantList values; // indexable scalars
+    };
+    struct Range {
+        QString field;
+        QString op; // "<", "<=", ">", ">="
+        QVariant value;
+    };
+    using RowFn = std::function<std::optional<Error>(const QString &id, const QByteArray &bytes)>;
+    std::optional<Error> candidates(const QString &collection, const QList<Term> &terms,
+                                    const std::optional<Range> &range, const RowFn &row);
+
+    std::optional<Error> begin();
+    std::optional<Error> commit();
+    void rollback();
+    // Inside a transaction: write a document and its index entries.
+    std::optional<Error> insert(const QString &collection, const QString &id, const QByteArray &bytes,
+                                const QVariantMap &data);
+    std::optional<Error> replace(qint64 rowid, const QString &collection, const QByteArray &bytes,
+                                 const QVariantMap &data);
+    std::optional<Error> remove(qint64 rowid);
+
+    static bool indexable(const QVariant &normalised);
+
+private:
+    sqlite3_stmt *statement(const QString &sql, std::optional<Error> *error);
+    std::optional<Error> exec(const char *sql);
+    std::optional<Error> failure(const QString &what) const;
+    std::optional<Error> writeIndex(qint64 rowid, const QString &collection, const QVariantMap &data);
+    // The index of a top-level field, made on first use; 0 when it cannot be had.
+    qint64 indexFor(const QString &collection, const QString &field);
+    std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
+
+    sqlite3 *m_db = nullptr;
+    QString m_file;
+    QHash<QString, sqlite3_stmt *> m_statements;
+    QHash<QString, qint64> m_fields; // "collection/field" -> id, for the indexed fields
+};
+
+} // namespace cloud::detail

@@ -1,0 +1,61 @@
+#pragma once
+
+// File storage of the local cloud: objects are files under <data>/storage/,
+// addressed by relative paths such as "meal_images/<uid>/<name>.jpg".
+//
+// A path is refused ("invalid-argument") when it is empty, absolute, has a
+// drive letter or backslash, an empty, "." or ".." segment, or a NUL: nothing
+// outside the storage folder can be reached through it.
+//
+// A download URL is a file:// URL of the stored file, which QML images and
+// QNetworkAccessManager load directly, also when the backend is remote.
+//
+// Failures throw StorageError with code() "invalid-argument",
+// "object-not-found", "download-size-exceeded" or "unknown".
+
+#include "cloud/Error.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QCoroTask>
+
+
+namespace cloud {
+
+class StorageError : public Error {
+public:
+    using Error::Error;
+};
+
+class Storage : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 DefaultMaxDownloadSize = 10 * 1024 * 1024;
+
+    explicit Storage(const QString &dataDir, QObject *parent = nullptr);
+    ~Storage() override;
+
+    // The process default the app uses (not owned).
+    static Storage *instance();
+    static void setInstance(Storage *storage);
+
+    static bool isValidPath(const QString &path);
+    QString rootDir() const { return m_root; }
+
+    // Arguments by value: they must outlive a suspended call.
+    QCoro::Task<void> putData(QString path, QByteArray data);
+    QCoro::Task<void> putFile(QString path, QString localFile);
+    QCoro::Task<QUrl> getDownloadURL(QString path);
+    // Refuses an object larger than maxSize.
+    QCoro::Task<QByteArray> getData(QString path, qint64 maxSize = DefaultMaxDownloadSize);
+    QCoro::Task<void> remove(QString path);
+
+private:
+    QString filePath(const QString &path) const; // throws on a refused path
+
+    QString m_root;
+};
+
+} // namespace cloud

@@ -1,0 +1,474 @@
+#include "cloud/ValueCodec.h"
+
+#include "cloud/Database.h"
+
+#include <QCborStreamReader>
+#include <QCborStreamWriter>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace cloud::detail {
+
+namespace {
+
+void encodeValue(QCborStreamWriter &w, const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: w.append(v.toBool()); return;
+    case QMetaType::LongLong: w.append(v.toLongLong()); return;
+    case QMetaType::Double: w.append(v.toDouble()); return;
+    case QMetaType::QString: w.append(v.toString()); return;
+    case QMetaType::QByteArray: w.append(v.toByteArray()); return;
+    case QMetaType::QVariantList: {
+        const QVariantList list = v.toList();
+        w.startArray(quint64(list.size()));
+        for (const QVariant &e : list) encodeValue(w, e);
+        w.endArray();
+        return;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = v.toMap();
+        w.startMap(quint64(map.size()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            w.append(it.key());
+            encodeValue(w, it.value());
+        }
+        w.endMap();
+        return;
+    }
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Timestamp>()) {
+        const Timestamp t = v.value<Timestamp>();
+        w.append(QCborTag(kTimestampTag));
+        w.startMap(2);
+        w.append(qint64(1));
+        w.append(t.seconds);
+        w.append(qint64(-9));
+        w.append(qint64(t.nanoseconds));
+        w.endMap();
+        return;
+    }
+    w.append(nullptr); // only nulls reach here: values are normalised before encoding
+}
+
+bool readString(QCborStreamReader &r, QString *out)
+{
+    out->clear();
+    auto chunk = r.readString();
+    while (chunk.status == QCborStreamReader::Ok) {
+        *out += chunk.data;
+        chunk = r.readString();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
+}
+
+bool readBytes(QCborStreamReader &r, QByteArray *out)
+{
+    out->clear();
+    auto chunk = r.readByteArray();
+    while (chunk.status == QCborStreamReader::Ok) {
+        *out += chunk.data;
+        chunk = r.readByteArray();
+    }
+    return chunk.status == QCborStreamReader::EndOfString;
+}
+
+bool readInteger(QCborStreamReader &r, qint64 *out)
+{
+    if (r.isUnsignedInteger()) {
+        if (r.toUnsignedInteger() > quint64(std::numeric_limits<qint64>::max())) return false;
+    } else if (r.isNegativeInteger()) {
+        if (quint64(r.toNegativeInteger()) > quint64(std::numeric_limits<qint64>::max()) + 1) return false;
+    } else {
+        return false;
+    }
+    *out = r.toInteger();
+    return r.next();
+}
+
+bool decodeValue(QCborStreamReader &r, QVariant *out, int depth);
+
+bool decodeMap(QCborStreamReader &r, QVariantMap *out, int depth)
+{
+    if (!r.isMap() || !r.enterContainer()) return false;
+    while (r.hasNext()) {
+        if (!r.isString()) return false;
+        QString key;
+        if (!readString(r, &key)) return false;
+        QVariant value;
+        if (!decodeValue(r, &value, depth + 1)) return false;
+        out->insert(key, value);
+    }
+    return r.lastError() == QCborError::NoError && r.leaveContainer();
+}
+
+bool decodeTimestamp(QCborStreamReader &r, QVariant *out)
+{
+    if (!r.isMap() || !r.enterContainer()) return false;
+    Timestamp t;
+    while (r.hasNext()) {
+        qint64 key = 0, value = 0;
+        if (!readInteger(r, &key) || !readInteger(r, &value)) return false;
+        if (key == 1) t.seconds = value;
+        else if (key == -9 && value >= 0 && value < 1000000000) t.nanoseconds = qint32(value);
+        else return false;
+    }
+    if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+    *out = QVariant::fromValue(t);
+    return true;
+}
+
+bool decodeValue(QCborStreamReader &r, QVariant *out, int depth)
+{
+    if (depth > 100) return false;
+    switch (r.type()) {
+    case QCborStreamReader::UnsignedInteger:
+    case QCborStreamReader::NegativeInteger: {
+        qint64 i = 0;
+        if (!readInteger(r, &i)) return false;
+        *out = QVariant::fromValue<qint64>(i);
+        return true;
+    }
+    case QCborStreamReader::ByteArray: {
+        QByteArray b;
+        if (!readBytes(r, &b)) return false;
+        *out = b;
+        return true;
+    }
+    case QCborStreamReader::String: {
+        QString s;
+        if (!readString(r, &s)) return false;
+        *out = s;
+        return true;
+    }
+    case QCborStreamReader::Array: {
+        if (!r.enterContainer()) return false;
+        QVariantList list;
+        while (r.hasNext()) {
+            QVariant e;
+            if (!decodeValue(r, &e, depth + 1)) return false;
+            list.append(e);
+        }
+        if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+        *out = list;
+        return true;
+    }
+    case QCborStreamReader::Map: {
+        QVariantMap map;
+        if (!decodeMap(r, &map, depth)) return false;
+        *out = map;
+        return true;
+    }
+    case QCborStreamReader::Tag: {
+        if (quint64(r.toTag()) != kTimestampTag || !r.next()) return false;
+        return decodeTimestamp(r, out);
+    }
+    case QCborStreamReader::SimpleType: {
+        switch (r.toSimpleType()) {
+        case QCborSimpleType::False: *out = false; break;
+        case QCborSimpleType::True: *out = true; break;
+        case QCborSimpleType::Null: *out = QVariant::fromValue(nullptr); break;
+        default: return false;
+        }
+        return r.next();
+    }
+    case QCborStreamReader::Float16: *out = double(float(r.toFloat16())); return r.next();
+    case QCborStreamReader::Float: *out = double(r.toFloat()); return r.next();
+    case QCborStreamReader::Double: *out = r.toDouble(); return r.next();
+    default: return false;
+    }
+}
+
+Rank rankOfNumber(const QVariant &v, double *d, qint64 *i, bool *isInt)
+{
+    if (v.metaType().id() == QMetaType::LongLong) {
+        *isInt = true;
+        *i = v.toLongLong();
+    } else {
+        *isInt = false;
+        *d = v.toDouble();
+    }
+    return Rank::Number;
+}
+
+template<typename T>
+int cmp(const T &a, const T &b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+int compareIntDouble(qint64 a, double b)
+{
+    if (std::isnan(b)) return 1;
+    if (b >= 9223372036854775808.0) return -1;
+    if (b < -9223372036854775808.0) return 1;
+    const double ad = double(a);
+    if (ad < b) return -1;
+    if (ad > b) return 1;
+    // Equal as doubles: b is integral and in range, compare exactly.
+    return cmp(a, qint64(b));
+}
+
+int compareDoubles(double a, double b)
+{
+    const bool an = std::isnan(a), bn = std::isnan(b);
+    if (an || bn) return an && bn ? 0 : (an ? -1 : 1);
+    return cmp(a, b);
+}
+
+} // namespace
+
+QByteArray encodeDocument(const QVariantMap &normalised)
+{
+    QByteArray out;
+    QCborStreamWriter w(&out);
+    encodeValue(w, normalised);
+    return out;
+}
+
+bool decodeDocument(const QByteArray &bytes, QVariantMap *out)
+{
+    QCborStreamReader r(bytes);
+    out->clear();
+    if (!decodeMap(r, out, 0)) return false;
+    return r.lastError() == QCborError::NoError && !r.hasNext() && r.currentOffset() == bytes.size();
+}
+
+int decodeTopLevelField(const QByteArray &bytes, const QString &field, QVariant *out)
+{
+    QCborStreamReader r(bytes);
+    if (!r.isMap() || !r.enterContainer()) return -1;
+    while (r.hasNext()) {
+        if (!r.isString()) return -1;
+        QString key;
+        if (!readString(r, &key)) return -1;
+        if (key == field) return decodeValue(r, out, 1) ? 1 : -1;
+        // Skip the value without building it (next() passes a tag but not what it tags).
+        while (r.isTag())
+            if (!r.next()) return -1;
+        if (!r.next()) return -1;
+    }
+    return r.lastError() == QCborError::NoError ? 0 : -1;
+}
+
+bool isFieldValue(const QVariant &v) { return v.metaType() == QMetaType::fromType<FieldValue>(); }
+
+bool normaliseValue(const QVariant &in, QVariant *out, QString *error, const QString &where)
+{
+    const auto fail = [&](const QString &what) {
+        *error = what + QStringLiteral(" at field \"") + where + QLatin1Char('"');
+        return false;
+    };
+    if (!in.isValid()) {
+        *out = QVariant::fromValue(nullptr);
+        return true;
+    }
+    switch (in.metaType().id()) {
+    case QMetaType::Nullptr: *out = QVariant::fromValue(nullptr); return true;
+    case QMetaType::Bool:
+    case QMetaType::Double:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::LongLong:
+        *out = in;
+        return true;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::Long:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::SChar:
+    case QMetaType::UChar:
+        *out = QVariant::fromValue<qint64>(in.toLongLong());
+        return true;
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        if (in.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            return fail(QStringLiteral("Integer too large"));
+        *out = QVariant::fromValue<qint64>(qint64(in.toULongLong()));
+        return true;
+    case QMetaType::Float: *out = double(in.toFloat()); return true;
+    case QMetaType::QStringList: {
+        QVariantList list;
+        for (const QString &s : in.toStringList()) list.append(s);
+        *out = list;
+        return true;
+    }
+    case QMetaType::QVariantList: {
+        const QVariantList list = in.toList();
+        QVariantList result;
+        result.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            QVariant e;
+            if (!normaliseValue(list.at(i), &e, error, where + QLatin1Char('[') + QString::number(i) + QLatin1Char(']')))
+                return false;
+            result.append(e);
+        }
+        *out = result;
+        return true;
+    }
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: {
+        QVariantMap result;
+        const auto add = [&](const QString &key, const QVariant &value) {
+            if (key.isEmpty()) return fail(QStringLiteral("Empty field name"));
+            QVariant e;
+            if (!normaliseValue(value, &e, error, where.isEmpty() ? key : where + QLatin1Char('.') + key)) return false;
+            result.insert(key, e);
+            return true;
+        };
+        if (in.metaType().id() == QMetaType::QVariantMap) {
+            const QVariantMap map = in.toMap();
+            for (auto it = map.cbegin(); it != map.cend(); ++it)
+                if (!add(it.key(), it.value())) return false;
+        } else {
+            const QVariantHash hash = in.toHash();
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                if (!add(it.key(), it.value())) return false;
+        }
+        *out = result;
+        return true;
+    }
+    default: break;
+    }
+    if (in.metaType() == QMetaType::fromType<Timestamp>()) {
+        const Timestamp t = in.value<Timestamp>();
+        if (t.nanoseconds < 0 || t.nanoseconds >= 1000000000) return fail(QStringLiteral("Invalid time stamp"));
+        *out = in;
+        return true;
+    }
+    if (isFieldValue(in)) return fail(QStringLiteral("A field value cannot be used here"));
+    return fail(QStringLiteral("Unsupported value type ") + QString::fromLatin1(in.metaType().name()));
+}
+
+bool splitFieldPath(const QString &path, QStringList *segments)
+{
+    *segments = path.split(QLatin1Char('.'));
+    for (const QString &s : *segments)
+        if (s.isEmpty()) return false;
+    return true;
+}
+
+const QVariant *valueAt(const QVariantMap &map, const QStringList &path)
+{
+    const QVariantMap *current = &map;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const auto it = current->constFind(path.at(i));
+        if (it == current->cend()) return nullptr;
+        if (i + 1 == path.size()) return &it.value();
+        if (it.value().metaType().id() != QMetaType::QVariantMap) return nullptr;
+        current = reinterpret_cast<const QVariantMap *>(it.value().constData());
+    }
+    return nullptr;
+}
+
+void setValueAt(QVariantMap &map, const QStringList &path, const QVariant &value)
+{
+    if (path.size() == 1) {
+        map.insert(path.first(), value);
+        return;
+    }
+    QVariant &child = map[path.first()];
+    QVariantMap sub = child.metaType().id() == QMetaType::QVariantMap ? child.toMap() : QVariantMap();
+    child = QVariant(); // drop our reference so `sub` is not copied on write
+    setValueAt(sub, path.mid(1), value);
+    child = sub;
+}
+
+void removeValueAt(QVariantMap &map, const QStringList &path)
+{
+    if (path.size() == 1) {
+        map.remove(path.first());
+        return;
+    }
+    auto it = map.find(path.first());
+    if (it == map.end() || it.value().metaType().id() != QMetaType::QVariantMap) return;
+    QVariantMap sub = it.value().toMap();
+    it.value() = QVariant();
+    removeValueAt(sub, path.mid(1));
+    it.value() = sub;
+}
+
+Rank rankOf(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return Rank::Boolean;
+    case QMetaType::LongLong:
+    case QMetaType::Double: return Rank::Number;
+    case QMetaType::QString: return Rank::Text;
+    case QMetaType::QByteArray: return Rank::Bytes;
+    case QMetaType::QVariantList: return Rank::Array;
+    case QMetaType::QVariantMap: return Rank::Map;
+    default: break;
+    }
+    if (v.metaType() == QMetaType::fromType<Timestamp>()) return Rank::Time;
+    return Rank::Null;
+}
+
+bool isNaN(const QVariant &v)
+{
+    return v.metaType().id() == QMetaType::Double && std::isnan(v.toDouble());
+}
+
+int compareText(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const QChar *pa = a.constData(), *pb = b.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        ushort ua = pa[i].unicode(), ub = pb[i].unicode();
+        if (ua == ub) continue;
+        // Order by code point (as UTF-8 bytes do): surrogates above U+E000..U+FFFF.
+        const auto fix = [](ushort u) -> int {
+            if (u >= 0xD800 && u <= 0xDFFF) return u + 0x2000;
+            if (u >= 0xE000) return u - 0x800;
+            return u;
+        };
+        return fix(ua) < fix(ub) ? -1 : 1;
+    }
+    return cmp(a.size(), b.size());
+}
+
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const Rank ra = rankOf(a), rb = rankOf(b);
+    if (ra != rb) return cmp(int(ra), int(rb));
+    switch (ra) {
+    case Rank::Null: return 0;
+    case Rank::Boolean: return cmp(a.toBool(), b.toBool());
+    case Rank::Number: {
+        double da = 0, db = 0;
+        qint64 ia = 0, ib = 0;
+        bool aInt = false, bInt = false;
+        rankOfNumber(a, &da, &ia, &aInt);
+        rankOfNumber(b, &db, &ib, &bInt);
+        if (aInt && bInt) return cmp(ia, ib);
+        if (aInt) return compareIntDouble(ia, db);
+        if (bInt) return -compareIntDouble(ib, da);
+        return compareDoubles(da, db);
+    }
+    case Rank::Time: return cmp(a.value<Timestamp>(), b.value<Timestamp>());
+    case Rank::Text: return compareText(*static_cast<const QString *>(a.constData()), *static_cast<const QString *>(b.constData()));
+    case Rank::Bytes: {
+        const QByteArray &x = *static_cast<const QByteArray *>(a.constData());
+        const QByteArray &y = *static_cast<const QByteArray *>(b.constData());
+        const int c = memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        return c != 0 ? (c < 0 ? -1 : 1) : cmp(x.size(), y.size());
+    }
+    case Rank::Array: {
+        const QVariantList &x = *static_cast<const QVariantList *>(a.constData());
+        const QVariantList &y = *static_cast<const QVariantList *>(b.constData());
+        for (qsizetype i = 0; i < std::min(x.size(), y.size()); ++i)
+            if (const int c = compareValues(x.at(i), y.at(i))) return c;
+        return cmp(x.size(), y.size());
+    }
+    case Rank::Map: {
+        const QVariantMap &x = *static_cast<const QVariantMap *>(a.constData());
+        const QVariantMap &y = *static_cast<const QVariantMap *>(b.constData());
+        auto ix = x.cbegin(), iy = y.cbegin();
+        for (; ix != x.cend() && iy != y.cend(); ++ix, ++iy) {
+            if (const int c = compareText(ix.key(), iy.key())) return c;
+            if (const int c = compareValues(ix.value(), iy.value())) return c;
+        }
+        return cmp(x.size(), y.size());
+    }
+    }
+    return 0;
+}
+
+} // namespace cloud::detail

@@ -1,0 +1,33 @@
+#pragma once
+
+// Settings of this installation (endpoints, cloud and push settings).
+//
+// A setting is read from the environment first (NALVO_ and the key in upper
+// case: "backend_url" -> NALVO_BACKEND_URL), then from the config file (one
+// JSON object, e.g. {"backend_url": "https://..."}), then the caller's default.
+// Endpoints that nobody set point at the embedded backend, whose address is
+// known once it listens (setLocalBackendUrl).
+//
+// Keys in use:
+//   backend_url      base address of the backend services
+//   ip_location_url  host of the IP geolocation service
+//   ip_country       the country the embedded backend answers with
+
+#include <QString>
+#include <QUrl>
+
+class Config {
+public:
+    // A missing file is no error (no settings); unreadable or not a JSON
+    // object is. Settings of an earlier file are replaced.
+    static bool loadFile(const QString &path, QString *error = nullptr);
+    static QString value(const QString &key, const QString &defaultValue = {});
+
+    static void setLocalBackendUrl(const QUrl &url);
+    static QUrl localBackendUrl();
+    // The setting as a URL, or the embedded backend when it is not set.
+    static QUrl endpoint(const QString &key);
+
+    // Tests: forget the file and the local backend.
+    static void reset();
+};

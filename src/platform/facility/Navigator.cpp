@@ -1,0 +1,179 @@
+#include "facility/Navigator.h"
+
+#include "facility/Registry.h"
+
+#include <QCoroSignal>
+#include <memory>
+
+namespace { Navigator *g_instance = nullptr; }
+
+Navigator *Navigator::instance()
+{
+    if (!g_instance) g_instance = new Navigator();
+    return g_instance;
+}
+
+void Navigator::resetForTests()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+Navigator::Navigator(QObject *parent) : QAbstractListModel(parent) {}
+
+void Navigator::registerRoute(const QString &name, const QUrl &source) { m_routes.insert(name, source); }
+
+QUrl Navigator::resolve(const QString &nameOrSource, QString *name) const
+{
+    auto it = m_routes.constFind(nameOrSource);
+    if (it != m_routes.cend()) {
+        *name = nameOrSource;
+        return *it;
+    }
+    *name = QString();
+    return QUrl(nameOrSource);
+}
+
+int Navigator::open(Kind kind, const QString &nameOrSource, const QVariantMap &props, bool dismissible,
+                    ResultHandler onResult)
+{
+    QString name;
+    const QUrl source = resolve(nameOrSource, &name);
+    const int id = m_nextId++;
+    beginInsertRows({}, m_stack.size(), m_stack.size());
+    m_stack.append(Route{id, kind, name, source, props, dismissible, std::move(onResult)});
+    endInsertRows();
+    updateCurrentPage();
+    emit depthChanged();
+    emit routeOpened(id, source.toString());
+    return id;
+}
+
+namespace {
+class ResultRelay : public QObject {
+    Q_OBJECT
+signals:
+    void done();
+};
+} // namespace
+
+QCoro::Task<QVariant> Navigator::openForResult(Kind kind, const QString &nameOrSource, const QVariantMap &props,
+                                               bool dismissible)
+{
+    auto relay = std::make_shared<ResultRelay>();
+    auto result = std::make_shared<QVariant>();
+    auto done = std::make_shared<bool>(false);
+    open(kind, nameOrSource, props, dismissible, [relay, result, done](const QVariant &r) {
+        *result = r;
+        *done = true;
+        emit relay->done();
+    });
+    if (!*done) co_await qCoro(relay.get(), &ResultRelay::done);
+    co_return *result;
+}
+
+int Navigator::push(const QString &nameOrSource, const QVariantMap &props)
+{
+    return open(Page, nameOrSource, props, true, {});
+}
+
+int Navigator::showSheet(const QString &nameOrSource, const QVariantMap &props, bool dismissible)
+{
+    return open(Sheet, nameOrSource, props, dismissible, {});
+}
+
+int Navigator::showDialog(const QString &nameOrSource, const QVariantMap &props, bool dismissible)
+{
+    return open(Dialog, nameOrSource, props, dismissible, {});
+}
+
+int Navigator::replaceAll(const QString &nameOrSource, const QVariantMap &props)
+{
+    popToHome();
+    return push(nameOrSource, props);
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (!m_stack.isEmpty()) close(m_stack.last().id, result);
+}
+
+void Navigator::close(int routeId, const QVariant &result)
+{
+    for (int i = 0; i < m_stack.size(); ++i) {
+        if (m_stack[i].id != routeId) continue;
+        Route route = m_stack[i];
+        beginRemoveRows({}, i, i);
+        m_stack.removeAt(i);
+        endRemoveRows();
+        if (route.kind == Page) Registry::disposePage(route.id);
+        updateCurrentPage();
+        emit depthChanged();
+        if (route.onResult) route.onResult(result);
+        return;
+    }
+}
+
+void Navigator::popToHome()
+{
+    while (!m_stack.isEmpty()) pop();
+}
+
+bool Navigator::contains(int routeId) const
+{
+    for (const Route &r : m_stack)
+        if (r.id == routeId) return true;
+    return false;
+}
+
+int Navigator::topRouteId() const { return m_stack.isEmpty() ? 0 : m_stack.last().id; }
+
+void Navigator::setMounted(bool mounted)
+{
+    if (m_mounted == mounted) return;
+    m_mounted = mounted;
+    emit mountedChanged();
+}
+
+int Navigator::renewHomePage()
+{
+    const int old = m_homePageId;
+    m_homePageId = m_nextId++;
+    updateCurrentPage();
+    if (old) Registry::disposePage(old);
+    emit homePageIdChanged();
+    return m_homePageId;
+}
+
+void Navigator::updateCurrentPage()
+{
+    int page = m_homePageId;
+    for (const Route &r : m_stack)
+        if (r.kind == Page) page = r.id;
+    Registry::setCurrentPage(page);
+}
+
+int Navigator::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_stack.size(); }
+
+QVariant Navigator::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_stack.size()) return {};
+    const Route &r = m_stack.at(index.row());
+    switch (role) {
+    case RouteIdRole: return r.id;
+    case KindRole: return int(r.kind);
+    case SourceRole: return r.source;
+    case PropsRole: return r.props;
+    case DismissibleRole: return r.dismissible;
+    case NameRole: return r.name;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> Navigator::roleNames() const
+{
+    return {{RouteIdRole, "routeId"}, {KindRole, "kind"}, {SourceRole, "source"},
+            {PropsRole, "props"}, {DismissibleRole, "dismissible"}, {NameRole, "routeName"}};
+}
+
+#include "Navigator.moc"

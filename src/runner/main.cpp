@@ -1,0 +1,204 @@
+// nalvo: the platform runner. Loads the app, owns its window, keeps one
+// instance per data folder (a second start hands its link over), and has a
+// headless screenshot mode for looking at screens.
+
+#include "AppRuntime.h"
+#include "NelvoAppState.h"
+#include "Scenario.h"
+#include "device/CrashReporter.h"
+#include "facility/DataDir.h"
+#include "store/KeyValueStore.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <QFile>
+
+#include <cstdio>
+#include <unistd.h>
+#include <cstring>
+
+namespace {
+
+bool hasArg(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+QString instanceName(const QString &dataDir)
+{
+    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    return QStringLiteral("nalvo-") + QString::fromLatin1(hash.toHex().left(16));
+}
+
+// Hands the link to a running instance; true when one answered.
+bool handOver(const QString &name, const QString &link)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(300)) return false;
+    socket.write(link.toUtf8() + '\n');
+    socket.waitForBytesWritten(1000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+// Milliseconds since this process started (from the kernel's start time).
+qint64 processUptimeMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const qint64 startTicks = fields.value(19).toLongLong(); // field 22 of the whole line
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!uptime.open(QIODevice::ReadOnly)) return -1;
+    const double up = uptime.readAll().split(' ').value(0).toDouble();
+    const long hz = sysconf(_SC_CLK_TCK);
+    return static_cast<qint64>((up - double(startTicks) / double(hz)) * 1000.0);
+}
+
+// Uncaught errors of the event loop go to crash reporting as fatal and are
+// treated as handled: the app keeps running.
+class NalvoApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception &e) {
+            CrashReporter::recordError(QString::fromUtf8(e.what()));
+        } catch (...) {
+            CrashReporter::recordError(QStringLiteral("unknown exception"));
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool screenshot = hasArg(argc, argv, "--screenshot");
+    if (screenshot) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+    }
+    NalvoApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("nalvo"));
+    QApplication::setOrganizationName(QStringLiteral("nalvo"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption dataDirOpt(QStringLiteral("data-dir"), QStringLiteral("Data folder."), QStringLiteral("DIR"));
+    QCommandLineOption scenarioOpt(QStringLiteral("scenario"), QStringLiteral("Scenario file to set up the local cloud."), QStringLiteral("FILE"));
+    QCommandLineOption shotOpt(QStringLiteral("screenshot"), QStringLiteral("Write a PNG of the settled view and exit."), QStringLiteral("OUT"));
+    QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("ar or en."), QStringLiteral("LANG"));
+    QCommandLineOption themeOpt(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("THEME"));
+    QCommandLineOption routeOpt(QStringLiteral("route"), QStringLiteral("Named route to open."), QStringLiteral("NAME"));
+    QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Time to let the view settle."), QStringLiteral("MS"), QStringLiteral("1500"));
+    QCommandLineOption firstFrameOpt(QStringLiteral("exit-on-first-frame"),
+                                     QStringLiteral("Benchmarks: print the time to the first frame of the gate's first settled state and exit."));
+    parser.addOptions({dataDirOpt, scenarioOpt, shotOpt, langOpt, themeOpt, routeOpt, settleOpt, firstFrameOpt});
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A nalvo:// link to open."));
+    parser.process(app);
+
+    if (parser.isSet(dataDirOpt)) DataDir::set(parser.value(dataDirOpt));
+    const QString dataDir = DataDir::path();
+    const QString link = parser.positionalArguments().value(0);
+
+    // One instance per data folder.
+    const QString name = instanceName(dataDir);
+    if (!screenshot && handOver(name, link)) return 0;
+    QLocalServer server;
+    if (!screenshot) {
+        QLocalServer::removeServer(name);
+        server.setSocketOptions(QLocalServer::UserAccessOption);
+        server.listen(name);
+    }
+
+    if (parser.isSet(langOpt))
+        LightStore::instance()->setValue(QStringLiteral("language_code"),
+                                         parser.value(langOpt) == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("ar_SA"));
+    if (parser.isSet(themeOpt))
+        LightStore::instance()->setValue(QStringLiteral("is_dark_mode"), parser.value(themeOpt) == QLatin1String("dark"));
+
+    Scenario scenario;
+    if (parser.isSet(scenarioOpt)) {
+        QString error;
+        if (!scenario.load(parser.value(scenarioOpt), &error)) {
+            std::fprintf(stderr, "nalvo: %s\n", qPrintable(error));
+            return 2;
+        }
+        scenario.applyBeforeStart();
+    }
+
+    AppRuntime runtime({dataDir, screenshot});
+    QString error;
+    if (!runtime.start(&error)) {
+        std::fprintf(stderr, "nalvo: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (QQuickWindow *window = runtime.window()) {
+        window->resize(390, 844);
+        window->show();
+    }
+
+    QObject::connect(&server, &QLocalServer::newConnection, &runtime, [&server, &runtime] {
+        while (QLocalSocket *socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &runtime] {
+                while (socket->canReadLine()) {
+                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
+                    if (QQuickWindow *w = runtime.window()) { w->show(); w->raise(); w->requestActivate(); }
+                    if (!line.isEmpty()) runtime.openLink(QUrl(line));
+                }
+            });
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+
+    if (parser.isSet(scenarioOpt)) {
+        QString scenarioError;
+        if (!scenario.applyAfterStart(runtime, &scenarioError)) {
+            std::fprintf(stderr, "nalvo: scenario: %s\n", qPrintable(scenarioError));
+            return 2;
+        }
+    }
+    if (parser.isSet(routeOpt)) runtime.openRoute(parser.value(routeOpt));
+    if (!link.isEmpty()) runtime.openLink(QUrl(link));
+
+    if (parser.isSet(firstFrameOpt)) {
+        // The first frame drawn once the gate has left its waiting state.
+        QQuickWindow *w = runtime.window();
+        QObject::connect(w, &QQuickWindow::frameSwapped, &app, [&runtime] {
+            if (runtime.state()->gate() == NelvoAppState::Waiting) return;
+            std::printf("first-frame-ms %lld\n", static_cast<long long>(processUptimeMs()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
+        QObject::connect(runtime.state(), &NelvoAppState::gateChanged, w, &QQuickWindow::update);
+        w->update();
+    }
+
+    if (screenshot) {
+        const QString out = parser.value(shotOpt);
+        const int settle = parser.value(settleOpt).toInt();
+        QTimer::singleShot(settle, &app, [&runtime, out] {
+            QQuickWindow *w = runtime.window();
+            const QImage image = w ? w->grabWindow() : QImage();
+            const bool ok = !image.isNull() && image.save(out);
+            std::fprintf(ok ? stdout : stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,264 @@
+#include "NelvoAppState.h"
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/ThemeController.h"
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Registry.h"
+#include "store/KeyValueStore.h"
+#include "widgets/AppToast.h"
+
+#include "facility/SyncWait.h"
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using cloud::Timestamp;
+
+class FoundationTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<cloud::Database> m_db;
+    std::unique_ptr<cloud::Auth> m_auth;
+
+    void openCloud()
+    {
+        QString error;
+        m_db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
+        QVERIFY2(m_db, qPrintable(error));
+        cloud::Database::setInstance(m_db.get());
+        m_auth = cloud::Auth::open(DataDir::path(), &error);
+        QVERIFY2(m_auth, qPrintable(error));
+        cloud::Auth::setInstance(m_auth.get());
+    }
+    void closeCloud()
+    {
+        Registry::resetForTests();
+        cloud::Database::setInstance(nullptr);
+        cloud::Auth::setInstance(nullptr);
+        m_db.reset();
+        m_auth.reset();
+    }
+    // Restart of the process as far as the device stores are concerned.
+    void restart()
+    {
+        Registry::resetForTests();
+        LightStore::resetForTests();
+        PreferencesStore::resetForTests();
+    }
+
+private slots:
+    void initTestCase() { cloud::Auth::setMinimumHashCostForTests(true); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        DataDir::set(m_dir->path());
+        restart();
+        openCloud();
+        AppToast::resetForTests();
+    }
+    void cleanup()
+    {
+        closeCloud();
+        Clock::reset();
+    }
+
+    void firstStartIsArabicAndLight()
+    {
+        auto *theme = Registry::put(new ThemeController);
+        auto *lang = Registry::put(new LanguageController);
+        QVERIFY(!theme->isDarkMode());
+        QVERIFY(lang->isRTL());
+        QCOMPARE(lang->localeName(), QString("ar_SA"));
+    }
+
+    void choicesSurviveARestart()
+    {
+        Registry::put(new ThemeController)->toggleTheme();
+        syncWait(Registry::put(new LanguageController)->changeLanguage("en_US"));
+        restart();
+        QVERIFY(Registry::put(new ThemeController)->isDarkMode());
+        auto *lang = Registry::put(new LanguageController);
+        QVERIFY(!lang->isRTL());
+        QCOMPARE(lang->localeName(), QString("en_US"));
+    }
+
+    void toggleTwiceReturnsToLight()
+    {
+        auto *theme = Registry::put(new ThemeController);
+        theme->toggleTheme();
+        theme->toggleTheme();
+        QVERIFY(!theme->isDarkMode());
+        QCOMPARE(LightStore::instance()->value("is_dark_mode"), QVariant(false));
+    }
+
+    void anyOtherStoredCodeReadsAsArabic()
+    {
+        LightStore::instance()->setValue("language_code", "fr_FR");
+        QVERIFY(Registry::put(new LanguageController)->isRTL());
+    }
+
+    void profileLanguageWrittenOnlyWhenSignedIn()
+    {
+        auto *lang = Registry::put(new LanguageController);
+        // Signed out: the device changes, no profile is touched.
+        syncWait(lang->changeLanguage("en_US"));
+        QCOMPARE(LightStore::instance()->value("language_code").toString(), QString("en_US"));
+        QCOMPARE(syncWait(m_db->collection("users").get()).size(), 0);
+
+        const auto user = syncWait(m_auth->createUserWithEmailAndPassword("sara@example.com", "secret12"));
+        syncWait(m_db->doc("users/" + user.uid).set({{"name", "Sara"}}));
+        syncWait(lang->changeLanguage("ar_SA"));
+        QTRY_COMPARE(syncWait(m_db->doc("users/" + user.uid).get()).data().value("preferredLanguage").toString(),
+                     QString("ar_SA"));
+    }
+
+    void remoteFlagsFollowedLive()
+    {
+        auto *settings = Registry::put(new SettingsController);
+        QVERIFY(!settings->isProductSearchEnabled());
+        QSignalSpy spy(settings, &SettingsController::settingsChanged);
+        syncWait(m_db->doc("settings/barcode").set({{"showSearch", true}, {"isBeta", true}}));
+        QTRY_VERIFY(settings->isProductSearchEnabled());
+        QVERIFY(settings->isBarcodeInBeta());
+        QVERIFY(!settings->isWatchEnabled());
+        // Deleted while running: the last flags seen stay in force.
+        syncWait(m_db->doc("settings/barcode").remove());
+        QTest::qWait(50);
+        QVERIFY(settings->isProductSearchEnabled());
+        // A flag of the wrong type reads as its missing value.
+        syncWait(m_db->doc("settings/barcode").set({{"showSearch", "yes"}}));
+        QTRY_VERIFY(!settings->isProductSearchEnabled());
+    }
+
+    void missingFlagsDocumentReadsAsDefaults()
+    {
+        auto *settings = Registry::put(new SettingsController);
+        QTest::qWait(20);
+        QVERIFY(!settings->isWatchEnabled());
+        QVERIFY(!settings->isRamadanDay("2026-03-01"));
+    }
+
+    void ramadanWindow_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("inRamadan");
+        QTest::newRow("day before") << "2026-02-17" << false;
+        QTest::newRow("first day") << "2026-02-18" << true;
+        QTest::newRow("last day") << "2026-03-19" << true;
+        QTest::newRow("day after") << "2026-03-20" << false;
+    }
+    void ramadanWindow()
+    {
+        QFETCH(QString, day);
+        QFETCH(bool, inRamadan);
+        // A zone whose clocks change inside the window, so calendar days matter.
+        Clock::setZone(QTimeZone("Europe/Berlin"));
+        auto *settings = Registry::put(new SettingsController);
+        const QTimeZone zone = Clock::zone();
+        syncWait(m_db->doc("settings/barcode").set(
+            {{"ramadanStartDate", QVariant::fromValue(Timestamp::fromDateTime(QDate(2026, 2, 18).startOfDay(zone)))},
+             {"ramadanLastDate", QVariant::fromValue(Timestamp::fromDateTime(QDate(2026, 3, 19).startOfDay(zone)))}}));
+        QTRY_VERIFY(settings->ramadanLastDate().has_value());
+        QCOMPARE(settings->isRamadanDay(day), inRamadan);
+    }
+
+    void ramadanNeedsBothDates()
+    {
+        auto *settings = Registry::put(new SettingsController);
+        syncWait(m_db->doc("settings/barcode").set(
+            {{"ramadanStartDate", QVariant::fromValue(Timestamp::fromDateTime(QDate(2026, 2, 18).startOfDay()))}}));
+        QTRY_VERIFY(settings->ramadanStartDate().has_value());
+        QVERIFY(!settings->isRamadanDay("2026-02-20"));
+    }
+
+    void exerciseLanguageSurvivesARestart()
+    {
+        syncWait(Registry::put(new SettingsController)->toggleExerciseLanguage(true));
+        restart();
+        QVERIFY(Registry::put(new SettingsController)->showExerciseEnglishNames());
+    }
+
+    void toastIsReplacedNeverStacked()
+    {
+        auto *toast = AppToast::instance();
+        AppToast::show("early", "before the root view"); // nowhere to draw: nothing shown
+        QCOMPARE(toast->entryCount(), 0);
+        toast->setHasOverlay(true);
+        AppToast::show("one", "first");
+        const int first = toast->currentId();
+        AppToast::error("two", "second");
+        QVERIFY(toast->currentId() != first);
+        QVERIFY(toast->isHiding(first));
+        QCOMPARE(toast->entryCount(), 2);            // the old one slides out
+        toast->hide(first);                          // a tap during its hide changes nothing
+        QTRY_COMPARE(toast->entryCount(), 1);        // and it is removed once
+        QTest::qWait(AppToast::kHideMs + 50);
+        QCOMPARE(toast->entryCount(), 1);
+        toast->dismissNow();
+        QTRY_COMPARE(toast->entryCount(), 0);
+        QCOMPARE(toast->currentId(), 0);
+    }
+
+    void toastHidesItselfAfterItsDuration()
+    {
+        auto *toast = AppToast::instance();
+        toast->setHasOverlay(true);
+        AppToast::Options o;
+        o.durationMs = 50;
+        AppToast::show("", "brief", o);
+        QTRY_COMPARE_WITH_TIMEOUT(toast->entryCount(), 0, 1000);
+    }
+
+    void gate_data()
+    {
+        using G = NelvoAppState;
+        QTest::addColumn<bool>("authKnown");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<bool>("hasProfile");
+        QTest::addColumn<bool>("onboarded");
+        QTest::addColumn<int>("gate");
+        QTest::newRow("waiting") << false << false << false << "" << false << false << int(G::Waiting);
+        QTest::newRow("signed out") << true << false << false << "" << false << false << int(G::SignedOut);
+        QTest::newRow("first snapshot on its way") << true << true << false << "" << false << false << int(G::ProfileLoading);
+        QTest::newRow("load failed") << true << true << true << "unreadable" << false << false << int(G::ProfileError);
+        QTest::newRow("no profile") << true << true << true << "" << false << false << int(G::Welcome);
+        QTest::newRow("not onboarded") << true << true << true << "" << true << false << int(G::Onboarding);
+        QTest::newRow("onboarded") << true << true << true << "" << true << true << int(G::Main);
+    }
+    void gate()
+    {
+        QFETCH(bool, authKnown);
+        QFETCH(bool, signedIn);
+        QFETCH(bool, loaded);
+        QFETCH(QString, error);
+        QFETCH(bool, hasProfile);
+        QFETCH(bool, onboarded);
+        QFETCH(int, gate);
+        QCOMPARE(int(NelvoAppState::computeGate(authKnown, signedIn, loaded, error, hasProfile, onboarded)), gate);
+    }
+
+    void gateFollowsSignInAndProfile()
+    {
+        Registry::put(new UserController);
+        NelvoAppState state;
+        QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
+        const auto user = syncWait(m_auth->createUserWithEmailAndPassword("omar@example.com", "secret12"));
+        QTRY_COMPARE(state.gate(), NelvoAppState::Welcome); // signed in, no profile document
+        syncWait(m_db->doc("users/" + user.uid).set({{"name", "Omar"}, {"isOnboarded", false}}));
+        QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
+        syncWait(m_db->doc("users/" + user.uid).update({{"isOnboarded", true}}));
+        QTRY_COMPARE(state.gate(), NelvoAppState::Main);
+        syncWait(m_auth->signOut());
+        QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
+    }
+};
+
+QTEST_MAIN(FoundationTest)
+#include "test_foundation.moc"

@@ -1,0 +1,115 @@
+#include "translations/AppTranslations.h"
+
+#include <QtTest>
+
+namespace {
+QString g_gender;
+QString genderSource() { return g_gender; }
+const QLocale kEn(QLocale::English, QLocale::UnitedStates);
+const QLocale kAr(QLocale::Arabic, QLocale::SaudiArabia);
+}
+
+class TranslationsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { GenderedTranslation::setGenderSource(&genderSource); }
+
+    void lookup_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("en plain") << "en" << "common.done" << "Done";
+        QTest::newRow("ar plain") << "ar" << "common.done" << "تم";
+        QTest::newRow("en falls back to Arabic") << "en" << "guide.tour.home.m"
+                                                 << "هنا الصفحة الرئيسية. كل وجباتك وتمارينك وصحتك تشوفها من هنا.";
+        QTest::newRow("ar base of gendered key shows the key") << "ar" << "guide.tour.home" << "guide.tour.home";
+        QTest::newRow("en missing everywhere") << "en" << "no.such.key" << "no.such.key";
+        QTest::newRow("ar missing everywhere") << "ar" << "no.such.key" << "no.such.key";
+        QTest::newRow("other country, same language") << "en_GB" << "common.cancel" << "Cancel";
+        QTest::newRow("unknown language uses Arabic") << "fr" << "common.cancel" << "إلغاء";
+        QTest::newRow("no locale shows the key") << "" << "common.cancel" << "common.cancel";
+    }
+    void lookup()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        std::optional<QLocale> locale;
+        if (lang == "en") locale = kEn;
+        else if (lang == "ar") locale = kAr;
+        else if (!lang.isEmpty()) locale = QLocale(lang);
+        QCOMPARE(AppTranslations::lookup(key, locale), expected);
+    }
+
+    void params_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unit letter after name") << "rest @ss" << QVariantMap{{"s", 90}} << "rest 90s";
+        QTest::newRow("duration then unit") << "@durationm" << QVariantMap{{"duration", 25}} << "25m";
+        QTest::newRow("longest name first") << "@week of @weeks" << QVariantMap{{"week", 2}, {"weeks", 8}} << "2 of 8";
+        QTest::newRow("value never filled again") << "@a and @b" << QVariantMap{{"a", "@b"}, {"b", "x"}} << "@b and x";
+        QTest::newRow("unknown placeholder stays") << "@count items" << QVariantMap{{"name", "x"}} << "@count items";
+        QTest::newRow("lone at sign") << "mail @ home" << QVariantMap{{"home", "h"}} << "mail @ home";
+    }
+    void params()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, expected);
+        QCOMPARE(AppTranslations::fillParams(text, params), expected);
+    }
+
+    void parametersThroughTheTable()
+    {
+        AppTranslations::setCurrentLocale(kEn);
+        QCOMPARE(AppTranslations::tr("gym.rest_seconds", {{"s", 90}}), QString("rest 90s"));
+        QCOMPARE(AppTranslations::tr("settings.friend_requests_count", {{"count", 3}}), QString("3 friend requests"));
+        AppTranslations::setCurrentLocale(kAr);
+        QVERIFY(AppTranslations::tr("settings.friend_requests_count", {{"count", 3}}).startsWith("3 "));
+    }
+
+    void gendered_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("gender");
+        QTest::addColumn<QString>("expectedSuffix");
+        QTest::newRow("ar female word") << "ar" << "أنثى" << ".f";
+        QTest::newRow("ar Female any case") << "ar" << "Female" << ".f";
+        QTest::newRow("ar male") << "ar" << "male" << ".m";
+        QTest::newRow("ar no gender") << "ar" << "" << ".m";
+        QTest::newRow("en ignores gender") << "en" << "female" << "";
+    }
+    void gendered()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, gender);
+        QFETCH(QString, expectedSuffix);
+        g_gender = gender;
+        AppTranslations::setCurrentLocale(lang == "en" ? kEn : kAr);
+        const QString key = "guide.tour.home";
+        const QString expected = expectedSuffix.isEmpty() ? AppTranslations::lookup(key, kEn)
+                                                          : AppTranslations::lookup(key + expectedSuffix, kAr);
+        QCOMPARE(GenderedTranslation::trg(key), expected);
+    }
+
+    void genderedWithoutVariantFallsBackToPlain()
+    {
+        g_gender = "female";
+        AppTranslations::setCurrentLocale(kAr);
+        QCOMPARE(GenderedTranslation::trg("common.done"), QString("تم"));
+    }
+
+    void everyKeyIsWellFormed()
+    {
+        static const QRegularExpression shape("^[a-z][A-Za-z0-9_]*(\\.[A-Za-z0-9_]+)+$");
+        for (const QString &table : AppTranslations::tableNames())
+            for (auto it = AppTranslations::table(table).cbegin(); it != AppTranslations::table(table).cend(); ++it)
+                QVERIFY2(shape.match(it.key()).hasMatch(), qPrintable(table + ": " + it.key()));
+    }
+};
+
+QTEST_MAIN(TranslationsTest)
+#include "test_translations.moc"

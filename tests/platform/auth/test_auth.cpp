@@ -1,0 +1,277 @@
+#include "cloud/Auth.h"
+#include "facility/Clock.h"
+
+#include "SyncWait.h"
+
+#include <QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using cloud::Auth;
+using cloud::User;
+
+namespace {
+
+// The error code an operation ends with; "" when it succeeds.
+template <typename Fn>
+QString codeOf(Fn &&fn)
+{
+    try {
+        fn();
+        return {};
+    } catch (const cloud::AuthError &e) {
+        return e.code();
+    }
+}
+
+const QString kEmail = QStringLiteral("ana@example.com");
+const QString kPassword = QStringLiteral("secret1");
+
+} // namespace
+
+class TestAuth : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Auth> m_auth;
+
+    std::unique_ptr<Auth> reopen()
+    {
+        m_auth.reset();
+        QString error;
+        auto auth = Auth::open(m_dir.path(), &error);
+        if (!auth)
+            qWarning() << error;
+        return auth;
+    }
+
+private slots:
+    void initTestCase() { Auth::setMinimumHashCostForTests(true); }
+
+    void init()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 2, 18), QTime(9, 0), Qt::UTC));
+        QVERIFY(m_dir.isValid());
+        QString error;
+        m_auth = Auth::open(m_dir.path(), &error);
+        QVERIFY2(m_auth, qPrintable(error));
+        syncWait(m_auth->createUserWithEmailAndPassword(kEmail, kPassword));
+        syncWait(m_auth->signOut());
+    }
+
+    void cleanup()
+    {
+        m_auth.reset();
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        Clock::reset();
+    }
+
+    void errorCodes_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("code");
+
+        QTest::newRow("sign-in ok") << "signIn" << kEmail << kPassword << "";
+        QTest::newRow("sign-in any case") << "signIn" << "Ana@Example.COM" << kPassword << "";
+        QTest::newRow("no account") << "signIn" << "bob@example.com" << kPassword << "user-not-found";
+        QTest::newRow("wrong password") << "signIn" << kEmail << "secret2" << "wrong-password";
+        QTest::newRow("one-character password") << "signIn" << kEmail << "x" << "wrong-password";
+        QTest::newRow("sign-in bad address") << "signIn" << "ana.example.com" << kPassword << "invalid-email";
+        QTest::newRow("sign-in leading space") << "signIn" << " ana@example.com" << kPassword << "invalid-email";
+        QTest::newRow("sign-in no password") << "signIn" << kEmail << "" << "missing-password";
+        QTest::newRow("sign-up ok") << "signUp" << "bob@example.com" << "123456" << "";
+        QTest::newRow("address taken") << "signUp" << kEmail << "another1" << "email-already-in-use";
+        QTest::newRow("address taken, other case") << "signUp" << "ANA@example.com" << "another1"
+                                                    << "email-already-in-use";
+        QTest::newRow("sign-up bad address") << "signUp" << "bob@" << "123456" << "invalid-email";
+        QTest::newRow("five characters") << "signUp" << "bob@example.com" << "12345" << "weak-password";
+        QTest::newRow("reset ok") << "reset" << kEmail << "" << "";
+        QTest::newRow("reset no account") << "reset" << "bob@example.com" << "" << "user-not-found";
+        QTest::newRow("reset bad address") << "reset" << "bob" << "" << "invalid-email";
+        QTest::newRow("google") << "google" << "" << "" << "operation-not-allowed";
+        QTest::newRow("apple") << "apple" << "" << "" << "operation-not-allowed";
+    }
+
+    void errorCodes()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, code);
+
+        const QString got = codeOf([&] {
+            if (op == "signIn")
+                syncWait(m_auth->signInWithEmailAndPassword(email, password));
+            else if (op == "signUp")
+                syncWait(m_auth->createUserWithEmailAndPassword(email, password));
+            else if (op == "reset")
+                syncWait(m_auth->sendPasswordResetEmail(email));
+            else if (op == "google")
+                syncWait(m_auth->signInWithGoogle());
+            else
+                syncWait(m_auth->signInWithApple());
+        });
+        QCOMPARE(got, code);
+        const bool signsIn = code.isEmpty() && (op == "signIn" || op == "signUp");
+        QCOMPARE(m_auth->currentUser().has_value(), signsIn);
+        if (signsIn)
+            QCOMPARE(m_auth->currentUser()->email, email.toLower());
+    }
+
+    void stateStreamGivesCurrentStateToNewListener()
+    {
+        const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+
+        QObject context;
+        QList<std::optional<User>> heard;
+        m_auth->listenAuthState(&context, [&](const std::optional<User> &u) { heard.append(u); });
+        QVERIFY(heard.isEmpty()); // delivered from the loop, not inside the call
+        QTRY_COMPARE(heard.size(), 1);
+        QCOMPARE(heard.at(0), std::optional<User>(ana));
+
+        syncWait(m_auth->signOut());
+        QCOMPARE(heard.size(), 2);
+        QVERIFY(!heard.at(1));
+
+        // A late listener hears "signed out" as its first state.
+        QList<std::optional<User>> late;
+        m_auth->listenAuthState(&context, [&](const std::optional<User> &u) { late.append(u); });
+        QTRY_COMPARE(late.size(), 1);
+        QVERIFY(!late.at(0));
+    }
+
+    void changeBeforeFirstDeliveryIsHeardOnce()
+    {
+        syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        QObject context;
+        QList<std::optional<User>> heard;
+        m_auth->listenAuthState(&context, [&](const std::optional<User> &u) { heard.append(u); });
+        syncWait(m_auth->signOut()); // before the first delivery had its turn
+        QTest::qWait(20);
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(!heard.at(0));
+    }
+
+    void listenerEndsWithItsContext()
+    {
+        auto context = std::make_unique<QObject>();
+        int calls = 0;
+        m_auth->listenAuthState(context.get(), [&](const std::optional<User> &) { ++calls; });
+        context.reset();
+        syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        QTest::qWait(20);
+        QCOMPARE(calls, 0);
+    }
+
+    void sessionSurvivesRestart()
+    {
+        const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        m_auth = reopen();
+        QVERIFY(m_auth);
+        QCOMPARE(m_auth->currentUser(), std::optional<User>(ana));
+
+        syncWait(m_auth->signOut());
+        m_auth = reopen();
+        QVERIFY(m_auth);
+        QVERIFY(!m_auth->currentUser());
+    }
+
+    void deletedAccountIsGone()
+    {
+        syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        QSignalSpy changed(m_auth.get(), &Auth::authStateChanged);
+        syncWait(m_auth->deleteCurrentUser());
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(!m_auth->currentUser());
+        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
+                 QStringLiteral("user-not-found"));
+        QCOMPARE(codeOf([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
+        // The address is free again.
+        syncWait(m_auth->createUserWithEmailAndPassword(kEmail, QStringLiteral("other-secret")));
+    }
+
+    void passwordsOnlyAsArgon2idAndFilesOwnerOnly()
+    {
+        m_auth.reset(); // flush and close the file
+        QFile db(QDir(m_dir.path()).filePath("auth.sqlite"));
+        QVERIFY(db.open(QIODevice::ReadOnly));
+        const QByteArray bytes = db.readAll();
+        QVERIFY(bytes.contains("$argon2id$"));
+        QVERIFY(!bytes.contains(kPassword.toUtf8()));
+
+        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        for (const char *name : {"auth.secret", "auth.sqlite"}) {
+            const auto perms = QFile(QDir(m_dir.path()).filePath(name)).permissions()
+                               & ~(QFileDevice::ReadUser | QFileDevice::WriteUser);
+            QCOMPARE(perms, ownerOnly);
+        }
+    }
+
+    void tokensRefreshOnDemandAndByForce()
+    {
+        QCOMPARE(codeOf([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
+        const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        const QByteArray secret = Auth::loadOrCreateSecret(m_dir.path());
+        const qint64 t0 = Clock::nowMs() / 1000;
+
+        const QString first = syncWait(m_auth->getIdToken());
+        auto claims = Auth::verifyIdToken(first.toUtf8(), secret);
+        QVERIFY(claims);
+        QCOMPARE(claims->uid, ana.uid);
+        QCOMPARE(claims->email, ana.email);
+        QCOMPARE(claims->issuedAt, t0);
+        QCOMPARE(claims->expiresAt, t0 + 3600);
+
+        Clock::advance(50 * 60 * 1000); // 10 minutes left: the cached token still serves
+        QCOMPARE(syncWait(m_auth->getIdToken()), first);
+
+        const QString forced = syncWait(m_auth->getIdToken(true));
+        QVERIFY(forced != first);
+        QCOMPARE(Auth::verifyIdToken(forced.toUtf8(), secret)->issuedAt, t0 + 50 * 60);
+
+        Clock::advance(56 * 60 * 1000); // 4 minutes left on `forced`: refreshed on demand
+        const QString renewed = syncWait(m_auth->getIdToken());
+        QVERIFY(renewed != forced);
+        QVERIFY(Auth::verifyIdToken(renewed.toUtf8(), secret));
+
+        cloud::TokenCheck why = cloud::TokenCheck::Valid;
+        QVERIFY(!Auth::verifyIdToken(first.toUtf8(), secret, &why));
+        QCOMPARE(why, cloud::TokenCheck::Expired);
+    }
+
+    void resetMailIsWrittenToOutbox()
+    {
+        syncWait(m_auth->sendPasswordResetEmail(QStringLiteral("ANA@example.com")));
+        const QDir outbox(QDir(m_dir.path()).filePath("outbox"));
+        const QStringList mails = outbox.entryList(QDir::Files);
+        QCOMPARE(mails.size(), 1);
+        QFile mail(outbox.filePath(mails.first()));
+        QVERIFY(mail.open(QIODevice::ReadOnly));
+        QVERIFY(mail.readAll().startsWith("To: ana@example.com\r\n"));
+    }
+
+    void newerSchemaIsRefused()
+    {
+        m_auth.reset();
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(QDir(m_dir.path()).filePath("auth.sqlite")).constData(), &db),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        QString error;
+        QVERIFY(!Auth::open(m_dir.path(), &error));
+        QVERIFY(error.contains("newer"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAuth)
+#include "test_auth.moc"

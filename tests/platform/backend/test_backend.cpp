@@ -1,0 +1,355 @@
+#include "backend/BackendServer.h"
+#include "cloud/Auth.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "http/Http.h"
+#include "platform/auth/SyncWait.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using cloud::Auth;
+
+namespace {
+
+QJsonObject jsonOf(const http::Response &r) { return QJsonDocument::fromJson(r.body).object(); }
+
+QByteArray jsonBody(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+// A token whose payload names someone else but keeps the original signature.
+QByteArray forge(const QByteArray &token, const QString &uid)
+{
+    const QList<QByteArray> parts = token.split('.');
+    QJsonObject claims = QJsonDocument::fromJson(QByteArray::fromBase64(parts[0], QByteArray::Base64UrlEncoding)).object();
+    claims[QStringLiteral("uid")] = uid;
+    return jsonBody(claims).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '.' + parts[1];
+}
+
+class Gate : public QObject {
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+} // namespace
+
+class TestBackend : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_otherDir;
+    std::unique_ptr<Auth> m_auth;
+    std::unique_ptr<Auth> m_otherInstallation;
+    std::unique_ptr<BackendServer> m_server;
+    cloud::User m_ana, m_bob;
+    QByteArray m_anaToken, m_bobToken, m_foreignToken, m_expiredToken;
+    Gate m_gate;
+    bool m_streamEnded = false;
+    int m_eventsSent = 0;
+
+    QUrl url(const QString &path) const { return m_server->baseUrl().resolved(QUrl(path)); }
+
+private slots:
+    void initTestCase()
+    {
+        Auth::setMinimumHashCostForTests(true);
+        const QDateTime t0(QDate(2026, 2, 18), QTime(9, 0), Qt::UTC);
+        Clock::setFixed(t0.addSecs(-2 * 3600));
+        m_auth = Auth::open(m_dir.path());
+        QVERIFY(m_auth);
+        syncWait(m_auth->createUserWithEmailAndPassword("ana@example.com", "secret1"));
+        m_expiredToken = syncWait(m_auth->getIdToken()).toUtf8(); // minted two hours before t0
+        Clock::setFixed(t0);
+        m_bob = syncWait(m_auth->createUserWithEmailAndPassword("bob@example.com", "secret1"));
+        m_bobToken = syncWait(m_auth->getIdToken()).toUtf8();
+        m_ana = syncWait(m_auth->signInWithEmailAndPassword("ana@example.com", "secret1"));
+        m_anaToken = syncWait(m_auth->getIdToken()).toUtf8();
+
+        m_otherInstallation = Auth::open(m_otherDir.path());
+        QVERIFY(m_otherInstallation);
+        syncWait(m_otherInstallation->createUserWithEmailAndPassword("ana@example.com", "secret1"));
+        m_foreignToken = syncWait(m_otherInstallation->getIdToken()).toUtf8();
+
+        m_server = std::make_unique<BackendServer>(Auth::loadOrCreateSecret(m_dir.path()));
+        QVERIFY(m_server->listen(0));
+        QVERIFY(m_server->port() != 0);
+
+        auto echo = [](BackendCall call) -> QCoro::Task<BackendReply> {
+            co_return BackendReply::json({{"uid", call.uid}, {"email", call.email}, {"x", call.json.value("x")}});
+        };
+        m_server->addJsonRoute("/echo", echo);
+        m_server->addJsonRoute("/bearer", echo, {BackendTokenIn::BearerHeader, "user_id"});
+        m_server->addMultipartRoute("/upload", [](BackendCall call) -> QCoro::Task<BackendReply> {
+            QJsonObject o{{"status", "success"}, {"uid", call.uid}, {"note", QString::fromUtf8(call.fields.value("note"))}};
+            if (!call.files.isEmpty()) {
+                o["file"] = call.files[0].fileName;
+                o["field"] = call.files[0].field;
+                o["type"] = QString::fromLatin1(call.files[0].contentType);
+                o["size"] = call.files[0].data.size();
+                o["intact"] = call.files[0].data == QByteArray("\r\n--not-a-boundary\r\n\0jpeg", 26);
+            }
+            co_return BackendReply::json(o);
+        });
+        m_server->addStreamRoute("/stream", [this](BackendCall call, BackendStream *out) -> QCoro::Task<void> {
+            out->sendEvent("message", jsonBody({{"delta", "Hello " + call.uid}}));
+            co_await qCoro(&m_gate, &Gate::opened); // the client reads the first event meanwhile
+            out->sendEvent("tool_end", "{\"ok\":true}");
+        }, {BackendTokenIn::BearerHeader, "user_id"});
+        m_server->addStreamRoute("/endless", [this](BackendCall, BackendStream *out) -> QCoro::Task<void> {
+            while (out->isOpen() && m_eventsSent < 500) {
+                out->sendEvent({}, "{\"delta\":\"x\"}");
+                ++m_eventsSent;
+                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+            }
+            m_streamEnded = true;
+        });
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.reset();
+        Clock::reset();
+    }
+
+    void tokenAndCaller_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("userId"); // "" leaves the field out
+        QTest::addColumn<int>("status");
+
+        for (const QString path : {"/echo", "/bearer"}) {
+            const QByteArray p = path.toUtf8();
+            QTest::addRow("%s valid", p.constData()) << path << m_anaToken << m_ana.uid << 200;
+            QTest::addRow("%s valid, no user id", p.constData()) << path << m_anaToken << "" << 200;
+            QTest::addRow("%s missing", p.constData()) << path << QByteArray() << m_ana.uid << 401;
+            QTest::addRow("%s garbage", p.constData()) << path << QByteArray("abc.def") << m_ana.uid << 401;
+            QTest::addRow("%s forged", p.constData()) << path << forge(m_anaToken, m_bob.uid) << m_bob.uid << 401;
+            QTest::addRow("%s expired", p.constData()) << path << m_expiredToken << m_ana.uid << 401;
+            QTest::addRow("%s foreign", p.constData()) << path << m_foreignToken << "" << 401;
+            QTest::addRow("%s someone else's user id", p.constData()) << path << m_anaToken << m_bob.uid << 403;
+            QTest::addRow("%s bob's own", p.constData()) << path << m_bobToken << m_bob.uid << 200;
+        }
+    }
+
+    void tokenAndCaller()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, token);
+        QFETCH(QString, userId);
+        QFETCH(int, status);
+
+        QJsonObject body{{"x", 42}};
+        if (!userId.isEmpty())
+            body["user_id"] = userId;
+        http::Options options;
+        if (path == "/bearer" && !token.isEmpty())
+            options.headers = {{"Authorization", "Bearer " + token}};
+        else if (!token.isEmpty())
+            body["token"] = QString::fromLatin1(token);
+
+        const http::Response r = syncWait(http::postJson(url(path), jsonBody(body), options));
+        QCOMPARE(r.status, status);
+        const QJsonObject answer = jsonOf(r);
+        if (status == 200) {
+            // The caller is the token's user, whatever the body says.
+            const bool bob = token == m_bobToken;
+            QCOMPARE(answer.value("uid").toString(), bob ? m_bob.uid : m_ana.uid);
+            QCOMPARE(answer.value("x").toInt(), 42);
+        } else {
+            QCOMPARE(answer.value("status").toString(), QStringLiteral("error"));
+            QVERIFY(!answer.value("message").toString().isEmpty());
+        }
+    }
+
+    void badRequests_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown route") << "POST" << "/nowhere" << QByteArray("{}") << 404;
+        QTest::newRow("GET on a service") << "GET" << "/echo" << QByteArray() << 405;
+        QTest::newRow("not JSON") << "POST" << "/echo" << QByteArray("token=abc") << 400;
+        QTest::newRow("JSON array") << "POST" << "/echo" << QByteArray("[1]") << 400;
+        QTest::newRow("form expected") << "POST" << "/upload" << QByteArray("{}") << 400;
+    }
+
+    void badRequests()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const http::Response r = method == "GET" ? syncWait(http::get(url(path)))
+                                                 : syncWait(http::postJson(url(path), body));
+        QCOMPARE(r.status, status);
+    }
+
+    void multipartForm()
+    {
+        const QByteArray image("\r\n--not-a-boundary\r\n\0jpeg", 26);
+        QList<http::FormPart> parts{http::FormPart::file("image", "meal.jpg", image),
+                                    http::FormPart::field("user_id", m_ana.uid.toUtf8()),
+                                    http::FormPart::field("token", m_anaToken),
+                                    http::FormPart::field("note", "زيت زيتون")};
+        const http::Response r = syncWait(http::postMultipart(url("/upload"), parts));
+        QCOMPARE(r.status, 200);
+        const QJsonObject o = jsonOf(r);
+        QCOMPARE(o.value("uid").toString(), m_ana.uid);
+        QCOMPARE(o.value("file").toString(), QStringLiteral("meal.jpg"));
+        QCOMPARE(o.value("field").toString(), QStringLiteral("image"));
+        QCOMPARE(o.value("type").toString(), QStringLiteral("application/octet-stream"));
+        QCOMPARE(o.value("note").toString(), QStringLiteral("زيت زيتون"));
+        QCOMPARE(o.value("size").toInt(), image.size());
+        QVERIFY(o.value("intact").toBool());
+
+        parts[1] = http::FormPart::field("user_id", m_bob.uid.toUtf8());
+        QCOMPARE(syncWait(http::postMultipart(url("/upload"), parts)).status, 403);
+        parts.removeAt(2); // no token
+        QCOMPARE(syncWait(http::postMultipart(url("/upload"), parts)).status, 401);
+    }
+
+    void streamedReplyArrivesAsWritten()
+    {
+        http::Options options;
+        options.headers = {{"Authorization", "Bearer " + m_anaToken}, {"Accept", "text/event-stream"}};
+        auto stream = http::StreamedReply::post(url("/stream"), "{}", options);
+        syncWait(stream->waitForHeaders());
+        QCOMPARE(stream->status(), 200);
+
+        auto next = [&] {
+            const auto line = syncWait(stream->nextLine());
+            return line ? *line : QByteArray("<end>");
+        };
+        // The first event arrives while the server is still waiting on the gate.
+        QCOMPARE(next(), QByteArray("event: message"));
+        QCOMPARE(next(), "data: {\"delta\":\"Hello " + m_ana.uid.toUtf8() + "\"}");
+        QCOMPARE(next(), QByteArray(""));
+
+        emit m_gate.opened();
+        QCOMPARE(next(), QByteArray("event: tool_end"));
+        QCOMPARE(next(), QByteArray("data: {\"ok\":true}"));
+        QCOMPARE(next(), QByteArray(""));
+        QCOMPARE(next(), QByteArray("<end>"));
+    }
+
+    void streamRefusesBeforeStreaming()
+    {
+        auto stream = http::StreamedReply::post(url("/stream"), "{}", {});
+        syncWait(stream->waitForHeaders());
+        QCOMPARE(stream->status(), 401);
+        QVERIFY(syncWait(stream->readAll()).contains("Missing ID token"));
+    }
+
+    void clientHangingUpEndsTheStream()
+    {
+        m_eventsSent = 0;
+        m_streamEnded = false;
+        auto stream = http::StreamedReply::post(url("/endless"), jsonBody({{"token", QString::fromLatin1(m_anaToken)}}), {});
+        QVERIFY(syncWait(stream->nextChunk()));
+        stream.reset(); // the server keeps writing until it sees the socket go
+        QTRY_VERIFY(m_streamEnded);
+        QVERIFY(m_eventsSent < 500);
+    }
+
+    void scriptedFailureAndDelay()
+    {
+        const QByteArray body = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
+        const int before = m_server->hits("/echo");
+        m_server->setScript("/echo", {0, 503, "{\"status\":\"error\"}", 1});
+        QCOMPARE(syncWait(http::postJson(url("/echo"), body)).status, 503);
+        QCOMPARE(syncWait(http::postJson(url("/echo"), body)).status, 200);
+
+        m_server->setScript("/echo", {2000, 0, {}, 1});
+        http::Options options;
+        options.timeoutMs = 100;
+        try {
+            syncWait(http::postJson(url("/echo"), body, options));
+            QFAIL("expected a time-out");
+        } catch (const http::Error &e) {
+            QCOMPARE(e.kind(), http::Error::Kind::Timeout);
+        }
+        QCOMPARE(m_server->hits("/echo"), before + 3);
+        m_server->clearScripts();
+    }
+
+    void countryRoute()
+    {
+        const http::Response r = syncWait(http::get(url("/api/json/"), {{{"Accept", "application/json"}}}));
+        QCOMPARE(r.status, 200);
+        QCOMPARE(jsonOf(r).value("countryName").toString(), QStringLiteral("Saudi Arabia"));
+        m_server->setCountryName("Oman");
+        QCOMPARE(jsonOf(syncWait(http::get(url("/api/json/")))).value("countryName").toString(), QStringLiteral("Oman"));
+    }
+
+    void noAnswerThrows()
+    {
+        QUrl gone;
+        {
+            BackendServer closed(QByteArray(32, 'k'));
+            QVERIFY(closed.listen(0));
+            gone = closed.baseUrl().resolved(QUrl("/api/json/"));
+        }
+        try {
+            syncWait(http::get(gone));
+            QFAIL("expected a network error");
+        } catch (const http::Error &e) {
+            QCOMPARE(e.kind(), http::Error::Kind::Network);
+        }
+    }
+
+    void lineSplitting_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<QByteArrayList>("lines");
+        QTest::newRow("LF") << QByteArrayList{"a\nb\n"} << QByteArrayList{"a", "b"};
+        QTest::newRow("CRLF cut in two") << QByteArrayList{"a\r", "\nb\r\n"} << QByteArrayList{"a", "b"};
+        QTest::newRow("lone CR") << QByteArrayList{"a\rb\r"} << QByteArrayList{"a", "b"};
+        QTest::newRow("CR then CR") << QByteArrayList{"a\r", "\r"} << QByteArrayList{"a", ""};
+        QTest::newRow("empty lines kept") << QByteArrayList{"a\n\n", "b"} << QByteArrayList{"a", "", "b"};
+        QTest::newRow("line cut mid-way") << QByteArrayList{"da", "ta: x\n"} << QByteArrayList{"data: x"};
+    }
+
+    void lineSplitting()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(QByteArrayList, lines);
+        http::LineSplitter splitter;
+        QByteArrayList got;
+        for (const QByteArray &c : chunks)
+            got += splitter.feed(c);
+        if (auto last = splitter.finish())
+            got.append(*last);
+        QCOMPARE(got, lines);
+    }
+
+    void configPrecedence()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("config.json");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"backend_url\": \"https://file.example\", \"ip_country\": \"Kuwait\"}");
+        f.close();
+        QVERIFY(Config::loadFile(file));
+        Config::setLocalBackendUrl(QUrl("http://127.0.0.1:5555"));
+        qputenv("NALVO_BACKEND_URL", "https://env.example");
+
+        QCOMPARE(Config::endpoint("backend_url"), QUrl("https://env.example"));
+        QCOMPARE(Config::value("ip_country", "Saudi Arabia"), QStringLiteral("Kuwait"));
+        QCOMPARE(Config::endpoint("ip_location_url"), QUrl("http://127.0.0.1:5555"));
+        QCOMPARE(Config::value("push_app_id", "local"), QStringLiteral("local"));
+
+        qunsetenv("NALVO_BACKEND_URL");
+        QCOMPARE(Config::endpoint("backend_url"), QUrl("https://file.example"));
+        Config::reset();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackend)
+#include "test_backend.moc"
