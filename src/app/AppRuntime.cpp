@@ -39,6 +39,7 @@
 #include "services/WidgetSync.h"
 #include "store/KeyValueStore.h"
 #include "translations/I18n.h"
+#include "utils/AppTheme.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 
@@ -118,17 +119,19 @@ bool AppRuntime::initCloud(QString *error)
 
 void AppRuntime::loadFonts()
 {
-    QString family;
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff")}, QDir::Files);
-    while (it.hasNext()) {
-        const int id = QFontDatabase::addApplicationFont(it.next());
-        if (id >= 0 && family.isEmpty()) family = QFontDatabase::applicationFontFamilies(id).value(0);
-    }
-    if (!family.isEmpty()) {
-        QFont f(family);
-        f.setPixelSize(14);
-        QGuiApplication::setFont(f);
-    }
+    // Readex Pro comes as two subsets: Latin under "Readex Pro", Arabic under
+    // "Readex Pro Arabic" (one family per file set, or Qt keeps only one).
+    // Glyphs missing from the first fall back through the list below.
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
+    bool loaded = false;
+    while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
+    if (!loaded) return;
+    const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
+    QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
+                                        QStringLiteral("Noto Color Emoji")});
+    QFont f(family);
+    f.setPixelSize(14);
+    QGuiApplication::setFont(f);
 }
 
 bool AppRuntime::start(QString *error)

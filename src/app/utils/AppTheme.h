@@ -42,7 +42,8 @@ public:
     static const AppColorSet &light();
     static const AppColorSet &dark();
     static const AppColorSet &colors(bool dark) { return dark ? AppTheme::dark() : light(); }
-    static constexpr const char *fontFamily = "ReadexPro";
+    static constexpr const char *fontFamily = "ReadexPro";       // the name the design uses
+    static constexpr const char *fontFamilyName = "Readex Pro";  // the family the font files declare
 };
 
 // Theme-level values that are not colour roles, for QML.

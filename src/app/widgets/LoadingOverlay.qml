@@ -12,11 +12,18 @@ Item {
     implicitWidth: card.width
     implicitHeight: card.height
 
-    Rectangle {
-        anchors.fill: card
-        anchors.margins: -5
-        radius: 20
-        color: colors.shadow
+    // Soft shadow: a few widening translucent rings (no shader effects, so it
+    // also draws with the software renderer).
+    Repeater {
+        model: 5
+        Rectangle {
+            anchors.fill: card
+            anchors.margins: -(index + 1) * 2
+            radius: 15 + (index + 1) * 2
+            color: "transparent"
+            border.width: 2
+            border.color: Qt.rgba(colors.shadow.r, colors.shadow.g, colors.shadow.b, colors.shadow.a * (1 - index / 5))
+        }
     }
     Rectangle {
         id: card
@@ -28,12 +35,12 @@ Item {
             id: column
             anchors.centerIn: parent
             spacing: 15
-            BusyIndicator {
+            Spinner {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: 40
                 implicitHeight: 40
-                running: true
-                palette.dark: colors.textPrimary
+                stroke: 3
+                color: colors.textPrimary
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter

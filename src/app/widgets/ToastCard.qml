@@ -94,7 +94,7 @@ Item {
                     visible: toast.message !== ""
                     text: toast.message
                     color: Qt.rgba(toast.fg.r, toast.fg.g, toast.fg.b, 0.92)
-                    font.pixelSize: 13.5
+                    font.pointSize: 13.5 * 0.75 // 13.5 px
                     lineHeight: 1.35
                     wrapMode: Text.Wrap
                 }

@@ -4,12 +4,12 @@ import Nalvo 1.0
 
 // Draws the toasts of AppToast: the current one, and the one sliding out.
 Item {
-    id: layer
+    id: toastLayer
     Repeater {
         model: Toast
         delegate: ToastCard {
-            layerWidth: layer.width
-            layerHeight: layer.height
+            layerWidth: toastLayer.width
+            layerHeight: toastLayer.height
         }
     }
 }

@@ -7,6 +7,8 @@
 // Values travel as described in cloud/Value.h; integer and real stay distinct.
 // Queries compare numbers by value (2000 == 2000.0), other values only within
 // their own type; a document that lacks a filtered or ordered field is left out.
+// A top-level field is indexed from the first query that filters on it: that
+// query reads its collection once; later ones, and every write, use the index.
 //
 // Delivery rules:
 //  - Everything runs on the thread that owns the Database (the Qt event loop).
@@ -179,7 +181,6 @@ public:
     const QList<DocumentChange> &docChanges() const { return m_changes; }
     int size() const { return int(m_docs.size()); }
     bool empty() const { return m_docs.isEmpty(); }
-    bool isEmpty() const { return m_docs.isEmpty(); }
 
 private:
     friend class detail::Engine;

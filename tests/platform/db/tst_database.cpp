@@ -259,26 +259,34 @@ private slots:
     void malformedPathsFailCleanly_data()
     {
         QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("isCollection"); // else a document path
         for (const char *p : {"meals", "meals/", "/x", "a/b/c", "", "a//b", "meals/..", "a/b/"})
-            QTest::newRow(p[0] ? p : "empty") << QString::fromLatin1(p);
+            QTest::newRow(p[0] ? p : "empty") << QString::fromLatin1(p) << false;
+        for (const char *p : {"a/b", "", ".."})
+            QTest::addRow("collection %s", p[0] ? p : "empty") << QString::fromLatin1(p) << true;
     }
 
     void malformedPathsFailCleanly()
     {
         QFETCH(QString, path);
+        QFETCH(bool, isCollection);
         auto db = openDb(file());
-        const DocumentReference ref = db->doc(path);
-        QCOMPARE(errorCode(await(ref.get()).error), QStringLiteral("invalid-argument"));
-        QCOMPARE(errorCode(await(ref.set({{"a", 1}})).error), QStringLiteral("invalid-argument"));
-        QCOMPARE(errorCode(await(ref.update({{"a", 1}})).error), QStringLiteral("invalid-argument"));
-        QCOMPARE(errorCode(await(ref.remove()).error), QStringLiteral("invalid-argument"));
-        QCOMPARE(errorCode(await(db->batch().set(ref, {{"a", 1}}).commit()).error), QStringLiteral("invalid-argument"));
+        const QString invalid = QStringLiteral("invalid-argument");
+        const DocumentReference ref = isCollection ? db->collection(path).doc(QStringLiteral("x")) : db->doc(path);
+        QCOMPARE(errorCode(await(ref.get()).error), invalid);
+        QCOMPARE(errorCode(await(ref.set({{"a", 1}})).error), invalid);
+        QCOMPARE(errorCode(await(ref.update({{"a", 1}})).error), invalid);
+        QCOMPARE(errorCode(await(ref.remove()).error), invalid);
+        QCOMPARE(errorCode(await(db->batch().set(ref, {{"a", 1}}).commit()).error), invalid);
         std::optional<Error> heard;
         ListenerRegistration r = ref.addSnapshotListener([&](const DocumentSnapshot &, const std::optional<Error> &e) { heard = e; });
         QTRY_VERIFY(heard);
-        QCOMPARE(heard->code(), QStringLiteral("invalid-argument"));
+        QCOMPARE(heard->code(), invalid);
         r.remove();
-        QCOMPARE(errorCode(await(db->collection(path).get()).error), path.contains(QLatin1Char('/')) || path.isEmpty() ? QStringLiteral("invalid-argument") : QString());
+        if (isCollection) {
+            QCOMPARE(errorCode(await(db->collection(path).get()).error), invalid);
+            QCOMPARE(errorCode(await(db->collection(path).add({{"a", 1}})).error), invalid);
+        }
     }
 
     void generatedIds()
@@ -534,6 +542,30 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(rec->changes.size(), 7);
         QVERIFY(rec->errors.isEmpty());
+    }
+
+    void writesFromListenersKeepOrder()
+    {
+        auto db = openDb(file());
+        CollectionReference log = db->collection(QStringLiteral("log"));
+        int firstCalls = 0;
+        ListenerRegistration first;
+        // Writes from inside its callback, then stops itself.
+        first = log.addSnapshotListener([&](const QuerySnapshot &s, const std::optional<Error> &) {
+            ++firstCalls;
+            if (s.size() == 1) {
+                QVERIFY(await(db->doc(QStringLiteral("log/y")).set({{"n", 2}})).ok);
+                first.remove();
+            }
+        });
+        QueryRecorder second;
+        ListenerRegistration reg = log.addSnapshotListener(std::ref(second));
+        QTRY_COMPARE(second.results.size(), 1);
+        QVERIFY(await(db->doc(QStringLiteral("log/x")).set({{"n", 1}})).ok);
+        QCOMPARE(second.changes, (QList<QStringList>{{}, {"added x -1 0"}, {"added y -1 1"}}));
+        QCOMPARE(firstCalls, 2);
+        QVERIFY2(second.fault.isEmpty(), qPrintable(second.fault));
+        reg.remove();
     }
 
     void limitedListenerRefills()
