@@ -44,6 +44,7 @@
 #include "widgets/LoadingOverlay.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -92,13 +93,21 @@ void AppRuntime::registerLateControllers()
 
 bool AppRuntime::initCloud(QString *error)
 {
+    static const bool tracing = qEnvironmentVariableIsSet("NALVO_TRACE_STARTUP");
+    QElapsedTimer clock;
+    clock.start();
+    const auto trace = [&](const char *step) {
+        if (tracing) qInfo("cloud: %lld ms for %s", static_cast<long long>(clock.restart()), step);
+    };
     Config::loadFile(DataDir::file(QStringLiteral("nalvo.conf")));
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
+    trace("database");
     m_auth = cloud::Auth::open(DataDir::path(), error);
     if (!m_auth) return false;
     cloud::Auth::setInstance(m_auth.get());
+    trace("auth");
     m_storage = std::make_unique<cloud::Storage>(DataDir::path());
     cloud::Storage::setInstance(m_storage.get());
     try {
@@ -107,6 +116,7 @@ bool AppRuntime::initCloud(QString *error)
         if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + QString::fromUtf8(e.what());
         return false;
     }
+    trace("storage and seed");
     // The backend stand-in, unless the settings point the app elsewhere.
     const QByteArray secret = cloud::Auth::loadOrCreateSecret(DataDir::path(), error);
     if (secret.isEmpty()) return false;
@@ -114,6 +124,7 @@ bool AppRuntime::initCloud(QString *error)
     installBackendRoutes(*m_backend);
     if (!m_backend->listen(0, error)) return false;
     Config::setLocalBackendUrl(m_backend->baseUrl());
+    trace("backend");
     return true;
 }
 
@@ -136,34 +147,51 @@ void AppRuntime::loadFonts()
 
 bool AppRuntime::start(QString *error)
 {
+    // NALVO_TRACE_STARTUP=1 prints how long each step took.
+    static const bool tracing = qEnvironmentVariableIsSet("NALVO_TRACE_STARTUP");
+    QElapsedTimer clock;
+    clock.start();
+    const auto trace = [&](const char *step) {
+        if (tracing) qInfo("startup: %lld ms up to step %s", static_cast<long long>(clock.restart()), step); if (false) qInfo("%s %lld", step, static_cast<long long>(clock.restart()));
+    };
+    trace("1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    trace("2");
     // 2. The light store.
     LightStore::instance();
+    trace("3");
     // 3. The cloud.
     if (!initCloud(error)) return false;
+    trace("5");
     // 5. Cameras: only read, not kept; a failure is reported and start-up goes on.
     try {
         if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
     } catch (const std::exception &e) {
         qInfo().noquote() << QStringLiteral("Error initializing cameras: ") + QString::fromUtf8(e.what());
     }
+    trace("6");
     // 6. Controllers.
     registerControllers();
+    trace("7");
     // 7. Preferences store.
     PreferencesStore::instance();
+    trace("8");
     // 8. Widget feeds.
     WidgetSync::init();
     WidgetSync::bind();
     FriendFoodWidget::bind();
+    trace("9");
     // 9. The rest of the controllers.
     registerLateControllers();
     // 10-11: push service and locale data need nothing here.
+    trace("12");
     // 12. The root view.
     loadFonts();
     registerQmlTypes();
     registerRoutes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    trace("4");
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
@@ -183,6 +211,7 @@ bool AppRuntime::start(QString *error)
         return false;
     }
     m_state->start();
+    trace("view");
     return true;
 }
 
