@@ -42,6 +42,8 @@
 #include "utils/AppTheme.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
+#include "widgets/MealImageProvider.h"
+#include "screens/home/MainNavigationState.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -191,6 +193,7 @@ bool AppRuntime::start(QString *error)
     registerQmlTypes();
     registerRoutes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    MealImages::attach(m_engine.get()); // image cache and stored photos, before anything loads
     trace("4");
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
@@ -225,6 +228,34 @@ void AppRuntime::registerRoutes()
 {
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
+    // The UI kit's gallery (screenshots).
+    const auto kit = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/widgets/kit/") + QLatin1String(file)));
+    };
+    kit("kit-gallery", "KitGallery.qml");
+    kit("kit-gallery-inputs", "KitGalleryInputs.qml");
+    kit("kit-gallery-rows", "KitGalleryRows.qml");
+    kit("kit-gallery-stats", "KitGalleryStats.qml");
+    kit("kit-gallery-media", "KitGalleryMedia.qml");
+    kit("kit-gallery-light", "KitGalleryLight.qml");
+    kit("kit-sheet", "KitSheetDemo.qml");
+    // Meal input roads: the road screens and the screenshot launchers.
+    nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/screens/camera/CameraScreen.qml")));
+    nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/screens/camera/BarcodeScannerScreen.qml")));
+    nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/screens/search/ProductSearchScreen.qml")));
+    nav->registerRoute(QStringLiteral("input-meal-type"), QUrl(QStringLiteral("qrc:/widgets/MealTypeDialogPreview.qml")));
+    nav->registerRoute(QStringLiteral("input-describe"), QUrl(QStringLiteral("qrc:/widgets/DescribeMealSheetPreview.qml")));
+    nav->registerRoute(QStringLiteral("input-manual-error"), QUrl(QStringLiteral("qrc:/widgets/ManualEntrySheetPreview.qml")));
+    nav->registerRoute(QStringLiteral("input-quick-panel"), QUrl(QStringLiteral("qrc:/widgets/QuickActionPanelPreview.qml")));
+    nav->registerRoute(QStringLiteral("input-weight"), QUrl(QStringLiteral("qrc:/widgets/WeightRecordBottomSheetPreview.qml")));
+    // Home dashboard: screenshot launchers.
+    nav->registerRoute(QStringLiteral("home-macro-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeMacroDialogPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-row-swiped"), QUrl(QStringLiteral("qrc:/screens/home/HomeRowSwipedPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-meals"), QUrl(QStringLiteral("qrc:/screens/home/HomeMealsPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-add-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeAddSheetPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-delete-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeDeleteSheetPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-failed-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeFailedDialogPreview.qml")));
+    nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/screens/home/HomeReviewPreview.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)
@@ -233,6 +264,7 @@ void AppRuntime::openRoute(const QString &name)
         LoadingOverlay::open();
         return;
     }
+    if (MainNavigationState::openShellRoute(name)) return; // "tab-<n>", "nav-hidden"
     Navigator::instance()->push(name);
 }
 

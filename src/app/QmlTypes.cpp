@@ -2,6 +2,7 @@
 
 #include "NelvoAppState.h"
 #include "controllers/AuthController.h"
+#include "controllers/ChromeController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
@@ -10,7 +11,15 @@
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "screens/home/HomeScreenState.h"
+#include "screens/home/MealListItemState.h"
+#include "screens/home/RecordedMealsState.h"
 #include "services/MealInputHandler.h"
+#include "device/Haptics.h"
+#include "screens/home/MainNavigationState.h"
+#include "widgets/MealImageProvider.h"
+#include "widgets/kit/Kit.h"
+#include "widgets/kit/KitGallerySamples.h"
 
 #include <QQmlEngine>
 
@@ -22,6 +31,14 @@ template <class T> void controllerSingleton(const char *name)
     qmlRegisterSingletonType<T>("Nalvo", 1, 0, name, [](QQmlEngine *, QJSEngine *) -> QObject * {
         T *object = Registry::find<T>();
         if (object) QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    });
+}
+// A process-wide object as a QML singleton.
+template <class T> void objectSingleton(const char *name, T *object)
+{
+    qmlRegisterSingletonType<T>("Nalvo", 1, 0, name, [object](QQmlEngine *, QJSEngine *) -> QObject * {
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
         return object;
     });
 }
@@ -42,4 +59,18 @@ void AppRuntime::registerQmlTypes()
     controllerSingleton<MealInputHandler>("MealInputHandler");
     qmlRegisterUncreatableType<NelvoAppState>("Nalvo", 1, 0, "NelvoAppState", QStringLiteral("root view state"));
     qmlRegisterUncreatableType<Navigator>("Nalvo", 1, 0, "Navigator", QStringLiteral("the root navigator"));
+    // UI kit, main navigation, meal images.
+    objectSingleton("Kit", Kit::instance());
+    objectSingleton("Haptics", Haptics::instance());
+    objectSingleton("ChromeController", ChromeAccess::instance());
+    objectSingleton("MealImages", MealImages::instance());
+    qmlRegisterUncreatableType<GlobalKey>("Nalvo", 1, 0, "GlobalKey", QStringLiteral("held by NavigationController"));
+    qmlRegisterType<MainNavigationState>("Nalvo", 1, 0, "MainNavigationState");
+    qmlRegisterType<ProfileAvatarState>("Nalvo", 1, 0, "ProfileAvatarState");
+    qmlRegisterType<KitGallerySamples>("Nalvo", 1, 0, "KitGallerySamples");
+    // Home dashboard and meals tab.
+    qmlRegisterType<HomeScreenState>("Nalvo", 1, 0, "HomeScreenState");
+    qmlRegisterType<RecordedMealsState>("Nalvo", 1, 0, "RecordedMealsState");
+    qmlRegisterType<MealListItemState>("Nalvo", 1, 0, "MealListItemState");
+    qmlRegisterUncreatableType<DateStripModel>("Nalvo", 1, 0, "DateStripModel", QStringLiteral("held by HomeScreenState"));
 }

@@ -1,5 +1,431 @@
 #include "controllers/AuthController.h"
 
-#include "utils/Session.h"
+#include "cloud/Database.h"
+#include "controllers/UserController.h"
+#include "device/PushService.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "models/UserModel.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+#include "widgets/LoadingOverlay.h"
 
-void AuthController::signOut() { Session::signOut(); }
+#include <QDebug>
+#include <QPointer>
+
+// Tasks are held in a variable before co_await: GCC 12 destroys the
+// temporaries of a co_await expression twice.
+namespace {
+
+void print(const QString &line) { qInfo().noquote() << line; }
+
+// "[code] message" for cloud errors, the text otherwise: what the logs show.
+QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+// The platform error's own words, for the texts users read.
+QString userText(const std::exception &e)
+{
+    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->message();
+    return QString::fromUtf8(e.what());
+}
+
+cloud::Auth *auth()
+{
+    auto *a = cloud::Auth::instance();
+    if (!a) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No authentication service"));
+    return a;
+}
+
+cloud::Database *database()
+{
+    auto *db = cloud::Database::instance();
+    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
+    return db;
+}
+
+QString signUpKey(const QString &email) { return email.toLower(); }
+
+} // namespace
+
+// The frame around every account operation: the busy flag and the loading
+// overlay are released however the operation ends.
+class AuthOperation {
+public:
+    explicit AuthOperation(AuthController *controller) : m_controller(controller)
+    {
+        m_started = controller->begin();
+    }
+    ~AuthOperation()
+    {
+        if (m_started && m_controller) m_controller->end();
+    }
+    bool started() const { return m_started; }
+
+private:
+    QPointer<AuthController> m_controller;
+    bool m_started = false;
+};
+
+void AuthController::onInit()
+{
+    if (auto *a = cloud::Auth::instance())
+        a->listenAuthState(this, [this](const std::optional<cloud::User> &user) { _onSignInState(user); });
+}
+
+void AuthController::setLoading(bool loading)
+{
+    if (m_isLoading == loading) return;
+    m_isLoading = loading;
+    emit isLoadingChanged();
+}
+
+void AuthController::setErrorMessage(const QString &message)
+{
+    if (m_errorMessage == message) return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}
+
+bool AuthController::begin()
+{
+    if (m_isLoading) return false;
+    setLoading(true);
+    _showLoadingOverlay();
+    return true;
+}
+
+void AuthController::end()
+{
+    _dismissLoadingOverlay();
+    setLoading(false);
+}
+
+void AuthController::togglePasswordVisibility()
+{
+    m_isPasswordVisible = !m_isPasswordVisible;
+    emit isPasswordVisibleChanged();
+}
+
+void AuthController::requestSignOut() { signOut(); }
+
+void AuthController::_showLoadingOverlay()
+{
+    Navigator *nav = Navigator::instance();
+    for (int row = 0; row < nav->rowCount(); ++row)
+        if (nav->data(nav->index(row), Navigator::KindRole).toInt() == Navigator::Dialog) return;
+    m_overlayRoute = LoadingOverlay::open();
+}
+
+void AuthController::_dismissLoadingOverlay()
+{
+    // Only our own overlay: a dialog someone else opened stays.
+    const int route = m_overlayRoute;
+    m_overlayRoute = 0;
+    if (route && Navigator::instance()->contains(route)) Navigator::instance()->close(route);
+}
+
+void AuthController::showFailureToast(const QString &message)
+{
+    AppToast::Options options;
+    options.backgroundColor = QColor(0xFF, 0xCD, 0xD2);
+    options.colorText = Qt::black;
+    AppToast::show(AppTranslations::tr(QStringLiteral("common.error")), message, options);
+}
+
+void AuthController::showHome()
+{
+    // The gate below follows the same sign-in state and profile and shows the
+    // main navigation, the onboarding or the welcome page by itself.
+    Navigator::instance()->popToHome();
+}
+
+QString AuthController::authErrorKey(const QString &code)
+{
+    if (code == QLatin1String("user-not-found")) return QStringLiteral("auth.error_user_not_found");
+    if (code == QLatin1String("wrong-password")) return QStringLiteral("auth.error_wrong_password");
+    if (code == QLatin1String("email-already-in-use")) return QStringLiteral("auth.error_email_in_use");
+    if (code == QLatin1String("invalid-email")) return QStringLiteral("auth.error_invalid_email");
+    if (code == QLatin1String("weak-password")) return QStringLiteral("auth.error_weak_password");
+    return QStringLiteral("auth.error_generic");
+}
+
+QString AuthController::resetErrorKey(const QString &code)
+{
+    if (code == QLatin1String("user-not-found")) return QStringLiteral("auth.error_user_not_found");
+    if (code == QLatin1String("invalid-email")) return QStringLiteral("auth.error_invalid_email");
+    return QStringLiteral("auth.error_reset_password");
+}
+
+void AuthController::_handleAuthError(const cloud::AuthError &error)
+{
+    setErrorMessage(AppTranslations::tr(authErrorKey(error.code())));
+    showFailureToast(m_errorMessage);
+}
+
+// ---------------------------------------------------------------- listener
+
+void AuthController::_onSignInState(const std::optional<cloud::User> &user)
+{
+    if (!user) {
+        setErrorMessage(QString());
+        setLoading(false);
+        return;
+    }
+    _fetchUserForPush(*user);
+}
+
+QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
+{
+    QPointer<AuthController> self(this);
+    try {
+        auto read = database()->doc(QStringLiteral("users/") + user.uid).get();
+        const cloud::DocumentSnapshot snap = co_await read;
+        if (snap.exists()) PushService::login(user.uid);
+    } catch (const std::exception &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        print(QStringLiteral("Error fetching user data: ") + errorText(e));
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+    }
+}
+
+// ---------------------------------------------------------------- e-mail
+
+QCoro::Task<void> AuthController::handleEmailSignIn(QString email, QString password)
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    cloud::User user;
+    try {
+        auto signIn = auth()->signInWithEmailAndPassword(email, password);
+        user = co_await signIn;
+    } catch (const cloud::AuthError &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        self->_handleAuthError(e);
+        co_return;
+    }
+    if (!self) co_return;
+    auto processing = self->_processSignedInUser(user);
+    co_await processing;
+}
+
+QCoro::Task<void> AuthController::handleEmailSignUp(QString email, QString password, QString name)
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    setErrorMessage(QString());
+
+    cloud::User user;
+    std::optional<cloud::AuthError> createError;
+    try {
+        auto creation = auth()->createUserWithEmailAndPassword(email, password);
+        user = co_await creation;
+    } catch (const cloud::AuthError &e) {
+        createError = e;
+    }
+    if (!self) co_return;
+
+    if (createError) {
+        // The account of an earlier attempt whose profile was never written:
+        // with the same password this attempt finishes it.
+        const bool unfinished = createError->code() == QLatin1String("email-already-in-use")
+                                && self->m_unfinishedSignUps.contains(signUpKey(email));
+        bool resumed = false;
+        if (unfinished) {
+            try {
+                auto signIn = auth()->signInWithEmailAndPassword(email, password);
+                user = co_await signIn;
+                resumed = true;
+            } catch (const cloud::AuthError &) {
+            }
+            if (!self) co_return;
+        }
+        if (!resumed) {
+            self->_dismissLoadingOverlay();
+            self->_handleAuthError(*createError);
+            co_return;
+        }
+    }
+
+    bool written = false;
+    try {
+        auto profile = self->_createUserDocument(user, name);
+        co_await profile;
+        written = true;
+    } catch (const std::exception &) {
+    }
+    if (!self) co_return;
+    if (!written) {
+        // Not left signed in without a profile: out again, with a toast; the
+        // next sign-up or sign-in with this account creates the profile.
+        self->m_unfinishedSignUps.insert(signUpKey(user.email.isEmpty() ? email : user.email), name);
+        try {
+            auto signOut = auth()->signOut();
+            co_await signOut;
+        } catch (const std::exception &e) {
+            print(QStringLiteral("Error during sign out: ") + errorText(e));
+        }
+        if (!self) co_return;
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_create_profile")));
+        self->showFailureToast(self->m_errorMessage);
+        co_return;
+    }
+    self->m_unfinishedSignUps.remove(signUpKey(user.email.isEmpty() ? email : user.email));
+    self->showHome();
+}
+
+QCoro::Task<void> AuthController::_createUserDocument(cloud::User user, QString name)
+{
+    QPointer<AuthController> self(this);
+    UserModel profile;
+    profile.userId = user.uid;
+    profile.name = name;
+    profile.authProvider = QStringLiteral("email");
+    profile.createdAt = Clock::now();
+    try {
+        auto creation = UserController::createProfileIfAbsent(profile, /*keepTypedName=*/true);
+        co_await creation;
+    } catch (const std::exception &e) {
+        if (self) self->_dismissLoadingOverlay();
+        print(QStringLiteral("Error creating user document: ") + errorText(e));
+        throw;
+    }
+}
+
+QCoro::Task<void> AuthController::_processSignedInUser(cloud::User user)
+{
+    QPointer<AuthController> self(this);
+    try {
+        const cloud::DocumentReference ref = database()->doc(QStringLiteral("users/") + user.uid);
+        auto read = ref.get();
+        const cloud::DocumentSnapshot snap = co_await read;
+        if (!self) co_return;
+        // A sign-up that failed to write its profile may have had it made
+        // meanwhile by the user controller, without the typed name.
+        const QString key = signUpKey(user.email);
+        if (!snap.exists() || self->m_unfinishedSignUps.contains(key)) {
+            const QString name = self->m_unfinishedSignUps.value(key, user.displayName);
+            auto creation = self->_createUserDocument(user, name);
+            co_await creation;
+            if (!self) co_return;
+            self->m_unfinishedSignUps.remove(key);
+            if (!snap.exists()) {
+                self->showHome();
+                co_return;
+            }
+        }
+        QVariantMap stamp;
+        stamp.insert(QStringLiteral("lastLogin"), cloud::FieldValue::serverTimestamp());
+        auto write = ref.update(stamp);
+        co_await write;
+        if (!self) co_return;
+        self->showHome();
+    } catch (const std::exception &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        print(QStringLiteral("Error processing signed in user: ") + errorText(e));
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_process_signin")));
+        self->showFailureToast(self->m_errorMessage);
+    }
+}
+
+// ---------------------------------------------------------------- social
+
+QCoro::Task<void> AuthController::handleGoogleSignIn()
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    cloud::User user;
+    try {
+        auto signIn = auth()->signInWithGoogle();
+        user = co_await signIn;
+    } catch (const std::exception &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_google_signin")));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+        print(QStringLiteral("Google sign in error: ") + errorText(e));
+        co_return;
+    }
+    if (!self) co_return;
+    auto processing = self->_processSignedInUser(user);
+    co_await processing;
+}
+
+QCoro::Task<void> AuthController::handleAppleSignIn()
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    cloud::User user;
+    try {
+        auto signIn = auth()->signInWithApple();
+        user = co_await signIn;
+    } catch (const std::exception &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        const auto *authError = dynamic_cast<const cloud::AuthError *>(&e);
+        if (authError && authError->code() == QLatin1String("canceled")) co_return;
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_apple_signin")));
+        self->showFailureToast(self->m_errorMessage);
+        co_return;
+    }
+    if (!self) co_return;
+    auto processing = self->_processSignedInUser(user);
+    co_await processing;
+}
+
+// ---------------------------------------------------------------- reset, sign-out
+
+QCoro::Task<void> AuthController::resetPassword(QString email)
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    setErrorMessage(QString());
+    QString failureKey;
+    try {
+        auto mail = auth()->sendPasswordResetEmail(email);
+        co_await mail;
+    } catch (const cloud::AuthError &e) {
+        failureKey = resetErrorKey(e.code());
+    } catch (const std::exception &) {
+        failureKey = QStringLiteral("auth.error_reset_password");
+    }
+    if (!self) co_return;
+    self->_dismissLoadingOverlay();
+    if (!failureKey.isEmpty()) {
+        self->setErrorMessage(AppTranslations::tr(failureKey));
+        self->showFailureToast(self->m_errorMessage);
+        co_return;
+    }
+    AppToast::success(AppTranslations::tr(QStringLiteral("auth.reset_link_sent")),
+                      AppTranslations::tr(QStringLiteral("auth.reset_link_sent_message")));
+}
+
+QCoro::Task<void> AuthController::signOut()
+{
+    AuthOperation op(this);
+    if (!op.started()) co_return;
+    QPointer<AuthController> self(this);
+    try {
+        if (auto *user = Registry::find<UserController>()) user->clearUserData();
+        // The local cloud has no Google session to end: only ours.
+        auto signOut = auth()->signOut();
+        co_await signOut;
+        if (!self) co_return;
+        self->setErrorMessage(QString());
+        self->showHome();
+    } catch (const std::exception &e) {
+        if (!self) co_return;
+        self->_dismissLoadingOverlay();
+        self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_signout")));
+        print(QStringLiteral("Error during sign out: ") + errorText(e));
+        self->showFailureToast(self->m_errorMessage);
+    }
+}

@@ -1,16 +1,79 @@
 #pragma once
 
-#include "controllers/SignInAwareController.h"
+#include "cloud/Auth.h"
+#include "facility/Registry.h"
 
-class AuthController : public SignInAwareController {
+#include <QCoroTask>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The one way in and out of an account: e-mail sign-in and sign-up, Google
+// and Apple sign-in, the password-reset mail and sign-out. Every operation
+// shares the busy flag: while one runs, another call is dropped. Failures end
+// in a toast and in errorMessage (translated).
+//
+// After a sign-in the profile document is made sure of; the route stack is
+// then cleared and the entry gate, which follows the same profile, shows the
+// main navigation, the onboarding or the welcome page.
+class AuthController : public QObject, public Registrable {
     Q_OBJECT
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(bool isPasswordVisible READ isPasswordVisible NOTIFY isPasswordVisibleChanged)
 public:
-    explicit AuthController(QObject *parent = nullptr) : SignInAwareController(parent) {}
+    explicit AuthController(QObject *parent = nullptr) : QObject(parent) {}
+    void onInit() override;
+
     bool isLoading() const { return m_isLoading; }
-    Q_INVOKABLE void signOut();
+    QString errorMessage() const { return m_errorMessage; }
+    void setErrorMessage(const QString &message);
+    bool isPasswordVisible() const { return m_isPasswordVisible; }
+
+    // E-mail and password exactly as typed.
+    QCoro::Task<void> handleEmailSignIn(QString email, QString password);
+    QCoro::Task<void> handleEmailSignUp(QString email, QString password, QString name);
+    QCoro::Task<void> handleGoogleSignIn();
+    QCoro::Task<void> handleAppleSignIn();
+    QCoro::Task<void> resetPassword(QString email);
+    QCoro::Task<void> signOut();
+
+    Q_INVOKABLE void togglePasswordVisibility();
+    // Views: starts signOut without waiting.
+    Q_INVOKABLE void requestSignOut();
+
+    // Translation key of an authentication error code.
+    static QString authErrorKey(const QString &code);
+    static QString resetErrorKey(const QString &code);
+
 signals:
     void isLoadingChanged();
+    void errorMessageChanged();
+    void isPasswordVisibleChanged();
+
 private:
+    friend class AuthOperation;
+    bool begin();
+    void end();
+    void setLoading(bool loading);
+
+    void _onSignInState(const std::optional<cloud::User> &user);
+    QCoro::Task<void> _fetchUserForPush(cloud::User user);
+    QCoro::Task<void> _processSignedInUser(cloud::User user);
+    QCoro::Task<void> _createUserDocument(cloud::User user, QString name);
+    void _handleAuthError(const cloud::AuthError &error);
+    void _showLoadingOverlay();
+    void _dismissLoadingOverlay();
+    void showFailureToast(const QString &message);
+    void showHome();
+
     bool m_isLoading = false;
+    QString m_errorMessage;
+    bool m_isPasswordVisible = false;
+    int m_overlayRoute = 0;
+    // Sign-ups whose account exists but whose profile could not be written:
+    // normalised e-mail -> the typed name, used when the profile is created.
+    QHash<QString, QString> m_unfinishedSignUps;
 };

@@ -8,3 +8,11 @@ FitnessController::FitnessController(QObject *parent)
 {
     Q_ASSERT_X(m_user && m_health, "FitnessController", "UserController and HealthService must be registered first");
 }
+
+double FitnessController::getCaloriesBurnedForDate(const QString &dayKey) const
+{
+    if (!m_user) return 0;
+    double total = 0;
+    for (const ActivityModel &a : m_user->getActivitiesForDate(dayKey)) total += a.caloriesBurned;
+    return total;
+}

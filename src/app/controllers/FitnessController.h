@@ -13,6 +13,9 @@ public:
     // Needs UserController and HealthService registered first.
     explicit FitnessController(QObject *parent = nullptr);
     HealthService *healthService() const { return m_health; }
+    // Calories burned on a day ("yyyy-MM-dd"): the day's fitness activities.
+    // Never fails.
+    Q_INVOKABLE double getCaloriesBurnedForDate(const QString &dayKey) const;
 private:
     UserController *m_user = nullptr;
     HealthService *m_health = nullptr;

@@ -1,17 +1,179 @@
 #pragma once
 
+#include "cloud/Database.h"
 #include "controllers/SignInAwareController.h"
+#include "models/HealthRecords.h"
+#include "models/MealModel.h"
 
-// The one store of the food log.
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <array>
+#include <memory>
+#include <optional>
+
+// The one store of the food log: the signed-in user's meals and water entries
+// followed live, split by meal type, the day the log shows, and the photo
+// meals of the followed friends.
+//
+// A snapshot is turned into new lists aside and swapped in whole, so a reader
+// never sees a half-built day; a document that cannot be read is skipped and
+// logged. Sign-out stops every per-user query and empties every per-user list.
 class MealsController : public SignInAwareController {
     Q_OBJECT
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY selectedDateChanged)
+    Q_PROPERTY(int currentPage READ currentPage WRITE updateCurrentPage NOTIFY currentPageChanged)
+    Q_PROPERTY(QVariantList allMeals READ allMealsValue NOTIFY mealsChanged)
+    Q_PROPERTY(QVariantList breakfastMeals READ breakfastMealsValue NOTIFY mealsChanged)
+    Q_PROPERTY(QVariantList lunchMeals READ lunchMealsValue NOTIFY mealsChanged)
+    Q_PROPERTY(QVariantList dinnerMeals READ dinnerMealsValue NOTIFY mealsChanged)
+    Q_PROPERTY(QVariantList snackMeals READ snackMealsValue NOTIFY mealsChanged)
+    Q_PROPERTY(QVariantList waterEntries READ waterEntriesValue NOTIFY waterEntriesChanged)
+    Q_PROPERTY(QVariantMap friendsMeals READ friendsMealsValue NOTIFY friendsMealsChanged)
+    // Bumped on every change of meals or water: a view binding that reads it
+    // is evaluated again when the log changes.
+    Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
 public:
+    enum MealType { Breakfast, Lunch, Dinner, Snack };
+    static const std::array<QString, 4> &mealTypes(); // "breakfast", "lunch", "dinner", "snack"
+    static QString dayKey(const QDate &date);         // "yyyy-MM-dd"
+
     explicit MealsController(QObject *parent = nullptr);
+    ~MealsController() override;
+    void onClose() override;
+
+    // --- observables
     QString selectedDate() const { return m_selectedDate; }
+    int currentPage() const { return m_currentPage; }
+    const QList<MealModel> &allMeals() const;
+    const QList<MealModel> &breakfastMeals() const { return typedMeals(Breakfast); }
+    const QList<MealModel> &lunchMeals() const { return typedMeals(Lunch); }
+    const QList<MealModel> &dinnerMeals() const { return typedMeals(Dinner); }
+    const QList<MealModel> &snackMeals() const { return typedMeals(Snack); }
+    const QList<MealModel> &typedMeals(MealType type) const;
+    const QList<WaterModel> &waterEntries() const { return m_waterEntries; }
+    const QMap<QString, QList<MealModel>> &friendsMeals() const { return m_friendsMeals; }
+    int revision() const { return m_revision; }
+
+    // --- writes (failures are printed and thrown to the caller)
+    QCoro::Task<QString> addMeal(MealModel meal);
+    QCoro::Task<void> addMeals(QList<MealModel> meals);
+    QCoro::Task<void> addWater(int amount, QString dayKey);
+    QCoro::Task<void> updateMealFields(QString mealId, QVariantMap fields);
+    QCoro::Task<void> deleteMeal(QString mealId);
+    // Returns at once; the entry leaves waterEntries when the deletion is done.
+    Q_INVOKABLE void deleteWaterEntry(const QString &entryId);
+
+    // --- day questions (computed from the lists on every call)
+    QList<MealModel> getMealsByDate(const QString &date) const;
+    QList<MealModel> getMealsByDateAndType(const QString &date, const QString &mealType) const;
+    Q_INVOKABLE double getTotalDailyCalories(const QString &date) const;
+    Q_INVOKABLE double getTotalDailyProtein(const QString &date) const;
+    Q_INVOKABLE double getTotalDailyCarbs(const QString &date) const;
+    Q_INVOKABLE double getTotalDailyFat(const QString &date) const;
+    Q_INVOKABLE QVariantMap getTotalDailyMacros(const QString &date) const;
+    Q_INVOKABLE double getTotalCalories(const QString &mealType, const QString &date) const;
+    Q_INVOKABLE double getTotalProtein(const QString &mealType, const QString &date) const;
+    Q_INVOKABLE double getTotalCarbs(const QString &mealType, const QString &date) const;
+    Q_INVOKABLE double getTotalFat(const QString &mealType, const QString &date) const;
+    Q_INVOKABLE int getTotalDailyWater(const QString &date) const;
+    QList<WaterModel> getWaterEntriesForDate(const QString &date) const;
+    Q_INVOKABLE int streakCalc() const;
+    Q_INVOKABLE int getAverageCalories(int days) const;
+    Q_INVOKABLE QVariantMap getMacroDistribution(int days) const;
+
+    // --- views
+    Q_INVOKABLE QVariantList mealsByDateAndType(const QString &date, const QString &mealType) const;
+    Q_INVOKABLE QVariantList waterEntriesForDate(const QString &date) const;
+
+    // --- other operations
     Q_INVOKABLE void updateSelectedDate(const QString &dayKey);
+    Q_INVOKABLE void updateCurrentPage(int page);
+    void initializeFriendsMealsStreams(const QMap<QString, bool> &friends);
+    QList<MealModel> getAllFriendsMealsSorted() const;
+    Q_INVOKABLE void ensureStreamInitialized();
+    QCoro::Task<void> ensureDataLoaded();
+
+    // Live queries held now (tests: one meals and one water query per user).
+    bool hasMealsSubscription() const { return m_mealsSub.has_value(); }
+    bool hasWaterSubscription() const { return m_waterSub.has_value(); }
+    int friendSubscriptionCount() const { return int(m_friendSubs.size()); }
+
 signals:
     void selectedDateChanged();
+    void currentPageChanged();
+    void mealsChanged();
+    void waterEntriesChanged();
+    void friendsMealsChanged();
+    void revisionChanged();
+
+protected:
+    void onSignedIn(const QString &uid) override;
+    void onSignedOut() override;
+
 private:
+    using MealPtr = std::shared_ptr<const MealModel>;
+    struct Entry {
+        qint64 sortKey = 0; // timestamp in ms
+        int type = -1;      // index into mealTypes(), -1 for any other meal type
+        MealPtr meal;
+    };
+    // One snapshot's worth of meals, built aside and swapped in whole.
+    struct Store {
+        QList<Entry> all;                      // newest first
+        std::array<QList<Entry>, 4> typed;     // newest first
+        QHash<QString, QList<Entry>> byDate;   // the four typed lists only, newest first
+        QHash<QString, Entry> byId;
+    };
+    // Snapshots that change more documents than this rebuild the lists whole.
+    static constexpr int kIncrementalLimit = 64;
+
+    static Entry makeEntry(MealPtr meal);
+    static bool newerFirst(const Entry &a, const Entry &b);
+    static void insertEntry(Store &store, const Entry &e);
+    static void removeEntry(Store &store, const Entry &e);
+    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed);
+    void _initMealsStream();
+    void _openMealsQuery(const QString &uid);
+    void _onMealsSnapshot(const cloud::QuerySnapshot &snapshot);
+    void _onWaterSnapshot(const cloud::QuerySnapshot &snapshot);
+    void _cancelUserQueries();
+    void _cancelFriendQueries();
+    void _clearUserLists();
+    void _sync();
+    void bumpRevision();
+    template <class F> double sumForDate(const QString &date, F value) const;
+    template <class F> double sumForType(const QString &mealType, const QString &date, F value) const;
+    const QList<Entry> &entriesOfDate(const QString &date) const;
+    static QList<MealModel> materialize(const QList<Entry> &entries);
+    static QVariantList toVariantList(const QList<MealModel> &meals);
+
+    QVariantList allMealsValue() const { return toVariantList(allMeals()); }
+    QVariantList breakfastMealsValue() const { return toVariantList(breakfastMeals()); }
+    QVariantList lunchMealsValue() const { return toVariantList(lunchMeals()); }
+    QVariantList dinnerMealsValue() const { return toVariantList(dinnerMeals()); }
+    QVariantList snackMealsValue() const { return toVariantList(snackMeals()); }
+    QVariantList waterEntriesValue() const;
+    QVariantMap friendsMealsValue() const;
+
     QString m_selectedDate;
+    int m_currentPage = 0;
+    int m_revision = 0;
+    Store m_store;
+    // Value lists made from the store on first use after a snapshot.
+    mutable std::optional<QList<MealModel>> m_allCache;
+    mutable std::array<std::optional<QList<MealModel>>, 4> m_typedCache;
+    QList<WaterModel> m_waterEntries;
+    QMap<QString, QList<MealModel>> m_friendsMeals;
+
+    std::optional<cloud::ListenerRegistration> m_mealsSub;
+    std::optional<cloud::ListenerRegistration> m_waterSub;
+    QMap<QString, cloud::ListenerRegistration> m_friendSubs;
+    quint64 m_mealsQueryId = 0; // snapshots of a replaced query are dropped
+    bool m_freshQuery = true;   // the next snapshot is a new query's first
 };

@@ -1,7 +1,60 @@
 #include "services/MealInputHandler.h"
 
 #include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "widgets/AppToast.h"
+#include "widgets/DescribeMealSheetState.h"
+#include "widgets/LoadingOverlay.h"
+#include "widgets/ManualEntrySheet.h"
+#include "widgets/QuickActionPanel.h"
+#include "widgets/WeightRecordBottomSheet.h"
+
+#include <QDebug>
+#include <QVariantMap>
+
+namespace {
+
+const char *const kSavedMealsRoute = "saved-meals";
+const char *const kAddWorkoutRoute = "add-workout";
+const char *const kPlaceholderSource = "qrc:/widgets/PlaceholderPage.qml";
+
+QString dayKeyOf(const QDateTime &t) { return t.toTimeZone(Clock::zone()).date().toString(QStringLiteral("yyyy-MM-dd")); }
+
+// A named route of a neighbouring screen; until that screen exists, a titled page.
+void openNamedOrPlaceholder(const QString &name, Navigator::Kind kind, const QVariantMap &props, const QString &titleKey)
+{
+    auto *nav = Navigator::instance();
+    if (nav->routeSource(name).isValid()) {
+        nav->open(kind, name, props, true, {});
+        return;
+    }
+    nav->push(QString::fromLatin1(kPlaceholderSource), {{QStringLiteral("titleKey"), titleKey}});
+}
+
+} // namespace
+
+MealInputHandler::Road MealInputHandler::roadFor(bool isCamera, bool isBarcode, bool isManualEntry, bool isSearch)
+{
+    if (isManualEntry) return Road::ManualEntry;
+    if (isBarcode) return Road::Barcode;
+    if (isCamera) return Road::Camera;
+    if (isSearch) return Road::Search;
+    return Road::Description;
+}
+
+QList<MealInputHandler::MealTypeTile> MealInputHandler::mealTypeTiles(bool ramadan)
+{
+    return {
+        {QStringLiteral("breakfast"), ramadan ? QStringLiteral("🌙") : QStringLiteral("\u2600\uFE0F"),
+         QStringLiteral("meals.breakfast")},
+        {QStringLiteral("lunch"), QStringLiteral("🍽️"), ramadan ? QStringLiteral("meals.suhoor") : QStringLiteral("meals.lunch")},
+        {QStringLiteral("dinner"), QStringLiteral("🍱"), QStringLiteral("meals.dinner")},
+        {QStringLiteral("snack"), QStringLiteral("🍪"), QStringLiteral("meals.snack")},
+    };
+}
 
 MealInputHandler::MealInputHandler(QObject *parent)
     : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>())
@@ -9,7 +62,119 @@ MealInputHandler::MealInputHandler(QObject *parent)
     Q_ASSERT_X(m_meals && m_user, "MealInputHandler", "MealsController and UserController must be registered first");
 }
 
-void MealInputHandler::showMealTypeDialog(bool isCamera, bool isBarcode)
+void MealInputHandler::showMealTypeDialog(bool isCamera, bool isBarcode, bool isManualEntry, bool isSearch,
+                                          const QString &mealType)
 {
-    emit mealTypeDialogRequested(isCamera, isBarcode);
+    if (!mealType.isEmpty()) {
+        _proceedWithMealType(mealType, isCamera, isBarcode, isManualEntry, isSearch);
+        return;
+    }
+    const auto *settings = Registry::find<SettingsController>();
+    const bool ramadan = settings && m_meals && settings->isRamadanDay(m_meals->selectedDate());
+    QVariantList tiles;
+    for (const MealTypeTile &t : mealTypeTiles(ramadan))
+        tiles.append(QVariantMap{{QStringLiteral("mealType"), t.mealType},
+                                 {QStringLiteral("emoji"), t.emoji},
+                                 {QStringLiteral("labelKey"), t.labelKey}});
+    QPointer<MealInputHandler> self(this);
+    Navigator::instance()->open(
+        Navigator::Dialog, QString::fromLatin1(mealTypeDialogSource), {{QStringLiteral("tiles"), tiles}}, true,
+        [self, isCamera, isBarcode, isManualEntry, isSearch](const QVariant &result) {
+            // Closed without a choice: no road starts.
+            const QString chosen = result.toString();
+            if (!self || chosen.isEmpty()) return;
+            self->_proceedWithMealType(chosen, isCamera, isBarcode, isManualEntry, isSearch);
+        });
+}
+
+void MealInputHandler::_proceedWithMealType(const QString &mealType, bool isCamera, bool isBarcode,
+                                            bool isManualEntry, bool isSearch)
+{
+    const QVariantMap props{{QStringLiteral("mealType"), mealType}};
+    auto *nav = Navigator::instance();
+    switch (roadFor(isCamera, isBarcode, isManualEntry, isSearch)) {
+    case Road::ManualEntry: ManualEntrySheet::show(mealType); return;
+    case Road::Barcode: nav->push(QString::fromLatin1(barcodeSource), props); return;
+    case Road::Camera: nav->push(QString::fromLatin1(cameraSource), props); return;
+    case Road::Search: nav->push(QString::fromLatin1(searchSource), props); return;
+    case Road::Description: showFoodDescriptionSheet(mealType); return;
+    }
+}
+
+void MealInputHandler::showFoodDescriptionSheet(const QString &mealType)
+{
+    // Each opening starts empty and not busy; the state ends with the sheet.
+    auto *state = new DescribeMealSheetState(mealType, this);
+    const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(describeSheetSource),
+                                               {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}, true,
+                                               [state](const QVariant &) { state->deleteLater(); });
+    state->setRouteId(id);
+}
+
+QObject *MealInputHandler::showManualEntrySheet(const QString &mealType) { return ManualEntrySheet::show(mealType); }
+
+void MealInputHandler::showSavedMeals()
+{
+    openNamedOrPlaceholder(QString::fromLatin1(kSavedMealsRoute), Navigator::Sheet, {}, QStringLiteral("meals.savedFoods"));
+}
+
+void MealInputHandler::showAddWorkout(const QString &dayKey)
+{
+    openNamedOrPlaceholder(QString::fromLatin1(kAddWorkoutRoute), Navigator::Page,
+                           {{QStringLiteral("dayKey"), dayKey}}, QStringLiteral("fitness.logWorkout"));
+}
+
+void MealInputHandler::showQuickActionPanel() { ::showQuickActionPanel(); }
+
+void MealInputHandler::showWeightInputDialog() { runWeightInput(); }
+
+QCoro::Task<void> MealInputHandler::runWeightInput()
+{
+    QPointer<UserController> user = m_user;
+    if (!user || !user->userModel() || !user->userModel()->currentWeight) co_return;
+    const UserModel profile = *user->userModel();
+
+    const std::optional<WeightEntry> entry = co_await WeightRecordBottomSheet::show(*profile.currentWeight);
+    if (!entry || !user) co_return;
+
+    auto *nav = Navigator::instance();
+    int overlay = 0;
+    const auto closeOverlay = [&overlay, nav] {
+        if (overlay) nav->close(overlay);
+        overlay = 0;
+    };
+    try {
+        WeightRecordModel record;
+        record.userId = profile.userId;
+        record.date = dayKeyOf(entry->date);
+        record.timestamp = entry->date;
+        record.weight = entry->weight;
+        record.unit = QString::fromLatin1("kg");
+        record.source = QString::fromLatin1("manual");
+
+        overlay = LoadingOverlay::open();
+        co_await user->addWeightRecord(record);
+        if (!user) throw std::runtime_error("the profile went away");
+
+        // An entry for a day before the newest record stays history only.
+        const std::optional<WeightRecordModel> latest = user->getLatestWeightRecord();
+        if (latest && record.date < dayKeyOf(latest->timestamp)) {
+            closeOverlay();
+            co_return;
+        }
+        co_await user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
+        closeOverlay();
+        if (!user) co_return;
+        const bool recompute = co_await user->showRecalculateCaloriesDialog();
+        if (recompute && user) {
+            overlay = LoadingOverlay::open();
+            co_await user->recalculateAndUpdateCalories();
+            closeOverlay();
+        }
+    } catch (const std::exception &e) {
+        closeOverlay();
+        const QString error = QString::fromUtf8(e.what());
+        qInfo().noquote() << QString::fromLatin1("Error updating weight: ") + error;
+        AppToast::show(QString::fromLatin1("Error"), QString::fromLatin1("Failed to update weight: ") + error);
+    }
 }

@@ -2,22 +2,70 @@
 
 #include "facility/Registry.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <QCoroTask>
 
 class MealsController;
 class UserController;
 
-// The service behind every meal-logging road.
+// Starts every road by which a meal enters the log: it asks for the meal type
+// unless the caller knows it, then opens the photo, barcode, product-search,
+// manual-entry or description road. It owns the description road, opens the
+// saved meals sheet and runs the weight entry. Every road logs into the
+// selected day of MealsController.
 class MealInputHandler : public QObject, public Registrable {
     Q_OBJECT
 public:
+    enum class Road { ManualEntry, Barcode, Camera, Search, Description };
+
+    // The screens and sheets of the roads.
+    static constexpr const char *mealTypeDialogSource = "qrc:/widgets/MealTypeDialog.qml";
+    static constexpr const char *describeSheetSource = "qrc:/widgets/DescribeMealSheet.qml";
+    static constexpr const char *cameraSource = "qrc:/screens/camera/CameraScreen.qml";
+    static constexpr const char *barcodeSource = "qrc:/screens/camera/BarcodeScannerScreen.qml";
+    static constexpr const char *searchSource = "qrc:/screens/search/ProductSearchScreen.qml";
+
+    struct MealTypeTile {
+        QString mealType; // what is stored: "breakfast", "lunch", "dinner", "snack"
+        QString emoji;
+        QString labelKey;
+    };
+
+    // The first road whose flag holds, in the order manual entry, barcode,
+    // camera, search; the description road when none does.
+    static Road roadFor(bool isCamera, bool isBarcode, bool isManualEntry, bool isSearch);
+    // The four tiles of the meal-type dialog; Ramadan renames only the first two.
+    static QList<MealTypeTile> mealTypeTiles(bool ramadan);
+
     // Needs MealsController and UserController registered first.
     explicit MealInputHandler(QObject *parent = nullptr);
-    // Asks for the meal type, then opens the chosen road.
-    Q_INVOKABLE void showMealTypeDialog(bool isCamera, bool isBarcode = false);
-signals:
-    void mealTypeDialogRequested(bool isCamera, bool isBarcode);
+
+    // With a meal type, goes straight to the road; otherwise asks for it first.
+    Q_INVOKABLE void showMealTypeDialog(bool isCamera = true, bool isBarcode = false, bool isManualEntry = false,
+                                        bool isSearch = false, const QString &mealType = QString());
+    Q_INVOKABLE void showFoodDescriptionSheet(const QString &mealType);
+    Q_INVOKABLE void showSavedMeals();
+    // Starts the weight entry and returns at once.
+    Q_INVOKABLE void showWeightInputDialog();
+    // The weight entry itself: the sheet, the record, the profile's current
+    // weight and the offer to recompute the daily targets.
+    QCoro::Task<void> runWeightInput();
+    // The menu of the main navigation's add button.
+    Q_INVOKABLE void showQuickActionPanel();
+    // The manual road with a known meal type; the sheet it opened (until it closes).
+    Q_INVOKABLE QObject *showManualEntrySheet(const QString &mealType);
+    // The activity screen of the training log for a day.
+    Q_INVOKABLE void showAddWorkout(const QString &dayKey);
+
 private:
-    MealsController *m_meals = nullptr;
-    UserController *m_user = nullptr;
+    void _proceedWithMealType(const QString &mealType, bool isCamera, bool isBarcode, bool isManualEntry,
+                              bool isSearch);
+
+    QPointer<MealsController> m_meals;
+    QPointer<UserController> m_user;
 };

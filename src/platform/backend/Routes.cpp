@@ -1,8 +1,13 @@
 #include "backend/Routes.h"
 
 #include "backend/BackendServer.h"
+#include "backend/NameCheckRoute.h"
+#include "backend/PhotoAnalysisRoute.h"
+#include "backend/TextAnalysisRoute.h"
 
 void installBackendRoutes(BackendServer &server)
 {
-    Q_UNUSED(server);
+    addNameCheckRoute(server);
+    addTextAnalysisRoute(server);
+    addPhotoAnalysisRoute(server);
 }

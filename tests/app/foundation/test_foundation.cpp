@@ -2,6 +2,10 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "facility/Navigator.h"
+#include "services/MealInputHandler.h"
 #include "controllers/SettingsController.h"
 #include "controllers/ThemeController.h"
 #include "controllers/UserController.h"
@@ -244,14 +248,50 @@ private slots:
         QCOMPARE(int(NelvoAppState::computeGate(authKnown, signedIn, loaded, error, hasProfile, onboarded)), gate);
     }
 
+    void widgetLinks_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("tab");       // -1: unchanged
+        QTest::addColumn<bool>("mealRoad"); // the meal-type dialog opens
+        QTest::newRow("plans") << "nalvo://open?go=plans" << true << 2 << false;
+        QTest::newRow("timeline") << "nalvo://open?go=timeline" << true << 1 << false;
+        QTest::newRow("capital letter ignored") << "nalvo://open?go=Plans" << false << -1 << false;
+        QTest::newRow("method wins over go") << "nalvo://log?method=describe&go=timeline" << true << -1 << true;
+        QTest::newRow("empty method counts as absent") << "nalvo://log?method=&go=timeline" << true << 1 << false;
+        QTest::newRow("other method: photo road") << "nalvo://log?method=selfie" << true << -1 << true;
+        QTest::newRow("plain link only comes to the front") << "nalvo://water" << false << -1 << false;
+    }
+    void widgetLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, taken);
+        QFETCH(int, tab);
+        QFETCH(bool, mealRoad);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        Registry::put(new UserController);
+        auto *meals = Registry::put(new MealsController);
+        Registry::put(new MealInputHandler);
+        auto *nav = Registry::put(new NavigationController);
+        Navigator::resetForTests();
+        Navigator::instance()->setMounted(true);
+        meals->updateSelectedDate("2026-02-20");
+        NelvoAppState state;
+        QCOMPARE(state.handleWidgetUri(QUrl(link)), taken);
+        QCOMPARE(nav->currentIndex(), tab < 0 ? 0 : tab);
+        QCOMPARE(Navigator::instance()->depth(), mealRoad ? 1 : 0);
+        // A meal-logging link moves the log back to today.
+        QCOMPARE(meals->selectedDate(), QString(mealRoad ? "2026-03-01" : "2026-02-20"));
+        Navigator::resetForTests();
+    }
+
     void gateFollowsSignInAndProfile()
     {
         Registry::put(new UserController);
         NelvoAppState state;
         QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
         const auto user = syncWait(m_auth->createUserWithEmailAndPassword("omar@example.com", "secret12"));
-        QTRY_COMPARE(state.gate(), NelvoAppState::Welcome); // signed in, no profile document
-        syncWait(m_db->doc("users/" + user.uid).set({{"name", "Omar"}, {"isOnboarded", false}}));
+        // The user controller creates the missing profile on sign-in: onboarding next.
         QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
         syncWait(m_db->doc("users/" + user.uid).update({{"isOnboarded", true}}));
         QTRY_COMPARE(state.gate(), NelvoAppState::Main);

@@ -1,8 +1,151 @@
 import QtQuick
-import "../../widgets"
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nalvo 1.0
+import Nalvo.Auth 1.0
+import "../../widgets/kit"
 
-PlaceholderPage {
-    titleKey: "auth.app_name"
-    subtitleKey: "auth.tagline"
-    lightOnly: true
+// The welcome page: language, the sign-in roads and the way into e-mail
+// sign-up and log-in.
+LightOnlyScaffold {
+    id: page
+    color: "#FAFAFA"
+    readonly property bool busy: AuthController.isLoading
+    readonly property bool android: Qt.platform.os === "android"
+
+    MainAuthPageState { id: pageState }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 24
+        spacing: 0
+
+        AbstractButton {
+            id: languagePill
+            Layout.alignment: Qt.AlignLeft
+            implicitHeight: 36
+            implicitWidth: pillRow.implicitWidth + 24
+            background: Rectangle { radius: 20; color: "#EEEEEE" }
+            contentItem: Item {
+                Row {
+                    id: pillRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    AuthIcon { anchors.verticalCenter: parent.verticalCenter; name: "globe"; size: 18; color: "black" }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: LanguageController.isRTL ? "العربية" : "English"
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        color: "black"
+                    }
+                }
+            }
+            onClicked: Nav.showSheet("qrc:/screens/auth/LanguageSelectorSheet.qml")
+        }
+
+        Item { Layout.fillHeight: true }
+
+        Text {
+            Layout.fillWidth: true
+            text: Tr.t("auth.app_name")
+            font.pixelSize: 48
+            font.weight: Font.Bold
+            color: "black"
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Item { Layout.preferredHeight: 24 }
+        Text {
+            Layout.fillWidth: true
+            text: Tr.t("auth.tagline")
+            font.pixelSize: 32
+            font.weight: Font.Bold
+            color: "black"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Item { Layout.preferredHeight: 8 }
+        Text {
+            Layout.fillWidth: true
+            text: Tr.t("auth.subtitle")
+            font.pixelSize: 16
+            color: "#757575"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+
+        Item { Layout.fillHeight: true }
+
+        AuthButton {
+            visible: !page.android
+            Layout.fillWidth: true
+            enabled: !page.busy
+            label: Tr.t("auth.continue_with_apple")
+            iconName: "apple"
+            fill: "black"
+            textColor: "white"
+            onClicked: pageState.continueWithApple()
+        }
+        Item { visible: !page.android; Layout.preferredHeight: 16 }
+        AuthButton {
+            Layout.fillWidth: true
+            enabled: !page.busy
+            label: Tr.t("auth.continue_with_google")
+            iconName: "google"
+            fill: page.android ? "black" : "white"
+            textColor: page.android ? "white" : "black"
+            borderColor: page.android ? "black" : "#E0E0E0"
+            onClicked: pageState.continueWithGoogle()
+        }
+        Item { Layout.preferredHeight: 16 }
+        AuthButton {
+            Layout.fillWidth: true
+            enabled: !page.busy
+            label: Tr.t("auth.signup_with_email")
+            iconName: "mail"
+            fill: "white"
+            textColor: "black"
+            borderColor: "#E0E0E0"
+            onClicked: Nav.showSheet("qrc:/screens/auth/SignupBottomSheet.qml")
+        }
+        Item { Layout.preferredHeight: 32 }
+        Row {
+            Layout.alignment: Qt.AlignHCenter
+            Text {
+                text: Tr.t("auth.already_have_account")
+                font.pixelSize: 14
+                color: "#757575"
+            }
+            Text {
+                text: Tr.t("auth.login")
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                color: "black"
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -8
+                    enabled: !page.busy
+                    onClicked: Nav.showSheet("qrc:/screens/auth/LoginBottomSheet.qml")
+                }
+            }
+        }
+        Item { Layout.preferredHeight: 24 }
+        Text {
+            Layout.fillWidth: true
+            textFormat: Text.StyledText
+            text: Tr.t("auth.agree_prefix") + "<u>" + Tr.t("auth.terms") + "</u>" + Tr.t("auth.and")
+                  + "<u>" + Tr.t("auth.privacy") + "</u>"
+            font.pixelSize: 12
+            color: "#757575"
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Item { Layout.preferredHeight: 16 }
+    }
+
+    // While an account operation runs the page takes no touches.
+    MouseArea {
+        anchors.fill: parent
+        visible: page.busy
+    }
 }

@@ -1,6 +1,61 @@
 import QtQuick
-import "../../widgets"
+import Nalvo 1.0
+import "../../widgets/kit"
 
-PlaceholderPage {
-    titleKey: "nav.home"
+// The home of a signed-in, onboarded user: the current tab's screen over the
+// whole page, and over its lower edge the floating tab bar with the add
+// button beside it. A screen hides both through ChromeController.navHidden.
+Rectangle {
+    id: main
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    color: colors.background
+
+    MainNavigationState { id: navState }
+
+    // A tab's screen is built anew every time the current tab changes.
+    Loader {
+        id: screen
+        objectName: "tabScreen"
+        anchors.fill: parent
+        Component.onCompleted: setSource(navState.currentScreen)
+    }
+    Connections {
+        target: navState.navigation
+        function onCurrentIndexChanged() { screen.setSource(navState.currentScreen) }
+    }
+
+    // Left and right here are the physical sides: the add button stays at
+    // the right in right-to-left layouts too.
+    Item {
+        id: strip
+        objectName: "navStrip"
+        readonly property bool hidden: ChromeController.navHidden
+        x: 16
+        width: parent.width - 32
+        height: 66
+        y: parent.height - 10 - height + (hidden ? height * 1.4 : 0)
+        opacity: hidden ? 0 : 1
+        enabled: !hidden
+        Behavior on y { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutQuad } }
+
+        FloatingNavBar {
+            x: 0
+            y: 0
+            width: strip.width - 68
+            height: strip.height
+            currentIndex: navState.navigation.currentIndex
+            items: navState.items
+            keys: navState.navigation.tabKeys
+            backdrop: screen
+            tapAction: index => navState.navigation.changePage(index)
+        }
+        GlobalAddFab {
+            id: addFab
+            x: strip.width - width
+            y: strip.height - height - 5
+            key: navState.navigation.addButtonKey
+            openPanel: done => navState.openQuickActionPanel(addFab, done)
+        }
+    }
 }

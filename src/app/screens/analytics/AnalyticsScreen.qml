@@ -1,0 +1,7 @@
+import QtQuick
+import "../home"
+
+// The analytics tab.
+TabPlaceholder {
+    titleKey: "nav.analytics"
+}

@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls
+import Nalvo 1.0
+
+// The language choice of the welcome page. Its texts are fixed, in both
+// languages at once.
+Item {
+    id: sheet
+    property int routeId
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight + 48
+
+    MouseArea { anchors.fill: parent }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: "white"
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    Column {
+        id: column
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 0
+
+        Text {
+            width: parent.width
+            text: "اللغة / Language"
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: "black"
+            horizontalAlignment: Text.AlignHCenter
+        }
+        Item { width: 1; height: 16 }
+
+        Repeater {
+            model: [
+                { code: "ar_SA", label: "العربية", beta: false, current: LanguageController.isRTL },
+                { code: "en_US", label: "English", beta: true, current: !LanguageController.isRTL }
+            ]
+            AbstractButton {
+                width: column.width
+                implicitHeight: 56
+                background: Rectangle { color: parent.pressed ? "#F5F5F5" : "transparent"; radius: 12 }
+                contentItem: Item {
+                    Row {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: modelData.label
+                            font.pixelSize: 16
+                            color: "black"
+                        }
+                        Rectangle {
+                            visible: modelData.beta
+                            anchors.verticalCenter: parent.verticalCenter
+                            radius: 6
+                            color: "#FFF8E1"
+                            border.color: "#FFD54F"
+                            border.width: 1
+                            width: beta.implicitWidth + 12
+                            height: beta.implicitHeight + 4
+                            Text {
+                                id: beta
+                                anchors.centerIn: parent
+                                text: "Beta"
+                                font.pixelSize: 11
+                                color: "#757575"
+                            }
+                        }
+                    }
+                    AuthIcon {
+                        visible: modelData.current
+                        anchors.right: parent.right
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "checkCircle"
+                        size: 22
+                        color: "black"
+                    }
+                }
+                onClicked: {
+                    LanguageController.setLanguage(modelData.code)
+                    Nav.close(sheet.routeId)
+                }
+            }
+        }
+    }
+}

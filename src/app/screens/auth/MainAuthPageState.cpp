@@ -1,0 +1,48 @@
+#include "screens/auth/MainAuthPageState.h"
+
+#include "controllers/AuthController.h"
+#include "controllers/LanguageController.h"
+#include "facility/Registry.h"
+#include "screens/auth/AuthTask.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QTimer>
+
+MainAuthPageState::MainAuthPageState(QObject *parent) : QObject(parent), m_auth(Registry::find<AuthController>())
+{
+    if (!m_auth) return;
+    connect(m_auth, &AuthController::errorMessageChanged, this, &MainAuthPageState::scheduleRelay);
+    scheduleRelay();
+}
+
+void MainAuthPageState::scheduleRelay()
+{
+    if (!m_auth || m_auth->errorMessage().isEmpty() || m_relayScheduled) return;
+    // After the current frame, as a rebuild would.
+    m_relayScheduled = true;
+    QTimer::singleShot(0, this, &MainAuthPageState::relayError);
+}
+
+void MainAuthPageState::relayError()
+{
+    m_relayScheduled = false;
+    if (!m_auth || m_auth->errorMessage().isEmpty()) return;
+    AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), m_auth->errorMessage());
+    m_auth->setErrorMessage(QString());
+}
+
+void MainAuthPageState::continueWithApple()
+{
+    if (m_auth) startAuthTask(m_auth->handleAppleSignIn());
+}
+
+void MainAuthPageState::continueWithGoogle()
+{
+    if (m_auth) startAuthTask(m_auth->handleGoogleSignIn());
+}
+
+void MainAuthPageState::chooseLanguage(const QString &code)
+{
+    if (auto *language = Registry::find<LanguageController>()) language->changeLanguage(code);
+}

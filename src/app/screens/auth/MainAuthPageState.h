@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class AuthController;
+
+// The welcome page's logic: the social sign-in buttons, the language choice
+// and the relay of the controller's failure text into a red toast.
+class MainAuthPageState : public QObject {
+    Q_OBJECT
+public:
+    explicit MainAuthPageState(QObject *parent = nullptr);
+
+    Q_INVOKABLE void continueWithApple();
+    Q_INVOKABLE void continueWithGoogle();
+    // "ar_SA" or "en_US"; not waited for.
+    Q_INVOKABLE void chooseLanguage(const QString &code);
+
+private:
+    void scheduleRelay();
+    void relayError();
+    QPointer<AuthController> m_auth;
+    bool m_relayScheduled = false;
+};

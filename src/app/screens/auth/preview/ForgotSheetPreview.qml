@@ -1,0 +1,5 @@
+import QtQuick
+
+AuthSheetPreview {
+    sheetSource: "qrc:/screens/auth/ForgotPasswordBottomSheet.qml"
+}

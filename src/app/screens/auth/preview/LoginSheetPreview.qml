@@ -1,0 +1,6 @@
+import QtQuick
+
+AuthSheetPreview {
+    sheetSource: "qrc:/screens/auth/LoginBottomSheet.qml"
+    fields: ({ email: "sara@example.com", password: "secret12" })
+}

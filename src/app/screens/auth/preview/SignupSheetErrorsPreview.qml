@@ -1,0 +1,7 @@
+import QtQuick
+
+AuthSheetPreview {
+    sheetSource: "qrc:/screens/auth/SignupBottomSheet.qml"
+    fields: ({ name: "", email: "sara@example.com", password: "12345", confirmPassword: "12346" })
+    submit: true
+}

@@ -1,0 +1,30 @@
+import QtQuick
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// Stands in for this road's screen until it is built: its title and the
+// meal type it was opened for.
+NalvoPageScaffold {
+    id: page
+    property string mealType
+    title: Tr.t("utils.photoFood")
+    scrollable: false
+
+    Column {
+        width: parent.width
+        spacing: 12
+        topPadding: 48
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.mealType !== ""
+            text: page.mealType === "breakfast" ? "\u2600\uFE0F" : page.mealType === "lunch" ? "🍽️"
+                : page.mealType === "dinner" ? "🍱" : "🍪"
+            font.pixelSize: 56
+        }
+        AppText {
+            anchors.horizontalCenter: parent.horizontalCenter
+            kind: Kit.Title
+            text: page.mealType !== "" ? Tr.t("meals." + page.mealType) : ""
+        }
+    }
+}

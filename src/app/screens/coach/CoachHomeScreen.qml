@@ -1,0 +1,7 @@
+import QtQuick
+import "../home"
+
+// The coach tab.
+TabPlaceholder {
+    titleKey: "nav.nalvoAI"
+}

@@ -1,0 +1,21 @@
+import QtQuick
+
+// A picture cut to a circle, covering it. `ready` once it has loaded; a
+// picture that fails to load leaves it not ready.
+Canvas {
+    id: canvas
+    property url source
+    readonly property bool ready: source.toString() !== "" && isImageLoaded(source)
+    onSourceChanged: if (source.toString() !== "") loadImage(source)
+    onImageLoaded: requestPaint()
+    onPaint: {
+        const ctx = getContext("2d")
+        ctx.reset()
+        if (!ready) return
+        ctx.beginPath()
+        ctx.arc(width / 2, height / 2, Math.min(width, height) / 2, 0, 2 * Math.PI)
+        ctx.closePath()
+        ctx.clip()
+        ctx.drawImage(source, 0, 0, width, height)
+    }
+}

@@ -1,0 +1,95 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// Asks before a meal is deleted; closes with true (Delete) or false (Cancel).
+Item {
+    id: sheet
+    property int routeId
+    property string name
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitHeight: column.implicitHeight + 16
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 14
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 64
+            Layout.preferredHeight: 64
+            radius: 32
+            color: "#FFEBEE"
+            Text {
+                anchors.centerIn: parent
+                text: "🗑"
+                color: "#EF5350"
+                font.pixelSize: 32
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Tr.t("meals.deleteMealTitle")
+            font.family: "Readex Pro"
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: sheet.colors.textPrimary
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: Tr.t("meals.deleteMealConfirm", { name: sheet.name })
+            font.family: "Readex Pro"
+            font.pixelSize: 15
+            color: sheet.colors.textSecondary
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            spacing: 12
+            Rectangle {
+                objectName: "cancelDelete"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                radius: 12
+                color: "transparent"
+                border.width: 1
+                border.color: sheet.colors.border
+                Text {
+                    anchors.centerIn: parent
+                    text: Tr.t("common.cancel")
+                    font.family: "Readex Pro"
+                    font.pixelSize: 15
+                    color: sheet.colors.textPrimary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: Nav.close(sheet.routeId, false)
+                }
+            }
+            Rectangle {
+                objectName: "confirmDelete"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 48
+                radius: 12
+                color: "#F44336"
+                Text {
+                    anchors.centerIn: parent
+                    text: Tr.t("common.delete")
+                    font.family: "Readex Pro"
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    color: "white"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: Nav.close(sheet.routeId, true)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,117 @@
+import QtQuick
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// The frosted tab bar: equal-width items over a highlight pill that slides
+// to the current one. Items follow the reading direction (item 0 at the
+// right in right-to-left). items: [{emoji, labelKey, avatar}].
+Item {
+    id: bar
+    property int currentIndex: 0
+    property var items: []
+    property var keys: []
+    property var tapAction: null
+    property Item backdrop: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    readonly property int count: items.length
+    readonly property real slotWidth: count > 0 ? width / count : width
+    readonly property bool dark: colors.dark
+
+    KitShadow {
+        anchors.fill: parent
+        radius: 16
+        blur: 20
+        offsetY: 4
+        outsideOnly: true
+        color: Qt.rgba(0, 0, 0, bar.dark ? 0.30 : 0.08)
+    }
+    Loader {
+        anchors.fill: parent
+        active: bar.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
+        sourceComponent: KitBackdropBlur {
+            backdrop: bar.backdrop
+            panel: bar
+            radius: 16
+            sigma: 20
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Qt.rgba(bar.colors.surface.r, bar.colors.surface.g, bar.colors.surface.b, bar.dark ? 0.60 : 0.72)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, bar.dark ? 0.12 : 0.55)
+    }
+
+    Rectangle {
+        id: pill
+        objectName: "pill"
+        // An index outside the items highlights nothing.
+        visible: bar.currentIndex >= 0 && bar.currentIndex < bar.count
+        y: 3
+        width: bar.slotWidth - 6
+        height: bar.height - 6
+        radius: 12
+        color: bar.colors.surfaceRaised
+        x: Kit.alignedX(Kit.slotAlignment(bar.currentIndex, bar.count), bar.width, bar.slotWidth,
+                        bar.LayoutMirroring.enabled) + 3
+        Behavior on x { NumberAnimation { duration: 340; easing.type: Easing.OutCubic } }
+    }
+
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: bar.items
+            delegate: Item {
+                id: item
+                required property var modelData
+                required property int index
+                readonly property bool current: index === bar.currentIndex
+                objectName: "navItem" + index
+                width: bar.slotWidth
+                height: bar.height
+                Component.onCompleted: if (bar.keys && bar.keys[index]) bar.keys[index].bind(item)
+
+                Column {
+                    anchors.centerIn: parent
+                    width: parent.width - 4
+                    spacing: 2
+                    Item {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 26
+                        height: 26
+                        CircleImage {
+                            id: avatar
+                            anchors.fill: parent
+                            source: item.modelData.avatar || ""
+                            visible: ready
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: !avatar.ready
+                            text: item.modelData.emoji
+                            font.family: "Noto Color Emoji"
+                            font.pixelSize: 22
+                        }
+                    }
+                    Text {
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Tr.t(item.modelData.labelKey)
+                        font.family: "Readex Pro"
+                        font.pointSize: Kit.pointSize(10.5)
+                        font.weight: item.current ? Font.Bold : Font.Medium
+                        color: item.current ? bar.colors.textPrimary : bar.colors.textSecondary
+                        Behavior on color { ColorAnimation { duration: 240 } }
+                        maximumLineCount: 1
+                        elide: Text.ElideRight
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (bar.tapAction) bar.tapAction(item.index)
+                }
+            }
+        }
+    }
+}

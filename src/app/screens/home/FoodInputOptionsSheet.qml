@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// How do you want to add your food? One tile per road; a tile closes the
+// sheet with its index, and the meals tab starts that road.
+Item {
+    id: sheet
+    property int routeId
+    property var options: []
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitHeight: column.implicitHeight + 8
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 13
+        Text {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 6
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("meals.howToAddTitle")
+            font.family: "Readex Pro"
+            font.pixelSize: 24
+            font.weight: Font.Bold
+            color: sheet.colors.textPrimary
+            wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: sheet.options
+            delegate: Rectangle {
+                id: tile
+                required property var modelData
+                required property int index
+                objectName: "foodInputOption"
+                Layout.fillWidth: true
+                implicitHeight: tileRow.implicitHeight + 24
+                radius: 12
+                color: tap.pressed ? sheet.colors.inputFill : "transparent"
+                border.width: 1
+                border.color: sheet.colors.border
+                RowLayout {
+                    id: tileRow
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 12
+                    Item {
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 12
+                            color: sheet.colors.inputFill
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            text: tile.modelData.emoji
+                            font.pixelSize: 24
+                            color: sheet.colors.textPrimary
+                        }
+                        // Sticks out over the box's top right corner in either direction.
+                        Rectangle {
+                            visible: tile.modelData.betaBadge
+                            x: parent.width - width / 2 - 4
+                            y: -6
+                            LayoutMirroring.enabled: false
+                            width: beta.implicitWidth + 8
+                            height: 14
+                            radius: 7
+                            color: "#FFF8E1"
+                            border.width: 1
+                            border.color: "#FFB300"
+                            Text {
+                                id: beta
+                                anchors.centerIn: parent
+                                text: Tr.t("common.beta")
+                                font.family: "Readex Pro"
+                                font.pixelSize: 8
+                                color: "#8D6E00"
+                            }
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        Text {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: Tr.t(tile.modelData.titleKey)
+                            font.family: "Readex Pro"
+                            font.pixelSize: 16
+                            font.weight: Font.DemiBold
+                            color: sheet.colors.textPrimary
+                            wrapMode: Text.Wrap
+                        }
+                        Text {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
+                            text: Tr.t(tile.modelData.subtitleKey)
+                            font.family: "Readex Pro"
+                            font.pixelSize: 14
+                            color: sheet.colors.textSecondary
+                            wrapMode: Text.Wrap
+                        }
+                    }
+                    KitIcon {
+                        name: "chevron"
+                        size: 16
+                        color: sheet.colors.textSecondary
+                    }
+                }
+                MouseArea {
+                    id: tap
+                    anchors.fill: parent
+                    onClicked: Nav.close(sheet.routeId, tile.index)
+                }
+            }
+        }
+    }
+}

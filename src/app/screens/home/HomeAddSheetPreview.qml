@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-add-sheet".
+HomePreviewLauncher { mode: "add-sheet" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-delete-sheet".
+HomePreviewLauncher { mode: "delete-sheet" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-failed-dialog".
+HomePreviewLauncher { mode: "failed-dialog" }

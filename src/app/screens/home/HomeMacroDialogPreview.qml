@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-macro-dialog".
+HomePreviewLauncher { mode: "macro-dialog" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-meals".
+HomePreviewLauncher { mode: "meals" }

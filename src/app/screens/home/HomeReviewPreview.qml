@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-review".
+HomePreviewLauncher { mode: "review" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "home-row-swiped".
+HomePreviewLauncher { mode: "row-swiped" }

@@ -1,0 +1,454 @@
+#include "screens/home/HomeScreenState.h"
+
+#include "controllers/FitnessController.h"
+#include "controllers/GuideController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
+#include "device/CrashReporter.h"
+#include "device/Haptics.h"
+#include "device/ReviewPrompt.h"
+#include "facility/AppLifecycle.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/HealthService.h"
+#include "services/ReviewService.h"
+#include "translations/AppTranslations.h"
+#include "utils/NumberFormat.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void print(const QString &line) { qInfo().noquote() << line; }
+
+// The guide and the health service grow these calls in their own issues; until
+// then the welcome is never due and no health data is refreshed.
+template <class G> std::optional<bool> guideShouldShowV2(G *guide)
+{
+    if constexpr (requires { guide->shouldShowV2Welcome(); }) {
+        if (guide) return guide->shouldShowV2Welcome();
+    }
+    return false;
+}
+
+template <class G> QCoro::Task<bool> guideShouldShowWelcome(G *guide)
+{
+    if constexpr (requires { guide->shouldShowWelcome(); }) {
+        if (guide) co_return co_await guide->shouldShowWelcome();
+    }
+    co_return false;
+}
+
+template <class G> void guideShowWelcome(G *guide)
+{
+    if constexpr (requires { guide->showGuideWelcome(); }) {
+        if (guide) guide->showGuideWelcome();
+    }
+}
+
+template <class G> void guideShowV2Welcome(G *guide)
+{
+    if constexpr (requires { guide->showNalvo2Welcome(); }) {
+        if (guide) guide->showNalvo2Welcome();
+    }
+}
+
+template <class H> QCoro::Task<void> healthUpdate(H *health)
+{
+    if constexpr (requires { health->updateHealthData(); }) {
+        if (health) co_await health->updateHealthData();
+    }
+    co_return;
+}
+
+template <class H> void healthStepsFor(H *health, const QDate &date)
+{
+    if constexpr (requires { health->getStepsForDate(date); }) {
+        if (health) health->getStepsForDate(date);
+    }
+}
+
+QString key(const QDate &d) { return MealsController::dayKey(d); }
+
+} // namespace
+
+// ---------------------------------------------------------------- strip model
+
+QVariant DateStripModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
+    const Entry &e = m_entries.at(index.row());
+    switch (role) {
+    case DayKeyRole: return e.dayKey;
+    case DayOfMonthRole: return e.date.day();
+    case LabelKeyRole: return e.isToday ? QStringLiteral("home.today") : HomeScreenState::weekdayKey(e.date.dayOfWeek());
+    case LabelWeightRole: return e.isToday ? 900 : (e.isSelected ? 700 : 400);
+    case IsTodayRole: return e.isToday;
+    case IsSelectedRole: return e.isSelected;
+    case EatenRole: return qint64(e.figures.eaten);
+    case RatioRole: return e.figures.ring;
+    case OverRole: return e.figures.over;
+    case ShowRingRole: return e.figures.eaten > 0;
+    case ShowOutlineRole: return e.isSelected && e.figures.eaten == 0;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> DateStripModel::roleNames() const
+{
+    return {{DayKeyRole, "dayKey"},     {DayOfMonthRole, "dayOfMonth"}, {LabelKeyRole, "labelKey"},
+            {LabelWeightRole, "labelWeight"}, {IsTodayRole, "isToday"}, {IsSelectedRole, "isSelected"},
+            {EatenRole, "eaten"},       {RatioRole, "ratio"},           {OverRole, "over"},
+            {ShowRingRole, "showRing"}, {ShowOutlineRole, "showOutline"}};
+}
+
+void DateStripModel::setEntries(QList<Entry> entries)
+{
+    if (entries.size() != m_entries.size()) {
+        beginResetModel();
+        m_entries = std::move(entries);
+        endResetModel();
+        return;
+    }
+    m_entries = std::move(entries);
+    if (!m_entries.isEmpty()) emit dataChanged(index(0), index(int(m_entries.size()) - 1));
+}
+
+// ---------------------------------------------------------------- pure figures
+
+CalorieFigures HomeScreenState::calorieFigures(double eatenTotal, double goal, double burned)
+{
+    CalorieFigures f;
+    f.eaten = numfmt::roundHalfAwayFromZero(eatenTotal);
+    f.budget = goal + burned;
+    f.remaining = numfmt::roundHalfAwayFromZero(f.budget - double(f.eaten));
+    // A budget of 0 or less has no share to show: an empty ring, never NaN.
+    f.ring = f.budget > 0 ? std::clamp(double(f.eaten) / f.budget, 0.0, 1.0) : 0.0;
+    f.over = double(f.eaten) > f.budget;
+    return f;
+}
+
+MacroFigures HomeScreenState::macroFigures(int goal, double eatenTotal)
+{
+    MacroFigures f;
+    f.goal = goal;
+    f.eaten = numfmt::roundHalfAwayFromZero(eatenTotal);
+    f.remaining = qint64(goal) - f.eaten;
+    f.ring = goal > 0 ? double(f.eaten) / goal : 0.0;
+    if (!std::isfinite(f.ring) || f.ring < 0) f.ring = 0;
+    f.bar = std::clamp(f.ring, 0.0, 1.0);
+    f.over = qint64(goal) < f.eaten;
+    return f;
+}
+
+QList<QDate> HomeScreenState::stripDays(const QDate &today)
+{
+    QList<QDate> days;
+    for (int i = 0; i < DateStripModel::kCount; ++i) days.append(today.addDays(i - DateStripModel::kTodayIndex));
+    return days;
+}
+
+QString HomeScreenState::shortCaption(const QString &caption)
+{
+    // A last word after one or more blanks goes, with the blanks.
+    int end = int(caption.size());
+    int i = end;
+    while (i > 0 && !caption.at(i - 1).isSpace()) --i;
+    if (i == 0 || i == end) return caption;
+    int start = i;
+    while (start > 0 && caption.at(start - 1).isSpace()) --start;
+    if (start == 0) return caption;
+    return caption.left(start);
+}
+
+QString HomeScreenState::weekdayKey(int weekday)
+{
+    static const char *const keys[] = {"days.monday", "days.tuesday", "days.wednesday", "days.thursday",
+                                       "days.friday", "days.saturday", "days.sunday"};
+    if (weekday < 1 || weekday > 7) return {};
+    return QString::fromLatin1(keys[weekday - 1]);
+}
+
+QString HomeScreenState::localizedWeekday(int weekday)
+{
+    const QString k = weekdayKey(weekday);
+    return k.isEmpty() ? QString() : AppTranslations::tr(k);
+}
+
+// ---------------------------------------------------------------- life
+
+HomeScreenState::HomeScreenState(QObject *parent)
+    : QObject(parent),
+      m_user(Registry::find<UserController>()),
+      m_meals(Registry::find<MealsController>()),
+      m_fitness(Registry::find<FitnessController>()),
+      m_settings(Registry::find<SettingsController>()),
+      m_navigation(Registry::find<NavigationController>()),
+      m_review(std::make_shared<ReviewService>(ReviewPrompt::instance())),
+      m_hooks(defaultWelcomeHooks()),
+      m_strip(new DateStripModel(this))
+{
+    m_welcomeTimer.setSingleShot(true);
+    connect(&m_welcomeTimer, &QTimer::timeout, this, [this] { _tryShowWelcome(); });
+
+    if (m_meals) {
+        m_initialPage = m_meals->currentPage();
+        connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::recompute);
+        connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::recompute);
+    }
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recompute);
+        connect(m_user, &UserController::includeBurnedCaloriesChanged, this, &HomeScreenState::recompute);
+        connect(m_user, &UserController::fitnessActivitiesChanged, this, &HomeScreenState::recompute);
+    }
+    if (m_navigation)
+        connect(m_navigation, &NavigationController::homeSubTabChanged, this, &HomeScreenState::homeSubTabChanged);
+    recompute();
+}
+
+HomeScreenState::~HomeScreenState() { m_welcomeTimer.stop(); }
+
+HomeScreenState::WelcomeHooks HomeScreenState::defaultWelcomeHooks()
+{
+    WelcomeHooks h;
+    h.shouldShowV2Welcome = [] { return guideShouldShowV2(Registry::find<GuideController>()); };
+    h.shouldShowWelcome = [] { return guideShouldShowWelcome(Registry::find<GuideController>()); };
+    h.showGuideWelcome = [] { guideShowWelcome(Registry::find<GuideController>()); };
+    h.showNalvo2Welcome = [] { guideShowV2Welcome(Registry::find<GuideController>()); };
+    h.momentIsRight = [] {
+        if (AppLifecycle::instance()->state() != AppLifecycle::Resumed) return false;
+        if (Navigator::instance()->depth() != 0) return false; // a route covers the home page
+        auto *nav = Registry::find<NavigationController>();
+        return !nav || nav->currentIndex() == 0;
+    };
+    return h;
+}
+
+bool HomeScreenState::showWatch() const
+{
+    return m_settings && m_settings->getSetting<bool>(QStringLiteral("showWatch")).value_or(false);
+}
+
+void HomeScreenState::start()
+{
+    if (m_started) return;
+    m_started = true;
+    connect(AppLifecycle::instance(), &AppLifecycle::stateChanged, this, [this](AppLifecycle::State s) {
+        if (s == AppLifecycle::Resumed) onResumed();
+    });
+    _initializeReviewLogic();
+    if (showWatch()) {
+        _updateHealthData();
+        if (m_meals)
+            connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::onSelectedDateForSteps);
+    }
+}
+
+void HomeScreenState::firstFrame()
+{
+    if (m_welcomeArmTried) return;
+    m_welcomeArmTried = true;
+    _armGuideWelcome();
+}
+
+void HomeScreenState::onResumed()
+{
+    if (m_settings && m_settings->isWatchEnabled()) _updateHealthData();
+    if (m_welcomeArmed) {
+        m_welcomeTries = 0;
+        _scheduleWelcome(kWelcomeFirstDelayMs);
+    }
+}
+
+void HomeScreenState::onSelectedDateForSteps()
+{
+    if (!showWatch() || !m_meals || !m_fitness) return;
+    const QStringList parts = m_meals->selectedDate().split(QLatin1Char('-'));
+    if (parts.size() != 3) return;
+    const QDate date(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
+    if (date.isValid()) healthStepsFor(m_fitness->healthService(), date);
+}
+
+QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
+{
+    const std::shared_ptr<ReviewService> review = m_review;
+    if (!review) co_return;
+    print(QString::fromLatin1("HomeScreen: Initializing review logic"));
+    co_await review->recordFirstView();
+    print(QString::fromLatin1("HomeScreen: First view recorded"));
+    co_await review->checkAndRequestReview();
+    print(QString::fromLatin1("HomeScreen: Review check completed"));
+}
+
+QCoro::Task<void> HomeScreenState::_updateHealthData()
+{
+    if (m_healthRunning || !showWatch()) co_return;
+    QPointer<HomeScreenState> self(this);
+    m_healthRunning = true;
+    HealthService *health = m_fitness ? m_fitness->healthService() : nullptr;
+    try {
+        co_await healthUpdate(health);
+    } catch (const std::exception &e) {
+        if (self) self->m_healthRunning = false;
+        CrashReporter::recordError(QString::fromLatin1("Health refresh failed: ") + QString::fromUtf8(e.what()), QString(),
+                                   false);
+        co_return;
+    }
+    if (self) self->m_healthRunning = false;
+}
+
+// ---------------------------------------------------------------- welcome
+
+QCoro::Task<void> HomeScreenState::_armGuideWelcome()
+{
+    QPointer<HomeScreenState> self(this);
+    const std::optional<bool> v2 = m_hooks.shouldShowV2Welcome();
+    if (v2.has_value() && !*v2) {
+        const bool due = co_await m_hooks.shouldShowWelcome();
+        if (!self || !due) co_return;
+    }
+    if (!self) co_return;
+    m_welcomeArmed = true;
+    m_welcomeTries = 0;
+    _scheduleWelcome(kWelcomeFirstDelayMs);
+}
+
+void HomeScreenState::_scheduleWelcome(int delayMs)
+{
+    m_welcomeTimer.stop();
+    m_welcomeDueAtMs = Clock::nowMs() + delayMs;
+    m_welcomeTimer.start(delayMs);
+}
+
+void HomeScreenState::_cancelWelcome()
+{
+    m_welcomeTimer.stop();
+    m_welcomeDueAtMs = 0;
+}
+
+void HomeScreenState::firePendingWelcomeTry()
+{
+    if (!m_welcomeTimer.isActive()) return;
+    m_welcomeTimer.stop();
+    _tryShowWelcome();
+}
+
+QCoro::Task<void> HomeScreenState::_tryShowWelcome()
+{
+    if (!m_welcomeArmed) co_return;
+    QPointer<HomeScreenState> self(this);
+    if (m_hooks.momentIsRight()) {
+        const bool due = co_await m_hooks.shouldShowWelcome();
+        if (!self) co_return;
+        if (due) {
+            if (self->m_welcomeArmed) {
+                self->m_welcomeArmed = false;
+                self->_cancelWelcome();
+                self->m_hooks.showGuideWelcome();
+            }
+            co_return;
+        }
+        const std::optional<bool> v2 = self->m_hooks.shouldShowV2Welcome();
+        if (v2.has_value()) {
+            self->m_welcomeArmed = false;
+            self->_cancelWelcome();
+            if (*v2) self->m_hooks.showNalvo2Welcome();
+            co_return;
+        }
+    }
+    // Not now, or not yet known: try again a little later, a bounded number of times.
+    if (self->m_welcomeTries < kWelcomeMaxRetries) {
+        ++self->m_welcomeTries;
+        self->_scheduleWelcome(kWelcomeRetryDelayMs);
+    }
+}
+
+// ---------------------------------------------------------------- figures
+
+double HomeScreenState::burnedFor(const QString &dayKey) const
+{
+    if (!m_user || !m_user->includeBurnedCalories() || !m_fitness) return 0;
+    return m_fitness->getCaloriesBurnedForDate(dayKey);
+}
+
+void HomeScreenState::recompute()
+{
+    m_selectedDate = m_meals ? m_meals->selectedDate() : key(Clock::today());
+    const bool hasProfile = m_user && m_user->userModel().has_value();
+    const double goal = hasProfile ? m_user->userModel()->dailyCalories : 0;
+    const double stripGoal = hasProfile ? m_user->userModel()->dailyCalories : kStripGoalWithoutProfile;
+    const auto eatenOf = [this](const QString &d) { return m_meals ? m_meals->getTotalDailyCalories(d) : 0.0; };
+
+    m_streak = m_meals ? m_meals->streakCalc() : 0;
+    m_card = calorieFigures(eatenOf(m_selectedDate), goal, burnedFor(m_selectedDate));
+
+    const nutrition::Macros goals = m_user ? m_user->getRemainingMacrosForDate(m_selectedDate) : nutrition::Macros{};
+    m_macros = {macroFigures(goals.protein, m_meals ? m_meals->getTotalDailyProtein(m_selectedDate) : 0),
+                macroFigures(goals.carbs, m_meals ? m_meals->getTotalDailyCarbs(m_selectedDate) : 0),
+                macroFigures(goals.fat, m_meals ? m_meals->getTotalDailyFat(m_selectedDate) : 0)};
+
+    const QDate today = Clock::today();
+    QList<DateStripModel::Entry> entries;
+    for (const QDate &d : stripDays(today)) {
+        DateStripModel::Entry e;
+        e.date = d;
+        e.dayKey = key(d);
+        e.isToday = d == today;
+        e.isSelected = e.dayKey == m_selectedDate;
+        e.figures = calorieFigures(eatenOf(e.dayKey), stripGoal, burnedFor(e.dayKey));
+        entries.append(e);
+    }
+    m_strip->setEntries(std::move(entries));
+    emit figuresChanged();
+}
+
+QVariantList HomeScreenState::macros() const
+{
+    static const char *const emojis[] = {"🥚", "🌾", "🧈"};
+    static const char *const captions[] = {"home.remainingProtein", "home.remainingCarbs", "home.remainingFat"};
+    static const char *const colors[] = {"#EC407A", "#FFA726", "#42A5F5"}; // pink, orange, blue 400
+    QVariantList out;
+    for (int i = 0; i < m_macros.size() && i < 3; ++i) {
+        const MacroFigures &m = m_macros.at(i);
+        out.append(QVariantMap{{QStringLiteral("emoji"), QString::fromUtf8(emojis[i])},
+                               {QStringLiteral("captionKey"), QString::fromLatin1(captions[i])},
+                               {QStringLiteral("color"), QString::fromLatin1(colors[i])},
+                               {QStringLiteral("goal"), m.goal},
+                               {QStringLiteral("eaten"), qint64(m.eaten)},
+                               {QStringLiteral("remaining"), qint64(m.remaining)},
+                               {QStringLiteral("ring"), m.ring},
+                               {QStringLiteral("bar"), m.bar},
+                               {QStringLiteral("over"), m.over}});
+    }
+    return out;
+}
+
+int HomeScreenState::homeSubTab() const { return m_navigation ? m_navigation->homeSubTab() : 0; }
+
+QObject *HomeScreenState::homeSubTabsKey() const { return m_navigation ? m_navigation->homeSubTabsKey() : nullptr; }
+
+void HomeScreenState::selectDay(const QString &dayKey)
+{
+    if (m_meals) m_meals->updateSelectedDate(dayKey);
+}
+
+void HomeScreenState::pageChanged(int page)
+{
+    if (m_meals) m_meals->updateCurrentPage(page);
+}
+
+void HomeScreenState::chooseSubTab(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || !m_navigation) return;
+    bool ok = false;
+    const int tab = value.toInt(&ok);
+    if (!ok) return;
+    Haptics::instance()->lightImpact();
+    m_navigation->setHomeSubTab(tab);
+}

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDate>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FitnessController;
+class GlobalKey;
+class MealsController;
+class NavigationController;
+class ReviewService;
+class SettingsController;
+class UserController;
+
+// The ring and figures of the calorie card (and of a day of the strip).
+struct CalorieFigures {
+    qint64 eaten = 0;       // whole calories eaten
+    double budget = 0;      // goal + burned
+    qint64 remaining = 0;   // budget - eaten, whole
+    double ring = 0;        // eaten / budget in 0..1; 0 for a budget of 0 or less
+    bool over = false;      // eaten > budget: the ring turns red
+};
+
+// One macro card: goal G and eaten E in whole grams.
+struct MacroFigures {
+    int goal = 0;
+    qint64 eaten = 0;
+    qint64 remaining = 0;   // G - E
+    double ring = 0;        // E / G, not clamped (full above 1); 0 for G of 0 or less
+    double bar = 0;         // the same, clamped to 0..1
+    bool over = false;      // G < E: red
+};
+
+// The 34 days of the home screen's strip, 30 back to 3 ahead of today.
+class DateStripModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles {
+        DayKeyRole = Qt::UserRole + 1, DayOfMonthRole, LabelKeyRole, LabelWeightRole, IsTodayRole, IsSelectedRole,
+        EatenRole, RatioRole, OverRole, ShowRingRole, ShowOutlineRole
+    };
+    struct Entry {
+        QDate date;
+        QString dayKey;
+        bool isToday = false;
+        bool isSelected = false;
+        CalorieFigures figures;
+    };
+    static constexpr int kCount = 34;
+    static constexpr int kTodayIndex = 30;
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    const QList<Entry> &entries() const { return m_entries; }
+    // Same number of rows every time, so the view keeps its scroll position.
+    void setEntries(QList<Entry> entries);
+
+private:
+    QList<Entry> m_entries;
+};
+
+// The home dashboard's logic: the figures of the selected day, the date
+// strip, the review prompt, the health refresh and the one-time welcome.
+class HomeScreenState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
+    Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
+    Q_PROPERTY(int eaten READ eaten NOTIFY figuresChanged)
+    Q_PROPERTY(int remaining READ remaining NOTIFY figuresChanged)
+    Q_PROPERTY(double calorieRing READ calorieRing NOTIFY figuresChanged)
+    Q_PROPERTY(bool calorieOver READ calorieOver NOTIFY figuresChanged)
+    Q_PROPERTY(QVariantList macros READ macros NOTIFY figuresChanged)
+    Q_PROPERTY(DateStripModel *dateStrip READ dateStrip CONSTANT)
+    Q_PROPERTY(int initialPage READ initialPage CONSTANT)
+    Q_PROPERTY(int homeSubTab READ homeSubTab NOTIFY homeSubTabChanged)
+    Q_PROPERTY(QObject *homeSubTabsKey READ homeSubTabsKey CONSTANT)
+    // The share button waits for the day summary.
+    Q_PROPERTY(bool shareAvailable READ shareAvailable CONSTANT)
+public:
+    static constexpr int kStripGoalWithoutProfile = 2000;
+    static constexpr int kWelcomeFirstDelayMs = 1800;
+    static constexpr int kWelcomeRetryDelayMs = 1000;
+    static constexpr int kWelcomeMaxRetries = 30;
+
+    // What the welcome needs from the guide and the screen.
+    struct WelcomeHooks {
+        std::function<std::optional<bool>()> shouldShowV2Welcome; // nothing: undetermined
+        std::function<QCoro::Task<bool>()> shouldShowWelcome;
+        std::function<void()> showGuideWelcome;
+        std::function<void()> showNalvo2Welcome;
+        // Resumed, the home page is the top route and home is the current tab.
+        std::function<bool()> momentIsRight;
+    };
+    static WelcomeHooks defaultWelcomeHooks();
+
+    explicit HomeScreenState(QObject *parent = nullptr);
+    ~HomeScreenState() override;
+
+    // --- pure figures
+    static CalorieFigures calorieFigures(double eatenTotal, double goal, double burned);
+    static MacroFigures macroFigures(int goal, double eatenTotal);
+    static QList<QDate> stripDays(const QDate &today);
+    // The caption without its last word ("Remaining protein" -> "Remaining").
+    Q_INVOKABLE static QString shortCaption(const QString &caption);
+    static QString weekdayKey(int weekday); // "days.monday" ... ; "" outside 1..7
+    Q_INVOKABLE static QString localizedWeekday(int weekday);
+
+    // --- figures of the selected day
+    QString selectedDate() const { return m_selectedDate; }
+    int streak() const { return m_streak; }
+    int eaten() const { return int(m_card.eaten); }
+    int remaining() const { return int(m_card.remaining); }
+    double calorieRing() const { return m_card.ring; }
+    bool calorieOver() const { return m_card.over; }
+    const CalorieFigures &calorieCard() const { return m_card; }
+    const QList<MacroFigures> &macroCards() const { return m_macros; }
+    QVariantList macros() const;
+    DateStripModel *dateStrip() const { return m_strip; }
+    int initialPage() const { return m_initialPage; }
+    int homeSubTab() const;
+    QObject *homeSubTabsKey() const;
+    bool shareAvailable() const { return false; }
+
+    // --- actions of the view
+    Q_INVOKABLE void selectDay(const QString &dayKey);
+    Q_INVOKABLE void pageChanged(int page);
+    Q_INVOKABLE void chooseSubTab(const QVariant &value); // a change without a value is ignored
+    // Creation: lifecycle observer, review logic, health refresh and steps.
+    Q_INVOKABLE void start();
+    // After the first frame: arms the welcome (once per state).
+    Q_INVOKABLE void firstFrame();
+    Q_INVOKABLE void recompute();
+
+    // --- injection and inspection (tests)
+    void setWelcomeHooks(WelcomeHooks hooks) { m_hooks = std::move(hooks); }
+    void setReviewService(std::shared_ptr<ReviewService> review) { m_review = std::move(review); }
+    bool welcomeArmed() const { return m_welcomeArmed; }
+    int welcomeTries() const { return m_welcomeTries; }
+    bool welcomePending() const { return m_welcomeTimer.isActive(); }
+    qint64 welcomeDueAtMs() const { return m_welcomeDueAtMs; }
+    // Runs the pending try now, as its timer would.
+    void firePendingWelcomeTry();
+    bool healthRefreshRunning() const { return m_healthRunning; }
+
+signals:
+    void figuresChanged();
+    void homeSubTabChanged();
+
+private:
+    bool showWatch() const;
+    QCoro::Task<void> _initializeReviewLogic();
+    QCoro::Task<void> _updateHealthData();
+    QCoro::Task<void> _armGuideWelcome();
+    void _scheduleWelcome(int delayMs);
+    QCoro::Task<void> _tryShowWelcome();
+    void _cancelWelcome();
+    void onResumed();
+    void onSelectedDateForSteps();
+    double burnedFor(const QString &dayKey) const;
+
+    QPointer<UserController> m_user;
+    QPointer<MealsController> m_meals;
+    QPointer<FitnessController> m_fitness;
+    QPointer<SettingsController> m_settings;
+    QPointer<NavigationController> m_navigation;
+    std::shared_ptr<ReviewService> m_review;
+    WelcomeHooks m_hooks;
+
+    bool m_started = false;
+    bool m_healthRunning = false;
+    QTimer m_welcomeTimer;
+    qint64 m_welcomeDueAtMs = 0;
+    bool m_welcomeArmed = false;
+    bool m_welcomeArmTried = false;
+    int m_welcomeTries = 0;
+
+    DateStripModel *m_strip;
+    int m_initialPage = 0;
+    QString m_selectedDate;
+    int m_streak = 0;
+    CalorieFigures m_card;
+    QList<MacroFigures> m_macros;
+};

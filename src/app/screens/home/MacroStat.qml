@@ -1,0 +1,27 @@
+import QtQuick
+import Nalvo 1.0
+
+// A figure in grams over its caption.
+Column {
+    id: stat
+    property int value
+    property string captionKey
+    property color valueColor
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    spacing: 4
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: stat.value + "g"
+        font.family: "Readex Pro"
+        font.pixelSize: 24
+        font.weight: Font.Bold
+        color: stat.valueColor
+    }
+    Text {
+        anchors.horizontalCenter: parent.horizontalCenter
+        text: Tr.t(stat.captionKey)
+        font.family: "Readex Pro"
+        font.pixelSize: 14
+        color: stat.colors.textSecondary
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// The stored error of a failed analysis. The row's Retry button retries; this
+// dialog only shows the message.
+Item {
+    id: dialog
+    property int routeId
+    property string message
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitWidth: 340
+    implicitHeight: column.implicitHeight + 48
+
+    MouseArea { anchors.fill: parent }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: dialog.colors.surface
+    }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 12
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Text {
+                Layout.alignment: Qt.AlignVCenter
+                text: "⚠"
+                color: "#EF5350"
+                font.pixelSize: 24
+            }
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
+                text: Tr.t("meals.analysisFailedTitle")
+                font.family: "Readex Pro"
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                color: dialog.colors.textPrimary
+                wrapMode: Text.Wrap
+            }
+        }
+        Text {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("common.errorMessage")
+            font.family: "Readex Pro"
+            font.pixelSize: 15
+            font.weight: Font.Bold
+            color: dialog.colors.textPrimary
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(100, messageText.implicitHeight + 20)
+            radius: 8
+            color: dialog.colors.inputFill
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 10
+                contentHeight: messageText.implicitHeight
+                clip: true
+                interactive: contentHeight > height
+                Text {
+                    id: messageText
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: dialog.message !== "" ? dialog.message : Tr.t("meals.unknownAnalysisError")
+                    font.family: "Readex Pro"
+                    font.pixelSize: 14
+                    color: dialog.colors.textPrimary
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+        Text {
+            Layout.alignment: Qt.AlignRight
+            text: Tr.t("common.cancel")
+            font.family: "Readex Pro"
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            color: "#1E63E9"
+            MouseArea {
+                anchors.fill: parent
+                anchors.margins: -10
+                onClicked: Nav.close(dialog.routeId)
+            }
+        }
+    }
+}

@@ -1,0 +1,358 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets"
+import "../../widgets/kit"
+
+// One logged meal. Its look follows the meal's status: a shimmering
+// placeholder while it is analysed, a red row with Retry when the analysis
+// failed, else the photo (or emoji), name, calories and macro chips. The row
+// slides towards the start of the reading direction to uncover Delete.
+Item {
+    id: rowView
+    objectName: "mealListItem"
+    property var meal
+    property QtObject swipeBus: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    readonly property alias look: row.look
+    readonly property alias errorText: row.errorMessage
+    readonly property real actionWidth: width / 2
+    // Where the content rests when open: towards the start of the reading direction.
+    readonly property real openX: LayoutMirroring.enabled ? actionWidth : -actionWidth
+    property bool open: false
+
+    implicitHeight: card.height
+
+    MealListItemState {
+        id: row
+        meal: rowView.meal
+        onDeleteFinished: ok => rowView.slideClosed()
+    }
+
+    function slideOpen() { rowView.open = true; content.x = rowView.openX }
+    function slideClosed() { rowView.open = false; content.x = 0 }
+
+    Connections {
+        target: rowView.swipeBus
+        function onCloseAll() { if (rowView.open) rowView.slideClosed() }
+    }
+
+    // The action uncovered at the end side.
+    Rectangle {
+        objectName: "deleteAction"
+        visible: content.x !== 0
+        width: rowView.actionWidth
+        height: card.height
+        x: rowView.LayoutMirroring.enabled ? 0 : rowView.width - width
+        radius: 8
+        color: "#F44336"
+        Row {
+            anchors.centerIn: parent
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "🗑"
+                color: "white"
+                font.pixelSize: 18
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: Tr.t("common.delete")
+                color: "white"
+                font.family: "Readex Pro"
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: rowView.confirmDelete()
+        }
+    }
+
+    function confirmDelete() {
+        Kit.showNalvoSheet("qrc:/screens/home/DeleteMealSheet.qml", { name: row.name }, rowView, function (yes) {
+            if (yes === true) row.deleteMeal()
+            else rowView.slideClosed()
+        })
+    }
+
+    Item {
+        id: content
+        width: rowView.width
+        height: card.height
+        Behavior on x {
+            enabled: !dragArea.drag.active
+            NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        }
+
+        // Drags anywhere on the row move it; taps reach the row's own
+        // buttons first (Retry).
+        MouseArea {
+            id: dragArea
+            anchors.fill: parent
+            drag.target: content
+            drag.axis: Drag.XAxis
+            drag.minimumX: rowView.LayoutMirroring.enabled ? 0 : rowView.openX
+            drag.maximumX: rowView.LayoutMirroring.enabled ? rowView.openX : 0
+            drag.filterChildren: true
+            property bool moved: false
+            onPressed: moved = false
+            onPositionChanged: moved = true
+            onReleased: {
+                if (!moved) return
+                if (Math.abs(content.x) > rowView.actionWidth / 2) rowView.slideOpen()
+                else rowView.slideClosed()
+            }
+            onClicked: {
+                if (moved) return
+                if (rowView.open) { rowView.slideClosed(); return }
+                if (row.look === "failed")
+                    Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: row.errorMessage })
+                else if (row.look === "normal")
+                    row.openDetails()
+            }
+
+            Rectangle {
+                id: card
+                width: parent.width
+                height: body.implicitHeight + 24
+                radius: 8
+                color: row.look === "failed" ? "#FFEBEE" : rowView.colors.surface
+                border.width: row.look === "failed" ? 1 : 0
+                border.color: "#FFCDD2"
+
+                Loader {
+                    id: body
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    sourceComponent: row.look === "processing" ? processingLook
+                                   : row.look === "failed" ? failedLook : normalLook
+                }
+            }
+        }
+    }
+
+    Component {
+        id: processingLook
+        Column {
+            id: skeleton
+            spacing: 10
+            property real phase: 0
+            NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
+            readonly property color base: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
+            readonly property color shine: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
+            Row {
+                spacing: 8
+                KitSpinner {
+                    width: 12
+                    height: 12
+                    strokeWidth: 1.6
+                    color: "#2196F3"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    text: Tr.t("meals.analyzing")
+                    font.family: "Readex Pro"
+                    font.pixelSize: 13
+                    color: rowView.colors.textSecondary
+                }
+            }
+            Item {
+                id: shapes
+                width: body.width
+                height: 50 + 10 + 24
+                ShimmerBox {
+                    area: shapes; phase: skeleton.phase; color: skeleton.base; highlight: skeleton.shine
+                    x: rowView.LayoutMirroring.enabled ? shapes.width - width : 0
+                    width: 50; height: 50; radius: 8
+                }
+                ShimmerBox {
+                    area: shapes; phase: skeleton.phase; color: skeleton.base; highlight: skeleton.shine
+                    x: rowView.LayoutMirroring.enabled ? 0 : 62
+                    y: 6; width: shapes.width - 62; height: 16; radius: 4
+                }
+                ShimmerBox {
+                    area: shapes; phase: skeleton.phase; color: skeleton.base; highlight: skeleton.shine
+                    x: rowView.LayoutMirroring.enabled ? shapes.width - 62 - width : 62
+                    y: 30; width: rowView.Window.width * 0.4; height: 12; radius: 4
+                }
+                Repeater {
+                    model: 3
+                    ShimmerBox {
+                        required property int index
+                        area: shapes; phase: skeleton.phase; color: skeleton.base; highlight: skeleton.shine
+                        x: (shapes.width - 3 * 70) / 4 * (index + 1) + 70 * index
+                        y: 60; width: 70; height: 24; radius: 12
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: failedLook
+        ColumnLayout {
+            spacing: 8
+            RowLayout {
+                spacing: 12
+                Rectangle {
+                    Layout.preferredWidth: 50
+                    Layout.preferredHeight: 50
+                    radius: 8
+                    color: "#FFCDD2"
+                    Text {
+                        anchors.centerIn: parent
+                        text: "⚠"
+                        color: "#EF5350"
+                        font.pixelSize: 30
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Text {
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
+                        text: Tr.t("meals.analysisFailed")
+                        font.family: "Readex Pro"
+                        font.pixelSize: 14
+                        font.weight: Font.Medium
+                        color: "#B71C1C"
+                        wrapMode: Text.Wrap
+                    }
+                    Rectangle {
+                        objectName: "retryButton"
+                        Layout.preferredHeight: 30
+                        Layout.preferredWidth: retryRow.implicitWidth + 20
+                        radius: 8
+                        color: "#E3F2FD"
+                        Row {
+                            id: retryRow
+                            anchors.centerIn: parent
+                            spacing: 4
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: "↻"
+                                color: "#1565C0"
+                                font.pixelSize: 16
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Tr.t("common.retry")
+                                color: "#1565C0"
+                                font.family: "Readex Pro"
+                                font.pixelSize: 12
+                            }
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: row.retry()
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: normalLook
+        ColumnLayout {
+            spacing: 10
+            RowLayout {
+                spacing: 12
+                Item {
+                    Layout.preferredWidth: 50
+                    Layout.preferredHeight: 50
+                    Rectangle {
+                        visible: row.imageUrl === ""
+                        anchors.fill: parent
+                        radius: 8
+                        color: rowView.colors.inputFill
+                        Text {
+                            anchors.centerIn: parent
+                            text: row.emoji
+                            font.pixelSize: 24
+                        }
+                    }
+                    Loader {
+                        active: row.imageUrl !== ""
+                        anchors.fill: parent
+                        sourceComponent: Rectangle {
+                            radius: 8
+                            clip: true
+                            color: rowView.colors.inputFill
+                            MealImage {
+                                anchors.fill: parent
+                                imageUrl: row.imageUrl
+                                imageWidth: 50
+                                imageHeight: 50
+                                placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.colors.textSecondary } } }
+                                errorView: Component { Item { Text { anchors.centerIn: parent; text: "🍽️"; font.pixelSize: 24 } } }
+                            }
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: row.name
+                    font.family: "Readex Pro"
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: rowView.colors.textPrimary
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    text: Tr.t("meals.calorieCount", { count: row.calories })
+                    font.family: "Readex Pro"
+                    font.pixelSize: 13
+                    font.weight: Font.DemiBold
+                    color: rowView.colors.textPrimary
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 0
+                Item { Layout.fillWidth: true }
+                MacroChip { emoji: "🥚"; value: row.protein; tint: "#EC407A" }
+                Item { Layout.fillWidth: true }
+                MacroChip { emoji: "🌾"; value: row.carbs; tint: "#FFA726" }
+                Item { Layout.fillWidth: true }
+                MacroChip { emoji: "🧈"; value: row.fat; tint: "#42A5F5" }
+                Item { Layout.fillWidth: true }
+            }
+        }
+    }
+
+    component MacroChip: Rectangle {
+        property string emoji
+        property int value
+        property color tint
+        implicitWidth: chipRow.implicitWidth + 16
+        implicitHeight: 26
+        radius: 13
+        color: Qt.rgba(tint.r, tint.g, tint.b, 0.10)
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 4
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.parent.emoji
+                font.pixelSize: 14
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: parent.parent.value + "g"
+                font.family: "Readex Pro"
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                color: parent.parent.tint
+            }
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "models/MealModel.h"
+
+#include <QObject>
+#include <QUrl>
+#include <QVariant>
+
+#include <QCoroTask>
+
+// One row of a meal-type section: the meal's look (by its status), the whole
+// figures it shows, its deletion and the retry of a failed analysis.
+class MealListItemState : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
+    Q_PROPERTY(QString mealId READ mealId NOTIFY mealChanged)
+    Q_PROPERTY(QString look READ look NOTIFY mealChanged)          // "processing", "failed", "normal"
+    Q_PROPERTY(QString name READ name NOTIFY mealChanged)
+    Q_PROPERTY(QString emoji READ emoji NOTIFY mealChanged)        // "🍽️" when the meal has none
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY mealChanged)
+    Q_PROPERTY(qint64 calories READ calories NOTIFY mealChanged)
+    Q_PROPERTY(qint64 protein READ protein NOTIFY mealChanged)
+    Q_PROPERTY(qint64 carbs READ carbs NOTIFY mealChanged)
+    Q_PROPERTY(qint64 fat READ fat NOTIFY mealChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY mealChanged)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
+public:
+    explicit MealListItemState(QObject *parent = nullptr) : QObject(parent) {}
+
+    static QString lookOf(const QString &status);
+    // value x quantity to the nearest whole number, halves away from zero.
+    static qint64 shown(double value, double quantity);
+
+    QVariant mealValue() const { return QVariant::fromValue(m_meal); }
+    void setMeal(const QVariant &meal);
+    const MealModel &meal() const { return m_meal; }
+    QString mealId() const { return m_meal.id; }
+    QString look() const { return lookOf(m_meal.status); }
+    QString name() const { return m_meal.name; }
+    QString emoji() const;
+    QString imageUrl() const { return m_meal.imageUrlText(); }
+    qint64 calories() const { return shown(m_meal.caloriesValue(), m_meal.quantityValue()); }
+    qint64 protein() const { return shown(m_meal.proteinValue(), m_meal.quantityValue()); }
+    qint64 carbs() const { return shown(m_meal.carbsValue(), m_meal.quantityValue()); }
+    qint64 fat() const { return shown(m_meal.fatValue(), m_meal.quantityValue()); }
+    QString errorMessage() const { return m_meal.errorMessageText(); }
+    bool deleting() const { return m_deleting; }
+
+    // The confirmed deletion: waits for the write; a failure shows the error
+    // toast and the row stays (deleteFinished(false)).
+    Q_INVOKABLE void deleteMeal();
+    // The Retry button of a failed row.
+    Q_INVOKABLE void retry();
+    // The logged-meal details of this meal, on the root navigator (the
+    // "meal-details" route, once that page exists).
+    Q_INVOKABLE void openDetails();
+
+    // --- the retry protocol
+    // The photo-analysis service's address: the "photo_analysis_url" setting,
+    // else the local backend's route.
+    static QUrl photoAnalysisUrl();
+    // The request body, keys in the service's order.
+    static QByteArray retryRequestBody(const MealModel &meal, const QString &token, const QString &lang);
+    static QString currentLanguageCode(); // "ar" without a locale
+    // Sends the meal back to the analysis. Every failure sets the meal failed
+    // again with the reason and shows the red toast; only a failure of that
+    // last update reaches the caller.
+    static QCoro::Task<void> _retryAnalysis(MealModel meal);
+
+signals:
+    void mealChanged();
+    void deletingChanged();
+    void deleteFinished(bool ok);
+
+private:
+    QCoro::Task<void> runDelete();
+    MealModel m_meal;
+    bool m_deleting = false;
+};

@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// One meal type of the selected day: a header with its totals and an add
+// button, and under it the meals, newest first. A tap on the header folds
+// the rows away and back.
+Item {
+    id: view
+    property var section: ({})
+    property QtObject swipeBus: null
+    property var addAction: null
+    property bool expanded: true
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    readonly property var meals: view.section.meals || []
+
+    implicitHeight: header.height + rowsArea.height
+
+    AppCard {
+        id: header
+        objectName: "sectionHeader"
+        width: parent.width
+        height: headerRow.implicitHeight + 24
+        padding: 12
+        radius: 16
+        tapAction: () => view.expanded = !view.expanded
+
+        RowLayout {
+            id: headerRow
+            width: parent.width
+            spacing: 10
+            Text {
+                text: view.section.emoji || ""
+                font.pixelSize: 24
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t(view.section.labelKey || "")
+                    font.family: "Readex Pro"
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                    color: view.colors.textPrimary
+                }
+                Text {
+                    objectName: "sectionSummary"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("meals.macroSummary", {
+                        calories: view.section.calories, protein: view.section.protein,
+                        carbs: view.section.carbs, fat: view.section.fat
+                    })
+                    font.family: "Readex Pro"
+                    font.pixelSize: 12
+                    color: view.colors.textSecondary
+                    lineHeight: 1.1
+                }
+            }
+            KitIcon {
+                name: "chevron"
+                size: 22
+                color: view.colors.textSecondary
+                // Points down while expanded; a quarter turn back when folded.
+                rotation: view.expanded ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+            }
+            Rectangle {
+                objectName: "sectionAdd"
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                radius: 12
+                color: view.colors.surfaceRaised
+                border.width: 1
+                border.color: view.colors.border
+                KitIcon {
+                    anchors.centerIn: parent
+                    name: "plus"
+                    size: 18
+                    color: view.colors.textPrimary
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (view.addAction) view.addAction()
+                }
+            }
+        }
+    }
+
+    Item {
+        id: rowsArea
+        anchors.top: header.bottom
+        width: parent.width
+        clip: true
+        height: view.expanded && view.meals.length > 0 ? rows.implicitHeight + 8 : 0
+        Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+
+        Column {
+            id: rows
+            y: 8
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: view.meals
+                delegate: MealListItem {
+                    required property var modelData
+                    width: rows.width
+                    meal: modelData
+                    swipeBus: view.swipeBus
+                }
+            }
+        }
+    }
+}

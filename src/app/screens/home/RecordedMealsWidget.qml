@@ -1,0 +1,58 @@
+import QtQuick
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// The meals tab: the selected day's meals in four meal-type sections, each
+// with its totals and an add button that opens the how-to-add sheet.
+Item {
+    id: tab
+    objectName: "recordedMeals"
+    property QtObject swipeBus: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitHeight: column.implicitHeight
+
+    RecordedMealsState {
+        id: mealsState
+        onAddMealOptionsRequested: mealType => tab.showFoodInputOptions(mealType)
+    }
+
+    function showFoodInputOptions(mealType) {
+        Kit.showNalvoSheet("qrc:/screens/home/FoodInputOptionsSheet.qml",
+                           { options: mealsState.foodInputOptionsForView() }, tab,
+                           function (index) {
+                               // The road starts from the meals tab, not from the closed sheet.
+                               if (index !== undefined && index !== null && index >= 0)
+                                   mealsState.chooseFoodInput(index, mealType)
+                           })
+    }
+
+    Column {
+        id: column
+        width: parent.width
+        spacing: 16
+        Text {
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
+            text: Tr.t("meals.recordedMeals")
+            font.family: "Readex Pro"
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            color: tab.colors.textPrimary
+        }
+        Column {
+            width: parent.width
+            spacing: 12
+            Repeater {
+                model: mealsState.sections
+                delegate: MealTypeSection {
+                    required property var modelData
+                    width: column.width
+                    section: modelData
+                    swipeBus: tab.swipeBus
+                    addAction: () => mealsState.showAddMealOptions(modelData.mealType)
+                }
+            }
+        }
+    }
+}

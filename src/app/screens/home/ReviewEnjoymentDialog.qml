@@ -1,0 +1,12 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+
+// Do you enjoy the app? Closes with "yes" or "no" from its buttons.
+ReviewDialogFrame {
+    id: dialog
+    symbol: "😊"
+    titleKey: "review.enjoying_app"
+    noKey: "common.no"
+    yesKey: "common.yes"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import "../home"
+
+// The plans tab.
+TabPlaceholder {
+    titleKey: "nav.plans"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import "../home"
+
+// The timeline tab.
+TabPlaceholder {
+    titleKey: "nav.moments"
+}

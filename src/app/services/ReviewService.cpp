@@ -1,0 +1,140 @@
+#include "services/ReviewService.h"
+
+#include "device/ReviewPrompt.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "store/KeyValueStore.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <execinfo.h>
+#include <stdexcept>
+
+namespace {
+
+const QString kFirstView = QStringLiteral("first_home_view_timestamp");
+const QString kResponded = QStringLiteral("has_responded_to_review");
+const QString kRated = QStringLiteral("has_rated_app");
+
+void print(const QString &line) { qInfo().noquote() << line; }
+
+QString currentStack()
+{
+    void *frames[32];
+    const int count = backtrace(frames, 32);
+    char **symbols = backtrace_symbols(frames, count);
+    QStringList lines;
+    for (int i = 0; i < count && symbols; ++i) lines << QString::fromLocal8Bit(symbols[i]);
+    free(symbols);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void store(const QString &key, const QVariant &value)
+{
+    if (!PreferencesStore::instance()->setValue(key, value))
+        throw std::runtime_error(("Could not store " + key).toStdString());
+}
+
+// The dialog's answer: "yes" or "no" from its buttons, nothing otherwise.
+QCoro::Task<bool> ask(QString source, QString yesLine, QString noLine)
+{
+    const QVariantMap props;
+    const QVariant answer = co_await Navigator::instance()->openForResult(Navigator::Dialog, source, props, false);
+    const QString word = answer.toString();
+    if (word == QString::fromLatin1("yes")) {
+        if (!yesLine.isEmpty()) print(yesLine);
+        co_return true;
+    }
+    if (word == QString::fromLatin1("no") && !noLine.isEmpty()) print(noLine);
+    co_return false;
+}
+
+} // namespace
+
+ReviewService::Dialogs ReviewService::defaultDialogs()
+{
+    Dialogs d;
+    d.enjoyment = [] {
+        print(QStringLiteral("ReviewService: Showing enjoyment dialog"));
+        return ask(QStringLiteral("qrc:/screens/home/ReviewEnjoymentDialog.qml"),
+                   QStringLiteral("ReviewService: User clicked \"Yes\""),
+                   QStringLiteral("ReviewService: User clicked \"No\""));
+    };
+    d.preRating = [] {
+        print(QStringLiteral("ReviewService: Showing pre-rating message"));
+        return ask(QStringLiteral("qrc:/screens/home/ReviewPreRatingDialog.qml"),
+                   QStringLiteral("ReviewService: User accepted pre-rating message"),
+                   QStringLiteral("ReviewService: User declined pre-rating message"));
+    };
+    return d;
+}
+
+ReviewService::ReviewService(ReviewPrompt *prompt, Dialogs dialogs) : m_prompt(prompt), m_dialogs(std::move(dialogs)) {}
+
+QCoro::Task<void> ReviewService::recordFirstView()
+{
+    print(QString::fromLatin1("ReviewService: Checking first view..."));
+    KeyValueStore *prefs = PreferencesStore::instance();
+    if (prefs->contains(kFirstView)) {
+        print(QString::fromLatin1("ReviewService: First view already recorded at: ") +
+              QString::number(prefs->value(kFirstView).toLongLong()));
+        co_return;
+    }
+    print(QString::fromLatin1("ReviewService: Recording first view timestamp"));
+    prefs->setValue(kFirstView, Clock::nowMs());
+}
+
+QCoro::Task<void> ReviewService::checkAndRequestReview()
+{
+    try {
+        co_await run();
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("ReviewService ERROR: Error checking/requesting review: ") + QString::fromUtf8(e.what()));
+        print(QString::fromLatin1("ReviewService ERROR: Stack trace: ") + currentStack());
+    }
+}
+
+QCoro::Task<void> ReviewService::run()
+{
+    print(QString::fromLatin1("ReviewService: Starting review check..."));
+    KeyValueStore *prefs = PreferencesStore::instance();
+    if (prefs->value(kRated, false).toBool() || prefs->value(kResponded, false).toBool()) {
+        print(QString::fromLatin1("ReviewService: User has already rated or responded to review request"));
+        co_return;
+    }
+    if (!prefs->contains(kFirstView)) {
+        print(QString::fromLatin1("ReviewService: No first view timestamp found"));
+        co_return;
+    }
+    const qint64 firstView = prefs->value(kFirstView).toLongLong();
+    const qint64 hours = (Clock::nowMs() - firstView) / (3600 * 1000); // truncated
+    print(QString::fromLatin1("ReviewService: Hours since first view: ") + QString::number(hours));
+    print(QString::fromLatin1("ReviewService: First view timestamp: ") + QString::number(firstView));
+    if (hours < kHoursBeforeAsking) {
+        print(QString::fromLatin1("ReviewService: Not enough time has passed (") +
+              QString::number(kHoursBeforeAsking - hours) + QString::fromLatin1(" hours remaining)"));
+        co_return;
+    }
+
+    print(QString::fromLatin1("ReviewService: 12 hours have passed, showing enjoyment dialog"));
+    const bool enjoying = co_await m_dialogs.enjoyment();
+    print(QString::fromLatin1("ReviewService: User enjoying app? ") +
+          (enjoying ? QString::fromLatin1("true") : QString::fromLatin1("false")));
+    store(kResponded, true);
+    if (!enjoying) {
+        print(QString::fromLatin1("ReviewService: User not enjoying app, marking as responded"));
+        co_return;
+    }
+
+    bool available = false;
+    if (m_prompt) available = co_await m_prompt->isAvailable();
+    print(QString::fromLatin1("ReviewService: In-app review available? ") +
+          (available ? QString::fromLatin1("true") : QString::fromLatin1("false")));
+    if (!available) co_return;
+    if (!co_await m_dialogs.preRating()) co_return;
+    print(QString::fromLatin1("ReviewService: Requesting app review"));
+    co_await m_prompt->requestReview();
+    store(kRated, true);
+    print(QString::fromLatin1("ReviewService: Review requested and status saved"));
+}

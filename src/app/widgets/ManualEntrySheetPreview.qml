@@ -1,0 +1,17 @@
+import QtQuick
+import Nalvo 1.0
+
+// Screenshot route: opens manual entry with a calories text Save refuses over the home page, then closes itself.
+Item {
+    property int routeId
+    onRouteIdChanged: if (routeId > 0) Qt.callLater(open)
+    function open() {
+        const sheet = MealInputHandler.showManualEntrySheet("lunch")
+        sheet.selectEmoji(sheet.foodEmojis[0])
+        sheet.setField("name", Tr.t("widget.mealNameExample").replace(/^[^:]*:\s*/, ""))
+        sheet.setField("calories", "12..5")
+        sheet.setField("protein", "30")
+        sheet.save()
+        Nav.close(routeId)
+    }
+}

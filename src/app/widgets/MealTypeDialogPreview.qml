@@ -1,0 +1,12 @@
+import QtQuick
+import Nalvo 1.0
+
+// Screenshot route: opens the meal-type dialog over the home page, then closes itself.
+Item {
+    property int routeId
+    onRouteIdChanged: if (routeId > 0) Qt.callLater(open)
+    function open() {
+        MealInputHandler.showMealTypeDialog(true)
+        Nav.close(routeId)
+    }
+}

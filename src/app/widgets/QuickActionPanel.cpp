@@ -1,0 +1,177 @@
+#include "widgets/QuickActionPanel.h"
+
+#include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SettingsController.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/MealInputHandler.h"
+#include "translations/AppTranslations.h"
+#include "utils/Session.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QVariantMap>
+
+#include <algorithm>
+
+namespace {
+
+const QString kCoachedKeyPrefix = QStringLiteral("guide_panel_coached_");
+
+// The guide's answer when it gives one; otherwise its flag in the light store.
+template <class G> bool shouldCoachPanel(G *guide)
+{
+    if (!guide) return false;
+    if constexpr (requires { guide->shouldCoachPanel(); }) {
+        return guide->shouldCoachPanel();
+    } else {
+        const QString uid = Session::currentUid();
+        return !uid.isEmpty() && guide->store() &&
+               guide->store()->value(kCoachedKeyPrefix + uid).toBool() != true;
+    }
+}
+
+template <class G> void markPanelCoached(G *guide)
+{
+    if (!guide) return;
+    if constexpr (requires { guide->markPanelCoached(); }) {
+        guide->markPanelCoached();
+    } else {
+        const QString uid = Session::currentUid();
+        if (!uid.isEmpty() && guide->store()) guide->store()->setValue(kCoachedKeyPrefix + uid, true);
+    }
+}
+
+// The coach persona shown in the hint: the built-in one until the coach's
+// personas can be chosen.
+struct Coach {
+    int id = 0;
+    QString nameAr = QStringLiteral("نالفو");
+    QString nameEn = QStringLiteral("Nalvo");
+};
+
+QString avatarAsset(int id) { return QStringLiteral("pics/assistants_emojis/%1.webp").arg(id); }
+
+} // namespace
+
+QList<QuickAction> QuickActionPanel::buildEntries(const Flags &flags)
+{
+    const auto tr = [](const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); };
+    const auto input = [](std::function<void(MealInputHandler *)> f) {
+        return [f = std::move(f)] {
+            if (auto *handler = Registry::find<MealInputHandler>()) f(handler);
+        };
+    };
+    QList<QuickAction> out;
+    out.append({QStringLiteral("✨"), tr("nav.nalvoAI"),
+                [] {
+                    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(3);
+                },
+                false, flags.coachAvatar});
+    out.append({QStringLiteral("📸"), tr("utils.photoFood"),
+                input([](MealInputHandler *h) { h->showMealTypeDialog(true); }), false, std::nullopt});
+    out.append({QStringLiteral("📝"), tr("utils.describeFood"),
+                input([](MealInputHandler *h) { h->showMealTypeDialog(false); }), false, std::nullopt});
+    out.append({QString::fromUcs4(U"\U0001D103\U0001D103\U0001D102\U0001D102"), tr("utils.scanBarcode"),
+                input([](MealInputHandler *h) { h->showMealTypeDialog(true, true); }), flags.isBeta, std::nullopt});
+    if (flags.showSearch)
+        out.append({QStringLiteral("🔍"), tr("utils.searchGrocery"),
+                    input([](MealInputHandler *h) { h->showMealTypeDialog(false, false, false, true); }), flags.isBeta,
+                    std::nullopt});
+    out.append({QStringLiteral("🔢"), tr("utils.manualCalories"),
+                input([](MealInputHandler *h) { h->showMealTypeDialog(true, false, true); }), false, std::nullopt});
+    out.append({QStringLiteral("🏃"), tr("fitness.logWorkout"), input([](MealInputHandler *h) {
+                    // The day the home dashboard shows, not today.
+                    const auto *meals = Registry::find<MealsController>();
+                    h->showAddWorkout(meals ? meals->selectedDate() : QString());
+                }),
+                false, std::nullopt});
+    out.append({QStringLiteral("🔖"), tr("meals.savedFoods"), input([](MealInputHandler *h) { h->showSavedMeals(); }),
+                false, std::nullopt});
+    return out;
+}
+
+int QuickActionPanel::columnsFor(double width) { return std::clamp(int(width / kTileStride), 3, 6); }
+
+double QuickActionPanel::tileWidthFor(double width)
+{
+    const int columns = columnsFor(width);
+    return (width - (columns - 1) * kTileGap) / columns;
+}
+
+QuickActionPanel::QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QObject *parent)
+    : QObject(parent), m_entries(std::move(entries)), m_showCoachHint(showCoachHint)
+{
+}
+
+QVariantList QuickActionPanel::entriesValue() const
+{
+    QVariantList out;
+    for (const QuickAction &a : m_entries)
+        out.append(QVariantMap{{QStringLiteral("emoji"), a.emoji},
+                               {QStringLiteral("label"), a.label},
+                               {QStringLiteral("betaBadge"), a.betaBadge},
+                               {QStringLiteral("imageAsset"), a.imageAsset.value_or(QString())}});
+    return out;
+}
+
+QString QuickActionPanel::coachName() const
+{
+    const auto *lang = Registry::find<LanguageController>();
+    const bool rtl = lang ? lang->isRTL() : true;
+    const Coach coach;
+    const QString name = rtl ? coach.nameAr : coach.nameEn;
+    return name.isEmpty() ? (rtl ? coach.nameEn : coach.nameAr) : name;
+}
+
+QString QuickActionPanel::coachAvatar() const
+{
+    // Empty when the picture is not among the app's assets: the hint shows ✨.
+    const QString asset = avatarAsset(Coach().id);
+    return QFile::exists(QStringLiteral(":/") + asset) ? asset : QString();
+}
+
+QString QuickActionPanel::coachHint() const { return GenderedTranslation::trg(QStringLiteral("guide.panel.coach")); }
+
+void QuickActionPanel::activate(int index)
+{
+    if (index < 0 || index >= m_entries.size()) return;
+    const std::function<void()> action = m_entries[index].action;
+    dismiss();
+    if (action) action();
+}
+
+void QuickActionPanel::dismiss()
+{
+    if (m_routeId) Navigator::instance()->close(m_routeId);
+    m_routeId = 0;
+}
+
+QCoro::Task<void> showQuickActionPanel()
+{
+    const auto *settings = Registry::find<SettingsController>();
+    QuickActionPanel::Flags flags;
+    flags.isBeta = settings && settings->isBarcodeInBeta();
+    flags.showSearch = settings && settings->isProductSearchEnabled();
+    // No coach can be chosen yet, so the first tile shows its emoji.
+    flags.coachAvatar = std::nullopt;
+
+    // Marked before the panel shows: the hint appears once, even if the
+    // panel is closed right away.
+    auto *guide = Registry::find<GuideController>();
+    const bool hint = shouldCoachPanel(guide);
+    if (hint) markPanelCoached(guide);
+
+    auto *panel = new QuickActionPanel(QuickActionPanel::buildEntries(flags), hint, Navigator::instance());
+    QPointer<QuickActionPanel> guard(panel);
+    QVariantMap props;
+    props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(panel));
+    auto *nav = Navigator::instance();
+    auto closed = nav->openForResult(Navigator::Dialog, QString::fromLatin1(QuickActionPanel::source), props);
+    panel->setRouteId(nav->topRouteId());
+    co_await std::move(closed);
+    if (guard) guard->deleteLater();
+}

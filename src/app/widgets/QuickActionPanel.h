@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class MealInputHandler;
+
+// One tile of the quick action panel.
+struct QuickAction {
+    QString emoji;             // shown on the tile, and when the image cannot be drawn
+    QString label;             // translated
+    std::function<void()> action; // run after the panel has closed
+    bool betaBadge = false;
+    std::optional<QString> imageAsset;
+};
+
+// The menu of the main navigation's add button: one tile per way of adding
+// something to the day, and once per user a hint from the coach. Entries,
+// flags and the coach are read each time it opens.
+class QuickActionPanel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList entries READ entriesValue CONSTANT)
+    Q_PROPERTY(bool showCoachHint READ showCoachHint CONSTANT)
+    Q_PROPERTY(QString coachName READ coachName CONSTANT)
+    Q_PROPERTY(QString coachAvatar READ coachAvatar CONSTANT)
+    Q_PROPERTY(QString coachHint READ coachHint CONSTANT)
+public:
+    static constexpr const char *source = "qrc:/widgets/QuickActionPanel.qml";
+    static constexpr double kTileStride = 92;
+    static constexpr double kTileGap = 10;
+
+    struct Flags {
+        bool isBeta = false;     // remote flag "isBeta"
+        bool showSearch = false; // remote flag "showSearch"
+        std::optional<QString> coachAvatar; // the chosen coach's picture
+    };
+
+    // The tiles in their order; meal tiles hand over to `input`.
+    static QList<QuickAction> buildEntries(const Flags &flags);
+    // Columns for a card width: width / 92, kept between 3 and 6.
+    static int columnsFor(double width);
+    static double tileWidthFor(double width);
+
+    QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QObject *parent = nullptr);
+
+    const QList<QuickAction> &entries() const { return m_entries; }
+    QVariantList entriesValue() const;
+    bool showCoachHint() const { return m_showCoachHint; }
+    QString coachName() const;
+    QString coachAvatar() const;
+    QString coachHint() const;
+    int routeId() const { return m_routeId; }
+    void setRouteId(int id) { m_routeId = id; }
+
+    Q_INVOKABLE int columns(double width) const { return columnsFor(width); }
+    Q_INVOKABLE double tileWidth(double width) const { return tileWidthFor(width); }
+    // A tap on a tile: the panel closes, then the entry's action runs.
+    Q_INVOKABLE void activate(int index);
+    Q_INVOKABLE void dismiss();
+
+private:
+    QList<QuickAction> m_entries;
+    bool m_showCoachHint = false;
+    int m_routeId = 0;
+};
+
+// Builds the entries, decides about the coach hint (marking it shown at
+// once) and shows the panel; completes when the panel has closed.
+QCoro::Task<void> showQuickActionPanel();

@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Window
+import Nalvo 1.0
+import "kit"
+
+// The quick action panel: a translucent card above the navigation bar with
+// one tile per way of adding something to the day, and the coach's hint on
+// a user's first opening. A tap outside the card closes it.
+Item {
+    id: panel
+    property int routeId
+    property var state: null
+    readonly property color barrierColor: Qt.rgba(0, 0, 0, 0.25)
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitWidth: Window.width > 0 ? Window.width : 390
+    implicitHeight: Window.height > 0 ? Window.height : 844
+
+    MouseArea {
+        anchors.fill: parent
+        onClicked: if (panel.state) panel.state.dismiss()
+    }
+
+    Item {
+        id: card
+        x: 16
+        width: parent.width - 32
+        height: inner.implicitHeight + 16 + 20
+        y: panel.height - 102 - height
+        transform: Translate { id: slide }
+
+        MouseArea { anchors.fill: parent } // taps on the card never close it
+
+        KitShadow {
+            anchors.fill: parent
+            radius: 28
+            blur: 24
+            offsetY: 8
+            color: Qt.rgba(0, 0, 0, panel.colors.dark ? 0.35 : 0.12)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 28
+            // Frosted glass: translucent, darker in the dark theme.
+            color: panel.colors.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
+            border.width: 1
+            border.color: panel.colors.glassBorder
+        }
+
+        Column {
+            id: inner
+            x: 14
+            y: 10
+            width: card.width - 28
+            spacing: 12
+
+            Rectangle { // drag handle
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 36
+                height: 4
+                radius: 2
+                color: panel.colors.border
+            }
+
+            Rectangle { // the coach's hint
+                visible: panel.state ? panel.state.showCoachHint : false
+                width: parent.width
+                height: visible ? hintRow.implicitHeight + 24 : 0
+                radius: 18
+                color: Qt.rgba(panel.colors.accent.r, panel.colors.accent.g, panel.colors.accent.b, 0.12)
+                Row {
+                    id: hintRow
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 10
+                    Rectangle {
+                        width: 36
+                        height: 36
+                        radius: 18
+                        color: panel.colors.surfaceRaised
+                        clip: true
+                        Image {
+                            id: avatar
+                            anchors.fill: parent
+                            source: panel.state && panel.state.coachAvatar !== "" ? "qrc:/" + panel.state.coachAvatar : ""
+                            fillMode: Image.PreserveAspectCrop
+                        }
+                        Text {
+                            anchors.centerIn: parent
+                            visible: avatar.status !== Image.Ready
+                            text: "✨"
+                            font.pixelSize: 20
+                        }
+                    }
+                    Column {
+                        width: parent.width - 46
+                        spacing: 4
+                        AppText {
+                            width: parent.width
+                            kind: Kit.Section
+                            text: panel.state ? panel.state.coachName : ""
+                        }
+                        AppText {
+                            width: parent.width
+                            kind: Kit.Caption
+                            wrapMode: Text.Wrap
+                            text: panel.state ? panel.state.coachHint : ""
+                        }
+                    }
+                }
+            }
+
+            Flow {
+                id: tiles
+                width: parent.width
+                spacing: 10
+                readonly property real tileWidth: panel.state ? panel.state.tileWidth(width) : 90
+
+                Repeater {
+                    model: panel.state ? panel.state.entries : []
+                    delegate: PressableScale {
+                        id: tile
+                        required property var modelData
+                        required property int index
+                        width: tiles.tileWidth
+                        height: 88
+                        tapAction: function () { panel.state.activate(tile.index) }
+
+                        Rectangle {
+                            width: tile.width
+                            height: tile.height
+                            radius: 18
+                            color: panel.colors.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
+
+                            Item {
+                                id: picture
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                y: 10
+                                width: 30
+                                height: 30
+                                Rectangle {
+                                    anchors.fill: parent
+                                    radius: 15
+                                    clip: true
+                                    visible: tile.modelData.imageAsset !== "" && image.status === Image.Ready
+                                    Image {
+                                        id: image
+                                        anchors.fill: parent
+                                        source: tile.modelData.imageAsset !== "" ? "qrc:/" + tile.modelData.imageAsset : ""
+                                        fillMode: Image.PreserveAspectCrop
+                                    }
+                                }
+                                Text {
+                                    anchors.centerIn: parent
+                                    visible: tile.modelData.imageAsset === "" || image.status !== Image.Ready
+                                    text: tile.modelData.emoji
+                                    font.pixelSize: 24
+                                }
+                            }
+                            AppText {
+                                anchors.top: picture.bottom
+                                anchors.topMargin: 6
+                                x: 4
+                                width: parent.width - 8
+                                kind: Kit.Caption
+                                font.pixelSize: 12
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                color: panel.colors.textPrimary
+                                text: tile.modelData.label
+                            }
+                            Rectangle { // the BETA badge, top right
+                                visible: tile.modelData.betaBadge
+                                LayoutMirroring.enabled: false
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: 5
+                                width: beta.implicitWidth + 8
+                                height: beta.implicitHeight + 2
+                                radius: 6
+                                color: panel.colors.warning
+                                Text {
+                                    id: beta
+                                    anchors.centerIn: parent
+                                    text: "BETA"
+                                    font.pixelSize: 8
+                                    font.weight: Font.Bold
+                                    color: "white"
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        // Fades in while sliding up from 8 % of its height below its place.
+        ParallelAnimation {
+            running: true
+            NumberAnimation { target: card; property: "opacity"; from: 0; to: 1; duration: 220; easing.type: Easing.OutCubic }
+            NumberAnimation {
+                target: slide; property: "y"; from: card.height * 0.08; to: 0
+                duration: 220; easing.type: Easing.OutCubic
+            }
+        }
+    }
+}

@@ -1,0 +1,12 @@
+import QtQuick
+import Nalvo 1.0
+
+// Screenshot route: runs the weight road (the profile needs a current weight) over the home page, then closes itself.
+Item {
+    property int routeId
+    onRouteIdChanged: if (routeId > 0) Qt.callLater(open)
+    function open() {
+        MealInputHandler.showWeightInputDialog()
+        Nav.close(routeId)
+    }
+}

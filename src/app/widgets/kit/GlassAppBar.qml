@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+
+// The page's top bar: the round back button and the title on one line.
+// Without a backAction the button pops the current route, if there is one.
+Item {
+    id: bar
+    property string title
+    property var backAction: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    implicitHeight: 42 + 16
+    implicitWidth: 390
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: 8
+        anchors.bottomMargin: 8
+        spacing: 12
+        CircleIconButton {
+            Layout.alignment: Qt.AlignVCenter
+            tapAction: function () {
+                if (bar.backAction) bar.backAction()
+                else if (Nav.depth > 0) Nav.pop()
+            }
+        }
+        AppText {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            kind: Kit.ScreenTitle
+            text: bar.title
+            maximumLineCount: 1
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+    }
+}

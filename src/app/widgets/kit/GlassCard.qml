@@ -1,0 +1,64 @@
+import QtQuick
+import Nalvo 1.0
+
+// A frosted card: content on the translucent glass fill with a hairline
+// border and a soft shadow. Where the renderer has shader effects and a
+// `backdrop` item is given, what lies behind is blurred within the outline.
+// With a tapAction the card shrinks while pressed.
+Item {
+    id: card
+    default property alias content: inner.data
+    property real padding: 16
+    property real radius: 20
+    property var tapAction: null
+    property real margin: 0
+    property Item backdrop: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    property alias pressed: press.pressed
+
+    implicitWidth: inner.childrenRect.width + 2 * (padding + margin)
+    implicitHeight: inner.childrenRect.height + 2 * (padding + margin)
+
+    PressableScale {
+        id: press
+        anchors.fill: parent
+        anchors.margins: card.margin
+        tapAction: card.tapAction
+        pressedScale: 0.97
+
+        Item {
+            width: press.width
+            height: press.height
+
+            KitShadow {
+                anchors.fill: parent
+                radius: card.radius
+                blur: 24
+                offsetY: 8
+                outsideOnly: true
+                color: Qt.rgba(0, 0, 0, card.colors.dark ? 0.32 : 0.10)
+            }
+            Loader {
+                anchors.fill: parent
+                active: card.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
+                sourceComponent: KitBackdropBlur {
+                    backdrop: card.backdrop
+                    panel: card
+                    radius: card.radius
+                }
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: card.radius
+                color: card.colors.glassFill
+                border.width: 1
+                border.color: card.colors.glassBorder
+            }
+            Item {
+                id: inner
+                anchors.fill: parent
+                anchors.margins: card.padding
+            }
+        }
+    }
+}

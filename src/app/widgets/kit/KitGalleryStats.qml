@@ -1,0 +1,3 @@
+import QtQuick
+
+KitGallery { page: "stats" }

@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Window
+import Nalvo 1.0
+
+// The kit's bottom sheet (opened by Kit.showNalvoSheet): a grab handle above
+// the content, on the surface colour with rounded top corners. It takes the
+// height its content needs, up to the whole screen (then the content scrolls).
+Item {
+    id: sheet
+    property int routeId
+    property string contentSource
+    property var contentProps: ({})
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    readonly property real chromeHeight: 12 + 4 + 16 + 16
+    // The sheet may take the whole screen, not more.
+    readonly property real maxHeight: Window.height > 0 ? Window.height : 844
+    readonly property alias content: loader.item
+
+    implicitWidth: 390
+    implicitHeight: Math.min(chromeHeight + loader.height, maxHeight)
+
+    MouseArea { anchors.fill: parent } // taps on the sheet do not dismiss it
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 20
+        color: sheet.colors.surface
+        Rectangle { // square lower corners
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+    }
+
+    Rectangle {
+        id: handle
+        y: 12
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 40
+        height: 4
+        radius: 2
+        color: sheet.colors.border
+    }
+
+    Flickable {
+        id: flick
+        x: 16
+        y: handle.y + handle.height + 16
+        width: sheet.width - 32
+        height: sheet.height - y - 16
+        contentWidth: width
+        contentHeight: loader.height
+        interactive: contentHeight > height
+        clip: interactive
+        boundsBehavior: Flickable.StopAtBounds
+        Loader {
+            id: loader
+            width: flick.width
+            Component.onCompleted: setSource(sheet.contentSource, sheet.contentProps)
+            onLoaded: if (item.hasOwnProperty("routeId")) item.routeId = Qt.binding(() => sheet.routeId)
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Nalvo 1.0
+
+// The full-width main button. Pressable only with a pressAction and not busy;
+// busy shows a spinner instead of the label in the normal colours; without a
+// pressAction (and not busy) it looks disabled.
+Item {
+    id: button
+    property string label
+    property var pressAction: null
+    property bool busy: false
+    property string icon: ""
+    property alias pressed: press.pressed
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    readonly property bool hasAction: pressAction !== null && pressAction !== undefined
+    readonly property bool looksDisabled: !hasAction && !busy
+
+    // Full width unless a layout sizes it.
+    implicitWidth: parent ? parent.width : 200
+    implicitHeight: 54
+
+    PressableScale {
+        id: press
+        anchors.fill: parent
+        tapAction: button.hasAction && !button.busy ? button.pressAction : null
+
+        Rectangle {
+            width: press.width
+            height: press.height
+            radius: 16
+            color: button.looksDisabled ? button.colors.surfaceRaised : button.colors.textPrimary
+
+            KitSpinner {
+                anchors.centerIn: parent
+                visible: button.busy
+                color: button.colors.surface
+                strokeWidth: 2.4
+            }
+            Row {
+                anchors.centerIn: parent
+                visible: !button.busy
+                spacing: 8
+                Text {
+                    visible: button.icon !== ""
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: button.icon
+                    font.pixelSize: 20
+                    color: label.color
+                }
+                Text {
+                    id: label
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: button.label
+                    font.family: "Readex Pro"
+                    font.pixelSize: 16
+                    font.weight: Font.Bold
+                    color: button.looksDisabled ? Qt.rgba(button.colors.textPrimary.r, button.colors.textPrimary.g, button.colors.textPrimary.b, 0.38) : button.colors.surface
+                }
+            }
+        }
+    }
+}

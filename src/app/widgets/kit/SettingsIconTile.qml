@@ -1,0 +1,18 @@
+import QtQuick
+
+// The rounded icon tile at the start of a settings row.
+Rectangle {
+    property string icon
+    property color tint: "black"
+    implicitWidth: 34
+    implicitHeight: 34
+    radius: 12
+    color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
+    Text {
+        anchors.centerIn: parent
+        text: parent.icon
+        font.family: "Noto Color Emoji"
+        font.pixelSize: 19
+        color: parent.tint
+    }
+}

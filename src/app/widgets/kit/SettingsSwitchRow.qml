@@ -1,0 +1,88 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Controls.Basic as Basic
+import Nalvo 1.0
+
+// A settings row ending in a switch. Only the switch takes touches; it shows
+// `value` and calls changeAction(newValue) when toggled.
+Item {
+    id: row
+    property string icon
+    property string title
+    property string subtitle
+    property bool value: false
+    property var changeAction: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitWidth: 300
+    implicitHeight: content.implicitHeight + 16
+
+    RowLayout {
+        id: content
+        x: 12
+        y: 8
+        width: row.width - 24
+        height: row.height - 16
+        spacing: 0
+        SettingsIconTile {
+            icon: row.icon
+            tint: row.colors.textPrimary
+        }
+        Item { implicitWidth: 12 }
+        Column {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 2
+            AppText {
+                width: parent.width
+                kind: Kit.Body
+                font.weight: 600
+                text: row.title
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+            AppText {
+                width: parent.width
+                kind: Kit.Caption
+                text: row.subtitle
+                maximumLineCount: 1
+                elide: Text.ElideRight
+            }
+        }
+        Item { implicitWidth: 8 }
+        Basic.Switch {
+            id: toggle
+            Layout.alignment: Qt.AlignVCenter
+            Layout.preferredWidth: 51
+            Layout.preferredHeight: 31
+            checked: row.value
+            padding: 0
+            onToggled: {
+                const next = checked
+                if (row.changeAction) row.changeAction(next)
+                checked = Qt.binding(() => row.value)
+            }
+            indicator: Rectangle {
+                implicitWidth: 51
+                implicitHeight: 31
+                x: toggle.leftPadding
+                y: parent.height / 2 - height / 2
+                radius: height / 2
+                color: toggle.checked ? row.colors.success : row.colors.track
+                Behavior on color { ColorAnimation { duration: 150 } }
+                Rectangle {
+                    width: 27
+                    height: 27
+                    radius: 13.5
+                    y: 2
+                    x: toggle.visualPosition * (parent.width - width - 4) + 2
+                    color: "white"
+                    border.width: 0.5
+                    border.color: Qt.rgba(0, 0, 0, 0.08)
+                    Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+                }
+            }
+            contentItem: Item {}
+        }
+    }
+}

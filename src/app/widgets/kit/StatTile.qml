@@ -1,0 +1,42 @@
+import QtQuick
+import Nalvo 1.0
+
+// A statistic on a card: emoji, value and label, aligned to the start edge.
+AppCard {
+    id: tile
+    property string emoji
+    property string value
+    property string label
+    property color valueColor: "transparent"   // transparent: the primary text colour
+
+    horizontalPadding: 12
+    verticalPadding: 16
+    radius: 20
+    implicitWidth: 160
+
+    Column {
+        width: parent.width
+        AppText {
+            width: parent.width
+            text: tile.emoji
+            font.family: "Noto Color Emoji"
+            font.pixelSize: 20
+        }
+        Item { width: 1; height: 8 }
+        AppText {
+            width: parent.width
+            kind: Kit.Stat
+            text: tile.value
+            color: tile.valueColor.a > 0 ? tile.valueColor : tile.colors.textPrimary
+            maximumLineCount: 1
+            elide: Text.ElideRight
+        }
+        Item { width: 1; height: 2 }
+        AppText {
+            width: parent.width
+            kind: Kit.Caption
+            text: tile.label
+            wrapMode: Text.Wrap
+        }
+    }
+}

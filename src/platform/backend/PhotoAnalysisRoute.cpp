@@ -1,0 +1,121 @@
+#include "backend/PhotoAnalysisRoute.h"
+
+#include "backend/BackendServer.h"
+#include "backend/FoodTable.h"
+#include "cloud/Database.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include <chrono>
+
+namespace {
+
+QString textField(const QVariant &v) { return v.metaType().id() == QMetaType::QString ? v.toString() : QString(); }
+
+// The text to analyse: the request's note, else the meal's note, else the
+// description a described meal was logged with.
+QString textToAnalyse(const QString &requestNotes, const QVariantMap &meal)
+{
+    for (const QString &t : {requestNotes, textField(meal.value(QStringLiteral("notes"))),
+                             textField(meal.value(QStringLiteral("prompt")))})
+        if (!t.trimmed().isEmpty()) return t;
+    return {};
+}
+
+QVariantMap completedFields(const FoodAnalysis &a)
+{
+    QVariantList components;
+    for (const FoodComponent &c : a.components)
+        components.append(QVariantMap{{QStringLiteral("name"), c.name},
+                                      {QStringLiteral("calories"), c.calories},
+                                      {QStringLiteral("protein"), c.protein},
+                                      {QStringLiteral("carbs"), c.carbs},
+                                      {QStringLiteral("fat"), c.fat}});
+    return {{QStringLiteral("status"), QStringLiteral("completed")},
+            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)},
+            {QStringLiteral("name"), a.name},
+            {QStringLiteral("emoji"), a.emoji},
+            {QStringLiteral("calories"), a.calories},
+            {QStringLiteral("protein"), a.protein},
+            {QStringLiteral("carbs"), a.carbs},
+            {QStringLiteral("fat"), a.fat},
+            {QStringLiteral("components"), components},
+            {QStringLiteral("health_score"), qint64(a.healthScore)}};
+}
+
+QVariantMap failedFields(const QString &message)
+{
+    return {{QStringLiteral("status"), QStringLiteral("failed")}, {QStringLiteral("error_message"), message}};
+}
+
+QVariantMap processingFields()
+{
+    return {{QStringLiteral("status"), QStringLiteral("processing")},
+            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)}};
+}
+
+// Runs after the answer went out, as the real service would.
+QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString notes, QString lang, int delayMs)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    if (!db) co_return;
+    try {
+        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
+        const cloud::DocumentSnapshot snap = co_await ref.get();
+        if (!snap.exists() || !db) co_return; // deleted meanwhile
+        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, snap.data()), lang);
+        // Temporaries stay out of the co_await expression (g++ 12 destroys some twice).
+        const QVariantMap fields = analysis ? completedFields(*analysis) : failedFields(notRecognisedMessage(lang));
+        co_await ref.update(fields);
+    } catch (const std::exception &e) {
+        qInfo().noquote() << QString::fromLatin1("Photo analysis of ") + docId + QString::fromLatin1(" failed: ") +
+                                 QString::fromUtf8(e.what());
+    }
+}
+
+QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
+{
+    const QString docId = call.json.value(QLatin1String("doc_id")).toString();
+    if (docId.isEmpty() || docId.contains(QLatin1Char('/')))
+        co_return BackendReply::error(400, QString::fromLatin1("Expected the meal's \"doc_id\""));
+    cloud::Database *db = server ? server->database() : nullptr;
+    if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
+
+    const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
+    const cloud::DocumentSnapshot snap = co_await ref.get();
+    if (!snap.exists()) co_return BackendReply::error(404, QString::fromLatin1("Meal not found"));
+    if (snap.get(QString::fromLatin1("userId")).toString() != call.uid)
+        co_return BackendReply::error(403, QString::fromLatin1("The meal does not belong to the caller"));
+
+    const QVariantMap processing = processingFields();
+    co_await ref.update(processing);
+    const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
+    completeLater(QPointer<cloud::Database>(db), docId, call.json.value(QLatin1String("notes")).toString(), lang,
+                  delayMs);
+
+    QJsonObject answer;
+    answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
+    answer.insert(QString::fromLatin1("doc_id"), docId);
+    co_return BackendReply::json(answer);
+}
+
+} // namespace
+
+QString notRecognisedMessage(const QString &lang)
+{
+    return lang == QLatin1String("en")
+               ? QStringLiteral("No known food was found. Add a note that names the food and retry.")
+               : QStringLiteral("ما لقينا أكل معروف. أضف ملاحظة فيها اسم الأكل وأعد المحاولة.");
+}
+
+void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs)
+{
+    QPointer<BackendServer> self(&server);
+    server.addJsonRoute(QString::fromLatin1(photoAnalysisPath), [self, completeAfterMs](BackendCall call) {
+        return handle(self, completeAfterMs, std::move(call));
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The stand-in of the photo-analysis service, at its root path
+// (photoAnalysisPath on the local backend).
+//
+// A request that names an existing meal (`doc_id`) asks for that meal to be
+// analysed again; the meal must belong to the caller (the token's user). The
+// answer comes at once ({"status": "processing", "doc_id": ...}) and the meal
+// is set "processing"; a moment later the analysis of the meal's note (or,
+// for a described meal, its description) completes it from the food table, or
+// fails it with an error message: there is no photo recognition here, so a
+// meal whose text names no known food fails with a message that says so.
+//
+// Request fields: image_url (text or null), notes, user_id, token, meal_type,
+// doc_id, lang.
+
+#include <QString>
+
+class BackendServer;
+
+inline constexpr const char *photoAnalysisPath = "/photo-analysis";
+inline constexpr int photoAnalysisDelayMs = 1500;
+
+// Adds (or replaces) the route on `server`; the meal is completed
+// `completeAfterMs` after the answer.
+void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs = photoAnalysisDelayMs);
+
+// The error message of a meal whose text names no known food.
+QString notRecognisedMessage(const QString &lang);

@@ -1,0 +1,150 @@
+#include "backend/TextAnalysisRoute.h"
+
+#include "backend/BackendServer.h"
+#include "backend/FoodTable.h"
+#include "cloud/Database.h"
+#include "facility/Clock.h"
+
+#include <QCoroTimer>
+#include <QDate>
+#include <QDebug>
+#include <QJsonObject>
+#include <QPointer>
+#include <QVariantList>
+
+#include <chrono>
+
+namespace {
+
+bool isMealType(const QString &t)
+{
+    return t == QLatin1String("breakfast") || t == QLatin1String("lunch") || t == QLatin1String("dinner") ||
+           t == QLatin1String("snack");
+}
+
+// The meal as the analysis starts it: named after its description, no
+// nutrition yet.
+QVariantMap processingMeal(const QString &uid, const QString &description, const QString &mealType,
+                           const QString &date)
+{
+    const QVariant null = QVariant::fromValue(nullptr);
+    return {
+        {QStringLiteral("userId"), uid},
+        {QStringLiteral("date"), date},
+        {QStringLiteral("timestamp"), QVariant::fromValue(cloud::Timestamp::fromMillis(Clock::nowMs()))},
+        {QStringLiteral("imageUrl"), null},
+        {QStringLiteral("name"), description.left(80)},
+        {QStringLiteral("calories"), qint64(0)},
+        {QStringLiteral("protein"), qint64(0)},
+        {QStringLiteral("carbs"), qint64(0)},
+        {QStringLiteral("fat"), qint64(0)},
+        {QStringLiteral("mealType"), mealType},
+        {QStringLiteral("source"), QStringLiteral("description")},
+        {QStringLiteral("emoji"), QStringLiteral("🍽️")},
+        {QStringLiteral("prompt"), description},
+        {QStringLiteral("quantity"), 1.0},
+        {QStringLiteral("notes"), null},
+        {QStringLiteral("components"), QVariantList()},
+        {QStringLiteral("health_score"), qint64(0)},
+        {QStringLiteral("reactions"), QVariantMap()},
+        {QStringLiteral("status"), QStringLiteral("processing")},
+        {QStringLiteral("error_message"), null},
+        {QStringLiteral("reanalyzed"), null},
+        {QStringLiteral("portion"), null},
+    };
+}
+
+QVariantMap completedFields(const FoodAnalysis &a)
+{
+    QVariantList components;
+    for (const FoodComponent &c : a.components)
+        components.append(QVariantMap{{QStringLiteral("name"), c.name},
+                                      {QStringLiteral("calories"), qint64(std::llround(c.calories))},
+                                      {QStringLiteral("protein"), c.protein},
+                                      {QStringLiteral("carbs"), c.carbs},
+                                      {QStringLiteral("fat"), c.fat}});
+    return {{QStringLiteral("status"), QStringLiteral("completed")},
+            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)},
+            {QStringLiteral("name"), a.name},
+            {QStringLiteral("emoji"), a.emoji},
+            {QStringLiteral("calories"), qint64(std::llround(a.calories))},
+            {QStringLiteral("protein"), a.protein},
+            {QStringLiteral("carbs"), a.carbs},
+            {QStringLiteral("fat"), a.fat},
+            {QStringLiteral("components"), components},
+            {QStringLiteral("health_score"), qint64(a.healthScore)}};
+}
+
+// Runs after the answer went out, as the real service would.
+QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString description, QString lang,
+                                int delayMs)
+{
+    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    if (!db) co_return;
+    try {
+        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
+        const cloud::DocumentSnapshot snap = co_await ref.get();
+        if (!db || !snap.exists()) co_return; // deleted meanwhile
+        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
+        QVariantMap fields;
+        if (analysis) {
+            fields = completedFields(*analysis);
+        } else {
+            fields.insert(QString::fromLatin1("status"), QString::fromLatin1("failed"));
+            fields.insert(QString::fromLatin1("error_message"), descriptionNotRecognisedMessage(lang));
+        }
+        co_await ref.update(fields);
+    } catch (const std::exception &e) {
+        qInfo().noquote() << QString::fromLatin1("Text analysis of ") + docId + QString::fromLatin1(" failed: ") +
+                                 QString::fromUtf8(e.what());
+    }
+}
+
+QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
+{
+    const QJsonValue descriptionValue = call.json.value(QLatin1String("food_description"));
+    const QString description = descriptionValue.toString().trimmed();
+    if (!descriptionValue.isString() || description.isEmpty())
+        co_return BackendReply::error(400, QString::fromLatin1("Expected a \"food_description\""));
+    if (description.size() > kMaxDescriptionLength)
+        co_return BackendReply::error(400, QString::fromLatin1("The description is too long"));
+    const QString mealType = call.json.value(QLatin1String("meal_type")).toString();
+    if (!isMealType(mealType))
+        co_return BackendReply::error(400, QString::fromLatin1("Unknown \"meal_type\""));
+    const QString date = call.json.value(QLatin1String("date")).toString();
+    if (date.size() != 10 || !QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd")).isValid())
+        co_return BackendReply::error(400, QString::fromLatin1("Expected a \"date\" as yyyy-MM-dd"));
+    const QString lang = call.json.value(QLatin1String("lang")).toString() == QLatin1String("en")
+                             ? QString::fromLatin1("en")
+                             : QString::fromLatin1("ar");
+
+    cloud::Database *db = server ? server->database() : nullptr;
+    if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
+    // The owner is the token's user, whatever the body says.
+    const cloud::DocumentReference ref =
+        co_await db->collection(QString::fromLatin1("meals")).add(processingMeal(call.uid, description, mealType, date));
+    completeLater(QPointer<cloud::Database>(db), ref.id(), description, lang, delayMs);
+
+    QJsonObject answer;
+    answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
+    answer.insert(QString::fromLatin1("doc_id"), ref.id());
+    co_return BackendReply::json(answer);
+}
+
+} // namespace
+
+QString descriptionNotRecognisedMessage(const QString &lang)
+{
+    return lang == QLatin1String("en")
+               ? QStringLiteral("We couldn't recognise any food in this description. Name the foods, for example: "
+                                "rice with grilled chicken.")
+               : QStringLiteral("لم نتعرّف على أي طعام في هذا الوصف. اكتب أسماء الأطعمة، مثل: أرز مع دجاج مشوي.");
+}
+
+void addTextAnalysisRoute(BackendServer &server, int completeAfterMs)
+{
+    QPointer<BackendServer> self(&server);
+    server.addJsonRoute(QString::fromLatin1(textAnalysisPath), [self, completeAfterMs](BackendCall call) {
+        return handle(self, completeAfterMs, std::move(call));
+    });
+}

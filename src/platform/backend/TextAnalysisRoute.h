@@ -1,0 +1,31 @@
+#pragma once
+
+// The stand-in of the text-analysis service, at its root path
+// (textAnalysisPath on the local backend).
+//
+// Request (JSON): food_description, user_id, token, meal_type, date, lang.
+// The caller is the token's user; a user_id naming anyone else is refused
+// (403) before anything is written. A valid request creates the meal document
+// in `meals` with the status "processing" and answers at once
+// {"status": "processing", "doc_id": <id>}; a moment later the description is
+// read with the food table and the meal is completed with its nutrition, or
+// set "failed" with an error message when no food was recognised.
+//
+// Refused with 400: a description that is missing, empty or longer than
+// kMaxDescriptionLength, a meal type other than the four, a date that is not
+// a "yyyy-MM-dd" day.
+
+#include <QString>
+
+class BackendServer;
+
+inline constexpr const char *textAnalysisPath = "/text-analysis";
+inline constexpr int textAnalysisDelayMs = 1500;
+inline constexpr int kMaxDescriptionLength = 1000;
+
+// Adds (or replaces) the route on `server`; the meal is completed
+// `completeAfterMs` after the answer.
+void addTextAnalysisRoute(BackendServer &server, int completeAfterMs = textAnalysisDelayMs);
+
+// The error message of a description that names no known food.
+QString descriptionNotRecognisedMessage(const QString &lang);

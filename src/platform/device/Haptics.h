@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+// Haptic feedback. This machine has no vibration motor, so playing does
+// nothing; the calls stay where the views make them, and played() lets a
+// test see which ones were made.
+class Haptics : public QObject {
+    Q_OBJECT
+public:
+    enum Kind { LightImpact, SelectionClick };
+    Q_ENUM(Kind)
+
+    static Haptics *instance();
+
+    Q_INVOKABLE void lightImpact() { play(LightImpact); }
+    Q_INVOKABLE void selectionClick() { play(SelectionClick); }
+
+signals:
+    void played(Haptics::Kind kind);
+
+private:
+    using QObject::QObject;
+    void play(Kind kind);
+};

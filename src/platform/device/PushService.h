@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Stand-in for the push service: it records the external id the app logs in
+// with, in push.json of the data folder, so that a test or a person can see
+// which account this device would receive messages for.
+class PushService {
+public:
+    // Ties this device to the account (the user id). Repeating it is harmless.
+    static void login(const QString &externalId);
+    // The recorded external id; empty when none.
+    static QString externalId();
+    static QString recordPath();
+};

@@ -1,0 +1,107 @@
+#pragma once
+
+// A temporary data folder with the local cloud, one signed-in account and the
+// meal store, for the food log's tests.
+
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+#include "controllers/MealsController.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Registry.h"
+#include "models/MealModel.h"
+#include "store/KeyValueStore.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+struct FoodlogFixture {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<cloud::Database> db;
+    std::unique_ptr<cloud::Auth> auth;
+    QString uid;
+
+    void open()
+    {
+        cloud::Auth::setMinimumHashCostForTests(true);
+        dir = std::make_unique<QTemporaryDir>();
+        DataDir::set(dir->path());
+        Registry::resetForTests();
+        LightStore::resetForTests();
+        PreferencesStore::resetForTests();
+        AppToast::resetForTests();
+        QString error;
+        db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
+        QVERIFY2(db, qPrintable(error));
+        cloud::Database::setInstance(db.get());
+        auth = cloud::Auth::open(DataDir::path(), &error);
+        QVERIFY2(auth, qPrintable(error));
+        cloud::Auth::setInstance(auth.get());
+    }
+
+    void close()
+    {
+        Registry::resetForTests();
+        cloud::Database::setInstance(nullptr);
+        cloud::Auth::setInstance(nullptr);
+        db.reset();
+        auth.reset();
+        Clock::reset();
+        dir.reset();
+    }
+
+    QString signUp(const QString &email)
+    {
+        const cloud::User user = QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12"));
+        return user.uid;
+    }
+    void signIn(const QString &email) { QCoro::waitFor(auth->signInWithEmailAndPassword(email, "secret12")); }
+    void signOut() { QCoro::waitFor(auth->signOut()); }
+
+    MealsController *startMeals()
+    {
+        auto *meals = Registry::put(new MealsController);
+        return meals;
+    }
+
+    // A meal document as the services write it.
+    static QVariantMap meal(const QString &userId, const QString &date, const QString &type, double calories,
+                            const QDateTime &at, double quantity = 1.0)
+    {
+        MealModel m;
+        m.userId = userId;
+        m.date = date;
+        m.mealType = type;
+        m.name = type + " " + date;
+        m.calories = records::Num::real(calories);
+        m.protein = records::Num::real(calories / 20);
+        m.carbs = records::Num::real(calories / 10);
+        m.fat = records::Num::real(calories / 40);
+        m.quantity = records::Num::real(quantity);
+        m.timestamp = at;
+        return m.toFirestore();
+    }
+
+    void put(const QString &path, const QVariantMap &data) { QCoro::waitFor(db->doc(path).set(data)); }
+    QVariantMap read(const QString &path) { return QCoro::waitFor(db->doc(path).get()).data(); }
+};
+
+// True when the task fails (QCoro::waitFor does not come back from a throwing task).
+inline QCoro::Task<bool> failsTask(QCoro::Task<void> task)
+{
+    bool failed = false;
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    co_return failed;
+}
+inline bool fails(QCoro::Task<void> task) { return QCoro::waitFor(failsTask(std::move(task))); }
+
+inline QString dayKey(const QDate &d) { return MealsController::dayKey(d); }

@@ -1,0 +1,399 @@
+// The home dashboard: ring values and colours, the figures of the selected
+// day against the profile and burned calories, the welcome's try schedule,
+// and the meal row's swipe-delete.
+
+#include "FoodlogFixture.h"
+
+#include "controllers/FitnessController.h"
+#include "controllers/UserController.h"
+#include "facility/AppLifecycle.h"
+#include "screens/home/HomeScreenState.h"
+#include "screens/home/MealListItemState.h"
+#include "screens/home/RecordedMealsState.h"
+#include "services/HealthService.h"
+
+class HomeTest : public QObject {
+    Q_OBJECT
+    FoodlogFixture f;
+
+    QDateTime at(const QDate &d, int hour = 12) { return QDateTime(d, QTime(hour, 0), Clock::zone()); }
+
+private slots:
+    void init()
+    {
+        f.open();
+        Clock::setZone(QTimeZone("Asia/Riyadh"));
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")));
+    }
+    void cleanup() { f.close(); }
+
+    void calorieRing_data()
+    {
+        QTest::addColumn<double>("eaten");
+        QTest::addColumn<double>("goal");
+        QTest::addColumn<double>("burned");
+        QTest::addColumn<qint64>("remaining");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("burned counts, under") << 2200.0 << 2000.0 << 300.0 << qint64(100) << 2200.0 / 2300 << false;
+        QTest::newRow("burned counts, over") << 2400.0 << 2000.0 << 300.0 << qint64(-100) << 1.0 << true;
+        QTest::newRow("exactly the budget") << 2300.0 << 2000.0 << 300.0 << qint64(0) << 1.0 << false;
+        QTest::newRow("burned off") << 2200.0 << 2000.0 << 0.0 << qint64(-200) << 1.0 << true;
+        QTest::newRow("nothing eaten") << 0.0 << 2000.0 << 0.0 << qint64(2000) << 0.0 << false;
+        QTest::newRow("no profile: card goal 0") << 500.0 << 0.0 << 0.0 << qint64(-500) << 0.0 << true;
+        QTest::newRow("no profile, burned") << 500.0 << 0.0 << 300.0 << qint64(-200) << 1.0 << true;
+        QTest::newRow("negative goal") << 500.0 << -100.0 << 0.0 << qint64(-600) << 0.0 << true;
+        QTest::newRow("eaten rounds half up") << 199.5 << 1000.0 << 0.0 << qint64(800) << 0.2 << false;
+        QTest::newRow("real burned rounds") << 100.0 << 1000.0 << 0.5 << qint64(901) << 100.0 / 1000.5 << false;
+    }
+    void calorieRing()
+    {
+        QFETCH(double, eaten);
+        QFETCH(double, goal);
+        QFETCH(double, burned);
+        QFETCH(qint64, remaining);
+        QFETCH(double, ring);
+        QFETCH(bool, over);
+        const CalorieFigures c = HomeScreenState::calorieFigures(eaten, goal, burned);
+        QCOMPARE(c.remaining, remaining);
+        QVERIFY(std::isfinite(c.ring));
+        QVERIFY2(qAbs(c.ring - ring) < 1e-9, qPrintable(QString::number(c.ring)));
+        QCOMPARE(c.over, over);
+    }
+
+    void macroRing_data()
+    {
+        QTest::addColumn<int>("goal");
+        QTest::addColumn<double>("eaten");
+        QTest::addColumn<qint64>("remaining");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<double>("bar");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("under") << 150 << 75.4 << qint64(75) << 0.5 << 0.5 << false;
+        QTest::newRow("over the goal") << 100 << 112.0 << qint64(-12) << 1.12 << 1.0 << true;
+        QTest::newRow("at the goal") << 100 << 99.5 << qint64(0) << 1.0 << 1.0 << false;
+        QTest::newRow("goal 0, nothing eaten") << 0 << 0.0 << qint64(0) << 0.0 << 0.0 << false;
+        QTest::newRow("goal 0, eaten") << 0 << 20.0 << qint64(-20) << 0.0 << 0.0 << true;
+        QTest::newRow("negative goal") << -5 << 0.0 << qint64(-5) << 0.0 << 0.0 << true;
+    }
+    void macroRing()
+    {
+        QFETCH(int, goal);
+        QFETCH(double, eaten);
+        QFETCH(qint64, remaining);
+        QFETCH(double, ring);
+        QFETCH(double, bar);
+        QFETCH(bool, over);
+        const MacroFigures m = HomeScreenState::macroFigures(goal, eaten);
+        QCOMPARE(m.remaining, remaining);
+        QVERIFY(qAbs(m.ring - ring) < 1e-9);
+        QVERIFY(qAbs(m.bar - bar) < 1e-9);
+        QCOMPARE(m.over, over);
+    }
+
+    void shortCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("english") << "Remaining protein" << "Remaining";
+        QTest::newRow("arabic") << "البروتين المتبقي" << "البروتين";
+        QTest::newRow("one word") << "Protein" << "Protein";
+        QTest::newRow("several blanks") << "Remaining   fat" << "Remaining";
+        QTest::newRow("three words") << "Remaining carbs today" << "Remaining carbs";
+        QTest::newRow("leading blanks only") << "  Fat" << "  Fat";
+        QTest::newRow("empty") << "" << "";
+    }
+    void shortCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, expected);
+        QCOMPARE(HomeScreenState::shortCaption(caption), expected);
+    }
+
+    void weekdays()
+    {
+        QCOMPARE(HomeScreenState::weekdayKey(1), QString("days.monday"));
+        QCOMPARE(HomeScreenState::weekdayKey(7), QString("days.sunday"));
+        QCOMPARE(HomeScreenState::localizedWeekday(0), QString());
+        QCOMPARE(HomeScreenState::localizedWeekday(8), QString());
+        QVERIFY(!HomeScreenState::localizedWeekday(3).isEmpty());
+        QVERIFY(HomeScreenState::localizedWeekday(3) != QString("days.wednesday"));
+    }
+
+    // The dashboard against a loaded profile (goal 2000) and 300 burned.
+    void dashboardFigures_data()
+    {
+        QTest::addColumn<bool>("includeBurned");
+        QTest::addColumn<double>("eaten");
+        QTest::addColumn<int>("remaining");
+        QTest::addColumn<double>("ring");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("flag on, under") << true << 2200.0 << 100 << 2200.0 / 2300 << false;
+        QTest::newRow("flag on, over") << true << 2400.0 << -100 << 1.0 << true;
+        QTest::newRow("flag off") << false << 2200.0 << -200 << 1.0 << true;
+    }
+    void dashboardFigures()
+    {
+        QFETCH(bool, includeBurned);
+        QFETCH(double, eaten);
+        QFETCH(int, remaining);
+        QFETCH(double, ring);
+        QFETCH(bool, over);
+
+        f.uid = f.signUp("sara@example.com");
+        UserModel profile;
+        profile.userId = f.uid;
+        profile.name = "Sara";
+        profile.createdAt = Clock::now();
+        profile.isOnboarded = true;
+        profile.dailyCalories = 2000;
+        profile.dailyProtein = 100;
+        f.put("users/" + f.uid, profile.toFirestore());
+        auto *user = Registry::put(new UserController);
+        auto *meals = f.startMeals();
+        Registry::put(new HealthService);
+        auto *fitness = Registry::put(new FitnessController);
+        QTRY_VERIFY(user->userModel().has_value());
+        QCoro::waitFor(user->toggleBurnedCalories(includeBurned));
+
+        const QDate today = Clock::today();
+        ActivityModel walk;
+        walk.userId = f.uid;
+        walk.date = dayKey(today);
+        walk.timestamp = at(today, 7);
+        walk.name = "Walk";
+        walk.activityType = "walking";
+        walk.caloriesBurned = 300;
+        f.put("fitness_activities/walk", walk.toFirestore());
+        QTRY_COMPARE(fitness->getCaloriesBurnedForDate(dayKey(today)), 300.0);
+
+        f.put("meals/m1", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", eaten / 2, at(today, 13)));
+        f.put("meals/m2", FoodlogFixture::meal(f.uid, dayKey(today), "dinner", eaten / 4, at(today, 19), 2));
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+
+        HomeScreenState state;
+        QCOMPARE(state.selectedDate(), dayKey(today));
+        QCOMPARE(state.eaten(), int(eaten));
+        QCOMPARE(state.remaining(), remaining);
+        QVERIFY(qAbs(state.calorieRing() - ring) < 1e-9);
+        QCOMPARE(state.calorieOver(), over);
+
+        // Today's strip entry shows the same ring and colour; the others none.
+        DateStripModel *strip = state.dateStrip();
+        QCOMPARE(strip->rowCount(), 34);
+        const QModelIndex todayRow = strip->index(DateStripModel::kTodayIndex);
+        QCOMPARE(strip->data(todayRow, DateStripModel::LabelKeyRole).toString(), QString("home.today"));
+        QVERIFY(qAbs(strip->data(todayRow, DateStripModel::RatioRole).toDouble() - ring) < 1e-9);
+        QCOMPARE(strip->data(todayRow, DateStripModel::OverRole).toBool(), over);
+        QVERIFY(strip->data(todayRow, DateStripModel::ShowRingRole).toBool());
+        QVERIFY(!strip->data(strip->index(31), DateStripModel::ShowRingRole).toBool());
+
+        // Protein: goal 100 (plus burned share when on) against eaten/20.
+        const MacroFigures protein = state.macroCards().at(0);
+        QCOMPARE(protein.eaten, qint64(eaten / 20));
+
+        // Tapping yesterday moves the whole log; the empty selected day shows the outline.
+        QSignalSpy changed(&state, &HomeScreenState::figuresChanged);
+        state.selectDay(dayKey(today.addDays(-1)));
+        QCOMPARE(meals->selectedDate(), dayKey(today.addDays(-1)));
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(state.eaten(), 0);
+        const QModelIndex yesterday = strip->index(DateStripModel::kTodayIndex - 1);
+        QVERIFY(strip->data(yesterday, DateStripModel::IsSelectedRole).toBool());
+        QVERIFY(strip->data(yesterday, DateStripModel::ShowOutlineRole).toBool());
+        QCOMPARE(strip->data(yesterday, DateStripModel::LabelWeightRole).toInt(), 700);
+    }
+
+    void withoutProfile()
+    {
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        const QDate today = Clock::today();
+        f.put("meals/m1", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 500, at(today)));
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        HomeScreenState state;
+        QCOMPARE(state.remaining(), -500);
+        QCOMPARE(state.calorieRing(), 0.0);
+        const QModelIndex todayRow = state.dateStrip()->index(DateStripModel::kTodayIndex);
+        QCOMPARE(state.dateStrip()->data(todayRow, DateStripModel::RatioRole).toDouble(), 0.25);
+        QVERIFY(!state.dateStrip()->data(todayRow, DateStripModel::OverRole).toBool());
+    }
+
+    // The welcome: first try 1800 ms after arming, then up to 30 more one
+    // second apart while the moment is wrong or the answer unknown.
+    void welcomeSchedule()
+    {
+        HomeScreenState state;
+        bool moment = false;
+        std::optional<bool> v2; // undetermined
+        bool guideDue = false;
+        int guideShown = 0, v2Shown = 0;
+        HomeScreenState::WelcomeHooks hooks;
+        hooks.shouldShowV2Welcome = [&] { return v2; };
+        hooks.shouldShowWelcome = [&]() -> QCoro::Task<bool> { co_return guideDue; };
+        hooks.showGuideWelcome = [&] { ++guideShown; };
+        hooks.showNalvo2Welcome = [&] { ++v2Shown; };
+        hooks.momentIsRight = [&] { return moment; };
+        state.setWelcomeHooks(hooks);
+
+        const qint64 t0 = Clock::nowMs();
+        state.firstFrame();
+        QTRY_VERIFY(state.welcomeArmed());
+        QVERIFY(state.welcomePending());
+        QCOMPARE(state.welcomeDueAtMs(), t0 + 1800);
+
+        // The moment is wrong 31 times: the tries end, still armed.
+        for (int i = 1; i <= 30; ++i) {
+            Clock::setFixed(QDateTime::fromMSecsSinceEpoch(state.welcomeDueAtMs(), Clock::zone()));
+            state.firePendingWelcomeTry();
+            QCOMPARE(state.welcomeTries(), i);
+            QVERIFY(state.welcomePending());
+            QCOMPARE(state.welcomeDueAtMs(), Clock::nowMs() + 1000);
+        }
+        state.firePendingWelcomeTry();
+        QVERIFY(!state.welcomePending());
+        QVERIFY(state.welcomeArmed());
+        QCOMPARE(state.welcomeTries(), 30);
+
+        // Arming happens once per state.
+        state.firstFrame();
+        QVERIFY(!state.welcomePending());
+
+        // A return to the foreground starts over after 1800 ms.
+        AppLifecycle::instance()->setState(AppLifecycle::Paused);
+        AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+        QVERIFY(!state.welcomePending()); // only once the state observes the lifecycle
+        state.start();
+        AppLifecycle::instance()->setState(AppLifecycle::Paused);
+        AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+        QVERIFY(state.welcomePending());
+        QCOMPARE(state.welcomeTries(), 0);
+        QCOMPARE(state.welcomeDueAtMs(), Clock::nowMs() + 1800);
+
+        // Right moment, but the profile is not loaded yet: keep trying.
+        moment = true;
+        state.firePendingWelcomeTry();
+        QTRY_COMPARE(state.welcomeTries(), 1);
+        QVERIFY(state.welcomePending());
+
+        // Known now: the version-2 welcome is shown once and the tries end.
+        v2 = true;
+        state.firePendingWelcomeTry();
+        QTRY_COMPARE(v2Shown, 1);
+        QVERIFY(!state.welcomeArmed());
+        QVERIFY(!state.welcomePending());
+        QCOMPARE(guideShown, 0);
+    }
+
+    void welcomeGuideWins()
+    {
+        HomeScreenState state;
+        int guideShown = 0, v2Shown = 0;
+        HomeScreenState::WelcomeHooks hooks;
+        hooks.shouldShowV2Welcome = [] { return std::optional<bool>(true); };
+        hooks.shouldShowWelcome = []() -> QCoro::Task<bool> { co_return true; };
+        hooks.showGuideWelcome = [&] { ++guideShown; };
+        hooks.showNalvo2Welcome = [&] { ++v2Shown; };
+        hooks.momentIsRight = [] { return true; };
+        state.setWelcomeHooks(hooks);
+        state.firstFrame();
+        QTRY_VERIFY(state.welcomePending());
+        state.firePendingWelcomeTry();
+        QTRY_COMPARE(guideShown, 1);
+        QCOMPARE(v2Shown, 0);
+        QVERIFY(!state.welcomeArmed());
+    }
+
+    void welcomeNotDue()
+    {
+        HomeScreenState state;
+        HomeScreenState::WelcomeHooks hooks;
+        hooks.shouldShowV2Welcome = [] { return std::optional<bool>(false); };
+        hooks.shouldShowWelcome = []() -> QCoro::Task<bool> { co_return false; };
+        hooks.showGuideWelcome = [] { QFAIL("not due"); };
+        hooks.showNalvo2Welcome = [] { QFAIL("not due"); };
+        hooks.momentIsRight = [] { return true; };
+        state.setWelcomeHooks(hooks);
+        state.firstFrame();
+        QTest::qWait(10);
+        QVERIFY(!state.welcomeArmed());
+        QVERIFY(!state.welcomePending());
+    }
+
+    // The swipe-delete waits for the write: a failure shows the error toast
+    // and the row stays; a success removes the meal.
+    void swipeDelete()
+    {
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        AppToast::instance()->setHasOverlay(true);
+        const QDate today = Clock::today();
+        f.put("meals/m1", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 500, at(today)));
+        QTRY_COMPARE(meals->lunchMeals().size(), 1);
+
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(meals->lunchMeals().first()));
+        QSignalSpy finished(&row, &MealListItemState::deleteFinished);
+        f.db->failNextCommit();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error deleting meal: "));
+        row.deleteMeal();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        AppToast *toast = AppToast::instance();
+        QCOMPARE(toast->entryCount(), 1);
+        QCOMPARE(toast->data(toast->index(0), AppToast::TitleRole).toString(), AppTranslations::tr("common.error"));
+        QCOMPARE(meals->lunchMeals().size(), 1);
+
+        row.deleteMeal();
+        QTRY_COMPARE(finished.count(), 2);
+        QCOMPARE(finished.at(1).at(0).toBool(), true);
+        QTRY_COMPARE(meals->lunchMeals().size(), 0);
+    }
+
+    void rowFigures_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("processing") << "processing" << "processing";
+        QTest::newRow("failed") << "failed" << "failed";
+        QTest::newRow("pending looks completed") << "pending" << "normal";
+        QTest::newRow("completed") << "completed" << "normal";
+        QTest::newRow("anything else") << "queued" << "normal";
+    }
+    void rowFigures()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, look);
+        MealModel m;
+        m.status = status;
+        m.calories = records::Num::integer(150);
+        m.protein = records::Num::real(10.25);
+        m.quantity = records::Num::integer(2);
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(m));
+        QCOMPARE(row.look(), look);
+        QCOMPARE(row.calories(), qint64(300));
+        QCOMPARE(row.protein(), qint64(21)); // 20.5 rounds away from zero
+        QCOMPARE(row.emoji(), QString("🍽️"));
+    }
+
+    void addSheetOptions()
+    {
+        QCOMPARE(RecordedMealsState::foodInputOptions(false, false).size(), 4);
+        const auto all = RecordedMealsState::foodInputOptions(true, true);
+        QCOMPARE(all.size(), 5);
+        QStringList badged;
+        for (const auto &o : all)
+            if (o.betaBadge) badged << o.titleKey;
+        QCOMPARE(badged, QStringList({"meals.scanBarcode", "meals.searchGrocery"}));
+        QVERIFY(!all.at(1).isCamera); // describe
+        QVERIFY(all.at(3).isSearch && !all.at(3).isCamera);
+        QVERIFY(all.at(4).isManualEntry);
+        QCOMPARE(RecordedMealsState::sectionLabel("breakfast", true), qMakePair(QString("meals.iftar"), QString("🌙")));
+        QCOMPARE(RecordedMealsState::sectionLabel("lunch", true).first, QString("meals.suhoor"));
+        QCOMPARE(RecordedMealsState::sectionLabel("dinner", true).first, QString("meals.dinnerLabel"));
+    }
+};
+
+QTEST_MAIN(HomeTest)
+#include "test_home.moc"

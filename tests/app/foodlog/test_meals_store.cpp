@@ -1,0 +1,429 @@
+// The meal and water store over the local cloud: day lists, totals, the
+// streak and averages in calendar days, friends' photo meals, water, and what
+// sign-out leaves behind.
+
+#include "FoodlogFixture.h"
+
+#include "screens/home/HomeScreenState.h"
+
+class MealsStoreTest : public QObject {
+    Q_OBJECT
+    FoodlogFixture f;
+    MealsController *meals = nullptr;
+
+    QDateTime at(const QDate &d, int hour = 12) { return QDateTime(d, QTime(hour, 0), Clock::zone()); }
+
+    // Meals on the given days back from today (0 = today), one lunch each.
+    void logDays(const QList<int> &daysBack, double calories = 500)
+    {
+        const QDate today = Clock::today();
+        for (int back : daysBack) {
+            const QDate d = today.addDays(-back);
+            f.put(QStringLiteral("meals/m%1").arg(back), FoodlogFixture::meal(f.uid, dayKey(d), "lunch", calories, at(d)));
+        }
+    }
+
+    void settle() { QTest::qWait(0); }
+
+private slots:
+    void init()
+    {
+        f.open();
+        Clock::setZone(QTimeZone("Asia/Riyadh"));
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")));
+        f.uid = f.signUp("sara@example.com");
+        meals = f.startMeals();
+        QTRY_VERIFY(meals->hasMealsSubscription());
+    }
+    void cleanup() { f.close(); }
+
+    void dayListsByMealType()
+    {
+        const QDate today = Clock::today();
+        const QString day = dayKey(today);
+        f.put("meals/b", FoodlogFixture::meal(f.uid, day, "breakfast", 300, at(today, 8)));
+        f.put("meals/l1", FoodlogFixture::meal(f.uid, day, "lunch", 600, at(today, 13)));
+        f.put("meals/l2", FoodlogFixture::meal(f.uid, day, "lunch", 200, at(today, 15)));
+        f.put("meals/cap", FoodlogFixture::meal(f.uid, day, "Lunch", 999, at(today, 14))); // outside the four
+        QVariantMap untyped = FoodlogFixture::meal(f.uid, day, "snack", 100, at(today, 16));
+        untyped.remove("mealType"); // reads as a snack
+        f.put("meals/s", untyped);
+        f.put("meals/y", FoodlogFixture::meal(f.uid, dayKey(today.addDays(-1)), "dinner", 700, at(today.addDays(-1))));
+        f.put("meals/other", FoodlogFixture::meal("someone-else", day, "dinner", 900, at(today)));
+
+        QTRY_COMPARE(meals->allMeals().size(), 6);
+        QCOMPARE(meals->allMeals().first().id, QString("s")); // newest first
+        QCOMPARE(meals->breakfastMeals().size(), 1);
+        QCOMPARE(meals->lunchMeals().size(), 2);
+        QCOMPARE(meals->dinnerMeals().size(), 1);
+        QCOMPARE(meals->snackMeals().size(), 1);
+
+        QStringList ids;
+        for (const MealModel &m : meals->getMealsByDate(day)) ids << m.id;
+        QCOMPARE(ids, QStringList({"s", "l2", "l1", "b"}));
+        ids.clear();
+        for (const MealModel &m : meals->getMealsByDateAndType(day, "lunch")) ids << m.id;
+        QCOMPARE(ids, QStringList({"l2", "l1"}));
+        // The capitalised meal is listed but counts nowhere.
+        QCOMPARE(meals->getTotalDailyCalories(day), 1200.0);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QList<double>>("calories");
+        QTest::addColumn<QList<double>>("quantities");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<qint64>("shown");
+        QTest::newRow("none") << QList<double>{} << QList<double>{} << 0.0 << qint64(0);
+        QTest::newRow("quantity multiplies") << QList<double>{150} << QList<double>{2} << 300.0 << qint64(300);
+        QTest::newRow("half rounds up") << QList<double>{100.25, 0} << QList<double>{2, 3} << 200.5 << qint64(201);
+        QTest::newRow("below half") << QList<double>{80.2, 40.1} << QList<double>{1, 1} << 120.3 << qint64(120);
+        QTest::newRow("fraction of a portion") << QList<double>{124} << QList<double>{2.5} << 310.0 << qint64(310);
+    }
+    void totals()
+    {
+        QFETCH(QList<double>, calories);
+        QFETCH(QList<double>, quantities);
+        QFETCH(double, total);
+        QFETCH(qint64, shown);
+        const QDate today = Clock::today();
+        for (int i = 0; i < calories.size(); ++i)
+            f.put(QStringLiteral("meals/t%1").arg(i),
+                  FoodlogFixture::meal(f.uid, dayKey(today), "dinner", calories[i], at(today, 10 + i), quantities[i]));
+        QTRY_COMPARE(meals->allMeals().size(), calories.size());
+        const QString day = dayKey(today);
+        QCOMPARE(meals->getTotalDailyCalories(day), total);
+        QCOMPARE(meals->getTotalCalories("dinner", day), total);
+        QCOMPARE(meals->getTotalCalories("lunch", day), 0.0);
+        QCOMPARE(meals->getTotalDailyProtein(day), total / 20);
+        QCOMPARE(meals->getTotalDailyMacros(day).value("fat").toDouble(), total / 40);
+        QCOMPARE(HomeScreenState::calorieFigures(meals->getTotalDailyCalories(day), 2000, 0).eaten, shown);
+    }
+
+    void streak_data()
+    {
+        QTest::addColumn<QList<int>>("daysBack");
+        QTest::addColumn<int>("streak");
+        QTest::newRow("nothing") << QList<int>{} << 0;
+        QTest::newRow("today only") << QList<int>{0} << 1;
+        QTest::newRow("empty today keeps it") << QList<int>{1, 2} << 2;
+        QTest::newRow("three days before today") << QList<int>{1, 2, 3} << 3;
+        QTest::newRow("and today") << QList<int>{0, 1, 2, 3} << 4;
+        QTest::newRow("a gap ends it") << QList<int>{0, 1, 3, 4} << 2;
+        QTest::newRow("no yesterday") << QList<int>{0, 2} << 1;
+    }
+    void streak()
+    {
+        QFETCH(QList<int>, daysBack);
+        QFETCH(int, streak);
+        logDays(daysBack);
+        QTRY_COMPARE(meals->allMeals().size(), daysBack.size());
+        QCOMPARE(meals->streakCalc(), streak);
+    }
+
+    // A zone with daylight saving: Berlin loses an hour on 30 March 2025 and
+    // gains one on 27 October 2024. Stepping back 24 hours from just after
+    // midnight would skip the short day or visit the long one twice.
+    void calendarDaysAcrossDaylightSaving_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QList<int>>("daysBack");
+        QTest::addColumn<int>("streak");
+        QTest::addColumn<int>("average");
+        const QTimeZone berlin("Europe/Berlin");
+        QTest::newRow("spring, short day in the streak")
+            << QDateTime(QDate(2025, 3, 31), QTime(0, 30), berlin) << QList<int>{1, 2, 3} << 3 << 500;
+        QTest::newRow("spring, the short day alone")
+            << QDateTime(QDate(2025, 3, 31), QTime(0, 30), berlin) << QList<int>{1} << 1 << 500;
+        QTest::newRow("autumn, long day then a gap")
+            << QDateTime(QDate(2024, 10, 28), QTime(23, 30), berlin) << QList<int>{0, 1, 3} << 2 << 500;
+        QTest::newRow("autumn, across the long day")
+            << QDateTime(QDate(2024, 10, 28), QTime(23, 30), berlin) << QList<int>{0, 1, 2} << 3 << 500;
+    }
+    void calendarDaysAcrossDaylightSaving()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QList<int>, daysBack);
+        QFETCH(int, streak);
+        QFETCH(int, average);
+        Clock::setZone(now.timeZone());
+        Clock::setFixed(now);
+        logDays(daysBack);
+        QTRY_COMPARE(meals->allMeals().size(), daysBack.size());
+        QCOMPARE(meals->streakCalc(), streak);
+        QCOMPARE(meals->getAverageCalories(4), average);
+        // The strip: 34 consecutive days, today at entry 30.
+        const QList<QDate> days = HomeScreenState::stripDays(Clock::today());
+        QCOMPARE(days.size(), 34);
+        QCOMPARE(days.at(30), now.date());
+        for (int i = 1; i < days.size(); ++i) QCOMPARE(days.at(i - 1).daysTo(days.at(i)), qint64(1));
+        // Four days back reach exactly the logged days.
+        const QVariantMap mix = meals->getMacroDistribution(4);
+        QVERIFY(qAbs(mix.value("protein").toDouble() + mix.value("carbs").toDouble() + mix.value("fat").toDouble() -
+                     (daysBack.isEmpty() ? 0 : 100)) < 1e-9);
+    }
+
+    void averages_data()
+    {
+        QTest::addColumn<QList<int>>("daysBack");
+        QTest::addColumn<QList<double>>("calories");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("average");
+        QTest::newRow("two days of seven") << QList<int>{0, 3} << QList<double>{1800, 2101} << 7 << 1950;
+        QTest::newRow("zero-calorie day skipped") << QList<int>{0, 1} << QList<double>{0, 1000} << 7 << 1000;
+        QTest::newRow("outside the window") << QList<int>{7} << QList<double>{1000} << 7 << 0;
+        QTest::newRow("no days") << QList<int>{0} << QList<double>{1000} << 0 << 0;
+        QTest::newRow("negative days") << QList<int>{0} << QList<double>{1000} << -3 << 0;
+    }
+    void averages()
+    {
+        QFETCH(QList<int>, daysBack);
+        QFETCH(QList<double>, calories);
+        QFETCH(int, days);
+        QFETCH(int, average);
+        const QDate today = Clock::today();
+        for (int i = 0; i < daysBack.size(); ++i) {
+            const QDate d = today.addDays(-daysBack[i]);
+            f.put(QStringLiteral("meals/a%1").arg(i), FoodlogFixture::meal(f.uid, dayKey(d), "snack", calories[i], at(d)));
+        }
+        QTRY_COMPARE(meals->allMeals().size(), daysBack.size());
+        QCOMPARE(meals->getAverageCalories(days), average);
+        // A zero-calorie day still counts for the streak.
+        if (daysBack == QList<int>{0, 1}) QCOMPARE(meals->streakCalc(), 2);
+    }
+
+    void macroDistribution()
+    {
+        QCOMPARE(meals->getMacroDistribution(7).value("protein").toDouble(), 0.0);
+        const QDate today = Clock::today();
+        MealModel m;
+        m.userId = f.uid;
+        m.date = dayKey(today);
+        m.mealType = "lunch";
+        m.timestamp = at(today);
+        m.protein = records::Num::integer(25); // 100 kcal
+        m.carbs = records::Num::integer(50);   // 200 kcal
+        m.fat = records::Num::real(100.0 / 9); // 100 kcal
+        f.put("meals/mix", m.toFirestore());
+        m.protein = m.carbs = m.fat = records::Num::integer(0);
+        m.date = dayKey(today.addDays(-1));
+        m.timestamp = at(today.addDays(-1));
+        f.put("meals/zero", m.toFirestore());
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+        const QVariantMap mix = meals->getMacroDistribution(7);
+        QVERIFY(qAbs(mix.value("protein").toDouble() - 25) < 1e-9);
+        QVERIFY(qAbs(mix.value("carbs").toDouble() - 50) < 1e-9);
+        QVERIFY(qAbs(mix.value("fat").toDouble() - 25) < 1e-9);
+        // Only the day of zero macros: all three are 0.
+        const QVariantMap zero = [&] {
+            Clock::advance(-24LL * 3600 * 1000);
+            const QVariantMap z = meals->getMacroDistribution(1);
+            Clock::advance(24LL * 3600 * 1000);
+            return z;
+        }();
+        QCOMPARE(zero.value("protein").toDouble(), 0.0);
+        QCOMPARE(zero.value("fat").toDouble(), 0.0);
+    }
+
+    // Small snapshots are applied change by change; the result is the list a
+    // whole rebuild gives.
+    void followsChangesLikeARebuild()
+    {
+        const QDate today = Clock::today();
+        cloud::WriteBatch batch = f.db->batch();
+        for (int i = 0; i < 70; ++i) {
+            const QDate d = today.addDays(-(i % 5));
+            batch.set(f.db->doc(QStringLiteral("meals/b%1").arg(i, 2, 10, QLatin1Char('0'))),
+                      FoodlogFixture::meal(f.uid, dayKey(d), MealsController::mealTypes()[i % 4], 100 + i, at(d, 6 + i % 12)));
+        }
+        QCoro::waitFor(batch.commit());
+        QTRY_COMPARE(meals->allMeals().size(), 70);
+
+        QCoro::waitFor(meals->updateMealFields("b03", {{"mealType", "breakfast"}, {"date", dayKey(today.addDays(-9))}}));
+        QCoro::waitFor(meals->updateMealFields("b10", {{"mealType", "Brunch"}}));
+        QCoro::waitFor(meals->deleteMeal("b20"));
+        f.put("meals/a-tie", FoodlogFixture::meal(f.uid, dayKey(today), "snack", 50, at(today, 6))); // same time as b00
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal b30"));
+        QCoro::waitFor(meals->updateMealFields("b30", {{"calories", "many"}}));
+        QTRY_COMPARE(meals->allMeals().size(), 69);
+
+        const auto ids = [](const QList<MealModel> &list) {
+            QStringList out;
+            for (const MealModel &m : list) out << m.id;
+            return out;
+        };
+        const auto picture = [&] {
+            QStringList p;
+            p << ids(meals->allMeals()) << "|" << ids(meals->breakfastMeals()) << "|" << ids(meals->lunchMeals()) << "|"
+              << ids(meals->dinnerMeals()) << "|" << ids(meals->snackMeals());
+            for (int back = 0; back < 10; ++back) p << "|" << ids(meals->getMealsByDate(dayKey(today.addDays(-back))));
+            return p;
+        };
+        const QStringList applied = picture();
+        QVERIFY(applied.contains("a-tie"));
+        QVERIFY(!applied.contains("b20"));
+        QVERIFY(!applied.contains("b30"));
+        QCOMPARE(ids(meals->getMealsByDate(dayKey(today.addDays(-9)))), QStringList({"b03"}));
+        QVERIFY(!ids(meals->getMealsByDate(dayKey(today))).contains("b10")); // listed, counted nowhere
+
+        const int revision = meals->revision();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal b30"));
+        meals->ensureStreamInitialized();
+        QTRY_VERIFY(meals->revision() > revision);
+        QCOMPARE(picture(), applied);
+    }
+
+    void unreadableDocumentIsSkipped()
+    {
+        const QDate today = Clock::today();
+        f.put("meals/good", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 400, at(today)));
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        QVariantMap bad = FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 300, at(today, 13));
+        bad.insert("calories", "a lot");
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal bad: .*calories"));
+        f.put("meals/bad", bad);
+        f.put("meals/good2", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 100, at(today, 14)));
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+        QCOMPARE(meals->getTotalDailyCalories(dayKey(today)), 500.0);
+        QCOMPARE(meals->lunchMeals().size(), 2);
+    }
+
+    void friendsPhotoMealsOnly()
+    {
+        const QDate today = Clock::today();
+        auto friendMeal = [&](const QString &owner, const QString &source, int hour) {
+            QVariantMap m = FoodlogFixture::meal(owner, dayKey(today), "lunch", 500, at(today, hour));
+            m.insert("source", source);
+            return m;
+        };
+        f.put("meals/f1", friendMeal("amal", "camera", 9));
+        f.put("meals/f2", friendMeal("amal", "manual_entry", 10));
+        f.put("meals/f3", friendMeal("amal", "camera", 11));
+        f.put("meals/f4", friendMeal("badr", "camera", 12));
+        f.put("meals/f5", friendMeal("noor", "camera", 10));
+        meals->initializeFriendsMealsStreams({{"amal", true}, {"badr", false}, {"noor", true}});
+        QCOMPARE(meals->friendSubscriptionCount(), 2);
+        QTRY_COMPARE(meals->friendsMeals().size(), 2);
+        QCOMPARE(meals->friendsMeals().value("amal").size(), 2);
+        QCOMPARE(meals->friendsMeals().value("amal").first().id, QString("f3"));
+        QVERIFY(!meals->friendsMeals().contains("badr"));
+        QStringList ids;
+        for (const MealModel &m : meals->getAllFriendsMealsSorted()) ids << m.id;
+        QCOMPARE(ids, QStringList({"f3", "f5", "f1"}));
+        // The friends' meals are not the user's.
+        QCOMPARE(meals->allMeals().size(), 0);
+        // A new hand-off replaces the streams.
+        meals->initializeFriendsMealsStreams({{"badr", true}});
+        QCOMPARE(meals->friendSubscriptionCount(), 1);
+        QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"badr"}));
+    }
+
+    void waterEntries()
+    {
+        const QString today = dayKey(Clock::today());
+        QCoro::waitFor(meals->addWater(250, today));
+        Clock::advance(60000);
+        QCoro::waitFor(meals->addWater(500, today));
+        QCoro::waitFor(meals->addWater(300, dayKey(Clock::today().addDays(-1))));
+        QTRY_COMPARE(meals->waterEntries().size(), 3);
+        QCOMPARE(meals->getTotalDailyWater(today), 750);
+        const QList<WaterModel> day = meals->getWaterEntriesForDate(today);
+        QCOMPARE(day.size(), 2);
+        QCOMPARE(day.first().amount, 500); // newest first
+        QCOMPARE(day.first().userId, f.uid);
+
+        // A failed deletion keeps the entry; a successful one removes it at once.
+        const QString id = day.first().id;
+        f.db->failNextCommit();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error deleting water entry: "));
+        meals->deleteWaterEntry(id);
+        QTest::qWait(50);
+        QCOMPARE(meals->getTotalDailyWater(today), 750);
+        meals->deleteWaterEntry(id);
+        QTRY_COMPARE(meals->getTotalDailyWater(today), 250);
+
+        // Signed out, nothing is written and nothing fails.
+        f.signOut();
+        QTRY_VERIFY(!meals->hasWaterSubscription());
+        QCoro::waitFor(meals->addWater(100, today));
+        QCOMPARE(QCoro::waitFor(f.db->collection("water").get()).size(), 2);
+    }
+
+    void signOutLeavesNothingBehind()
+    {
+        const QDate today = Clock::today();
+        f.put("meals/mine", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 500, at(today)));
+        QVariantMap photo = FoodlogFixture::meal("amal", dayKey(today), "lunch", 500, at(today));
+        photo.insert("source", "camera");
+        f.put("meals/amal1", photo);
+        QCoro::waitFor(meals->addWater(250, dayKey(today)));
+        meals->initializeFriendsMealsStreams({{"amal", true}});
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        QTRY_COMPARE(meals->waterEntries().size(), 1);
+        QTRY_COMPARE(meals->friendsMeals().size(), 1);
+
+        QSignalSpy changed(meals, &MealsController::mealsChanged);
+        f.signOut();
+        QTRY_VERIFY(!meals->hasMealsSubscription());
+        QVERIFY(!meals->hasWaterSubscription());
+        QCOMPARE(meals->friendSubscriptionCount(), 0);
+        QVERIFY(meals->allMeals().isEmpty());
+        QVERIFY(meals->lunchMeals().isEmpty());
+        QVERIFY(meals->waterEntries().isEmpty());
+        QVERIFY(meals->friendsMeals().isEmpty());
+        QCOMPARE(meals->streakCalc(), 0);
+        QVERIFY(changed.count() >= 1);
+
+        // A late hand-off after sign-out follows nobody.
+        meals->initializeFriendsMealsStreams({{"amal", true}});
+        QCOMPARE(meals->friendSubscriptionCount(), 0);
+
+        // The next account sees only its own log; one query of each kind.
+        const QString other = f.signUp("omar@example.com");
+        QTRY_VERIFY(meals->hasMealsSubscription());
+        f.put("meals/his", FoodlogFixture::meal(other, dayKey(today), "dinner", 800, at(today)));
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        QCOMPARE(meals->allMeals().first().id, QString("his"));
+        QVERIFY(meals->waterEntries().isEmpty());
+
+        // Back to the first account, as a switch: still one of each.
+        f.signIn("sara@example.com");
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        QCOMPARE(meals->allMeals().first().id, QString("mine"));
+        QVERIFY(meals->hasMealsSubscription());
+        QVERIFY(meals->hasWaterSubscription());
+        QTRY_COMPARE(meals->waterEntries().size(), 1);
+    }
+
+    void writesReachTheLog()
+    {
+        MealModel m = MealModel::create();
+        m.userId = f.uid;
+        m.date = meals->selectedDate();
+        m.mealType = "breakfast";
+        m.name = "Oats";
+        m.calories = records::Num::integer(350);
+        const QString id = QCoro::waitFor(meals->addMeal(m));
+        QVERIFY(!id.isEmpty());
+        QTRY_COMPARE(meals->breakfastMeals().size(), 1);
+        QCOMPARE(meals->breakfastMeals().first().id, id);
+
+        QCoro::waitFor(meals->addMeals({}));
+        MealModel a = m, b = m;
+        a.mealType = "lunch";
+        b.mealType = "dinner";
+        QCoro::waitFor(meals->addMeals({a, b}));
+        QTRY_COMPARE(meals->allMeals().size(), 3);
+
+        QCoro::waitFor(meals->updateMealFields(id, {{"calories", 400}}));
+        QTRY_COMPARE(meals->getTotalCalories("breakfast", m.date), 400.0);
+        QCoro::waitFor(meals->deleteMeal(id));
+        QTRY_COMPARE(meals->breakfastMeals().size(), 0);
+
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error updating meal fields: "));
+        QVERIFY(fails(meals->updateMealFields("missing", {{"calories", 1}})));
+    }
+};
+
+QTEST_MAIN(MealsStoreTest)
+#include "test_meals_store.moc"

@@ -1,0 +1,122 @@
+#pragma once
+
+// A temporary data folder with the local cloud, a fixed clock, and helpers to
+// look at the navigator's routes, for the meal input roads' tests.
+
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "facility/DataDir.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "models/UserModel.h"
+#include "services/MealInputHandler.h"
+#include "store/KeyValueStore.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QCoroTask>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+struct InputFixture {
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<cloud::Database> db;
+    std::unique_ptr<cloud::Auth> auth;
+    QString uid;
+
+    void open(const QString &lang = QStringLiteral("en_US"))
+    {
+        cloud::Auth::setMinimumHashCostForTests(true);
+        dir = std::make_unique<QTemporaryDir>();
+        DataDir::set(dir->path());
+        Registry::resetForTests();
+        Navigator::resetForTests();
+        LightStore::resetForTests();
+        PreferencesStore::resetForTests();
+        AppToast::resetForTests();
+        AppToast::instance()->setHasOverlay(true); // as the root view does
+        Config::reset();
+        Clock::setZone(QTimeZone("Asia/Riyadh"));
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Clock::zone()));
+        AppTranslations::setCurrentLocale(QLocale(lang));
+        QString error;
+        db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
+        QVERIFY2(db, qPrintable(error));
+        cloud::Database::setInstance(db.get());
+        auth = cloud::Auth::open(DataDir::path(), &error);
+        QVERIFY2(auth, qPrintable(error));
+        cloud::Auth::setInstance(auth.get());
+    }
+
+    void close()
+    {
+        Registry::resetForTests();
+        Navigator::resetForTests();
+        cloud::Database::setInstance(nullptr);
+        cloud::Auth::setInstance(nullptr);
+        db.reset();
+        auth.reset();
+        Config::reset();
+        Clock::reset();
+        dir.reset();
+    }
+
+    QString signUp(const QString &email = QStringLiteral("sara@example.com"))
+    {
+        uid = QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
+        return uid;
+    }
+
+    // A readable profile of the signed-in user, with extra fields.
+    void writeProfile(const QVariantMap &extra = {})
+    {
+        UserModel m;
+        m.userId = uid;
+        m.name = QStringLiteral("Sara");
+        m.createdAt = Clock::now();
+        QVariantMap data = m.toFirestore();
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) data.insert(it.key(), it.value());
+        QCoro::waitFor(db->doc("users/" + uid).set(data));
+    }
+
+    // The controllers the roads need, in start-up order.
+    MealInputHandler *startHandler()
+    {
+        Registry::put(new UserController);
+        Registry::put(new MealsController);
+        return Registry::put(new MealInputHandler);
+    }
+
+    QVariantMap read(const QString &path) { return QCoro::waitFor(db->doc(path).get()).data(); }
+    QList<cloud::DocumentSnapshot> docs(const QString &collection)
+    {
+        return QCoro::waitFor(db->collection(collection).get()).docs();
+    }
+
+    // The navigator's routes.
+    static Navigator *nav() { return Navigator::instance(); }
+    static int depth() { return nav()->rowCount(); }
+    static QVariant topRole(int role) { return nav()->data(nav()->index(nav()->rowCount() - 1), role); }
+    static QString topSource() { return topRole(Navigator::SourceRole).toUrl().toString(); }
+    static QVariantMap topProps() { return topRole(Navigator::PropsRole).toMap(); }
+    static int topKind() { return topRole(Navigator::KindRole).toInt(); }
+    template <class T> static T *topState() { return qobject_cast<T *>(topProps().value("state").value<QObject *>()); }
+    static void closeTop(const QVariant &result = {}) { nav()->close(nav()->topRouteId(), result); }
+
+    // The current toast's message, empty when none.
+    static QString toastMessage()
+    {
+        AppToast *t = AppToast::instance();
+        for (int row = t->rowCount() - 1; row >= 0; --row) {
+            const QModelIndex i = t->index(row);
+            if (!t->data(i, AppToast::HidingRole).toBool()) return t->data(i, AppToast::MessageRole).toString();
+        }
+        return {};
+    }
+};
