@@ -50,7 +50,8 @@ QCoro::Task<void> LanguageController::syncToProfile(QString code)
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return;
     try {
-        co_await Session::updateProfileField(uid, QString::fromLatin1("preferredLanguage"), code);
+        auto task = Session::updateProfileField(uid, QString::fromLatin1("preferredLanguage"), code);
+        co_await task;
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Error syncing language to Firestore: ") + QString::fromUtf8(e.what());
     }

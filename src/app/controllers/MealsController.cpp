@@ -286,7 +286,13 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
                 updates.append({id, std::nullopt});
             }
         }
-        Store next = m_store;
+        // The lists are copied and changed aside; the id index is internal
+        // (no reader sees it), so it moves along instead of being copied.
+        Store next;
+        next.all = m_store.all;
+        next.typed = m_store.typed;
+        next.byDate = m_store.byDate;
+        next.byId = std::move(m_store.byId);
         for (const auto &[id, entry] : std::as_const(updates)) {
             if (const auto old = next.byId.constFind(id); old != next.byId.cend()) {
                 const Entry previous = *old;

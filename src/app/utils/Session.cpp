@@ -24,7 +24,12 @@ void listen(QObject *context, std::function<void(const QString &uid)> listener)
 
 QCoro::Task<void> signOut()
 {
-    if (auto *auth = cloud::Auth::instance()) co_await auth->signOut();
+    // Tasks are held in variables before co_await: g++ 12 destroys the
+    // temporaries of a co_await expression twice.
+    if (auto *auth = cloud::Auth::instance()) {
+        auto task = auth->signOut();
+        co_await task;
+    }
 }
 
 QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
@@ -33,7 +38,10 @@ QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
     if (!db) throw cloud::Error(QString::fromLatin1("unavailable"), QString::fromLatin1("No database"));
     QVariantMap fields;
     fields.insert(field, value);
-    co_await db->doc(QString::fromLatin1("users/") + uid).update(fields);
+    const QString path = QString::fromLatin1("users/") + uid;
+    const cloud::DocumentReference ref = db->doc(path);
+    auto task = ref.update(fields);
+    co_await task;
 }
 
 } // namespace Session

@@ -68,7 +68,10 @@ QCoro::Task<QVariant> Navigator::openForResult(Kind kind, const QString &nameOrS
         *done = true;
         emit relay->done();
     });
-    if (!*done) co_await qCoro(relay.get(), &ResultRelay::done);
+    if (!*done) {
+        auto signal = qCoro(relay.get(), &ResultRelay::done);
+        co_await signal;
+    }
     co_return *result;
 }
 

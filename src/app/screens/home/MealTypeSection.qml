@@ -24,7 +24,14 @@ Item {
         height: headerRow.implicitHeight + 24
         padding: 12
         radius: 16
-        tapAction: () => view.expanded = !view.expanded
+
+        // Beneath the row, so that the add button takes its own taps.
+        MouseArea {
+            objectName: "sectionToggle"
+            anchors.fill: parent
+            anchors.margins: -12
+            onClicked: view.expanded = !view.expanded
+        }
 
         RowLayout {
             id: headerRow
