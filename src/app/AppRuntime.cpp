@@ -52,6 +52,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTimer>
 
 AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
@@ -119,14 +120,21 @@ bool AppRuntime::initCloud(QString *error)
         return false;
     }
     trace("storage and seed");
-    // The backend stand-in, unless the settings point the app elsewhere.
-    const QByteArray secret = cloud::Auth::loadOrCreateSecret(DataDir::path(), error);
-    if (secret.isEmpty()) return false;
-    m_backend = std::make_unique<BackendServer>(secret, m_db.get());
+    // The backend stand-in needs the token secret now; it starts listening
+    // once the first frame is under way (startBackend), before anything can
+    // call it: nothing talks to the backend while the root view loads.
+    m_tokenSecret = cloud::Auth::loadOrCreateSecret(DataDir::path(), error);
+    if (m_tokenSecret.isEmpty()) return false;
+    return true;
+}
+
+bool AppRuntime::startBackend(QString *error)
+{
+    if (m_backend) return true;
+    m_backend = std::make_unique<BackendServer>(m_tokenSecret, m_db.get());
     installBackendRoutes(*m_backend);
     if (!m_backend->listen(0, error)) return false;
     Config::setLocalBackendUrl(m_backend->baseUrl());
-    trace("backend");
     return true;
 }
 
@@ -142,9 +150,8 @@ void AppRuntime::loadFonts()
     const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
     QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
                                         QStringLiteral("Noto Color Emoji")});
-    QFont f(family);
-    f.setPixelSize(14);
-    QGuiApplication::setFont(f);
+    m_appFont = QFont(family);
+    m_appFont.setPixelSize(14);
 }
 
 bool AppRuntime::start(QString *error)
@@ -154,47 +161,49 @@ bool AppRuntime::start(QString *error)
     QElapsedTimer clock;
     clock.start();
     const auto trace = [&](const char *step) {
-        if (tracing) qInfo("startup: %lld ms up to step %s", static_cast<long long>(clock.restart()), step); if (false) qInfo("%s %lld", step, static_cast<long long>(clock.restart()));
+        if (tracing) qInfo("startup: %lld ms before %s", static_cast<long long>(clock.restart()), step);
     };
-    trace("1");
+    trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
-    trace("2");
+    trace("step 2");
     // 2. The light store.
     LightStore::instance();
-    trace("3");
+    trace("step 3");
     // 3. The cloud.
     if (!initCloud(error)) return false;
-    trace("5");
+    trace("step 5");
     // 5. Cameras: only read, not kept; a failure is reported and start-up goes on.
     try {
         if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
     } catch (const std::exception &e) {
         qInfo().noquote() << QStringLiteral("Error initializing cameras: ") + QString::fromUtf8(e.what());
     }
-    trace("6");
+    trace("step 6");
     // 6. Controllers.
     registerControllers();
-    trace("7");
+    trace("step 7");
     // 7. Preferences store.
     PreferencesStore::instance();
-    trace("8");
+    trace("step 8");
     // 8. Widget feeds.
     WidgetSync::init();
     WidgetSync::bind();
     FriendFoodWidget::bind();
-    trace("9");
+    trace("step 9");
     // 9. The rest of the controllers.
     registerLateControllers();
     // 10-11: push service and locale data need nothing here.
-    trace("12");
+    trace("step 12");
     // 12. The root view.
     loadFonts();
+    if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
+    trace("fonts loaded");
     registerQmlTypes();
     registerRoutes();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     MealImages::attach(m_engine.get()); // image cache and stored photos, before anything loads
-    trace("4");
+    trace("step 4");
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
@@ -213,8 +222,19 @@ bool AppRuntime::start(QString *error)
         if (error) *error = QStringLiteral("The root view could not be loaded");
         return false;
     }
-    m_state->start();
     trace("view");
+    // After the root view: the backend stand-in, then the root view's own
+    // start (water import, IP country), which may call it.
+    const auto afterFirstFrame = [this] {
+        QString backendError;
+        if (!startBackend(&backendError))
+            qWarning().noquote() << "The local backend could not start:" << backendError;
+        if (m_state) m_state->start();
+    };
+    if (QQuickWindow *w = window())
+        connect(w, &QQuickWindow::frameSwapped, this, afterFirstFrame, Qt::SingleShotConnection);
+    else
+        QTimer::singleShot(0, this, afterFirstFrame);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,7 @@ public:
 
 private:
     bool initCloud(QString *error);
+    bool startBackend(QString *error);
     void loadFonts();
 
     Options m_options;
@@ -53,6 +55,8 @@ private:
     std::unique_ptr<cloud::Auth> m_auth;
     std::unique_ptr<cloud::Storage> m_storage;
     std::unique_ptr<BackendServer> m_backend;
+    QByteArray m_tokenSecret;
+    QFont m_appFont;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<NelvoAppState> m_state;
     I18n *m_i18n = nullptr;

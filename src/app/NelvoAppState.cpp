@@ -19,6 +19,13 @@ NelvoAppState::NelvoAppState(QObject *parent) : QObject(parent)
 {
     m_user = Registry::find<UserController>();
     if (m_user) connect(m_user, &UserController::profileChanged, this, &NelvoAppState::recompute);
+    // The local cloud knows the sign-in state as soon as it is open, so the
+    // first frame can already show it; the stream then follows changes.
+    if (Session::isAvailable()) {
+        m_authKnown = true;
+        m_signedIn = !Session::currentUid().isEmpty();
+        recompute();
+    }
     Session::listen(this, [this](const QString &uid) {
         m_authKnown = true;
         m_signedIn = !uid.isEmpty();

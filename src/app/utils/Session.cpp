@@ -5,6 +5,8 @@
 
 namespace Session {
 
+bool isAvailable() { return cloud::Auth::instance() != nullptr; }
+
 QString currentUid()
 {
     auto *auth = cloud::Auth::instance();

@@ -10,6 +10,8 @@
 // The app's view of the signed-in account over the local cloud's Auth.
 namespace Session {
 
+// Whether an account service is there to ask (its state is then known).
+bool isAvailable();
 // The signed-in user's id, empty when nobody is signed in.
 QString currentUid();
 // Calls `listener` with the current uid (empty when signed out) from the

@@ -4,7 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
-#include "platform/auth/SyncWait.h"
+#include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "cloud/Auth.h"
 #include "facility/Clock.h"
 
-#include "SyncWait.h"
+#include "facility/SyncWait.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "cloud/Storage.h"
 
-#include "SyncWait.h"
+#include "facility/SyncWait.h"
 
 #include <QCoroTask>
 #include <QDir>

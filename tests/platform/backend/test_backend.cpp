@@ -3,7 +3,7 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "http/Http.h"
-#include "platform/auth/SyncWait.h"
+#include "facility/SyncWait.h"
 
 #include <QCoroSignal>
 #include <QCoroTimer>

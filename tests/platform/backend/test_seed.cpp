@@ -1,7 +1,7 @@
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
 #include "facility/Clock.h"
-#include "platform/auth/SyncWait.h"
+#include "facility/SyncWait.h"
 
 #include <QDir>
 #include <QFile>
