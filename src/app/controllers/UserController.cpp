@@ -274,54 +274,42 @@ void UserController::_restartSubQueries(const QString &uid)
     const quint64 generation = m_generation;
     QPointer<UserController> self(this);
 
+    // Both lists follow the same road: read every document (an unreadable
+    // one keeps the last list and is reported), then swap the list in.
+    const auto follow = [self, generation]<class Record>(const cloud::Query &query, const char *what,
+                                                         QList<Record> UserController::*list,
+                                                         void (UserController::*changed)()) {
+        return query.addSnapshotListener([self, generation, what, list, changed](
+                                             const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
+            if (!self || self->m_generation != generation) return;
+            if (err) {
+                const QString message = QStringLiteral("Error streaming ") + QLatin1String(what) + QStringLiteral(": ")
+                                        + err->toString();
+                print(message);
+                self->setError(message);
+                return;
+            }
+            QList<Record> records;
+            try {
+                for (const auto &doc : snap.docs()) records.append(Record::fromFirestore(doc.id(), doc.data()));
+            } catch (const RecordError &e) {
+                CrashReporter::recordError(e.toString(), {}, false);
+                return;
+            }
+            (*self).*list = records;
+            emit((*self).*changed)();
+        });
+    };
     m_weightListener.remove();
-    m_weightListener = db->collection(QStringLiteral("weight_records"))
-                           .whereEqualTo(QStringLiteral("userId"), uid)
-                           .orderBy(QStringLiteral("timestamp"), true)
-                           .addSnapshotListener([self, generation](const cloud::QuerySnapshot &snap,
-                                                                   const std::optional<cloud::Error> &err) {
-                               if (!self || self->m_generation != generation) return;
-                               if (err) {
-                                   const QString message = QStringLiteral("Error streaming weight records: ") + err->toString();
-                                   print(message);
-                                   self->setError(message);
-                                   return;
-                               }
-                               QList<WeightRecordModel> records;
-                               try {
-                                   for (const auto &doc : snap.docs())
-                                       records.append(WeightRecordModel::fromFirestore(doc.id(), doc.data()));
-                               } catch (const RecordError &e) {
-                                   CrashReporter::recordError(e.toString(), {}, false);
-                                   return;
-                               }
-                               self->m_weightRecords = records;
-                               emit self->weightRecordsChanged();
-                           });
-
+    m_weightListener = follow(
+        db->collection(QStringLiteral("weight_records"))
+            .whereEqualTo(QStringLiteral("userId"), uid)
+            .orderBy(QStringLiteral("timestamp"), true),
+        "weight records", &UserController::m_weightRecords, &UserController::weightRecordsChanged);
     m_activityListener.remove();
-    m_activityListener = db->collection(QStringLiteral("fitness_activities"))
-                             .whereEqualTo(QStringLiteral("userId"), uid)
-                             .addSnapshotListener([self, generation](const cloud::QuerySnapshot &snap,
-                                                                     const std::optional<cloud::Error> &err) {
-                                 if (!self || self->m_generation != generation) return;
-                                 if (err) {
-                                     const QString message = QStringLiteral("Error streaming fitness activities: ") + err->toString();
-                                     print(message);
-                                     self->setError(message);
-                                     return;
-                                 }
-                                 QList<ActivityModel> activities;
-                                 try {
-                                     for (const auto &doc : snap.docs())
-                                         activities.append(ActivityModel::fromFirestore(doc.id(), doc.data()));
-                                 } catch (const RecordError &e) {
-                                     CrashReporter::recordError(e.toString(), {}, false);
-                                     return;
-                                 }
-                                 self->m_fitnessActivities = activities;
-                                 emit self->fitnessActivitiesChanged();
-                             });
+    m_activityListener = follow(
+        db->collection(QStringLiteral("fitness_activities")).whereEqualTo(QStringLiteral("userId"), uid),
+        "fitness activities", &UserController::m_fitnessActivities, &UserController::fitnessActivitiesChanged);
 
     _initializeFriendRequestsStreams(uid);
 }

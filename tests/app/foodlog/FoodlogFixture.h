@@ -3,6 +3,7 @@
 // A temporary data folder with the local cloud, one signed-in account and the
 // meal store, for the food log's tests.
 
+#include "support/LocalCloudFixture.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "controllers/MealsController.h"
@@ -20,45 +21,14 @@
 
 #include <memory>
 
-struct FoodlogFixture {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<cloud::Database> db;
-    std::unique_ptr<cloud::Auth> auth;
-    QString uid;
+struct FoodlogFixture : LocalCloudFixture {
+    void open() { openCloud(); }
+    void close() { closeCloud(); }
 
-    void open()
-    {
-        cloud::Auth::setMinimumHashCostForTests(true);
-        dir = std::make_unique<QTemporaryDir>();
-        DataDir::set(dir->path());
-        Registry::resetForTests();
-        LightStore::resetForTests();
-        PreferencesStore::resetForTests();
-        AppToast::resetForTests();
-        QString error;
-        db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
-        QVERIFY2(db, qPrintable(error));
-        cloud::Database::setInstance(db.get());
-        auth = cloud::Auth::open(DataDir::path(), &error);
-        QVERIFY2(auth, qPrintable(error));
-        cloud::Auth::setInstance(auth.get());
-    }
-
-    void close()
-    {
-        Registry::resetForTests();
-        cloud::Database::setInstance(nullptr);
-        cloud::Auth::setInstance(nullptr);
-        db.reset();
-        auth.reset();
-        Clock::reset();
-        dir.reset();
-    }
-
+    // Signs up without making the account "the" user of the fixture.
     QString signUp(const QString &email)
     {
-        const cloud::User user = QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12"));
-        return user.uid;
+        return QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
     }
     void signIn(const QString &email) { QCoro::waitFor(auth->signInWithEmailAndPassword(email, "secret12")); }
     void signOut() { QCoro::waitFor(auth->signOut()); }
@@ -87,8 +57,6 @@ struct FoodlogFixture {
         return m.toFirestore();
     }
 
-    void put(const QString &path, const QVariantMap &data) { QCoro::waitFor(db->doc(path).set(data)); }
-    QVariantMap read(const QString &path) { return QCoro::waitFor(db->doc(path).get()).data(); }
 };
 
 // True when the task fails (QCoro::waitFor does not come back from a throwing task).

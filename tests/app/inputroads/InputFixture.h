@@ -3,6 +3,7 @@
 // A temporary data folder with the local cloud, a fixed clock, and helpers to
 // look at the navigator's routes, for the meal input roads' tests.
 
+#include "support/LocalCloudFixture.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "controllers/MealsController.h"
@@ -24,53 +25,21 @@
 
 #include <memory>
 
-struct InputFixture {
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<cloud::Database> db;
-    std::unique_ptr<cloud::Auth> auth;
-    QString uid;
-
+struct InputFixture : LocalCloudFixture {
     void open(const QString &lang = QStringLiteral("en_US"))
     {
-        cloud::Auth::setMinimumHashCostForTests(true);
-        dir = std::make_unique<QTemporaryDir>();
-        DataDir::set(dir->path());
-        Registry::resetForTests();
-        Navigator::resetForTests();
-        LightStore::resetForTests();
-        PreferencesStore::resetForTests();
-        AppToast::resetForTests();
+        openCloud();
         AppToast::instance()->setHasOverlay(true); // as the root view does
         Config::reset();
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Clock::zone()));
         AppTranslations::setCurrentLocale(QLocale(lang));
-        QString error;
-        db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
-        QVERIFY2(db, qPrintable(error));
-        cloud::Database::setInstance(db.get());
-        auth = cloud::Auth::open(DataDir::path(), &error);
-        QVERIFY2(auth, qPrintable(error));
-        cloud::Auth::setInstance(auth.get());
     }
 
     void close()
     {
-        Registry::resetForTests();
-        Navigator::resetForTests();
-        cloud::Database::setInstance(nullptr);
-        cloud::Auth::setInstance(nullptr);
-        db.reset();
-        auth.reset();
+        closeCloud();
         Config::reset();
-        Clock::reset();
-        dir.reset();
-    }
-
-    QString signUp(const QString &email = QStringLiteral("sara@example.com"))
-    {
-        uid = QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
-        return uid;
     }
 
     // A readable profile of the signed-in user, with extra fields.
@@ -93,7 +62,6 @@ struct InputFixture {
         return Registry::put(new MealInputHandler);
     }
 
-    QVariantMap read(const QString &path) { return QCoro::waitFor(db->doc(path).get()).data(); }
     QList<cloud::DocumentSnapshot> docs(const QString &collection)
     {
         return QCoro::waitFor(db->collection(collection).get()).docs();
