@@ -240,6 +240,17 @@ QCoro::Task<bool> UserController::createProfileIfAbsent(UserModel model, bool ke
     co_return created;
 }
 
+// A profile operation failed: print it, keep it as the error, end the busy state.
+void UserController::failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e)
+{
+    const QString message = prefix + errorText(e);
+    print(message);
+    if (self) {
+        self->setError(message);
+        self->setLoading(false);
+    }
+}
+
 QCoro::Task<void> UserController::_createMissingProfile(QString uid, quint64 generation)
 {
     QPointer<UserController> self(this);
@@ -551,12 +562,7 @@ QCoro::Task<void> UserController::addWeightRecord(WeightRecordModel record)
         co_await write;
         if (self) self->touchActivity(ActivityType::weight);
     } catch (const std::exception &e) {
-        const QString message = QStringLiteral("Error adding weight record: ") + errorText(e);
-        print(message);
-        if (self) {
-            self->setError(message);
-            self->setLoading(false);
-        }
+        failOperation(self, QStringLiteral("Error adding weight record: "), e);
         throw;
     }
     if (self) self->setLoading(false);
@@ -571,12 +577,7 @@ QCoro::Task<void> UserController::deleteWeightRecord(QString recordId)
         auto write = database()->doc(QStringLiteral("weight_records/") + recordId).remove();
         co_await write;
     } catch (const std::exception &e) {
-        const QString message = QStringLiteral("Error deleting weight record: ") + errorText(e);
-        print(message);
-        if (self) {
-            self->setError(message);
-            self->setLoading(false);
-        }
+        failOperation(self, QStringLiteral("Error deleting weight record: "), e);
         throw;
     }
     if (self) self->setLoading(false);
@@ -621,12 +622,7 @@ QCoro::Task<void> UserController::addFitnessActivity(ActivityModel activity)
             print(QStringLiteral("Manual activity added successfully"));
         }
     } catch (const std::exception &e) {
-        const QString message = QStringLiteral("Error adding fitness activity: ") + errorText(e);
-        print(message);
-        if (self) {
-            self->setError(message);
-            self->setLoading(false);
-        }
+        failOperation(self, QStringLiteral("Error adding fitness activity: "), e);
         throw;
     }
     if (self) self->setLoading(false);

@@ -152,6 +152,7 @@ signals:
     void includeBurnedCaloriesChanged();
 
 private:
+    static void failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e);
     void _onAuthStateChanged(const QString &uid);
     void _watchProfile(const QString &uid);
     void _onProfileSnapshot(const QString &uid, const cloud::DocumentSnapshot &snap);
