@@ -18,10 +18,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <QFile>
-
 #include <cstdio>
-#include <unistd.h>
 #include <cstring>
 
 namespace {
@@ -49,21 +46,6 @@ bool handOver(const QString &name, const QString &link)
     socket.waitForBytesWritten(1000);
     socket.disconnectFromServer();
     return true;
-}
-
-// Milliseconds since this process started (from the kernel's start time).
-qint64 processUptimeMs()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray line = stat.readAll();
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    const qint64 startTicks = fields.value(19).toLongLong(); // field 22 of the whole line
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!uptime.open(QIODevice::ReadOnly)) return -1;
-    const double up = uptime.readAll().split(' ').value(0).toDouble();
-    const long hz = sysconf(_SC_CLK_TCK);
-    return static_cast<qint64>((up - double(startTicks) / double(hz)) * 1000.0);
 }
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
@@ -181,7 +163,7 @@ int main(int argc, char **argv)
         QQuickWindow *w = runtime.window();
         QObject::connect(w, &QQuickWindow::frameSwapped, &app, [&runtime] {
             if (runtime.state()->gate() == NelvoAppState::Waiting) return;
-            std::printf("first-frame-ms %lld\n", static_cast<long long>(processUptimeMs()));
+            std::printf("first-frame\n");
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
