@@ -59,6 +59,7 @@ void NelvoAppState::recompute()
     m_gate = next;
     m_gateError = error;
     if (pageChanges) Navigator::instance()->renewHomePage();
+    if (qEnvironmentVariableIsSet("NALVO_TRACE_GATE")) qInfo() << "gate" << next << "loaded" << loaded << "error" << error;
     emit gateChanged();
 }
 

@@ -194,6 +194,12 @@ void UserController::_onProfileSnapshot(const QString &uid, const cloud::Documen
             m_profileLoadError = e.toString();
             m_profileLoaded = true;
             emit profileChanged();
+        } else if (!m_profileLoaded) {
+            // A restarted watch (the same user signing in again) whose first
+            // snapshot is unreadable keeps the last readable profile, rather
+            // than leaving the gate waiting for ever.
+            m_profileLoaded = true;
+            emit profileChanged();
         }
         return;
     }

@@ -285,6 +285,27 @@ private slots:
         Navigator::resetForTests();
     }
 
+    void gateNeverWaitsForeverOnAnUnreadableProfile()
+    {
+        Registry::put(new UserController);
+        NelvoAppState state;
+        const auto user = syncWait(m_auth->createUserWithEmailAndPassword("lina@example.com", "secret12"));
+        QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
+        // The document turns unreadable, then the same user signs in again.
+        syncWait(m_db->doc("users/" + user.uid).set({{"name", "Lina"}}));
+        syncWait(m_auth->signInWithEmailAndPassword("lina@example.com", "secret12"));
+        QTRY_VERIFY(state.gate() != NelvoAppState::ProfileLoading);
+        QCOMPARE(state.gate(), NelvoAppState::Onboarding); // the last readable profile stands
+        // An account whose only profile is unreadable: the error page, with a way out.
+        syncWait(m_auth->signOut());
+        const auto other = syncWait(m_auth->createUserWithEmailAndPassword("omar2@example.com", "secret12"));
+        QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
+        syncWait(m_auth->signOut());
+        syncWait(m_db->doc("users/" + other.uid).set({{"name", "Omar"}}));
+        syncWait(m_auth->signInWithEmailAndPassword("omar2@example.com", "secret12"));
+        QTRY_COMPARE(state.gate(), NelvoAppState::ProfileError);
+    }
+
     void gateFollowsSignInAndProfile()
     {
         Registry::put(new UserController);
