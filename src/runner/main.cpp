@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -70,6 +71,8 @@ public:
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     const bool screenshot = hasArg(argc, argv, "--screenshot");
     if (screenshot) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -161,9 +164,9 @@ int main(int argc, char **argv)
     if (parser.isSet(firstFrameOpt)) {
         // The first frame drawn once the gate has left its waiting state.
         QQuickWindow *w = runtime.window();
-        QObject::connect(w, &QQuickWindow::frameSwapped, &app, [&runtime] {
+        QObject::connect(w, &QQuickWindow::frameSwapped, &app, [&runtime, &sinceMain] {
             if (runtime.state()->gate() == NelvoAppState::Waiting) return;
-            std::printf("first-frame\n");
+            std::printf("first-frame %lld ms after main\n", static_cast<long long>(sinceMain.elapsed()));
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });
