@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include "support/Latency.h"
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -225,14 +227,6 @@ void setUp()
                  g->meals.size(), loadSeconds, QFileInfo(g->dbFile).size() / 1e6);
 }
 
-void reportLatencies(benchmark::State &state, std::vector<double> &us)
-{
-    std::sort(us.begin(), us.end());
-    if (us.empty()) return;
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p95_us"] = us[us.size() * 95 / 100];
-    state.counters["max_us"] = us.back();
-}
 
 // ----- (a) a live day listener after a write to that day -----
 

@@ -23,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/Latency.h"
+
 #include <algorithm>
 #include <chrono>
 
@@ -130,14 +132,6 @@ void setUp()
                  g->meals->streakCalc());
 }
 
-void report(benchmark::State &state, std::vector<double> &us)
-{
-    std::sort(us.begin(), us.end());
-    if (us.empty()) return;
-    state.counters["median_us"] = us[us.size() / 2];
-    state.counters["p95_us"] = us[us.size() * 95 / 100];
-    state.counters["max_us"] = us.back();
-}
 
 void BM_NewMealToDayFigures(benchmark::State &state)
 {
@@ -168,7 +162,7 @@ void BM_NewMealToDayFigures(benchmark::State &state)
         state.ResumeTiming();
     }
     benchmark::DoNotOptimize(sink);
-    report(state, us);
+    reportLatencies(state, us);
 }
 BENCHMARK(BM_NewMealToDayFigures)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 
@@ -183,7 +177,7 @@ void BM_HomeFigures(benchmark::State &state)
         state.SetIterationTime(seconds);
         us.push_back(seconds * 1e6);
     }
-    report(state, us);
+    reportLatencies(state, us);
 }
 BENCHMARK(BM_HomeFigures)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 

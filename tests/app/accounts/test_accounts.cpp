@@ -1,3 +1,4 @@
+#include "support/LocalCloudFixture.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
@@ -29,9 +30,9 @@ const QString kPassword = QStringLiteral("secret12");
 // profile's creation and live state, and the entry gate that follows them.
 class AccountsTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<cloud::Database> m_db;
-    std::unique_ptr<cloud::Auth> m_auth;
+    LocalCloudFixture m_cloud;
+    std::unique_ptr<cloud::Database> &m_db = m_cloud.db;
+    std::unique_ptr<cloud::Auth> &m_auth = m_cloud.auth;
     const QDateTime m_start{QDate(2026, 3, 1), QTime(9, 0), QTimeZone("Asia/Riyadh")};
 
     // Registered, with the sign-in state it hears first already delivered.
@@ -110,33 +111,11 @@ private slots:
     {
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         Clock::setFixed(m_start);
-        m_dir = std::make_unique<QTemporaryDir>();
-        DataDir::set(m_dir->path());
-        Registry::resetForTests();
-        LightStore::resetForTests();
-        PreferencesStore::resetForTests();
-        Navigator::resetForTests();
-        AppToast::resetForTests();
+        m_cloud.openCloud();
         AppToast::instance()->setHasOverlay(true);
-        QString error;
-        m_db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
-        QVERIFY2(m_db, qPrintable(error));
-        cloud::Database::setInstance(m_db.get());
-        m_auth = cloud::Auth::open(DataDir::path(), &error);
-        QVERIFY2(m_auth, qPrintable(error));
-        cloud::Auth::setInstance(m_auth.get());
     }
 
-    void cleanup()
-    {
-        Registry::resetForTests();
-        Navigator::resetForTests();
-        cloud::Database::setInstance(nullptr);
-        cloud::Auth::setInstance(nullptr);
-        m_db.reset();
-        m_auth.reset();
-        Clock::reset();
-    }
+    void cleanup() { m_cloud.closeCloud(); }
 
     // ------------------------------------------------------------ end to end
 

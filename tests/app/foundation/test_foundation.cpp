@@ -1,3 +1,4 @@
+#include "support/LocalCloudFixture.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
@@ -24,28 +25,10 @@ using cloud::Timestamp;
 
 class FoundationTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<cloud::Database> m_db;
-    std::unique_ptr<cloud::Auth> m_auth;
+    LocalCloudFixture m_cloud;
+    std::unique_ptr<cloud::Database> &m_db = m_cloud.db;
+    std::unique_ptr<cloud::Auth> &m_auth = m_cloud.auth;
 
-    void openCloud()
-    {
-        QString error;
-        m_db = cloud::Database::open(DataDir::file("cloud.sqlite"), &error);
-        QVERIFY2(m_db, qPrintable(error));
-        cloud::Database::setInstance(m_db.get());
-        m_auth = cloud::Auth::open(DataDir::path(), &error);
-        QVERIFY2(m_auth, qPrintable(error));
-        cloud::Auth::setInstance(m_auth.get());
-    }
-    void closeCloud()
-    {
-        Registry::resetForTests();
-        cloud::Database::setInstance(nullptr);
-        cloud::Auth::setInstance(nullptr);
-        m_db.reset();
-        m_auth.reset();
-    }
     // Restart of the process as far as the device stores are concerned.
     void restart()
     {
@@ -55,21 +38,8 @@ class FoundationTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { cloud::Auth::setMinimumHashCostForTests(true); }
-
-    void init()
-    {
-        m_dir = std::make_unique<QTemporaryDir>();
-        DataDir::set(m_dir->path());
-        restart();
-        openCloud();
-        AppToast::resetForTests();
-    }
-    void cleanup()
-    {
-        closeCloud();
-        Clock::reset();
-    }
+    void init() { m_cloud.openCloud(); }
+    void cleanup() { m_cloud.closeCloud(); }
 
     void firstStartIsArabicAndLight()
     {

@@ -41,12 +41,13 @@ MealsController *meals()
     return m;
 }
 
-ToastOptions processingToast()
+// The retry's bottom toasts: a light tint with its darker text.
+ToastOptions tintedToast(const QColor &background, const QColor &text, const QString &icon)
 {
     ToastOptions o;
-    o.backgroundColor = QColor(0xE3, 0xF2, 0xFD); // blue 50
-    o.colorText = QColor(0x15, 0x65, 0xC0);       // blue 800
-    o.icon = QStringLiteral("🔄");
+    o.backgroundColor = background;
+    o.colorText = text;
+    o.icon = icon;
     o.bottom = true;
     o.margin = QMargins(16, 16, 16, 16);
     o.borderRadius = 12;
@@ -54,17 +55,16 @@ ToastOptions processingToast()
     return o;
 }
 
+ToastOptions processingToast()
+{
+    return tintedToast(QColor(0xE3, 0xF2, 0xFD) /* blue 50 */, QColor(0x15, 0x65, 0xC0) /* blue 800 */,
+                       QStringLiteral("🔄"));
+}
+
 ToastOptions failureToast()
 {
-    ToastOptions o;
-    o.backgroundColor = QColor(0xFF, 0xEB, 0xEE); // red 50
-    o.colorText = QColor(0xC6, 0x28, 0x28);       // red 800
-    o.icon = QStringLiteral("⚠️");
-    o.bottom = true;
-    o.margin = QMargins(16, 16, 16, 16);
-    o.borderRadius = 12;
-    o.durationMs = 4000;
-    return o;
+    return tintedToast(QColor(0xFF, 0xEB, 0xEE) /* red 50 */, QColor(0xC6, 0x28, 0x28) /* red 800 */,
+                       QStringLiteral("⚠️"));
 }
 
 QVariantMap statusFields(const QString &status, const QVariant &errorMessage)
