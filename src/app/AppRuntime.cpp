@@ -211,7 +211,14 @@ bool AppRuntime::start(QString *error)
     m_i18n = new I18n(this);
     m_i18n->attach(m_engine.get());
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
-    connect(Registry::find<UserController>(), &UserController::profileChanged, m_i18n, &I18n::refresh);
+    // Gendered texts follow the profile's gender; other profile changes
+    // (activity stamps, goals) must not re-evaluate every text on screen.
+    auto *user = Registry::find<UserController>();
+    connect(user, &UserController::profileChanged, m_i18n, [this, user, gender = QString()]() mutable {
+        if (user->gender() == gender) return;
+        gender = user->gender();
+        m_i18n->refresh();
+    });
     m_engine->rootContext()->setContextProperty(QStringLiteral("Tr"), m_i18n);
     m_state = new NelvoAppState(this);
     m_engine->rootContext()->setContextProperty(QStringLiteral("App"), m_state);
