@@ -42,7 +42,7 @@ double median(std::vector<double> v)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 15;
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 31;
     std::vector<double> appRuns, floorRuns;
     // An installed app started again while signed out: the data folder is
     // made by one run first, as on a device that has opened the app before.

@@ -1,12 +1,15 @@
-// The floor: a Qt application with one Qt Quick window, a text and a spinner,
+// The floor: a Qt application with one Qt Quick window and a text,
 // that exits on its first frame.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    QElapsedTimer sinceMain;
+    sinceMain.start();
     QApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(R"(
@@ -19,8 +22,8 @@ int main(int argc, char **argv)
     )");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-        std::printf("first-frame\n");
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&sinceMain] {
+        std::printf("first-frame %lld ms after main\n", static_cast<long long>(sinceMain.elapsed()));
         std::fflush(stdout);
         QCoreApplication::exit(0);
     });

@@ -50,6 +50,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
@@ -166,12 +167,16 @@ bool AppRuntime::start(QString *error)
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    // The view's engine comes first so that its types load on the QML
+    // thread while the steps below run; nothing of it is created before 12.
+    prepareView();
     trace("step 2");
     // 2. The light store.
     LightStore::instance();
     trace("step 3");
     // 3. The cloud.
     if (!initCloud(error)) return false;
+    preloadView(NelvoAppState::pageFor(m_auth->currentUser() ? NelvoAppState::ProfileLoading : NelvoAppState::SignedOut));
     trace("step 5");
     // 5. Cameras: only read, not kept; a failure is reported and start-up goes on.
     try {
@@ -199,15 +204,6 @@ bool AppRuntime::start(QString *error)
     loadFonts();
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
-    registerQmlTypes();
-    registerRoutes();
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    MealImages::attach(m_engine.get()); // image cache and stored photos, before anything loads
-    trace("step 4");
-    // 4. View errors reach crash reporting; the app keeps running.
-    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
-        for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
-    });
     m_i18n = new I18n(this);
     m_i18n->attach(m_engine.get());
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
@@ -224,14 +220,16 @@ bool AppRuntime::start(QString *error)
     m_engine->rootContext()->setContextProperty(QStringLiteral("App"), m_state);
     m_engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
     m_engine->rootContext()->setContextProperty(QStringLiteral("Toast"), AppToast::instance());
-    m_engine->load(QUrl(QStringLiteral("qrc:/NelvoApp.qml")));
+    m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
+    m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {
         if (error) *error = QStringLiteral("The root view could not be loaded");
         return false;
     }
     trace("view");
-    // After the root view: the backend stand-in, then the root view's own
-    // start (water import, IP country), which may call it.
+    // After the first frame is on screen (queued: not inside its
+    // presentation): the backend stand-in, then the root view's own start
+    // (water import, IP country), which may call it.
     const auto afterFirstFrame = [this] {
         QString backendError;
         if (!startBackend(&backendError))
@@ -239,10 +237,31 @@ bool AppRuntime::start(QString *error)
         if (m_state) m_state->start();
     };
     if (QQuickWindow *w = window())
-        connect(w, &QQuickWindow::frameSwapped, this, afterFirstFrame, Qt::SingleShotConnection);
+        connect(w, &QQuickWindow::frameSwapped, this, afterFirstFrame,
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     else
         QTimer::singleShot(0, this, afterFirstFrame);
     return true;
+}
+
+void AppRuntime::prepareView()
+{
+    registerQmlTypes();
+    registerRoutes();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    MealImages::attach(m_engine.get()); // image cache and stored photos, before anything loads
+    // 4. View errors reach crash reporting; the app keeps running.
+    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
+    });
+    preloadView(QUrl(QString::fromLatin1(rootViewUrl)));
+}
+
+void AppRuntime::preloadView(const QUrl &url)
+{
+    // Compiles on the QML thread; the synchronous load later waits for it or
+    // finds it done.
+    m_preloads.push_back(std::make_unique<QQmlComponent>(m_engine.get(), url, QQmlComponent::Asynchronous));
 }
 
 QQuickWindow *AppRuntime::window() const

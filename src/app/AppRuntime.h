@@ -6,8 +6,10 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
 #include "NelvoAppState.h"
 class I18n;
@@ -49,6 +51,10 @@ private:
     bool initCloud(QString *error);
     bool startBackend(QString *error);
     void loadFonts();
+    void prepareView();
+    void preloadView(const QUrl &url);
+
+    static constexpr const char *rootViewUrl = "qrc:/NelvoApp.qml";
 
     Options m_options;
     std::unique_ptr<cloud::Database> m_db;
@@ -58,6 +64,7 @@ private:
     QByteArray m_tokenSecret;
     QFont m_appFont;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
     QPointer<NelvoAppState> m_state;
     I18n *m_i18n = nullptr;
 };

@@ -25,18 +25,7 @@ ApplicationWindow {
         Loader {
             id: gate
             anchors.fill: parent
-            source: {
-                switch (App.gate) {
-                case NelvoAppState.Waiting: return "qrc:/widgets/GateSpinner.qml"
-                case NelvoAppState.SignedOut:
-                case NelvoAppState.Welcome: return "qrc:/screens/auth/MainAuthPage.qml"
-                case NelvoAppState.ProfileLoading: return "qrc:/widgets/GateSpinner.qml"
-                case NelvoAppState.ProfileError: return "qrc:/widgets/GateErrorPage.qml"
-                case NelvoAppState.Onboarding: return "qrc:/screens/onboarding/OnboardingScreen.qml"
-                case NelvoAppState.Main: return "qrc:/screens/home/MainNavigation.qml"
-                }
-                return ""
-            }
+            source: App.gatePage
         }
     }
 

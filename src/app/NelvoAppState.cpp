@@ -45,6 +45,20 @@ NelvoAppState::Gate NelvoAppState::computeGate(bool authKnown, bool signedIn, bo
     return isOnboarded ? Main : Onboarding;
 }
 
+QUrl NelvoAppState::pageFor(Gate gate)
+{
+    switch (gate) {
+    case Waiting:
+    case ProfileLoading: return QUrl(QStringLiteral("qrc:/widgets/GateSpinner.qml"));
+    case SignedOut:
+    case Welcome: return QUrl(QStringLiteral("qrc:/screens/auth/MainAuthPage.qml"));
+    case ProfileError: return QUrl(QStringLiteral("qrc:/widgets/GateErrorPage.qml"));
+    case Onboarding: return QUrl(QStringLiteral("qrc:/screens/onboarding/OnboardingScreen.qml"));
+    case Main: return QUrl(QStringLiteral("qrc:/screens/home/MainNavigation.qml"));
+    }
+    return {};
+}
+
 void NelvoAppState::recompute()
 {
     // While signed in, the user controller may still be reacting to the same

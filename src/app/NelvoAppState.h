@@ -13,6 +13,7 @@ class NelvoAppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
     Q_PROPERTY(QString gateError READ gateError NOTIFY gateChanged)
+    Q_PROPERTY(QUrl gatePage READ gatePage NOTIFY gateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
 public:
     // What the home page shows. ProfileLoading and ProfileError belong to the
@@ -25,6 +26,9 @@ public:
 
     Gate gate() const { return m_gate; }
     QString gateError() const { return m_gateError; }
+    QUrl gatePage() const { return pageFor(m_gate); }
+    // The page the home slot shows in each state.
+    static QUrl pageFor(Gate gate);
     QString title() const { return QStringLiteral("نالفو"); }
 
     // Computes the gate from the sign-in state and the profile's observables.
