@@ -204,8 +204,6 @@ bool AppRuntime::start(QString *error)
     loadFonts();
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
-    m_i18n = new I18n(this);
-    m_i18n->attach(m_engine.get());
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
     // Gendered texts follow the profile's gender; other profile changes
     // (activity stamps, goals) must not re-evaluate every text on screen.
@@ -215,11 +213,8 @@ bool AppRuntime::start(QString *error)
         gender = user->gender();
         m_i18n->refresh();
     });
-    m_engine->rootContext()->setContextProperty(QStringLiteral("Tr"), m_i18n);
     m_state = new NelvoAppState(this);
     m_engine->rootContext()->setContextProperty(QStringLiteral("App"), m_state);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
-    m_engine->rootContext()->setContextProperty(QStringLiteral("Toast"), AppToast::instance());
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {
@@ -244,12 +239,23 @@ bool AppRuntime::start(QString *error)
     return true;
 }
 
-void AppRuntime::prepareView()
+I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
 {
     registerQmlTypes();
     registerRoutes();
+    MealImages::attach(engine); // image cache and stored photos, before anything loads
+    auto *i18n = new I18n(engine);
+    i18n->attach(engine);
+    engine->rootContext()->setContextProperty(QStringLiteral("Tr"), i18n);
+    engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
+    engine->rootContext()->setContextProperty(QStringLiteral("Toast"), AppToast::instance());
+    return i18n;
+}
+
+void AppRuntime::prepareView()
+{
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    MealImages::attach(m_engine.get()); // image cache and stored photos, before anything loads
+    m_i18n = prepareEngine(m_engine.get());
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());

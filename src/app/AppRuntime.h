@@ -10,6 +10,7 @@
 
 class QQmlApplicationEngine;
 class QQmlComponent;
+class QQmlEngine;
 class QQuickWindow;
 #include "NelvoAppState.h"
 class I18n;
@@ -46,6 +47,10 @@ public:
     static void registerControllers();
     static void registerLateControllers();
     static void registerQmlTypes();
+    // Sets `engine` up as every view expects it: the QML types and routes,
+    // stored photos, and the context properties Tr, Nav and Toast. The
+    // returned translations object belongs to the engine.
+    static I18n *prepareEngine(QQmlEngine *engine);
 
 private:
     bool initCloud(QString *error);

@@ -10,6 +10,7 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "models/UserModel.h"
 #include "store/KeyValueStore.h"
 #include "widgets/AppToast.h"
 
@@ -60,6 +61,17 @@ struct LocalCloudFixture {
     {
         uid = QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
         return uid;
+    }
+    // A readable profile of `userId`, as the sign-up writes it, with extra fields.
+    void writeProfile(const QString &userId, const QVariantMap &extra = {})
+    {
+        UserModel m;
+        m.userId = userId;
+        m.name = QStringLiteral("Sara");
+        m.createdAt = Clock::now();
+        QVariantMap data = m.toFirestore();
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) data.insert(it.key(), it.value());
+        put("users/" + userId, data);
     }
     void put(const QString &path, const QVariantMap &data) { QCoro::waitFor(db->doc(path).set(data)); }
     QVariantMap read(const QString &path) { return QCoro::waitFor(db->doc(path).get()).data(); }

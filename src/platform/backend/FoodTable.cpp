@@ -485,3 +485,27 @@ std::optional<FoodAnalysis> FoodTable::analyzeText(const QString &text, const QS
     result.healthScore = std::clamp(int(std::lround(scoreSum / scoreWeight)), 1, 10);
     return result;
 }
+
+QVariantMap completedAnalysisFields(const FoodAnalysis &a, CalorieFormat calories)
+{
+    const auto kcal = [calories](double value) -> QVariant {
+        return calories == CalorieFormat::Whole ? QVariant(qint64(std::llround(value))) : QVariant(value);
+    };
+    QVariantList components;
+    for (const FoodComponent &c : a.components)
+        components.append(QVariantMap{{QStringLiteral("name"), c.name},
+                                      {QStringLiteral("calories"), kcal(c.calories)},
+                                      {QStringLiteral("protein"), c.protein},
+                                      {QStringLiteral("carbs"), c.carbs},
+                                      {QStringLiteral("fat"), c.fat}});
+    return {{QStringLiteral("status"), QStringLiteral("completed")},
+            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)},
+            {QStringLiteral("name"), a.name},
+            {QStringLiteral("emoji"), a.emoji},
+            {QStringLiteral("calories"), kcal(a.calories)},
+            {QStringLiteral("protein"), a.protein},
+            {QStringLiteral("carbs"), a.carbs},
+            {QStringLiteral("fat"), a.fat},
+            {QStringLiteral("components"), components},
+            {QStringLiteral("health_score"), qint64(a.healthScore)}};
+}

@@ -10,11 +10,12 @@
 // plates, cups, spoons) and one or more food names. A food without an amount
 // counts as one piece when it is counted in pieces, else as one usual portion.
 //
-// analyzeText is the one entry point the analysis routes call.
+// The analysis routes call analyzeText, then write completedAnalysisFields.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -67,3 +68,8 @@ public:
     static constexpr double kMaxItemGrams = 5000;
     static constexpr double kMaxQuantity = 100;
 };
+
+// The fields a finished analysis writes on its meal document. Described meals
+// store whole calories; photo meals keep them as measured.
+enum class CalorieFormat { Whole, AsMeasured };
+QVariantMap completedAnalysisFields(const FoodAnalysis &a, CalorieFormat calories);

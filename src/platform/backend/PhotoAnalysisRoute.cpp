@@ -26,27 +26,6 @@ QString textToAnalyse(const QString &requestNotes, const QVariantMap &meal)
     return {};
 }
 
-QVariantMap completedFields(const FoodAnalysis &a)
-{
-    QVariantList components;
-    for (const FoodComponent &c : a.components)
-        components.append(QVariantMap{{QStringLiteral("name"), c.name},
-                                      {QStringLiteral("calories"), c.calories},
-                                      {QStringLiteral("protein"), c.protein},
-                                      {QStringLiteral("carbs"), c.carbs},
-                                      {QStringLiteral("fat"), c.fat}});
-    return {{QStringLiteral("status"), QStringLiteral("completed")},
-            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)},
-            {QStringLiteral("name"), a.name},
-            {QStringLiteral("emoji"), a.emoji},
-            {QStringLiteral("calories"), a.calories},
-            {QStringLiteral("protein"), a.protein},
-            {QStringLiteral("carbs"), a.carbs},
-            {QStringLiteral("fat"), a.fat},
-            {QStringLiteral("components"), components},
-            {QStringLiteral("health_score"), qint64(a.healthScore)}};
-}
-
 QVariantMap failedFields(const QString &message)
 {
     return {{QStringLiteral("status"), QStringLiteral("failed")}, {QStringLiteral("error_message"), message}};
@@ -69,7 +48,8 @@ QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QSt
         if (!snap.exists() || !db) co_return; // deleted meanwhile
         const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, snap.data()), lang);
         // Temporaries stay out of the co_await expression (g++ 12 destroys some twice).
-        const QVariantMap fields = analysis ? completedFields(*analysis) : failedFields(notRecognisedMessage(lang));
+        const QVariantMap fields = analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
+                                            : failedFields(notRecognisedMessage(lang));
         co_await ref.update(fields);
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Photo analysis of ") + docId + QString::fromLatin1(" failed: ") +

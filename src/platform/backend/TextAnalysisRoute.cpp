@@ -54,27 +54,6 @@ QVariantMap processingMeal(const QString &uid, const QString &description, const
     };
 }
 
-QVariantMap completedFields(const FoodAnalysis &a)
-{
-    QVariantList components;
-    for (const FoodComponent &c : a.components)
-        components.append(QVariantMap{{QStringLiteral("name"), c.name},
-                                      {QStringLiteral("calories"), qint64(std::llround(c.calories))},
-                                      {QStringLiteral("protein"), c.protein},
-                                      {QStringLiteral("carbs"), c.carbs},
-                                      {QStringLiteral("fat"), c.fat}});
-    return {{QStringLiteral("status"), QStringLiteral("completed")},
-            {QStringLiteral("error_message"), QVariant::fromValue(nullptr)},
-            {QStringLiteral("name"), a.name},
-            {QStringLiteral("emoji"), a.emoji},
-            {QStringLiteral("calories"), qint64(std::llround(a.calories))},
-            {QStringLiteral("protein"), a.protein},
-            {QStringLiteral("carbs"), a.carbs},
-            {QStringLiteral("fat"), a.fat},
-            {QStringLiteral("components"), components},
-            {QStringLiteral("health_score"), qint64(a.healthScore)}};
-}
-
 // Runs after the answer went out, as the real service would.
 QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString description, QString lang,
                                 int delayMs)
@@ -88,7 +67,7 @@ QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QSt
         const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
         QVariantMap fields;
         if (analysis) {
-            fields = completedFields(*analysis);
+            fields = completedAnalysisFields(*analysis, CalorieFormat::Whole);
         } else {
             fields.insert(QString::fromLatin1("status"), QString::fromLatin1("failed"));
             fields.insert(QString::fromLatin1("error_message"), descriptionNotRecognisedMessage(lang));

@@ -79,18 +79,6 @@ class AccountsTest : public QObject {
         return user.uid;
     }
 
-    // A readable profile, as the sign-up writes it, with extra fields.
-    void writeProfile(const QString &uid, const QVariantMap &extra = {})
-    {
-        UserModel m;
-        m.userId = uid;
-        m.name = QStringLiteral("Sara");
-        m.createdAt = Clock::now();
-        QVariantMap data = m.toFirestore();
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it) data.insert(it.key(), it.value());
-        QCoro::waitFor(m_db->doc("users/" + uid).set(data));
-    }
-
     int dialogs()
     {
         Navigator *nav = Navigator::instance();
@@ -391,7 +379,7 @@ private slots:
     void activityStampsAtMostEveryFifteenMinutes()
     {
         const QString uid = createAccount();
-        writeProfile(uid);
+        m_cloud.writeProfile(uid);
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         const auto stamp = [&](const char *field) { return doc("users/" + uid).value(field).value<Timestamp>(); };
@@ -421,7 +409,7 @@ private slots:
     void onboardingRecordsTheFirstWeighing()
     {
         const QString uid = createAccount();
-        writeProfile(uid, {{"currentWeight", 72.5}});
+        m_cloud.writeProfile(uid, {{"currentWeight", 72.5}});
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         QCoro::waitFor(user->updateOnboardingStatus());
@@ -462,7 +450,7 @@ private slots:
         QFETCH(QVariantMap, fields);
         QFETCH(bool, stored);
         const QString uid = createAccount();
-        writeProfile(uid, fields);
+        m_cloud.writeProfile(uid, fields);
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         QCOMPARE(QCoro::waitFor(user->recalculateAndUpdateCalories()), stored);
@@ -482,7 +470,7 @@ private slots:
     void deletingAnActivityPutsItBackWhenTheWriteFails()
     {
         const QString uid = createAccount();
-        writeProfile(uid);
+        m_cloud.writeProfile(uid);
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         ActivityModel run;
@@ -534,7 +522,7 @@ private slots:
     void burnedCaloriesJoinTheMacrosWhenAsked()
     {
         const QString uid = createAccount();
-        writeProfile(uid);
+        m_cloud.writeProfile(uid);
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         ActivityModel a;
@@ -563,7 +551,7 @@ private slots:
     void anotherAccountSeesNothingOfTheFirst()
     {
         const QString first = createAccount();
-        writeProfile(first);
+        m_cloud.writeProfile(first);
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
         WeightRecordModel w;
@@ -583,7 +571,7 @@ private slots:
         QTRY_VERIFY(!user->hasProfile());
         QVERIFY(user->weightRecords().isEmpty());
         const QString second = createAccount("omar@example.com");
-        writeProfile(second);
+        m_cloud.writeProfile(second);
         QTRY_COMPARE(user->userModel() ? user->userModel()->userId : QString(), second);
         QVERIFY(user->weightRecords().isEmpty());
         QVERIFY(!user->getLatestWeightRecord());
@@ -593,7 +581,7 @@ private slots:
     {
         Clock::setFixed(QDateTime(QDate(2026, 1, 1), QTime(10, 0), QTimeZone("Asia/Riyadh")));
         const QString uid = createAccount();
-        writeProfile(uid, {{"birthDate", QVariant::fromValue(Timestamp::fromDateTime(
+        m_cloud.writeProfile(uid, {{"birthDate", QVariant::fromValue(Timestamp::fromDateTime(
                                              QDateTime(QDate(2025, 12, 31), QTime(12, 0), QTimeZone("Asia/Riyadh"))))}});
         UserController *user = userController();
         QTRY_VERIFY(user->hasProfile());
@@ -603,7 +591,7 @@ private slots:
     void pendingRequestsAreCounted()
     {
         const QString uid = createAccount();
-        writeProfile(uid, {{"friends", QVariantMap{{"f1", true}, {"f2", false}}}});
+        m_cloud.writeProfile(uid, {{"friends", QVariantMap{{"f1", true}, {"f2", false}}}});
         const QVariant t = QVariant::fromValue(Timestamp::fromDateTime(m_start));
         const auto request = [&](const QString &from, const QString &to, const QString &status) {
             return QVariantMap{{"from_username", "a"}, {"to_username", "b"}, {"from_user_id", from},
@@ -612,8 +600,8 @@ private slots:
         QCoro::waitFor(m_db->collection("friendRequests").add(request("x", uid, "pending")));
         QCoro::waitFor(m_db->collection("friendRequests").add(request("y", uid, "accepted")));
         QCoro::waitFor(m_db->collection("friendRequests").add(request(uid, "z", "pending")));
-        writeProfile("f1");
-        writeProfile("f2");
+        m_cloud.writeProfile("f1");
+        m_cloud.writeProfile("f2");
         UserController *user = userController();
         QTRY_COMPARE(user->pendingIncomingRequestsCount(), 1);
         QCOMPARE(user->pendingOutgoingRequestsCount(), 1);

@@ -58,15 +58,8 @@ private slots:
         Registry::put(new MealInputHandler);
         QTRY_COMPARE(meals->lunchMeals().size(), 2);
 
-        AppRuntime::registerQmlTypes();
-        AppRuntime::registerRoutes();
         engine = std::make_unique<QQmlEngine>();
-        MealImages::attach(engine.get());
-        auto *i18n = new I18n(engine.get());
-        i18n->attach(engine.get());
-        engine->rootContext()->setContextProperty("Tr", i18n);
-        engine->rootContext()->setContextProperty("Nav", Navigator::instance());
-        engine->rootContext()->setContextProperty("Toast", AppToast::instance());
+        AppRuntime::prepareEngine(engine.get());
         QQmlComponent component(engine.get(), QUrl("qrc:/screens/home/HomeScreen.qml"));
         QObject *object = component.create();
         QVERIFY2(object, qPrintable(component.errorString()));

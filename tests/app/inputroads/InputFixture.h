@@ -42,18 +42,6 @@ struct InputFixture : LocalCloudFixture {
         Config::reset();
     }
 
-    // A readable profile of the signed-in user, with extra fields.
-    void writeProfile(const QVariantMap &extra = {})
-    {
-        UserModel m;
-        m.userId = uid;
-        m.name = QStringLiteral("Sara");
-        m.createdAt = Clock::now();
-        QVariantMap data = m.toFirestore();
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it) data.insert(it.key(), it.value());
-        QCoro::waitFor(db->doc("users/" + uid).set(data));
-    }
-
     // The controllers the roads need, in start-up order.
     MealInputHandler *startHandler()
     {

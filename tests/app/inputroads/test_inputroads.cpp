@@ -48,7 +48,7 @@ class InputRoadsTest : public QObject {
     UserController *signedInWithProfile(const QVariantMap &extra = {})
     {
         f.signUp();
-        f.writeProfile(extra);
+        f.writeProfile(f.uid, extra);
         auto *user = Registry::find<UserController>();
         [&] { QTRY_VERIFY(user->userModel().has_value()); }();
         return user;

@@ -46,14 +46,8 @@ public:
         Registry::put(new LanguageController);
         Registry::put(new UserController);
         Registry::put(new NavigationController);
-        AppRuntime::registerQmlTypes();
-        AppRuntime::registerRoutes();
         engine = std::make_unique<QQmlEngine>();
-        MealImages::attach(engine.get());
-        auto *i18n = new I18n(engine.get());
-        i18n->attach(engine.get());
-        engine->rootContext()->setContextProperty(QStringLiteral("Tr"), i18n);
-        engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
+        AppRuntime::prepareEngine(engine.get());
     }
 
     void tearDown()
