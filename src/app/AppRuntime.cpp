@@ -243,7 +243,7 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
 {
     registerQmlTypes();
     registerRoutes();
-    MealImages::attach(engine); // image cache and stored photos, before anything loads
+    MealImages::attach(engine); // image cache and stored photos, before any view is created
     auto *i18n = new I18n(engine);
     i18n->attach(engine);
     engine->rootContext()->setContextProperty(QStringLiteral("Tr"), i18n);
@@ -254,13 +254,14 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
 
 void AppRuntime::prepareView()
 {
+    registerQmlTypes(); // the preload resolves the view's imports against them
     m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_i18n = prepareEngine(m_engine.get());
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
     });
     preloadView(QUrl(QString::fromLatin1(rootViewUrl)));
+    m_i18n = prepareEngine(m_engine.get());
 }
 
 void AppRuntime::preloadView(const QUrl &url)
