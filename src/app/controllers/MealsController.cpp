@@ -45,12 +45,6 @@ void touch(ActivityType kind)
     if (auto *user = Registry::find<UserController>()) user->touchActivity(kind);
 }
 
-// The widget feed publishes on its own once it offers the call.
-template <class W> void startWidgetSync()
-{
-    if constexpr (requires { W::_sync(); }) W::_sync();
-}
-
 } // namespace
 
 const std::array<QString, 4> &MealsController::mealTypes()
@@ -330,7 +324,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     _sync();
 }
 
-void MealsController::_sync() { startWidgetSync<WidgetSync>(); }
+void MealsController::_sync() { WidgetSync::_sync(); }
 
 void MealsController::bumpRevision()
 {

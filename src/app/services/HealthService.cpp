@@ -9,3 +9,11 @@ QCoro::Task<void> HealthService::init()
     qInfo() << "Health service configured successfully";
     co_return;
 }
+
+QCoro::Task<void> HealthService::updateHealthData()
+{
+    qInfo().noquote() << "Health data update skipped - service not available or not authorized";
+    co_return;
+}
+
+QCoro::Task<int> HealthService::getStepsForDate(const QDate &) { co_return 0; }

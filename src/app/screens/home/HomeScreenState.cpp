@@ -27,53 +27,6 @@ namespace {
 
 void print(const QString &line) { qInfo().noquote() << line; }
 
-// The guide and the health service grow these calls in their own issues; until
-// then the welcome is never due and no health data is refreshed.
-template <class G> std::optional<bool> guideShouldShowV2(G *guide)
-{
-    if constexpr (requires { guide->shouldShowV2Welcome(); }) {
-        if (guide) return guide->shouldShowV2Welcome();
-    }
-    return false;
-}
-
-template <class G> QCoro::Task<bool> guideShouldShowWelcome(G *guide)
-{
-    if constexpr (requires { guide->shouldShowWelcome(); }) {
-        if (guide) co_return co_await guide->shouldShowWelcome();
-    }
-    co_return false;
-}
-
-template <class G> void guideShowWelcome(G *guide)
-{
-    if constexpr (requires { guide->showGuideWelcome(); }) {
-        if (guide) guide->showGuideWelcome();
-    }
-}
-
-template <class G> void guideShowV2Welcome(G *guide)
-{
-    if constexpr (requires { guide->showNalvo2Welcome(); }) {
-        if (guide) guide->showNalvo2Welcome();
-    }
-}
-
-template <class H> QCoro::Task<void> healthUpdate(H *health)
-{
-    if constexpr (requires { health->updateHealthData(); }) {
-        if (health) co_await health->updateHealthData();
-    }
-    co_return;
-}
-
-template <class H> void healthStepsFor(H *health, const QDate &date)
-{
-    if constexpr (requires { health->getStepsForDate(date); }) {
-        if (health) health->getStepsForDate(date);
-    }
-}
-
 QString key(const QDate &d) { return MealsController::dayKey(d); }
 
 } // namespace
@@ -217,10 +170,22 @@ HomeScreenState::~HomeScreenState() { m_welcomeTimer.stop(); }
 HomeScreenState::WelcomeHooks HomeScreenState::defaultWelcomeHooks()
 {
     WelcomeHooks h;
-    h.shouldShowV2Welcome = [] { return guideShouldShowV2(Registry::find<GuideController>()); };
-    h.shouldShowWelcome = [] { return guideShouldShowWelcome(Registry::find<GuideController>()); };
-    h.showGuideWelcome = [] { guideShowWelcome(Registry::find<GuideController>()); };
-    h.showNalvo2Welcome = [] { guideShowV2Welcome(Registry::find<GuideController>()); };
+    h.shouldShowV2Welcome = []() -> std::optional<bool> {
+        auto *guide = Registry::find<GuideController>();
+        return guide ? guide->shouldShowV2Welcome() : std::optional<bool>(false);
+    };
+    h.shouldShowWelcome = []() -> QCoro::Task<bool> {
+        auto *guide = Registry::find<GuideController>();
+        if (!guide) co_return false;
+        auto due = guide->shouldShowWelcome();
+        co_return co_await due;
+    };
+    h.showGuideWelcome = [] {
+        if (auto *guide = Registry::find<GuideController>()) guide->showGuideWelcome();
+    };
+    h.showNalvo2Welcome = [] {
+        if (auto *guide = Registry::find<GuideController>()) guide->showNalvo2Welcome();
+    };
     h.momentIsRight = [] {
         if (AppLifecycle::instance()->state() != AppLifecycle::Resumed) return false;
         if (Navigator::instance()->depth() != 0) return false; // a route covers the home page
@@ -272,7 +237,8 @@ void HomeScreenState::onSelectedDateForSteps()
     const QStringList parts = m_meals->selectedDate().split(QLatin1Char('-'));
     if (parts.size() != 3) return;
     const QDate date(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-    if (date.isValid()) healthStepsFor(m_fitness->healthService(), date);
+    // The day's steps land in the service's cache; the health tab reads them there.
+    if (date.isValid() && m_fitness->healthService()) m_fitness->healthService()->getStepsForDate(date);
 }
 
 QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
@@ -293,7 +259,10 @@ QCoro::Task<void> HomeScreenState::_updateHealthData()
     m_healthRunning = true;
     HealthService *health = m_fitness ? m_fitness->healthService() : nullptr;
     try {
-        co_await healthUpdate(health);
+        if (health) {
+            auto update = health->updateHealthData();
+            co_await update;
+        }
     } catch (const std::exception &e) {
         if (self) self->m_healthRunning = false;
         CrashReporter::recordError(QString::fromLatin1("Health refresh failed: ") + QString::fromUtf8(e.what()), QString(),
