@@ -70,8 +70,9 @@ void AppRuntime::registerControllers()
     Registry::put(new ThemeController);
     Registry::put(new LanguageController);
     Registry::put(new AuthController);
-    Registry::put(new UserController);
-    Registry::put(new MealsController);
+    auto *user = Registry::put(new UserController);
+    auto *meals = Registry::put(new MealsController);
+    connectControllers(user, meals);
     Registry::put(new SavedMealsController);
     Registry::put(new RecipesController);
     Registry::put(new MealPlansController);
@@ -84,6 +85,13 @@ void AppRuntime::registerControllers()
     auto *health = Registry::put(new HealthService);
     health->init(); // started, not waited for
     Registry::put(new LocationService);
+}
+
+void AppRuntime::connectControllers(UserController *user, MealsController *meals)
+{
+    // The meal log follows the photo meals of the friends flagged true.
+    connect(user, &UserController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
+    connect(meals, &MealsController::activityLogged, user, &UserController::touchActivity);
 }
 
 void AppRuntime::registerLateControllers()

@@ -1,6 +1,5 @@
 #include "controllers/MealsController.h"
 
-#include "controllers/UserController.h"
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
 #include "services/WidgetSync.h"
@@ -38,11 +37,6 @@ cloud::Database *database()
     cloud::Database *db = cloud::Database::instance();
     if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
     return db;
-}
-
-void touch(ActivityType kind)
-{
-    if (auto *user = Registry::find<UserController>()) user->touchActivity(kind);
 }
 
 } // namespace
@@ -394,7 +388,7 @@ QCoro::Task<QString> MealsController::addMeal(MealModel meal)
         throw;
     }
     print(QString::fromLatin1("Meal added: ") + id);
-    if (self) touch(ActivityType::meal);
+    if (self) emit self->activityLogged(ActivityType::meal);
     co_return id;
 }
 
@@ -413,7 +407,7 @@ QCoro::Task<void> MealsController::addMeals(QList<MealModel> meals)
         throw;
     }
     print(QString::fromLatin1("Batch added ") + QString::number(meals.size()) + QString::fromLatin1(" meals"));
-    if (self) touch(ActivityType::meal);
+    if (self) emit self->activityLogged(ActivityType::meal);
 }
 
 QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
@@ -434,7 +428,7 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
         print(QString::fromLatin1("Error adding water entry: ") + errorText(e));
         throw;
     }
-    if (self) touch(ActivityType::water);
+    if (self) emit self->activityLogged(ActivityType::water);
 }
 
 QCoro::Task<void> MealsController::updateMealFields(QString mealId, QVariantMap fields)

@@ -4,6 +4,7 @@
 #include "controllers/SignInAwareController.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
+#include "models/UserModel.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -111,6 +112,8 @@ signals:
     void waterEntriesChanged();
     void friendsMealsChanged();
     void revisionChanged();
+    // A meal or water entry was written for the signed-in user.
+    void activityLogged(ActivityType kind);
 
 protected:
     void onSignedIn(const QString &uid) override;

@@ -1,7 +1,6 @@
 #include "controllers/UserController.h"
 
 #include "cloud/Auth.h"
-#include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
@@ -411,8 +410,7 @@ QCoro::Task<void> UserController::fetchFriendsData()
             emit self->friendsDataChanged();
         }
         if (!self->m_userModel) co_return;
-        // The meal log follows the photo meals of the friends flagged true.
-        if (auto *meals = Registry::find<MealsController>()) meals->initializeFriendsMealsStreams(self->m_userModel->friends);
+        emit self->friendsChanged(self->m_userModel->friends);
     } catch (const std::exception &e) {
         print(QStringLiteral("Error fetching friends data: ") + errorText(e));
     }

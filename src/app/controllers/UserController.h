@@ -150,6 +150,8 @@ signals:
     void friendRequestsChanged();
     void processingRequestIdsChanged();
     void includeBurnedCaloriesChanged();
+    // The profile's friends were read: id -> whether their photo meals are followed.
+    void friendsChanged(const QMap<QString, bool> &friends);
 
 private:
     static void failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e);

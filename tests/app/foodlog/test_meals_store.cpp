@@ -4,6 +4,8 @@
 
 #include "FoodlogFixture.h"
 
+#include "AppRuntime.h"
+#include "controllers/UserController.h"
 #include "screens/home/HomeScreenState.h"
 #include "services/WidgetSync.h"
 
@@ -331,6 +333,27 @@ private slots:
         QCoro::waitFor(meals->addWater(250, dayKey(today)));
         QTRY_COMPARE(meals->waterEntries().size(), 1);
         QVERIFY(WidgetSync::syncRequests() > before);
+    }
+
+    // Where the app is assembled, the profile's friends reach the meal log's
+    // friend streams and a logged meal or water stamps the user's activity.
+    void controllersMeetInTheRuntime()
+    {
+        f.writeProfile(f.uid, {{"friends", QVariantMap{{"amal", true}, {"badr", false}}}});
+        auto *user = Registry::put(new UserController);
+        AppRuntime::connectControllers(user, meals);
+        f.put("meals/f1", FoodlogFixture::meal("amal", dayKey(Clock::today()), "lunch", 500, at(Clock::today())));
+        QTRY_COMPARE(meals->friendSubscriptionCount(), 1);
+        QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"amal"}));
+
+        QVERIFY(!user->lastActivityTouch(ActivityType::meal));
+        MealModel lunch = MealModel::fromFirestore("x", FoodlogFixture::meal(f.uid, dayKey(Clock::today()), "lunch", 400,
+                                                                              at(Clock::today())));
+        QCoro::waitFor(meals->addMeals({lunch}));
+        QVERIFY(user->lastActivityTouch(ActivityType::meal));
+        QVERIFY(!user->lastActivityTouch(ActivityType::water));
+        QCoro::waitFor(meals->addWater(250, dayKey(Clock::today())));
+        QVERIFY(user->lastActivityTouch(ActivityType::water));
     }
 
     void waterEntries()
