@@ -9,6 +9,7 @@
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -16,18 +17,6 @@
 // Tasks are held in a variable before co_await: GCC 12 destroys the
 // temporaries of a co_await expression twice.
 namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
-// "[code] message" for cloud errors, the text otherwise: what the logs show.
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-// The platform error's own words, for the texts users read.
-QString userText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->message();
-    return QString::fromUtf8(e.what());
-}
 
 cloud::Auth *auth()
 {
@@ -186,7 +175,7 @@ QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
         self->_dismissLoadingOverlay();
         print(QStringLiteral("Error fetching user data: ") + errorText(e));
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
     }
 }
 
@@ -348,7 +337,7 @@ QCoro::Task<void> AuthController::handleGoogleSignIn()
         if (!self) co_return;
         self->_dismissLoadingOverlay();
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_google_signin")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
         print(QStringLiteral("Google sign in error: ") + errorText(e));
         co_return;
     }

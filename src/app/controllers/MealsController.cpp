@@ -4,6 +4,8 @@
 #include "facility/Clock.h"
 #include "services/WidgetSync.h"
 #include "utils/Session.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -23,15 +25,6 @@ const QString kCamera = QStringLiteral("camera");
 const QString kTimestamp = QStringLiteral("timestamp");
 const QString kSlash = QStringLiteral("/");
 
-void print(const QString &line) { qInfo().noquote() << line; }
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->toString();
-    if (const auto *r = dynamic_cast<const RecordError *>(&e)) return r->toString();
-    return QString::fromUtf8(e.what());
-}
-
 cloud::Database *database()
 {
     cloud::Database *db = cloud::Database::instance();
@@ -46,20 +39,6 @@ const std::array<QString, 4> &MealsController::mealTypes()
     static const std::array<QString, 4> types{QStringLiteral("breakfast"), QStringLiteral("lunch"),
                                               QStringLiteral("dinner"), QStringLiteral("snack")};
     return types;
-}
-
-QString MealsController::dayKey(const QDate &date)
-{
-    // Asked for hundreds of days at a time (streak, strip), so written by hand.
-    if (!date.isValid()) return {};
-    int y, m, d;
-    date.getDate(&y, &m, &d);
-    if (y < 0 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd"));
-    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10),   u'-',
-                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10), u'-',
-                               char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 MealsController::MealsController(QObject *parent)
@@ -349,19 +328,9 @@ const QList<MealModel> &MealsController::typedMeals(MealType type) const
     return *cache;
 }
 
-QVariantList MealsController::toVariantList(const QList<MealModel> &meals)
-{
-    QVariantList out;
-    out.reserve(meals.size());
-    for (const MealModel &m : meals) out.append(QVariant::fromValue(m));
-    return out;
-}
-
 QVariantList MealsController::waterEntriesValue() const
 {
-    QVariantList out;
-    for (const WaterModel &w : m_waterEntries) out.append(QVariant::fromValue(w));
-    return out;
+    return toVariantList(m_waterEntries);
 }
 
 QVariantMap MealsController::friendsMealsValue() const
@@ -631,9 +600,7 @@ QVariantList MealsController::mealsByDateAndType(const QString &date, const QStr
 
 QVariantList MealsController::waterEntriesForDate(const QString &date) const
 {
-    QVariantList out;
-    for (const WaterModel &w : getWaterEntriesForDate(date)) out.append(QVariant::fromValue(w));
-    return out;
+    return toVariantList(getWaterEntriesForDate(date));
 }
 
 // ---------------------------------------------------------------- other operations

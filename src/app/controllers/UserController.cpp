@@ -8,6 +8,9 @@
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/Session.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/VariantList.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -21,10 +24,6 @@ namespace {
 
 const QString kUsers = QStringLiteral("users/");
 const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateCaloriesSheet.qml");
-
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-void print(const QString &line) { qInfo().noquote() << line; }
 
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }
@@ -483,7 +482,7 @@ QCoro::Task<void> UserController::updateOnboardingStatus()
             if (weight > 0) {
                 WeightRecordModel record;
                 record.userId = uid;
-                record.date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+                record.date = dayKey(Clock::today());
                 record.timestamp = Clock::now();
                 record.weight = weight;
                 record.unit = QStringLiteral("kg");
@@ -872,16 +871,12 @@ QVariant UserController::userModelValue() const
 
 QVariantList UserController::weightRecordsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_weightRecords) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_weightRecords);
 }
 
 QVariantList UserController::fitnessActivitiesValue() const
 {
-    QVariantList out;
-    for (const auto &a : m_fitnessActivities) out.append(QVariant::fromValue(a));
-    return out;
+    return toVariantList(m_fitnessActivities);
 }
 
 QVariantMap UserController::friendsDataValue() const
@@ -893,14 +888,10 @@ QVariantMap UserController::friendsDataValue() const
 
 QVariantList UserController::incomingRequestsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_incomingRequests) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_incomingRequests);
 }
 
 QVariantList UserController::outgoingRequestsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_outgoingRequests) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_outgoingRequests);
 }

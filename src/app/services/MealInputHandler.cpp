@@ -11,6 +11,7 @@
 #include "widgets/ManualEntrySheet.h"
 #include "widgets/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 #include <QVariantMap>
@@ -21,7 +22,7 @@ const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
 const char *const kPlaceholderSource = "qrc:/widgets/PlaceholderPage.qml";
 
-QString dayKeyOf(const QDateTime &t) { return t.toTimeZone(Clock::zone()).date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString dayKeyOf(const QDateTime &t) { return dayKey(t.toTimeZone(Clock::zone()).date()); }
 
 // A named route of a neighbouring screen; until that screen exists, a titled page.
 void openNamedOrPlaceholder(const QString &name, Navigator::Kind kind, const QVariantMap &props, const QString &titleKey)

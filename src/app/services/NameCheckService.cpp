@@ -2,6 +2,7 @@
 
 #include "cloud/Auth.h"
 #include "facility/Config.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -22,7 +23,7 @@ namespace {
 
 std::optional<QUrl> g_endpoint;
 
-void log(const QString &line) { qInfo().noquote() << QStringLiteral("[name-check] ") + line; }
+void log(const QString &line) { print(QStringLiteral("[name-check] ") + line); }
 
 QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 

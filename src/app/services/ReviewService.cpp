@@ -4,6 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "store/KeyValueStore.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -17,7 +18,6 @@ const QString kFirstView = QStringLiteral("first_home_view_timestamp");
 const QString kResponded = QStringLiteral("has_responded_to_review");
 const QString kRated = QStringLiteral("has_rated_app");
 
-void print(const QString &line) { qInfo().noquote() << line; }
 
 QString currentStack()
 {

@@ -2,6 +2,7 @@
 
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -39,7 +40,7 @@ int WeightRecordBottomSheet::selectedIndex() const
 QVariantList WeightRecordBottomSheet::datesValue() const
 {
     QVariantList out;
-    for (const QDateTime &d : m_dates) out.append(d.toString(QStringLiteral("yyyy-MM-dd")));
+    for (const QDateTime &d : m_dates) out.append(dayKey(d.date()));
     return out;
 }
 

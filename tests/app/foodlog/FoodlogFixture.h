@@ -14,6 +14,7 @@
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
+#include "utils/DayKey.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -71,5 +72,3 @@ inline QCoro::Task<bool> failsTask(QCoro::Task<void> task)
     co_return failed;
 }
 inline bool fails(QCoro::Task<void> task) { return QCoro::waitFor(failsTask(std::move(task))); }
-
-inline QString dayKey(const QDate &d) { return MealsController::dayKey(d); }

@@ -17,19 +17,13 @@
 #include "services/ReviewService.h"
 #include "translations/AppTranslations.h"
 #include "utils/NumberFormat.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
-QString key(const QDate &d) { return MealsController::dayKey(d); }
-
-} // namespace
 
 // ---------------------------------------------------------------- strip model
 
@@ -348,7 +342,7 @@ double HomeScreenState::burnedFor(const QString &dayKey) const
 
 void HomeScreenState::recompute()
 {
-    m_selectedDate = m_meals ? m_meals->selectedDate() : key(Clock::today());
+    m_selectedDate = m_meals ? m_meals->selectedDate() : dayKey(Clock::today());
     const bool hasProfile = m_user && m_user->userModel().has_value();
     const double goal = hasProfile ? m_user->userModel()->dailyCalories : 0;
     const double stripGoal = hasProfile ? m_user->userModel()->dailyCalories : kStripGoalWithoutProfile;
@@ -367,7 +361,7 @@ void HomeScreenState::recompute()
     for (const QDate &d : stripDays(today)) {
         DateStripModel::Entry e;
         e.date = d;
-        e.dayKey = key(d);
+        e.dayKey = dayKey(d);
         e.isToday = d == today;
         e.isSelected = e.dayKey == m_selectedDate;
         e.figures = calorieFigures(eatenOf(e.dayKey), stripGoal, burnedFor(e.dayKey));

@@ -11,6 +11,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -18,15 +19,6 @@
 #include <QPointer>
 
 namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->message().isEmpty() ? c->toString() : c->message();
-    if (const auto *h = dynamic_cast<const http::Error *>(&e)) return h->message();
-    return QString::fromUtf8(e.what());
-}
 
 // A failure whose text is shown to the user as it is.
 struct RetryFailure : std::runtime_error {
@@ -165,7 +157,7 @@ QCoro::Task<void> MealListItemState::runDelete()
         co_await store->deleteMeal(id);
     } catch (const std::exception &e) {
         ok = false;
-        message = errorText(e);
+        message = userErrorText(e);
     }
     if (!ok) AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), message);
     if (!self) co_return;
@@ -236,7 +228,7 @@ QCoro::Task<void> MealListItemState::_retryAnalysis(MealModel meal)
     } catch (const RetryFailure &e) {
         failure = e.text;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = userErrorText(e);
     }
     print(QString::fromLatin1("Error retrying meal analysis: ") + failure);
     QVariantMap params;

@@ -5,12 +5,9 @@
 #include "facility/Registry.h"
 #include "services/MealInputHandler.h"
 #include "utils/NumberFormat.h"
+#include "utils/Console.h"
 
 #include <QDebug>
-
-namespace {
-void print(const QString &line) { qInfo().noquote() << line; }
-} // namespace
 
 QList<RecordedMealsState::Option> RecordedMealsState::foodInputOptions(bool showSearch, bool isBeta)
 {
