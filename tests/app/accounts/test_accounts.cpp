@@ -61,16 +61,11 @@ class AccountsTest : public QObject {
     // The toast on screen: title, message and colours.
     QVariantMap currentToast()
     {
-        AppToast *t = AppToast::instance();
-        for (int row = 0; row < t->rowCount(); ++row) {
-            const QModelIndex i = t->index(row);
-            if (t->data(i, AppToast::IdRole).toInt() != t->currentId()) continue;
-            return {{"title", t->data(i, AppToast::TitleRole)},
-                    {"message", t->data(i, AppToast::MessageRole)},
-                    {"background", t->data(i, AppToast::BackgroundRole)},
-                    {"text", t->data(i, AppToast::TextColorRole)}};
-        }
-        return {};
+        if (!shownToast(AppToast::IdRole).isValid()) return {};
+        return {{"title", shownToast(AppToast::TitleRole)},
+                {"message", shownToast(AppToast::MessageRole)},
+                {"background", shownToast(AppToast::BackgroundRole)},
+                {"text", shownToast(AppToast::TextColorRole)}};
     }
 
     QString createAccount(const QString &email = kEmail)

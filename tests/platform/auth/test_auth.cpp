@@ -2,6 +2,7 @@
 #include "facility/Clock.h"
 
 #include "facility/SyncWait.h"
+#include "support/ErrorCode.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -16,18 +17,6 @@ using cloud::Auth;
 using cloud::User;
 
 namespace {
-
-// The error code an operation ends with; "" when it succeeds.
-template <typename Fn>
-QString codeOf(Fn &&fn)
-{
-    try {
-        fn();
-        return {};
-    } catch (const cloud::AuthError &e) {
-        return e.code();
-    }
-}
 
 const QString kEmail = QStringLiteral("ana@example.com");
 const QString kPassword = QStringLiteral("secret1");
@@ -107,7 +96,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, code);
 
-        const QString got = codeOf([&] {
+        const QString got = codeOf<cloud::AuthError>([&] {
             if (op == "signIn")
                 syncWait(m_auth->signInWithEmailAndPassword(email, password));
             else if (op == "signUp")
@@ -191,9 +180,9 @@ private slots:
         syncWait(m_auth->deleteCurrentUser());
         QCOMPARE(changed.size(), 1);
         QVERIFY(!m_auth->currentUser());
-        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
                  QStringLiteral("user-not-found"));
-        QCOMPARE(codeOf([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
         // The address is free again.
         syncWait(m_auth->createUserWithEmailAndPassword(kEmail, QStringLiteral("other-secret")));
     }
@@ -217,7 +206,7 @@ private slots:
 
     void tokensRefreshOnDemandAndByForce()
     {
-        QCOMPARE(codeOf([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
         const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
         const QByteArray secret = Auth::loadOrCreateSecret(m_dir.path());
         const qint64 t0 = Clock::nowMs() / 1000;
