@@ -6,10 +6,12 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
+#include "services/ProfileDocument.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 #include "utils/Console.h"
+#include "utils/CloudAccess.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -23,13 +25,6 @@ cloud::Auth *auth()
     auto *a = cloud::Auth::instance();
     if (!a) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No authentication service"));
     return a;
-}
-
-cloud::Database *database()
-{
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
 }
 
 QString signUpKey(const QString &email) { return email.toLower(); }
@@ -276,7 +271,7 @@ QCoro::Task<void> AuthController::_createUserDocument(cloud::User user, QString 
     profile.authProvider = QStringLiteral("email");
     profile.createdAt = Clock::now();
     try {
-        auto creation = UserController::createProfileIfAbsent(profile, /*keepTypedName=*/true);
+        auto creation = ProfileDocument::createProfileIfAbsent(profile, /*keepTypedName=*/true);
         co_await creation;
     } catch (const std::exception &e) {
         if (self) self->_dismissLoadingOverlay();

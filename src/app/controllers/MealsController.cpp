@@ -6,6 +6,7 @@
 #include "utils/Session.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
+#include "utils/CloudAccess.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -24,13 +25,6 @@ const QString kSource = QStringLiteral("source");
 const QString kCamera = QStringLiteral("camera");
 const QString kTimestamp = QStringLiteral("timestamp");
 const QString kSlash = QStringLiteral("/");
-
-cloud::Database *database()
-{
-    cloud::Database *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
-}
 
 } // namespace
 

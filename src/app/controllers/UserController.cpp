@@ -11,6 +11,8 @@
 #include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/VariantList.h"
+#include "services/ProfileDocument.h"
+#include "utils/CloudAccess.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -27,13 +29,6 @@ const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateC
 
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }
-
-cloud::Database *database()
-{
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
-}
 
 } // namespace
 
@@ -215,35 +210,6 @@ void UserController::_applyProfile(const UserModel &model, const QVariantMap &ra
     _profileWorker();
 }
 
-QCoro::Task<bool> UserController::createProfileIfAbsent(UserModel model, bool keepTypedName)
-{
-    cloud::Database *db = database();
-    const cloud::DocumentReference ref = db->doc(kUsers + model.userId);
-    const QVariantMap data = model.toFirestore();
-    const QString name = model.name;
-    const auto createIfAbsent = [ref, data, name, keepTypedName](cloud::Transaction &tx) -> QCoro::Task<bool> {
-        auto read = tx.get(ref);
-        const cloud::DocumentSnapshot snap = co_await read;
-        if (!snap.exists()) {
-            tx.set(ref, data);
-            co_return true;
-        }
-        // The other creator came first: a name typed at sign-up still
-        // replaces its empty one.
-        if (keepTypedName && !name.isEmpty()) {
-            const QVariant stored = snap.get(QStringLiteral("name"));
-            if (cloud::valueType(stored) != cloud::ValueType::Text || stored.toString().isEmpty())
-                tx.update(ref, {{QStringLiteral("name"), name}});
-        }
-        co_return false;
-    };
-    auto transaction = db->runTransaction(createIfAbsent);
-    const bool created = co_await transaction;
-    // The device is tied to the account as soon as its profile exists.
-    if (created) PushService::login(model.userId);
-    co_return created;
-}
-
 // A profile operation failed: print it, keep it as the error, end the busy state.
 void UserController::failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e)
 {
@@ -265,7 +231,7 @@ QCoro::Task<void> UserController::_createMissingProfile(QString uid, quint64 gen
     model.authProvider = QStringLiteral("firebase");
     model.createdAt = Clock::now();
     try {
-        auto creation = createProfileIfAbsent(model, false);
+        auto creation = ProfileDocument::createProfileIfAbsent(model, false);
         const bool created = co_await creation;
         if (!self || self->m_generation != generation) co_return;
         // When the document was made elsewhere its snapshot brings it.

@@ -86,12 +86,6 @@ public:
     QCoro::Task<void> setCoach(int coachId);
     int getAge() const;
 
-    // Writes a new profile only when none exists, in one transaction, so two
-    // creators racing for a new account never overwrite each other. With
-    // keepTypedName, an existing profile whose name is still empty takes
-    // model.name. True when this call created the document.
-    static QCoro::Task<bool> createProfileIfAbsent(UserModel model, bool keepTypedName);
-
     // --- weights
     QCoro::Task<void> addWeightRecord(WeightRecordModel record);
     QCoro::Task<void> deleteWeightRecord(QString recordId);

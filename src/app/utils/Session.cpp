@@ -2,6 +2,7 @@
 
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
+#include "utils/CloudAccess.h"
 
 namespace Session {
 
@@ -36,8 +37,7 @@ QCoro::Task<void> signOut()
 
 QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
 {
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QString::fromLatin1("unavailable"), QString::fromLatin1("No database"));
+    cloud::Database *db = database();
     QVariantMap fields;
     fields.insert(field, value);
     const QString path = QString::fromLatin1("users/") + uid;

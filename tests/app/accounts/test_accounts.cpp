@@ -10,6 +10,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/auth/MainAuthPageState.h"
+#include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
@@ -278,7 +279,7 @@ private slots:
             fallback.userId = account.uid;
             fallback.authProvider = "firebase";
             fallback.createdAt = Clock::now();
-            QVERIFY(QCoro::waitFor(UserController::createProfileIfAbsent(fallback, false)));
+            QVERIFY(QCoro::waitFor(ProfileDocument::createProfileIfAbsent(fallback, false)));
             QCoro::waitFor(m_auth->signOut());
         }
         if (retryBySignUp) QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
@@ -321,7 +322,7 @@ private slots:
         mine.name = "Sara";
         mine.authProvider = "email";
         mine.createdAt = Clock::now();
-        QTEST(QCoro::waitFor(UserController::createProfileIfAbsent(mine, true)), "created");
+        QTEST(QCoro::waitFor(ProfileDocument::createProfileIfAbsent(mine, true)), "created");
         const QVariantMap p = doc("users/" + uid);
         QTEST(p.value("name").toString(), "name");
         QTEST(p.value("authProvider").toString(), "provider");
