@@ -16,8 +16,6 @@
 #include <QDebug>
 #include <QPointer>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
 
 cloud::Auth *auth()

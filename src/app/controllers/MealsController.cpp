@@ -344,7 +344,8 @@ QCoro::Task<QString> MealsController::addMeal(MealModel meal)
     QString id;
     try {
         const cloud::CollectionReference meals = database()->collection(kMeals);
-        const cloud::DocumentReference ref = co_await meals.add(data);
+        auto adding = meals.add(data);
+        const cloud::DocumentReference ref = co_await adding;
         id = ref.id();
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding meal: ") + errorText(e));
@@ -364,7 +365,8 @@ QCoro::Task<void> MealsController::addMeals(QList<MealModel> meals)
         const cloud::CollectionReference collection = db->collection(kMeals);
         cloud::WriteBatch batch = db->batch();
         for (const MealModel &meal : std::as_const(meals)) batch.set(collection.doc(), meal.toFirestore());
-        co_await batch.commit();
+        auto commit = batch.commit();
+        co_await commit;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding meals: ") + errorText(e));
         throw;
@@ -386,7 +388,8 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
     try {
         const QVariantMap data = entry.toFirestore();
         const cloud::CollectionReference water = database()->collection(kWater);
-        co_await water.add(data);
+        auto adding = water.add(data);
+        co_await adding;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding water entry: ") + errorText(e));
         throw;
@@ -398,7 +401,8 @@ QCoro::Task<void> MealsController::updateMealFields(QString mealId, QVariantMap 
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kMeals + kSlash + mealId);
-        co_await ref.update(fields);
+        auto write = ref.update(fields);
+        co_await write;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error updating meal fields: ") + errorText(e));
         throw;
@@ -409,7 +413,8 @@ QCoro::Task<void> MealsController::deleteMeal(QString mealId)
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kMeals + kSlash + mealId);
-        co_await ref.remove();
+        auto removal = ref.remove();
+        co_await removal;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error deleting meal: ") + errorText(e));
         throw;
@@ -422,7 +427,8 @@ QCoro::Task<void> deleteWaterDocument(QPointer<MealsController> self, QString en
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kWater + kSlash + entryId);
-        co_await ref.remove();
+        auto removal = ref.remove();
+        co_await removal;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error deleting water entry: ") + errorText(e));
         co_return;
@@ -684,7 +690,8 @@ QCoro::Task<void> MealsController::ensureDataLoaded()
     while (self && self->m_store.all.isEmpty() && attempts < 10) {
         ++attempts;
         print(QString::fromUtf8("⏳ Attempt ") + QString::number(attempts) + QString::fromLatin1("/10 waiting for data..."));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(500));
+        co_await pause;
         if (!self) co_return;
         print(QString::fromUtf8("📊 After delay - allMeals length: ") + QString::number(self->m_store.all.size()));
     }

@@ -20,8 +20,6 @@
 
 #include <algorithm>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
 
 const QString kUsers = QStringLiteral("users/");

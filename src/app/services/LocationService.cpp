@@ -69,7 +69,8 @@ QCoro::Task<void> LocationService::refreshIfStale()
     options.timeoutMs = kTimeoutMs;
     options.network = m_network;
     try {
-        const http::Response reply = co_await http::get(endpoint(), options);
+        auto read = http::get(endpoint(), options);
+        const http::Response reply = co_await read;
         if (!self)
             co_return;
         if (reply.status != 200) {

@@ -135,7 +135,8 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
     if (!user || !user->userModel() || !user->userModel()->currentWeight) co_return;
     const UserModel profile = *user->userModel();
 
-    const std::optional<WeightEntry> entry = co_await WeightRecordBottomSheet::show(*profile.currentWeight);
+    auto sheet = WeightRecordBottomSheet::show(*profile.currentWeight);
+    const std::optional<WeightEntry> entry = co_await sheet;
     if (!entry || !user) co_return;
 
     auto *nav = Navigator::instance();
@@ -154,7 +155,8 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
         record.source = QString::fromLatin1("manual");
 
         overlay = LoadingOverlay::open();
-        co_await user->addWeightRecord(record);
+        auto addWeightRecord = user->addWeightRecord(record);
+        co_await addWeightRecord;
         if (!user) throw std::runtime_error("the profile went away");
 
         // An entry for a day before the newest record stays history only.
@@ -163,13 +165,16 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
             closeOverlay();
             co_return;
         }
-        co_await user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
+        auto updateField = user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
+        co_await updateField;
         closeOverlay();
         if (!user) co_return;
-        const bool recompute = co_await user->showRecalculateCaloriesDialog();
+        auto dialog = user->showRecalculateCaloriesDialog();
+        const bool recompute = co_await dialog;
         if (recompute && user) {
             overlay = LoadingOverlay::open();
-            co_await user->recalculateAndUpdateCalories();
+            auto recalculateAndUpdateCalories = user->recalculateAndUpdateCalories();
+            co_await recalculateAndUpdateCalories;
             closeOverlay();
         }
     } catch (const std::exception &e) {

@@ -17,8 +17,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
 
 std::optional<QUrl> g_endpoint;

@@ -27,8 +27,6 @@ void listen(QObject *context, std::function<void(const QString &uid)> listener)
 
 QCoro::Task<void> signOut()
 {
-    // Tasks are held in variables before co_await: g++ 12 destroys the
-    // temporaries of a co_await expression twice.
     if (auto *auth = cloud::Auth::instance()) {
         auto task = auth->signOut();
         co_await task;

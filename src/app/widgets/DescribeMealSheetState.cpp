@@ -113,7 +113,8 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         if (!user) throw SendError(AppTranslations::tr(QString::fromLatin1("common.authError")));
         QString token;
         try {
-            token = co_await auth->getIdToken(false);
+            auto tokenRead = auth->getIdToken(false);
+            token = co_await tokenRead;
         } catch (const std::exception &) {
             token.clear();
         }
@@ -124,7 +125,8 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         const auto *meals = Registry::find<MealsController>();
         const QString date = meals ? meals->selectedDate() : QString();
         const QByteArray body = requestBody(description, user->uid, token, m_mealType, date, languageCode());
-        const http::Response response = co_await http::postJson(endpoint(), body); // Content-Type: application/json
+        auto request = http::postJson(endpoint(), body); // Content-Type: application/json
+        const http::Response response = co_await request;
         if (const std::optional<QString> error = replyError(response.status, response.body)) throw SendError(*error);
         accepted = true;
     } catch (const SendError &e) {

@@ -300,7 +300,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
             m_scripts.erase(it);
     }
     if (script.delayMs > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        co_await pause;
         if (!self || !socket)
             co_return;
     }
@@ -380,7 +381,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
     if (route.kind == Kind::Stream) {
         BackendStream stream(socket);
         try {
-            co_await route.streamHandler(std::move(call), &stream);
+            auto streaming = route.streamHandler(std::move(call), &stream);
+            co_await streaming;
         } catch (const std::exception &e) {
             stream.fail(BackendReply::error(500, QString::fromUtf8(e.what())));
         }
@@ -390,7 +392,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
 
     BackendReply reply;
     try {
-        reply = co_await route.handler(std::move(call));
+        auto handling = route.handler(std::move(call));
+        reply = co_await handling;
     } catch (const std::exception &e) {
         reply = BackendReply::error(500, QString::fromUtf8(e.what()));
     }

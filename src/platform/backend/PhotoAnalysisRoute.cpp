@@ -40,17 +40,19 @@ QVariantMap processingFields()
 // Runs after the answer went out, as the real service would.
 QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString notes, QString lang, int delayMs)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    co_await pause;
     if (!db) co_return;
     try {
         const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        const cloud::DocumentSnapshot snap = co_await ref.get();
+        auto read = ref.get();
+        const cloud::DocumentSnapshot snap = co_await read;
         if (!snap.exists() || !db) co_return; // deleted meanwhile
         const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, snap.data()), lang);
-        // Temporaries stay out of the co_await expression (g++ 12 destroys some twice).
         const QVariantMap fields = analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
                                             : failedFields(notRecognisedMessage(lang));
-        co_await ref.update(fields);
+        auto write = ref.update(fields);
+        co_await write;
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Photo analysis of ") + docId + QString::fromLatin1(" failed: ") +
                                  QString::fromUtf8(e.what());
@@ -66,13 +68,15 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
 
     const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-    const cloud::DocumentSnapshot snap = co_await ref.get();
+    auto read = ref.get();
+    const cloud::DocumentSnapshot snap = co_await read;
     if (!snap.exists()) co_return BackendReply::error(404, QString::fromLatin1("Meal not found"));
     if (snap.get(QString::fromLatin1("userId")).toString() != call.uid)
         co_return BackendReply::error(403, QString::fromLatin1("The meal does not belong to the caller"));
 
     const QVariantMap processing = processingFields();
-    co_await ref.update(processing);
+    auto write = ref.update(processing);
+    co_await write;
     const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
     completeLater(QPointer<cloud::Database>(db), docId, call.json.value(QLatin1String("notes")).toString(), lang,
                   delayMs);

@@ -58,11 +58,13 @@ QVariantMap processingMeal(const QString &uid, const QString &description, const
 QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString description, QString lang,
                                 int delayMs)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    auto pause = QCoro::sleepFor(std::chrono::milliseconds(delayMs));
+    co_await pause;
     if (!db) co_return;
     try {
         const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        const cloud::DocumentSnapshot snap = co_await ref.get();
+        auto read = ref.get();
+        const cloud::DocumentSnapshot snap = co_await read;
         if (!db || !snap.exists()) co_return; // deleted meanwhile
         const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
         QVariantMap fields;
@@ -72,7 +74,8 @@ QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QSt
             fields.insert(QString::fromLatin1("status"), QString::fromLatin1("failed"));
             fields.insert(QString::fromLatin1("error_message"), descriptionNotRecognisedMessage(lang));
         }
-        co_await ref.update(fields);
+        auto write = ref.update(fields);
+        co_await write;
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Text analysis of ") + docId + QString::fromLatin1(" failed: ") +
                                  QString::fromUtf8(e.what());
@@ -100,8 +103,9 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
     // The owner is the token's user, whatever the body says.
-    const cloud::DocumentReference ref =
-        co_await db->collection(QString::fromLatin1("meals")).add(processingMeal(call.uid, description, mealType, date));
+    const cloud::CollectionReference meals = db->collection(QString::fromLatin1("meals"));
+    auto adding = meals.add(processingMeal(call.uid, description, mealType, date));
+    const cloud::DocumentReference ref = co_await adding;
     completeLater(QPointer<cloud::Database>(db), ref.id(), description, lang, delayMs);
 
     QJsonObject answer;

@@ -341,7 +341,8 @@ QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString pa
                         QStringLiteral("The email address is already in use by another account."));
 
     QPointer<Auth> self(this);
-    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    auto work = QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    const QByteArray hash = co_await work;
     if (!self)
         throw closedError();
     if (hash.isEmpty())
@@ -375,7 +376,8 @@ QCoro::Task<User> Auth::signInWithEmailAndPassword(QString email, QString passwo
                         QStringLiteral("There is no user record corresponding to this identifier."));
 
     QPointer<Auth> self(this);
-    const bool ok = co_await QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    auto work = QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    const bool ok = co_await work;
     if (!self)
         throw closedError();
     if (!ok)

@@ -240,9 +240,11 @@ QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
     const std::shared_ptr<ReviewService> review = m_review;
     if (!review) co_return;
     print(QString::fromLatin1("HomeScreen: Initializing review logic"));
-    co_await review->recordFirstView();
+    auto recordFirstView = review->recordFirstView();
+    co_await recordFirstView;
     print(QString::fromLatin1("HomeScreen: First view recorded"));
-    co_await review->checkAndRequestReview();
+    auto checkAndRequestReview = review->checkAndRequestReview();
+    co_await checkAndRequestReview;
     print(QString::fromLatin1("HomeScreen: Review check completed"));
 }
 
@@ -254,8 +256,8 @@ QCoro::Task<void> HomeScreenState::_updateHealthData()
     HealthService *health = m_fitness ? m_fitness->healthService() : nullptr;
     try {
         if (health) {
-            auto update = health->updateHealthData();
-            co_await update;
+            auto write = health->updateHealthData();
+            co_await write;
         }
     } catch (const std::exception &e) {
         if (self) self->m_healthRunning = false;
@@ -273,7 +275,8 @@ QCoro::Task<void> HomeScreenState::_armGuideWelcome()
     QPointer<HomeScreenState> self(this);
     const std::optional<bool> v2 = m_hooks.shouldShowV2Welcome();
     if (v2.has_value() && !*v2) {
-        const bool due = co_await m_hooks.shouldShowWelcome();
+        auto shouldShowWelcome = m_hooks.shouldShowWelcome();
+        const bool due = co_await shouldShowWelcome;
         if (!self || !due) co_return;
     }
     if (!self) co_return;
@@ -307,7 +310,8 @@ QCoro::Task<void> HomeScreenState::_tryShowWelcome()
     if (!m_welcomeArmed) co_return;
     QPointer<HomeScreenState> self(this);
     if (m_hooks.momentIsRight()) {
-        const bool due = co_await m_hooks.shouldShowWelcome();
+        auto shouldShowWelcome = m_hooks.shouldShowWelcome();
+        const bool due = co_await shouldShowWelcome;
         if (!self) co_return;
         if (due) {
             if (self->m_welcomeArmed) {

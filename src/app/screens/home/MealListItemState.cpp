@@ -93,22 +93,24 @@ QCoro::Task<void> sendRetry(MealModel meal)
     QString token;
     if (auth && auth->currentUser()) {
         try {
-            token = co_await auth->getIdToken(false);
+            auto tokenRead = auth->getIdToken(false);
+            token = co_await tokenRead;
         } catch (const std::exception &) {
             token.clear();
         }
     }
     if (token.isEmpty()) throw RetryFailure(QString::fromLatin1("Authentication token not available"));
 
-    // Temporaries stay out of the co_await expressions (g++ 12 destroys some twice).
     const QVariantMap pending = statusFields(QString::fromLatin1("pending"), QVariant::fromValue(nullptr));
-    co_await meals()->updateMealFields(meal.id, pending);
+    auto updateMealFields = meals()->updateMealFields(meal.id, pending);
+    co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("common.processing")),
                    AppTranslations::tr(QString::fromLatin1("meals.retryingAnalysis")), processingToast());
 
     const QByteArray body = MealListItemState::retryRequestBody(meal, token, MealListItemState::currentLanguageCode());
     const QUrl url = MealListItemState::photoAnalysisUrl();
-    const http::Response response = co_await http::postJson(url, body);
+    auto request = http::postJson(url, body);
+    const http::Response response = co_await request;
     print(QString::fromLatin1("Retry analysis function call: ") + QString::number(response.status) +
           QString::fromLatin1(" - ") + QString::fromUtf8(response.body));
     if (response.status >= 200 && response.status <= 299) co_return;
@@ -154,7 +156,8 @@ QCoro::Task<void> MealListItemState::runDelete()
     QString message;
     try {
         MealsController *store = meals();
-        co_await store->deleteMeal(id);
+        auto deleteMeal = store->deleteMeal(id);
+        co_await deleteMeal;
     } catch (const std::exception &e) {
         ok = false;
         message = userErrorText(e);
@@ -171,7 +174,8 @@ void MealListItemState::retry()
     const MealModel meal = m_meal;
     [](MealModel m) -> QCoro::Task<void> {
         try {
-            co_await MealListItemState::_retryAnalysis(m);
+            auto retry = MealListItemState::_retryAnalysis(m);
+            co_await retry;
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromLatin1("Retry of meal ") + m.id +
                                            QString::fromLatin1(" could not be marked failed: ") + QString::fromUtf8(e.what()),
@@ -223,7 +227,8 @@ QCoro::Task<void> MealListItemState::_retryAnalysis(MealModel meal)
 {
     QString failure;
     try {
-        co_await sendRetry(meal);
+        auto sending = sendRetry(meal);
+        co_await sending;
         co_return;
     } catch (const RetryFailure &e) {
         failure = e.text;
@@ -236,6 +241,7 @@ QCoro::Task<void> MealListItemState::_retryAnalysis(MealModel meal)
     // A failure of this update is the caller's to report.
     const QVariantMap failed =
         statusFields(QString::fromLatin1("failed"), AppTranslations::tr(QString::fromLatin1("meals.retryError"), params));
-    co_await meals()->updateMealFields(meal.id, failed);
+    auto updateMealFields = meals()->updateMealFields(meal.id, failed);
+    co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("meals.retryErrorTitle")), failure, failureToast());
 }
