@@ -1,16 +1,13 @@
 #include "backend/PhotoAnalysisRoute.h"
 
+#include "backend/AnalysisCompletion.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 
-#include <QCoroTimer>
-#include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
-
-#include <chrono>
 
 namespace {
 
@@ -26,37 +23,10 @@ QString textToAnalyse(const QString &requestNotes, const QVariantMap &meal)
     return {};
 }
 
-QVariantMap failedFields(const QString &message)
-{
-    return {{QStringLiteral("status"), QStringLiteral("failed")}, {QStringLiteral("error_message"), message}};
-}
-
 QVariantMap processingFields()
 {
     return {{QStringLiteral("status"), QStringLiteral("processing")},
             {QStringLiteral("error_message"), QVariant::fromValue(nullptr)}};
-}
-
-// Runs after the answer went out, as the real service would.
-QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString notes, QString lang, int delayMs)
-{
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    co_await pause;
-    if (!db) co_return;
-    try {
-        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        auto read = ref.get();
-        const cloud::DocumentSnapshot snap = co_await read;
-        if (!snap.exists() || !db) co_return; // deleted meanwhile
-        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, snap.data()), lang);
-        const QVariantMap fields = analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
-                                            : failedFields(notRecognisedMessage(lang));
-        auto write = ref.update(fields);
-        co_await write;
-    } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Photo analysis of ") + docId + QString::fromLatin1(" failed: ") +
-                                 QString::fromUtf8(e.what());
-    }
 }
 
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
@@ -78,8 +48,14 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     auto write = ref.update(processing);
     co_await write;
     const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
-    completeLater(QPointer<cloud::Database>(db), docId, call.json.value(QLatin1String("notes")).toString(), lang,
-                  delayMs);
+    const QString notes = call.json.value(QLatin1String("notes")).toString();
+    completeMealLater(QPointer<cloud::Database>(db), docId, delayMs, QString::fromLatin1("Photo analysis"),
+                      [notes, lang](const QVariantMap &meal) {
+                          const std::optional<FoodAnalysis> analysis =
+                              FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
+                          return analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
+                                          : failedAnalysisFields(notRecognisedMessage(lang));
+                      });
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));

@@ -1,18 +1,15 @@
 #include "backend/TextAnalysisRoute.h"
 
+#include "backend/AnalysisCompletion.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 
-#include <QCoroTimer>
 #include <QDate>
-#include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
-
-#include <chrono>
 
 namespace {
 
@@ -54,34 +51,6 @@ QVariantMap processingMeal(const QString &uid, const QString &description, const
     };
 }
 
-// Runs after the answer went out, as the real service would.
-QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString description, QString lang,
-                                int delayMs)
-{
-    auto pause = QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    co_await pause;
-    if (!db) co_return;
-    try {
-        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        auto read = ref.get();
-        const cloud::DocumentSnapshot snap = co_await read;
-        if (!db || !snap.exists()) co_return; // deleted meanwhile
-        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
-        QVariantMap fields;
-        if (analysis) {
-            fields = completedAnalysisFields(*analysis, CalorieFormat::Whole);
-        } else {
-            fields.insert(QString::fromLatin1("status"), QString::fromLatin1("failed"));
-            fields.insert(QString::fromLatin1("error_message"), descriptionNotRecognisedMessage(lang));
-        }
-        auto write = ref.update(fields);
-        co_await write;
-    } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Text analysis of ") + docId + QString::fromLatin1(" failed: ") +
-                                 QString::fromUtf8(e.what());
-    }
-}
-
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
 {
     const QJsonValue descriptionValue = call.json.value(QLatin1String("food_description"));
@@ -106,7 +75,12 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     const cloud::CollectionReference meals = db->collection(QString::fromLatin1("meals"));
     auto adding = meals.add(processingMeal(call.uid, description, mealType, date));
     const cloud::DocumentReference ref = co_await adding;
-    completeLater(QPointer<cloud::Database>(db), ref.id(), description, lang, delayMs);
+    completeMealLater(QPointer<cloud::Database>(db), ref.id(), delayMs, QString::fromLatin1("Text analysis"),
+                      [description, lang](const QVariantMap &) {
+                          const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
+                          return analysis ? completedAnalysisFields(*analysis, CalorieFormat::Whole)
+                                          : failedAnalysisFields(descriptionNotRecognisedMessage(lang));
+                      });
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
