@@ -44,6 +44,7 @@
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
 #include "screens/home/MainNavigationState.h"
+#include "utils/Console.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -125,7 +126,7 @@ bool AppRuntime::initCloud(QString *error)
     try {
         syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
     } catch (const std::exception &e) {
-        if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + QString::fromUtf8(e.what());
+        if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + errorText(e);
         return false;
     }
     trace("storage and seed");
@@ -190,7 +191,7 @@ bool AppRuntime::start(QString *error)
     try {
         if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
     } catch (const std::exception &e) {
-        qInfo().noquote() << QStringLiteral("Error initializing cameras: ") + QString::fromUtf8(e.what());
+        print(QStringLiteral("Error initializing cameras: ") + errorText(e));
     }
     trace("step 6");
     // 6. Controllers.

@@ -1,4 +1,5 @@
 #include "services/HealthService.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 
@@ -12,7 +13,7 @@ QCoro::Task<void> HealthService::init()
 
 QCoro::Task<void> HealthService::updateHealthData()
 {
-    qInfo().noquote() << "Health data update skipped - service not available or not authorized";
+    print("Health data update skipped - service not available or not authorized");
     co_return;
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
 #include "utils/DayKey.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QVariantMap>
@@ -179,8 +180,8 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
         }
     } catch (const std::exception &e) {
         closeOverlay();
-        const QString error = QString::fromUtf8(e.what());
-        qInfo().noquote() << QString::fromLatin1("Error updating weight: ") + error;
+        const QString error = errorText(e);
+        print(QString::fromLatin1("Error updating weight: ") + error);
         AppToast::show(QString::fromLatin1("Error"), QString::fromLatin1("Failed to update weight: ") + error);
     }
 }

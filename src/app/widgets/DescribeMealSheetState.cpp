@@ -9,6 +9,7 @@
 #include "http/Http.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -130,14 +131,14 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         if (const std::optional<QString> error = replyError(response.status, response.body)) throw SendError(*error);
         accepted = true;
     } catch (const SendError &e) {
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + e.message();
+        print(QString::fromLatin1("Error analyzing meal: ") + e.message());
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const http::Error &e) {
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + e.message();
+        print(QString::fromLatin1("Error analyzing meal: ") + e.message());
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + message;
+        const QString message = errorText(e);
+        print(QString::fromLatin1("Error analyzing meal: ") + message);
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), message);
     }
     if (!self) co_return accepted;

@@ -3,6 +3,7 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "utils/DayKey.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -59,8 +60,8 @@ void WeightRecordBottomSheet::_updateValue(int digit)
         setValue(d);
         return;
     }
-    qInfo().noquote() << QStringLiteral("digit: ") + d;
-    qInfo().noquote() << QStringLiteral("value: ") + _value;
+    print(QStringLiteral("digit: ") + d);
+    print(QStringLiteral("value: ") + _value);
     if (_value == QLatin1String("0") || _value == QLatin1String("0.0")) {
         setValue(d);
         return;
