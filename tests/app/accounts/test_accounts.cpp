@@ -295,6 +295,32 @@ private slots:
         QCOMPARE(PushService::externalId(), m_auth->currentUser()->uid);
     }
 
+    // The typed name outlives a restart (new controllers and stores on the
+    // same data folder) until the profile exists.
+    void signUpNameSurvivesARestart_data()
+    {
+        QTest::addColumn<bool>("signedInAtRestart"); // stopped before the sign-out
+        QTest::newRow("signed out, then sign in") << false;
+        QTest::newRow("still signed in") << true;
+    }
+    void signUpNameSurvivesARestart()
+    {
+        QFETCH(bool, signedInAtRestart);
+        m_db->failNextCommit();
+        QCoro::waitFor(authController()->handleEmailSignUp(kEmail, kPassword, "Sara"));
+        QVERIFY(!m_auth->currentUser());
+        if (signedInAtRestart) QCoro::waitFor(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+
+        Registry::resetForTests();
+        LightStore::resetForTests();
+        AuthController *auth = authController();
+        userController();
+        if (!signedInAtRestart) QCoro::waitFor(auth->handleEmailSignIn(kEmail, kPassword));
+        const QString uid = m_auth->currentUser()->uid;
+        QTRY_COMPARE(doc("users/" + uid).value("name").toString(), QString("Sara"));
+        QTRY_VERIFY(!LightStore::instance()->contains("unfinished_sign_ups"));
+    }
+
     // ------------------------------------------------------------ two creators
 
     void creationOnlyWhenAbsentKeepsTheTypedName_data()
