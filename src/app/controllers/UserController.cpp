@@ -9,6 +9,7 @@
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/Session.h"
+#include "widgets/AppToast.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -35,6 +36,13 @@ cloud::Database *database()
     auto *db = cloud::Database::instance();
     if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
     return db;
+}
+
+// The user asked for new targets and gets none: say why.
+void tellTargetsNotUpdated()
+{
+    AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                    AppTranslations::tr(QStringLiteral("user.recalculateMissingData")));
 }
 
 } // namespace
@@ -778,10 +786,12 @@ nutrition::Targets UserController::calculateNutrition(const std::optional<QStrin
     return nutrition::calculate(in, Clock::now());
 }
 
-QVariantMap UserController::calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
-                                               const QVariant &gender, double currentWeight, double height,
-                                               double targetWeight, double weeklyChange) const
+QJSValue UserController::calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
+                                            const QVariant &gender, double currentWeight, double height,
+                                            double targetWeight, double weeklyChange) const
 {
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine) return {};
     const auto text = [](const QVariant &v) -> std::optional<QString> {
         if (!v.isValid() || v.isNull()) return std::nullopt;
         return v.toString();
@@ -791,9 +801,9 @@ QVariantMap UserController::calculateNutrition(const QVariant &activityLevel, co
     try {
         return calculateNutrition(text(activityLevel), birth, text(gender), currentWeight, height, targetWeight,
                                   weeklyChange)
-            .toMap();
-    } catch (const nutrition::MissingFields &e) {
-        if (QJSEngine *engine = qjsEngine(this)) engine->throwError(QString::fromUtf8(e.what()));
+            .toJSValue(engine);
+    } catch (const std::exception &e) { // missing or implausible input
+        engine->throwError(QString::fromUtf8(e.what()));
         return {};
     }
 }
@@ -818,6 +828,7 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
     if (!profile || !profile->gender || !profile->activityLevel || !profile->birthDate
         || !profile->birthDate->isValid() || profile->currentWeightValue() <= 0 || profile->heightValue() <= 0) {
         print(QStringLiteral("Missing required user data for calorie calculation"));
+        tellTargetsNotUpdated();
         co_return false;
     }
     try {
@@ -834,6 +845,11 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
         fields.insert(QStringLiteral("tdee"), qint64(t.tdee));
         auto write = database()->doc(kUsers + profile->userId).update(fields);
         co_await write;
+    } catch (const nutrition::ImplausibleInput &e) {
+        // A damaged or mistyped value: nothing absurd is stored.
+        print(QStringLiteral("Implausible user data for calorie calculation: ") + QString::fromUtf8(e.what()));
+        tellTargetsNotUpdated();
+        co_return false;
     } catch (const std::exception &e) {
         const QString message = QStringLiteral("Error recalculating calories: ") + errorText(e);
         print(message);

@@ -470,6 +470,12 @@ private slots:
         QVariantMap noGender = complete;
         noGender.remove("gender");
         QTest::newRow("no gender") << noGender << false;
+        QVariantMap heavy = complete;
+        heavy.insert("currentWeight", 1e9);
+        QTest::newRow("weight 1e9") << heavy << false;
+        QVariantMap tall = complete;
+        tall.insert("height", 1800.0);
+        QTest::newRow("height 1800") << tall << false;
     }
     void recalculationNeedsTheBodyData()
     {
@@ -484,8 +490,12 @@ private slots:
         if (!stored) {
             QCOMPARE(p.value("dailyCalories").toLongLong(), 2000);
             QVERIFY(!p.contains("tdee"));
+            // The user tapped "Yes": they are told why nothing changed.
+            QCOMPARE(currentToast().value("title").toString(), QString("Error"));
+            QVERIFY(currentToast().value("message").toString().startsWith("We couldn't update your targets"));
             return;
         }
+        QVERIFY(currentToast().isEmpty());
         QCOMPARE(p.value("dailyCalories"), QVariant(qint64(2200)));
         QCOMPARE(p.value("dailyProtein"), QVariant(qint64(193)));
         QCOMPARE(p.value("dailyCarbs"), QVariant(qint64(193)));
