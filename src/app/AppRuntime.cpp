@@ -29,6 +29,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "device/Cameras.h"
 #include "device/CrashReporter.h"
+#include "device/PushService.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -93,6 +94,11 @@ void AppRuntime::registerLateControllers()
     Registry::put(new NavigationController);
     Registry::put(new MealInputHandler);
     Registry::put(new GuideController(LightStore::instance()));
+}
+
+void AppRuntime::initPushService()
+{
+    PushService::initialize(Config::value(QStringLiteral("push_app_id"), QString::fromLatin1(kDefaultPushAppId)));
 }
 
 bool AppRuntime::initCloud(QString *error)
@@ -198,7 +204,8 @@ bool AppRuntime::start(QString *error)
     trace("step 9");
     // 9. The rest of the controllers.
     registerLateControllers();
-    // 10-11: push service and locale data need nothing here.
+    // 10. The push service; 11: locale data need nothing here.
+    initPushService();
     trace("step 12");
     // 12. The root view.
     loadFonts();
