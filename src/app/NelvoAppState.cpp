@@ -3,6 +3,8 @@
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/UserController.h"
+#include "device/Analytics.h"
+#include "device/CrashReporter.h"
 #include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
@@ -17,6 +19,8 @@
 
 NelvoAppState::NelvoAppState(QObject *parent) : QObject(parent)
 {
+    // The navigator's observer: every page on screen is a screen view.
+    connect(Navigator::instance(), &Navigator::pageShown, this, &Analytics::logScreenView);
     m_user = Registry::find<UserController>();
     if (m_user) connect(m_user, &UserController::profileChanged, this, &NelvoAppState::recompute);
     // The local cloud knows the sign-in state as soon as it is open, so the
@@ -71,6 +75,11 @@ void NelvoAppState::recompute()
     if (next == m_gate && error == m_gateError) return;
     const bool pageChanges = next != m_gate;
     m_gate = next;
+    // The page shows a plain sentence; what went wrong is for the log.
+    if (!error.isEmpty() && error != m_gateError) {
+        qWarning().noquote() << "The profile could not be loaded:" << error;
+        CrashReporter::recordError(QStringLiteral("Profile load failed: ") + error, {}, false);
+    }
     m_gateError = error;
     if (pageChanges) Navigator::instance()->renewHomePage();
     if (qEnvironmentVariableIsSet("NALVO_TRACE_GATE")) qInfo() << "gate" << next << "loaded" << loaded << "error" << error;

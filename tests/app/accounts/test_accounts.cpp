@@ -4,6 +4,7 @@
 #include "cloud/Database.h"
 #include "controllers/AuthController.h"
 #include "controllers/UserController.h"
+#include "device/CrashReporter.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
@@ -394,6 +395,10 @@ private slots:
         QVERIFY(user->profileLoadError().contains("dailyCalories"));
         QTRY_COMPARE(gate.gate(), NelvoAppState::ProfileError);
         QVERIFY(gate.gateError().contains("dailyCalories"));
+        // The page says it in plain words; what went wrong goes to the log.
+        QFile crashLog(CrashReporter::logPath());
+        QVERIFY(crashLog.open(QIODevice::ReadOnly));
+        QVERIFY(crashLog.readAll().contains("Profile load failed: users/" + uid.toUtf8() + ": dailyCalories"));
         // Mended, it loads.
         QCoro::waitFor(m_db->doc("users/" + uid).update({{"dailyCalories", 1800}}));
         QTRY_COMPARE(gate.gate(), NelvoAppState::Onboarding);

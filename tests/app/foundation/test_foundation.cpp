@@ -10,6 +10,7 @@
 #include "controllers/SettingsController.h"
 #include "controllers/ThemeController.h"
 #include "controllers/UserController.h"
+#include "device/Analytics.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
@@ -274,6 +275,29 @@ private slots:
         syncWait(m_db->doc("users/" + other.uid).set({{"name", "Omar"}}));
         syncWait(m_auth->signInWithEmailAndPassword("omar2@example.com", "secret12"));
         QTRY_COMPARE(state.gate(), NelvoAppState::ProfileError);
+    }
+
+    // The root's navigator observer logs a screen view for each page that
+    // comes on screen; sheets and the gate's own changes are not pages.
+    void pagesOnScreenAreScreenViews()
+    {
+        NelvoAppState state;
+        QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
+        Navigator *nav = Navigator::instance();
+        nav->registerRoute("settings", QUrl("qrc:/screens/settings/SettingsScreen.qml"));
+        nav->push("settings");
+        nav->showSheet("qrc:/screens/user/RecalculateCaloriesSheet.qml");
+        nav->pop();
+        nav->push("qrc:/screens/search/ProductSearchScreen.qml");
+        nav->pop();
+        nav->pop();
+        syncWait(m_auth->createUserWithEmailAndPassword("sara@example.com", "secret12"));
+        QStringList names;
+        for (const QVariantMap &e : Analytics::events()) {
+            QCOMPARE(e.value("event").toString(), QString("screen_view"));
+            names << e.value("screen_name").toString();
+        }
+        QCOMPARE(names, QStringList({"/", "settings", "ProductSearchScreen", "settings", "/"}));
     }
 
     void gateFollowsSignInAndProfile()
