@@ -367,6 +367,17 @@ void Auth::setSession(const std::optional<User> &user)
     emit authStateChanged();
 }
 
+QCoro::Task<QByteArray> Auth::hashOnWorker(QString password)
+{
+    QPointer<Auth> self(this);
+    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    if (!self)
+        throw closedError();
+    if (hash.isEmpty())
+        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+    co_return hash;
+}
+
 QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString password)
 {
     if (!looksLikeEmail(email))
@@ -378,12 +389,7 @@ QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString pa
         throw AuthError(QStringLiteral("email-already-in-use"),
                         QStringLiteral("The email address is already in use by another account."));
 
-    QPointer<Auth> self(this);
-    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
-    if (!self)
-        throw closedError();
-    if (hash.isEmpty())
-        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+    const QByteArray hash = co_await hashOnWorker(password);
 
     const User user{randomText(28), key, QString()};
     {
@@ -516,12 +522,7 @@ QCoro::Task<void> Auth::confirmPasswordReset(QString code, QString newPassword)
     if (newPassword.size() < MinPasswordLength)
         throw weakPasswordError();
 
-    QPointer<Auth> self(this);
-    const QByteArray hash = co_await QtConcurrent::run(hashPassword, newPassword.toUtf8(), g_minimumHashCost.load());
-    if (!self)
-        throw closedError();
-    if (hash.isEmpty())
-        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+    const QByteArray hash = co_await hashOnWorker(newPassword);
 
     // The code is used up in the same step that sets the password: of two
     // uses at once, one finds it gone.

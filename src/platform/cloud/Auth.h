@@ -132,6 +132,8 @@ private:
     std::optional<std::pair<User, QByteArray>> findByEmail(const QString &normalizedEmail) const;
     void setSession(const std::optional<User> &user);
     QString mintToken(const User &user, qint64 nowSecs) const;
+    // Argon2id off the event loop; throws when it fails or the accounts closed.
+    QCoro::Task<QByteArray> hashOnWorker(QString password);
 
     sqlite3 *m_db = nullptr;
     QString m_dataDir;

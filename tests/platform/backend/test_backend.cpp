@@ -300,49 +300,45 @@ private slots:
         QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("The service failed"));
     }
 
-    void photoAnalysisDocIds_data()
+    // Requests the analysis routes refuse, beside ones they take. Today is
+    // 2026-02-18 (the fixed clock).
+    void analysisRequests_data()
     {
-        QTest::addColumn<QString>("docId");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("fields");
         QTest::addColumn<int>("status");
-        QTest::newRow("parent") << ".." << 400;
-        QTest::newRow("self") << "." << 400;
-        QTest::newRow("two segments") << "a/b" << 400;
-        QTest::newRow("reserved") << "__x__" << 400;
-        QTest::newRow("empty") << "" << 400;
-        QTest::newRow("no such meal") << "meal1" << 404;
+        const QString photo = QString::fromLatin1(photoAnalysisPath);
+        const auto id = [](const QString &docId) { return QJsonObject{{"doc_id", docId}}; };
+        QTest::newRow("meal id: parent") << photo << id("..") << 400;
+        QTest::newRow("meal id: self") << photo << id(".") << 400;
+        QTest::newRow("meal id: two segments") << photo << id("a/b") << 400;
+        QTest::newRow("meal id: reserved") << photo << id("__x__") << 400;
+        QTest::newRow("meal id: empty") << photo << id("") << 400;
+        QTest::newRow("meal id: no such meal") << photo << id("meal1") << 404;
+
+        const QString text = QString::fromLatin1(textAnalysisPath);
+        const auto day = [](const QString &date) {
+            return QJsonObject{{"food_description", "2 eggs"}, {"meal_type", "breakfast"}, {"date", date}};
+        };
+        QTest::newRow("date: today") << text << day("2026-02-18") << 200;
+        QTest::newRow("date: tomorrow") << text << day("2026-02-19") << 200;
+        QTest::newRow("date: two days ahead") << text << day("2026-02-20") << 400;
+        QTest::newRow("date: years ahead") << text << day("2031-02-18") << 400;
+        QTest::newRow("date: first day taken") << text << day("2000-01-01") << 200;
+        QTest::newRow("date: before 2000") << text << day("1999-12-31") << 400;
     }
 
-    void photoAnalysisDocIds()
+    void analysisRequests()
     {
-        QFETCH(QString, docId);
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, fields);
         QFETCH(int, status);
-        const http::Response r = syncWait(http::postJson(
-            url(photoAnalysisPath), jsonBody({{"token", QString::fromLatin1(m_anaToken)}, {"doc_id", docId}})));
+        fields.insert("token", QString::fromLatin1(m_anaToken));
+        fields.insert("lang", "en");
+        const http::Response r = syncWait(http::postJson(url(path), jsonBody(fields)));
         QCOMPARE(r.status, status);
-        if (status == 400)
+        if (path == photoAnalysisPath && status == 400)
             QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("Expected the meal's \"doc_id\""));
-    }
-
-    // Today is 2026-02-18 (the fixed clock).
-    void mealDates_data()
-    {
-        QTest::addColumn<QString>("date");
-        QTest::addColumn<int>("status");
-        QTest::newRow("today") << "2026-02-18" << 200;
-        QTest::newRow("tomorrow") << "2026-02-19" << 200;
-        QTest::newRow("two days ahead") << "2026-02-20" << 400;
-        QTest::newRow("years ahead") << "2031-02-18" << 400;
-        QTest::newRow("first day taken") << "2000-01-01" << 200;
-        QTest::newRow("before 2000") << "1999-12-31" << 400;
-    }
-
-    void mealDates()
-    {
-        QFETCH(QString, date);
-        QFETCH(int, status);
-        const QJsonObject body{{"token", QString::fromLatin1(m_anaToken)}, {"food_description", "2 eggs"},
-                               {"meal_type", "breakfast"}, {"date", date}, {"lang", "en"}};
-        QCOMPARE(syncWait(http::postJson(url(textAnalysisPath), jsonBody(body))).status, status);
     }
 
     // The app stops while the backend works on a meal: the next start
