@@ -42,7 +42,9 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-void writeReply(QTcpSocket *socket, const BackendReply &reply)
+// Writes the answer; unless `close` is false, the connection then closes
+// (after what was written has gone out).
+void writeReply(QTcpSocket *socket, const BackendReply &reply, bool close = true)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
@@ -52,7 +54,8 @@ void writeReply(QTcpSocket *socket, const BackendReply &reply)
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += reply.body;
     socket->write(out);
-    socket->disconnectFromHost(); // after what was written has gone out
+    if (close)
+        socket->disconnectFromHost();
 }
 
 QByteArray headerOf(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name)
@@ -193,12 +196,40 @@ protected:
     }
 
 private:
-    void refuse(QTcpSocket *socket, const BackendReply &reply)
+    // A client that is still sending its body would lose the answer to a
+    // reset if the connection closed on unread bytes: up to kDrainBytes of the
+    // declared body are read and dropped first (never kept), for kDrainMs at
+    // most, and only while bytes keep coming (kDrainIdleMs).
+    void refuse(QTcpSocket *socket, const BackendReply &reply, qint64 headBytes = 0, qint64 declaredBody = 0)
     {
         disconnect(socket, nullptr, this, nullptr);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        writeReply(socket, reply);
+        if (declaredBody <= 0) {
+            writeReply(socket, reply);
+            return;
+        }
+        writeReply(socket, reply, false);
+        auto left = std::make_shared<qint64>(headBytes + std::min(declaredBody, kDrainBytes));
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(kDrainIdleMs);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->disconnectFromHost(); });
+        const auto drain = [socket, left, idle] {
+            while (*left > 0 && socket->bytesAvailable() > 0)
+                *left -= std::max<qint64>(1, socket->skip(std::min(*left, socket->bytesAvailable())));
+            if (*left <= 0)
+                socket->disconnectFromHost();
+            else
+                idle->start();
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, drain);
+        QTimer::singleShot(kDrainMs, socket, [socket] { socket->disconnectFromHost(); });
+        drain();
     }
+
+    static constexpr qint64 kDrainBytes = 16 * 1024 * 1024;
+    static constexpr int kDrainMs = 5000;
+    static constexpr int kDrainIdleMs = 250;
 
     void inspect(QTcpSocket *socket)
     {
@@ -244,7 +275,7 @@ private:
             return;
         }
         if (const auto refusal = m_owner->admit(head)) {
-            refuse(socket, *refusal);
+            refuse(socket, *refusal, end + 4, head.contentLength);
             return;
         }
         disconnect(socket, nullptr, this, nullptr);

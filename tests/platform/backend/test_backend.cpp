@@ -234,6 +234,8 @@ private slots:
         QTest::newRow("not JSON") << "POST" << "/echo" << QByteArray("token=abc") << 400;
         QTest::newRow("JSON array") << "POST" << "/echo" << QByteArray("[1]") << 400;
         QTest::newRow("form expected") << "POST" << "/upload" << QByteArray("{}") << 415;
+        // Answered, not reset, while the client is still sending.
+        QTest::newRow("body over the limit") << "POST" << "/echo" << "{\"x\":\"" + QByteArray(1 << 20, 'a') + "\"}" << 413;
     }
 
     void badRequests()
