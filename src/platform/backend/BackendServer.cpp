@@ -262,9 +262,9 @@ private:
                 bool ok = false;
                 head.contentLength = value.toLongLong(&ok);
                 lengthOk = lengthOk && ok;
-            }
-            else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0)
+            } else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
                 chunked = true;
+            }
         }
         if (head.method.isEmpty() || !lengthOk || head.contentLength < 0) {
             refuse(socket, BackendReply::error(400, QStringLiteral("Malformed request")));
