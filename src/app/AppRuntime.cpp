@@ -138,7 +138,7 @@ bool AppRuntime::initCloud(QString *error)
 bool AppRuntime::startBackend(QString *error)
 {
     if (m_backend) return true;
-    m_backend = std::make_unique<BackendServer>(m_tokenSecret, m_db.get());
+    m_backend = std::make_unique<BackendServer>(m_auth.get(), m_db.get());
     installBackendRoutes(*m_backend);
     if (!m_backend->listen(0, error)) return false;
     Config::setLocalBackendUrl(m_backend->baseUrl());

@@ -52,7 +52,7 @@ private slots:
         f.uid = f.signUp("sara@example.com");
         meals = f.startMeals();
         QTRY_VERIFY(meals->hasMealsSubscription());
-        server = std::make_unique<BackendServer>(cloud::Auth::loadOrCreateSecret(DataDir::path()), f.db.get());
+        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
         addPhotoAnalysisRoute(*server, 0);
         QVERIFY(server->listen(0));
         Config::reset();
