@@ -29,6 +29,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "device/Cameras.h"
 #include "device/CrashReporter.h"
+#include "device/PushService.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -45,6 +46,7 @@
 #include "widgets/MealImageProvider.h"
 #include "screens/home/MainNavigationState.h"
 #include "utils/Console.h"
+#include "utils/ErrorText.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -104,6 +106,11 @@ void AppRuntime::registerLateControllers()
     Registry::put(new GuideController(LightStore::instance()));
 }
 
+void AppRuntime::initPushService()
+{
+    PushService::initialize(Config::value(QStringLiteral("push_app_id"), QString::fromLatin1(kDefaultPushAppId)));
+}
+
 bool AppRuntime::initCloud(QString *error)
 {
     static const bool tracing = qEnvironmentVariableIsSet("NALVO_TRACE_STARTUP");
@@ -141,7 +148,7 @@ bool AppRuntime::initCloud(QString *error)
 bool AppRuntime::startBackend(QString *error)
 {
     if (m_backend) return true;
-    m_backend = std::make_unique<BackendServer>(m_tokenSecret, m_db.get());
+    m_backend = std::make_unique<BackendServer>(m_auth.get(), m_db.get());
     installBackendRoutes(*m_backend);
     if (!m_backend->listen(0, error)) return false;
     Config::setLocalBackendUrl(m_backend->baseUrl());
@@ -207,7 +214,8 @@ bool AppRuntime::start(QString *error)
     trace("step 9");
     // 9. The rest of the controllers.
     registerLateControllers();
-    // 10-11: push service and locale data need nothing here.
+    // 10. The push service; 11: locale data need nothing here.
+    initPushService();
     trace("step 12");
     // 12. The root view.
     loadFonts();

@@ -50,6 +50,10 @@ public:
     static void registerLateControllers();
     // What one controller says happened, handed to the one that reacts.
     static void connectControllers(UserController *user, MealsController *meals);
+    // Start-up step 10: the push service with the id of the settings
+    // ("push_app_id"), the local stand-in's when none is set.
+    static void initPushService();
+    static constexpr const char *kDefaultPushAppId = "nalvo-local";
     static void registerQmlTypes();
     // Sets `engine` up as every view expects it: the QML types and routes,
     // stored photos, and the context properties Tr, Nav and Toast. The

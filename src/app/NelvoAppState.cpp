@@ -3,6 +3,8 @@
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/UserController.h"
+#include "device/Analytics.h"
+#include "device/CrashReporter.h"
 #include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
@@ -13,11 +15,14 @@
 #include "utils/Session.h"
 #include "utils/DayKey.h"
 
+#include <QDebug>
 #include <QTimer>
 #include <QUrlQuery>
 
 NelvoAppState::NelvoAppState(QObject *parent) : QObject(parent)
 {
+    // The navigator's observer: every page on screen is a screen view.
+    connect(Navigator::instance(), &Navigator::pageShown, this, &Analytics::logScreenView);
     m_user = Registry::find<UserController>();
     if (m_user) connect(m_user, &UserController::profileChanged, this, &NelvoAppState::recompute);
     // The local cloud knows the sign-in state as soon as it is open, so the
@@ -72,6 +77,11 @@ void NelvoAppState::recompute()
     if (next == m_gate && error == m_gateError) return;
     const bool pageChanges = next != m_gate;
     m_gate = next;
+    // The page shows a plain sentence; what went wrong is for the log.
+    if (!error.isEmpty() && error != m_gateError) {
+        qWarning().noquote() << "The profile could not be loaded:" << error;
+        CrashReporter::recordError(QStringLiteral("Profile load failed: ") + error, {}, false);
+    }
     m_gateError = error;
     if (pageChanges) Navigator::instance()->renewHomePage();
     if (qEnvironmentVariableIsSet("NALVO_TRACE_GATE")) qInfo() << "gate" << next << "loaded" << loaded << "error" << error;
@@ -130,9 +140,20 @@ void NelvoAppState::afterReady(std::function<void()> action, int attempts)
 bool NelvoAppState::handleWidgetUri(const QUrl &uri)
 {
     if (!uri.isValid() || uri.isEmpty()) return false;
+    // Links come from outside the app: only its own scheme, and only the
+    // logging roads it has, open anything.
+    if (uri.scheme() != QLatin1String("nalvo")) {
+        qInfo() << "Link ignored: not a nalvo link, scheme" << uri.scheme();
+        return false;
+    }
     const QUrlQuery query(uri);
     const QString method = query.queryItemValue(QStringLiteral("method"), QUrl::FullyDecoded);
     if (!method.isEmpty()) {
+        static const QStringList roads{QStringLiteral("camera"), QStringLiteral("describe"), QStringLiteral("barcode")};
+        if (!roads.contains(method)) {
+            qInfo() << "Link ignored: unknown logging method" << method.left(40); // quoted: outside text
+            return false;
+        }
         openMealLogging(method);
         return true;
     }

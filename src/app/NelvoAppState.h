@@ -12,6 +12,8 @@ class UserController;
 class NelvoAppState : public QObject {
     Q_OBJECT
     Q_PROPERTY(Gate gate READ gate NOTIFY gateChanged)
+    // What went wrong loading the profile, for the log and diagnostics only:
+    // users read a plain sentence.
     Q_PROPERTY(QString gateError READ gateError NOTIFY gateChanged)
     Q_PROPERTY(QUrl gatePage READ gatePage NOTIFY gateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)

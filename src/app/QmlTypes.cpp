@@ -13,6 +13,7 @@
 #include "facility/Registry.h"
 #include "screens/home/HomeScreenState.h"
 #include "screens/home/MealListItemState.h"
+#include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
 #include "services/MealInputHandler.h"
 #include "device/Haptics.h"
@@ -73,4 +74,7 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterType<RecordedMealsState>("Nalvo", 1, 0, "RecordedMealsState");
     qmlRegisterType<MealListItemState>("Nalvo", 1, 0, "MealListItemState");
     qmlRegisterUncreatableType<DateStripModel>("Nalvo", 1, 0, "DateStripModel", QStringLiteral("held by HomeScreenState"));
+    qmlRegisterUncreatableType<MacroCardsModel>("Nalvo", 1, 0, "MacroCardsModel", QStringLiteral("held by HomeScreenState"));
+    qmlRegisterUncreatableType<MealSectionsModel>("Nalvo", 1, 0, "MealSectionsModel", QStringLiteral("held by RecordedMealsState"));
+    qmlRegisterUncreatableType<MealListModel>("Nalvo", 1, 0, "MealListModel", QStringLiteral("held by MealSectionsModel"));
 }

@@ -7,11 +7,13 @@
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
 #include "services/ProfileDocument.h"
+#include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
-#include "utils/Console.h"
-#include "utils/CloudAccess.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -25,7 +27,32 @@ cloud::Auth *auth()
     return a;
 }
 
+// Sign-ups whose account exists but whose profile could not be written:
+// normalised e-mail -> the typed name, used when the profile is created. Kept
+// in the light store so a restart before that still knows the name.
+const QString kUnfinishedSignUps = QStringLiteral("unfinished_sign_ups");
+
 QString signUpKey(const QString &email) { return email.toLower(); }
+
+QVariantMap unfinishedSignUps() { return LightStore::instance()->value(kUnfinishedSignUps).toMap(); }
+
+bool isUnfinishedSignUp(const QString &email) { return unfinishedSignUps().contains(signUpKey(email)); }
+
+void rememberUnfinishedSignUp(const QString &email, const QString &name)
+{
+    QVariantMap all = unfinishedSignUps();
+    all.insert(signUpKey(email), name);
+    if (!LightStore::instance()->setValue(kUnfinishedSignUps, all))
+        qWarning().noquote() << "Could not store the unfinished sign-up; its name is kept until the app closes";
+}
+
+void forgetUnfinishedSignUp(const QString &email)
+{
+    QVariantMap all = unfinishedSignUps();
+    if (!all.remove(signUpKey(email))) return;
+    if (all.isEmpty()) LightStore::instance()->remove(kUnfinishedSignUps);
+    else LightStore::instance()->setValue(kUnfinishedSignUps, all);
+}
 
 } // namespace
 
@@ -50,8 +77,23 @@ private:
 
 void AuthController::onInit()
 {
-    if (auto *a = cloud::Auth::instance())
-        a->listenAuthState(this, [this](const std::optional<cloud::User> &user) { _onSignInState(user); });
+    auto *a = cloud::Auth::instance();
+    if (!a) return;
+    // The app stopped between a failed profile write and the sign-out that
+    // follows it: the profile is made with the typed name now.
+    if (const auto user = a->currentUser(); user && isUnfinishedSignUp(user->email)) _finishSignUp(*user);
+    a->listenAuthState(this, [this](const std::optional<cloud::User> &user) { _onSignInState(user); });
+}
+
+QCoro::Task<void> AuthController::_finishSignUp(cloud::User user)
+{
+    try {
+        auto creation = _createUserDocument(user, unfinishedSignUps().value(signUpKey(user.email)).toString());
+        co_await creation;
+        forgetUnfinishedSignUp(user.email);
+    } catch (const std::exception &) {
+        // Kept for the next start or sign-in.
+    }
 }
 
 void AuthController::setLoading(bool loading)
@@ -215,7 +257,7 @@ QCoro::Task<void> AuthController::handleEmailSignUp(QString email, QString passw
         // The account of an earlier attempt whose profile was never written:
         // with the same password this attempt finishes it.
         const bool unfinished = createError->code() == QLatin1String("email-already-in-use")
-                                && self->m_unfinishedSignUps.contains(signUpKey(email));
+                                && isUnfinishedSignUp(email);
         bool resumed = false;
         if (unfinished) {
             try {
@@ -244,7 +286,7 @@ QCoro::Task<void> AuthController::handleEmailSignUp(QString email, QString passw
     if (!written) {
         // Not left signed in without a profile: out again, with a toast; the
         // next sign-up or sign-in with this account creates the profile.
-        self->m_unfinishedSignUps.insert(signUpKey(user.email.isEmpty() ? email : user.email), name);
+        rememberUnfinishedSignUp(user.email.isEmpty() ? email : user.email, name);
         try {
             auto signOut = auth()->signOut();
             co_await signOut;
@@ -256,7 +298,7 @@ QCoro::Task<void> AuthController::handleEmailSignUp(QString email, QString passw
         self->showFailureToast(self->m_errorMessage);
         co_return;
     }
-    self->m_unfinishedSignUps.remove(signUpKey(user.email.isEmpty() ? email : user.email));
+    forgetUnfinishedSignUp(user.email.isEmpty() ? email : user.email);
     self->showHome();
 }
 
@@ -288,13 +330,14 @@ QCoro::Task<void> AuthController::_processSignedInUser(cloud::User user)
         if (!self) co_return;
         // A sign-up that failed to write its profile may have had it made
         // meanwhile by the user controller, without the typed name.
-        const QString key = signUpKey(user.email);
-        if (!snap.exists() || self->m_unfinishedSignUps.contains(key)) {
-            const QString name = self->m_unfinishedSignUps.value(key, user.displayName);
+        const bool unfinished = isUnfinishedSignUp(user.email);
+        if (!snap.exists() || unfinished) {
+            const QString name = unfinished ? unfinishedSignUps().value(signUpKey(user.email)).toString()
+                                            : user.displayName;
             auto creation = self->_createUserDocument(user, name);
             co_await creation;
             if (!self) co_return;
-            self->m_unfinishedSignUps.remove(key);
+            forgetUnfinishedSignUp(user.email);
             if (!snap.exists()) {
                 self->showHome();
                 co_return;

@@ -4,7 +4,6 @@
 #include "facility/Registry.h"
 
 #include <QCoroTask>
-#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -63,6 +62,7 @@ private:
     QCoro::Task<void> _fetchUserForPush(cloud::User user);
     QCoro::Task<void> _processSignedInUser(cloud::User user);
     QCoro::Task<void> _createUserDocument(cloud::User user, QString name);
+    QCoro::Task<void> _finishSignUp(cloud::User user);
     void _handleAuthError(const cloud::AuthError &error);
     void _showLoadingOverlay();
     void _dismissLoadingOverlay();
@@ -73,7 +73,4 @@ private:
     QString m_errorMessage;
     bool m_isPasswordVisible = false;
     int m_overlayRoute = 0;
-    // Sign-ups whose account exists but whose profile could not be written:
-    // normalised e-mail -> the typed name, used when the profile is created.
-    QHash<QString, QString> m_unfinishedSignUps;
 };

@@ -2,8 +2,9 @@
 
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "utils/Session.h"
 #include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "utils/Session.h"
 
 static const QString kLanguageKey = QStringLiteral("language_code");
 

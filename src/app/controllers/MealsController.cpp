@@ -3,10 +3,11 @@
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
 #include "services/WidgetSync.h"
-#include "utils/Session.h"
+#include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
-#include "utils/CloudAccess.h"
+#include "utils/ErrorText.h"
+#include "utils/Session.h"
 
 #include <QCoroTimer>
 #include <QDebug>

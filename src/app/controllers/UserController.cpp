@@ -5,14 +5,16 @@
 #include "device/PushService.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "utils/Session.h"
+#include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
+#include "utils/ErrorText.h"
+#include "utils/Session.h"
 #include "utils/VariantList.h"
-#include "services/ProfileDocument.h"
-#include "utils/CloudAccess.h"
+#include "widgets/AppToast.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -27,6 +29,13 @@ const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateC
 
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }
+
+// The user asked for new targets and gets none: say why.
+void tellTargetsNotUpdated()
+{
+    AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                    AppTranslations::tr(QStringLiteral("user.recalculateMissingData")));
+}
 
 } // namespace
 
@@ -739,10 +748,12 @@ nutrition::Targets UserController::calculateNutrition(const std::optional<QStrin
     return nutrition::calculate(in, Clock::now());
 }
 
-QVariantMap UserController::calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
-                                               const QVariant &gender, double currentWeight, double height,
-                                               double targetWeight, double weeklyChange) const
+QJSValue UserController::calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
+                                            const QVariant &gender, double currentWeight, double height,
+                                            double targetWeight, double weeklyChange) const
 {
+    QJSEngine *engine = qjsEngine(this);
+    if (!engine) return {};
     const auto text = [](const QVariant &v) -> std::optional<QString> {
         if (!v.isValid() || v.isNull()) return std::nullopt;
         return v.toString();
@@ -752,9 +763,9 @@ QVariantMap UserController::calculateNutrition(const QVariant &activityLevel, co
     try {
         return calculateNutrition(text(activityLevel), birth, text(gender), currentWeight, height, targetWeight,
                                   weeklyChange)
-            .toMap();
-    } catch (const nutrition::MissingFields &e) {
-        if (QJSEngine *engine = qjsEngine(this)) engine->throwError(QString::fromUtf8(e.what()));
+            .toJSValue(engine);
+    } catch (const std::exception &e) { // missing or implausible input
+        engine->throwError(QString::fromUtf8(e.what()));
         return {};
     }
 }
@@ -779,6 +790,7 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
     if (!profile || !profile->gender || !profile->activityLevel || !profile->birthDate
         || !profile->birthDate->isValid() || profile->currentWeightValue() <= 0 || profile->heightValue() <= 0) {
         print(QStringLiteral("Missing required user data for calorie calculation"));
+        tellTargetsNotUpdated();
         co_return false;
     }
     try {
@@ -795,6 +807,11 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
         fields.insert(QStringLiteral("tdee"), qint64(t.tdee));
         auto write = database()->doc(kUsers + profile->userId).update(fields);
         co_await write;
+    } catch (const nutrition::ImplausibleInput &e) {
+        // A damaged or mistyped value: nothing absurd is stored.
+        print(QStringLiteral("Implausible user data for calorie calculation: ") + QString::fromUtf8(e.what()));
+        tellTargetsNotUpdated();
+        co_return false;
     } catch (const std::exception &e) {
         const QString message = QStringLiteral("Error recalculating calories: ") + errorText(e);
         print(message);

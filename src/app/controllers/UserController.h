@@ -117,11 +117,11 @@ public:
                                           const std::optional<QString> &gender, double currentWeight,
                                           double height, double targetWeight, double weeklyChange) const;
     // The same for views: a null or undefined text or date counts as missing.
-    Q_INVOKABLE QVariantMap calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
-                                               const QVariant &gender, double currentWeight, double height,
-                                               double targetWeight, double weeklyChange) const;
-    // True when the five target fields were stored; false (and nothing
-    // written) when the profile lacks the data to compute them.
+    Q_INVOKABLE QJSValue calculateNutrition(const QVariant &activityLevel, const QVariant &birthDate,
+                                            const QVariant &gender, double currentWeight, double height,
+                                            double targetWeight, double weeklyChange) const;
+    // True when the five target fields were stored; false (nothing written,
+    // an error toast) when the profile lacks the data or holds implausible values.
     QCoro::Task<bool> recalculateAndUpdateCalories();
     // The yes/no sheet; true only on yes.
     QCoro::Task<bool> showRecalculateCaloriesDialog();

@@ -5,14 +5,15 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
 #include "widgets/LoadingOverlay.h"
 #include "widgets/ManualEntrySheet.h"
 #include "widgets/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
-#include "utils/DayKey.h"
-#include "utils/Console.h"
 
 #include <QDebug>
 #include <QVariantMap>

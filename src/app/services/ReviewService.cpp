@@ -86,8 +86,22 @@ QCoro::Task<void> ReviewService::recordFirstView()
     prefs->setValue(kFirstView, Clock::nowMs());
 }
 
+namespace {
+// Every home screen has its own service, and a sign-in can build several in a
+// row: one check at a time for the process, or the question stacks up.
+bool g_checkRunning = false;
+} // namespace
+
 QCoro::Task<void> ReviewService::checkAndRequestReview()
 {
+    if (g_checkRunning) {
+        print(QString::fromLatin1("ReviewService: A review check is already running"));
+        co_return;
+    }
+    g_checkRunning = true;
+    struct Release {
+        ~Release() { g_checkRunning = false; }
+    } release;
     try {
         auto check = run();
         co_await check;

@@ -25,7 +25,8 @@ public:
     explicit ReviewService(ReviewPrompt *prompt, Dialogs dialogs = defaultDialogs());
 
     QCoro::Task<void> recordFirstView();
-    // Never fails towards the caller.
+    // Never fails towards the caller. While a check runs (from any service)
+    // another returns at once.
     QCoro::Task<void> checkAndRequestReview();
 
 private:

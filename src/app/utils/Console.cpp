@@ -1,17 +1,5 @@
 #include "utils/Console.h"
 
-#include "cloud/Error.h"
-#include "http/Http.h"
-
 #include <QDebug>
 
 void print(const QString &line) { qInfo().noquote() << line; }
-
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-QString userErrorText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->message().isEmpty() ? c->toString() : c->message();
-    if (const auto *h = dynamic_cast<const http::Error *>(&e)) return h->message();
-    return QString::fromUtf8(e.what());
-}

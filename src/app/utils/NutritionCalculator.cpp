@@ -1,5 +1,6 @@
 #include "utils/NutritionCalculator.h"
 
+#include <QJSEngine>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -16,7 +17,7 @@ double activityFactor(const QString &activityLevel)
     return 1.2;
 }
 
-QVariantMap Targets::toMap() const
+QList<std::pair<QString, QVariant>> Targets::entries() const
 {
     return {
         {QStringLiteral("calories"), calories},
@@ -30,6 +31,35 @@ QVariantMap Targets::toMap() const
         {QStringLiteral("weeksNeeded"), weeksNeeded},
     };
 }
+
+QVariantMap Targets::toMap() const
+{
+    QVariantMap map;
+    for (const auto &[key, value] : entries()) map.insert(key, value);
+    return map;
+}
+
+QJSValue Targets::toJSValue(QJSEngine *engine) const
+{
+    QJSValue object = engine->newObject();
+    for (const auto &[key, value] : entries()) object.setProperty(key, engine->toScriptValue(value));
+    return object;
+}
+
+ImplausibleInput::ImplausibleInput(const QString &field, double value)
+    : std::invalid_argument(QStringLiteral("Implausible %1: %2").arg(field).arg(value).toStdString()), field(field)
+{
+}
+
+namespace {
+
+// Written so that NaN fails too.
+void requireWithin(const char *field, double value, double low, double high)
+{
+    if (!(value >= low && value <= high)) throw ImplausibleInput(QString::fromLatin1(field), value);
+}
+
+} // namespace
 
 Targets calculate(const Inputs &in, const QDateTime &now)
 {
@@ -46,6 +76,14 @@ Targets calculate(const Inputs &in, const QDateTime &now)
     // Whole days lived, in 24-hour periods, as a duration.
     const qint64 days = (now.toMSecsSinceEpoch() - in.birthDate->toMSecsSinceEpoch()) / 86400000;
     const qint64 age = days / 365;
+
+    requireWithin("currentWeight", in.currentWeight, bounds::kMinWeightKg, bounds::kMaxWeightKg);
+    requireWithin("targetWeight", in.targetWeight, bounds::kMinWeightKg, bounds::kMaxWeightKg);
+    requireWithin("height", in.height, bounds::kMinHeightCm, bounds::kMaxHeightCm);
+    requireWithin("age", double(age), bounds::kMinAgeYears, bounds::kMaxAgeYears);
+    if (in.weeklyChange != 0)
+        requireWithin("weightChangePerWeek", std::abs(in.weeklyChange), bounds::kMinWeeklyChangeKg,
+                      bounds::kMaxWeeklyChangeKg);
 
     const bool male = in.gender->toLower() == QLatin1String("male");
     const double basal = 10 * in.currentWeight + 6.25 * in.height - 5 * double(age) + (male ? 5 : -161);

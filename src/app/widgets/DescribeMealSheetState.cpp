@@ -8,8 +8,9 @@
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
 #include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "widgets/AppToast.h"
 
 #include <QDebug>
 #include <QJsonArray>

@@ -23,7 +23,7 @@ Rectangle {
         }
         Text {
             Layout.fillWidth: true
-            text: Tr.t("gate.profile_error") + "\n" + App.gateError
+            text: Tr.t("gate.profile_error")
             font.pixelSize: 15
             color: colors.textSecondary
             wrapMode: Text.Wrap

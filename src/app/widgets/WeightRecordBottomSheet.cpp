@@ -2,8 +2,8 @@
 
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "utils/DayKey.h"
 #include "utils/Console.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 #include <QPointer>

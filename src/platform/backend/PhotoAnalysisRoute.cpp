@@ -1,10 +1,11 @@
 #include "backend/PhotoAnalysisRoute.h"
 
-#include "backend/AnalysisCompletion.h"
+#include "backend/AnalysisJob.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 
+#include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
@@ -29,10 +30,18 @@ QVariantMap processingFields()
             {QStringLiteral("error_message"), QVariant::fromValue(nullptr)}};
 }
 
+// A meal's document id as the database takes it: one path segment, not "."
+// or "..", not reserved ("__...__"), at most 1500 bytes.
+bool isDocumentId(const QString &id)
+{
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".") && id != QLatin1String("..") &&
+           !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
+}
+
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
 {
     const QString docId = call.json.value(QLatin1String("doc_id")).toString();
-    if (docId.isEmpty() || docId.contains(QLatin1Char('/')))
+    if (!isDocumentId(docId))
         co_return BackendReply::error(400, QString::fromLatin1("Expected the meal's \"doc_id\""));
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
@@ -40,22 +49,21 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
     auto read = ref.get();
     const cloud::DocumentSnapshot snap = co_await read;
+    if (!server) co_return BackendReply::error(503, QString::fromLatin1("The service stopped"));
     if (!snap.exists()) co_return BackendReply::error(404, QString::fromLatin1("Meal not found"));
     if (snap.get(QString::fromLatin1("userId")).toString() != call.uid)
         co_return BackendReply::error(403, QString::fromLatin1("The meal does not belong to the caller"));
 
-    const QVariantMap processing = processingFields();
-    auto write = ref.update(processing);
-    co_await write;
     const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
-    const QString notes = call.json.value(QLatin1String("notes")).toString();
-    completeMealLater(QPointer<cloud::Database>(db), docId, delayMs, QString::fromLatin1("Photo analysis"),
-                      [notes, lang](const QVariantMap &meal) {
-                          const std::optional<FoodAnalysis> analysis =
-                              FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
-                          return analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
-                                          : failedAnalysisFields(notRecognisedMessage(lang));
-                      });
+    const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(photoAnalysisPath)},
+                          {QString::fromLatin1("notes"), call.json.value(QLatin1String("notes")).toString()},
+                          {QString::fromLatin1("lang"), lang}};
+    cloud::WriteBatch batch = db->batch();
+    batch.update(ref, processingFields());
+    batch.set(server->jobRef(docId), job);
+    auto commit = batch.commit();
+    co_await commit;
+    if (server) server->scheduleJob(docId, delayMs);
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
@@ -74,6 +82,15 @@ QString notRecognisedMessage(const QString &lang)
 
 void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs)
 {
+    server.addJobKind(QString::fromLatin1(photoAnalysisPath), [](cloud::DocumentReference job, QVariantMap data) {
+        const QString notes = data.value(QStringLiteral("notes")).toString();
+        const QString lang = data.value(QStringLiteral("lang")).toString();
+        return finishMealJob(std::move(job), [notes, lang](const QVariantMap &meal) {
+            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
+            return analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
+                            : failedAnalysisFields(notRecognisedMessage(lang));
+        });
+    });
     QPointer<BackendServer> self(&server);
     server.addJsonRoute(QString::fromLatin1(photoAnalysisPath), [self, completeAfterMs](BackendCall call) {
         return handle(self, completeAfterMs, std::move(call));

@@ -1,15 +1,17 @@
 #include "backend/TextAnalysisRoute.h"
 
-#include "backend/AnalysisCompletion.h"
+#include "backend/AnalysisJob.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
+
 
 namespace {
 
@@ -63,24 +65,29 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     if (!isMealType(mealType))
         co_return BackendReply::error(400, QString::fromLatin1("Unknown \"meal_type\""));
     const QString date = call.json.value(QLatin1String("date")).toString();
-    if (date.size() != 10 || !QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd")).isValid())
+    const QDate day = QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd"));
+    if (date.size() != 10 || !day.isValid())
         co_return BackendReply::error(400, QString::fromLatin1("Expected a \"date\" as yyyy-MM-dd"));
+    if (!isMealDate(day))
+        co_return BackendReply::error(400, QString::fromLatin1("The date is outside the days a meal can be logged on"));
     const QString lang = call.json.value(QLatin1String("lang")).toString() == QLatin1String("en")
                              ? QString::fromLatin1("en")
                              : QString::fromLatin1("ar");
 
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
-    // The owner is the token's user, whatever the body says.
-    const cloud::CollectionReference meals = db->collection(QString::fromLatin1("meals"));
-    auto adding = meals.add(processingMeal(call.uid, description, mealType, date));
-    const cloud::DocumentReference ref = co_await adding;
-    completeMealLater(QPointer<cloud::Database>(db), ref.id(), delayMs, QString::fromLatin1("Text analysis"),
-                      [description, lang](const QVariantMap &) {
-                          const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
-                          return analysis ? completedAnalysisFields(*analysis, CalorieFormat::Whole)
-                                          : failedAnalysisFields(descriptionNotRecognisedMessage(lang));
-                      });
+    // The owner is the token's user, whatever the body says. The meal and
+    // its job are written together: a stop in between leaves neither.
+    const cloud::DocumentReference ref = db->collection(QString::fromLatin1("meals")).doc();
+    const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(textAnalysisPath)},
+                          {QString::fromLatin1("text"), description},
+                          {QString::fromLatin1("lang"), lang}};
+    cloud::WriteBatch batch = db->batch();
+    batch.set(ref, processingMeal(call.uid, description, mealType, date));
+    batch.set(server->jobRef(ref.id()), job);
+    auto commit = batch.commit();
+    co_await commit;
+    if (server) server->scheduleJob(ref.id(), delayMs);
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
@@ -89,6 +96,11 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
 }
 
 } // namespace
+
+bool isMealDate(const QDate &day)
+{
+    return day >= kFirstMealDate && day <= Clock::today().addDays(1);
+}
 
 QString descriptionNotRecognisedMessage(const QString &lang)
 {
@@ -100,6 +112,15 @@ QString descriptionNotRecognisedMessage(const QString &lang)
 
 void addTextAnalysisRoute(BackendServer &server, int completeAfterMs)
 {
+    server.addJobKind(QString::fromLatin1(textAnalysisPath), [](cloud::DocumentReference job, QVariantMap data) {
+        const QString description = data.value(QStringLiteral("text")).toString();
+        const QString lang = data.value(QStringLiteral("lang")).toString();
+        return finishMealJob(std::move(job), [description, lang](const QVariantMap &) {
+            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
+            return analysis ? completedAnalysisFields(*analysis, CalorieFormat::Whole)
+                            : failedAnalysisFields(descriptionNotRecognisedMessage(lang));
+        });
+    });
     QPointer<BackendServer> self(&server);
     server.addJsonRoute(QString::fromLatin1(textAnalysisPath), [self, completeAfterMs](BackendCall call) {
         return handle(self, completeAfterMs, std::move(call));

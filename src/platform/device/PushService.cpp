@@ -16,18 +16,23 @@ QJsonObject readRecord()
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-} // namespace
-
-QString PushService::recordPath() { return DataDir::file(QStringLiteral("push.json")); }
-
-void PushService::login(const QString &externalId)
+void writeField(const QString &key, const QString &value)
 {
     QJsonObject record = readRecord();
-    record.insert(QStringLiteral("externalId"), externalId);
-    QSaveFile f(recordPath());
+    record.insert(key, value);
+    QSaveFile f(PushService::recordPath());
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
     f.commit();
 }
 
+} // namespace
+
+QString PushService::recordPath() { return DataDir::file(QStringLiteral("push.json")); }
+
+void PushService::initialize(const QString &appId) { writeField(QStringLiteral("appId"), appId); }
+
+void PushService::login(const QString &externalId) { writeField(QStringLiteral("externalId"), externalId); }
+
+QString PushService::appId() { return readRecord().value(QStringLiteral("appId")).toString(); }
 QString PushService::externalId() { return readRecord().value(QStringLiteral("externalId")).toString(); }

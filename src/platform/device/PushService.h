@@ -7,6 +7,12 @@
 // which account this device would receive messages for.
 class PushService {
 public:
+    // Start-up's set-up step with the push application id (a setting). The
+    // id is recorded beside the external id; repeating it replaces it.
+    static void initialize(const QString &appId);
+    // The recorded application id; empty before the set-up step.
+    static QString appId();
+
     // Ties this device to the account (the user id). Repeating it is harmless.
     static void login(const QString &externalId);
     // The recorded external id; empty when none.

@@ -12,6 +12,7 @@
 //   backend_url      base address of the backend services
 //   ip_location_url  host of the IP geolocation service
 //   ip_country       the country the embedded backend answers with
+//   push_app_id      application id of the push service
 
 #include <QString>
 #include <QUrl>

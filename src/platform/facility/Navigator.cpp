@@ -3,6 +3,7 @@
 #include "facility/Registry.h"
 
 #include <QCoroSignal>
+#include <QFileInfo>
 #include <memory>
 
 namespace { Navigator *g_instance = nullptr; }
@@ -151,9 +152,19 @@ int Navigator::renewHomePage()
 void Navigator::updateCurrentPage()
 {
     int page = m_homePageId;
+    const Route *top = nullptr;
     for (const Route &r : m_stack)
-        if (r.kind == Page) page = r.id;
+        if (r.kind == Page) {
+            page = r.id;
+            top = &r;
+        }
     Registry::setCurrentPage(page);
+    // The home page keeps its name "/" while the gate changes what it shows.
+    const int shown = top ? top->id : 0;
+    if (shown == m_shownPage) return;
+    m_shownPage = shown;
+    if (!top) emit pageShown(QStringLiteral("/"));
+    else emit pageShown(top->name.isEmpty() ? QFileInfo(top->source.path()).completeBaseName() : top->name);
 }
 
 int Navigator::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_stack.size(); }

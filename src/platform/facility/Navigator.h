@@ -65,6 +65,9 @@ signals:
     void mountedChanged();
     void homePageIdChanged();
     void routeOpened(int routeId, const QString &source);
+    // Another page became the one on screen (sheets and dialogs do not
+    // count): its route name, else its file's base name; "/" for the home page.
+    void pageShown(const QString &screenName);
 
 private:
     explicit Navigator(QObject *parent = nullptr);
@@ -85,4 +88,5 @@ private:
     int m_nextId = 1;
     int m_homePageId = 0;
     bool m_mounted = false;
+    int m_shownPage = -1; // route id of the page on screen, 0 for the home page
 };

@@ -4,6 +4,7 @@
 #include "cloud/Database.h"
 #include "controllers/AuthController.h"
 #include "controllers/UserController.h"
+#include "device/CrashReporter.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
@@ -291,6 +292,32 @@ private slots:
         QCOMPARE(PushService::externalId(), m_auth->currentUser()->uid);
     }
 
+    // The typed name outlives a restart (new controllers and stores on the
+    // same data folder) until the profile exists.
+    void signUpNameSurvivesARestart_data()
+    {
+        QTest::addColumn<bool>("signedInAtRestart"); // stopped before the sign-out
+        QTest::newRow("signed out, then sign in") << false;
+        QTest::newRow("still signed in") << true;
+    }
+    void signUpNameSurvivesARestart()
+    {
+        QFETCH(bool, signedInAtRestart);
+        m_db->failNextCommit();
+        QCoro::waitFor(authController()->handleEmailSignUp(kEmail, kPassword, "Sara"));
+        QVERIFY(!m_auth->currentUser());
+        if (signedInAtRestart) QCoro::waitFor(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+
+        Registry::resetForTests();
+        LightStore::resetForTests();
+        AuthController *auth = authController();
+        userController();
+        if (!signedInAtRestart) QCoro::waitFor(auth->handleEmailSignIn(kEmail, kPassword));
+        const QString uid = m_auth->currentUser()->uid;
+        QTRY_COMPARE(doc("users/" + uid).value("name").toString(), QString("Sara"));
+        QTRY_VERIFY(!LightStore::instance()->contains("unfinished_sign_ups"));
+    }
+
     // ------------------------------------------------------------ two creators
 
     void creationOnlyWhenAbsentKeepsTheTypedName_data()
@@ -364,6 +391,10 @@ private slots:
         QVERIFY(user->profileLoadError().contains("dailyCalories"));
         QTRY_COMPARE(gate.gate(), NelvoAppState::ProfileError);
         QVERIFY(gate.gateError().contains("dailyCalories"));
+        // The page says it in plain words; what went wrong goes to the log.
+        QFile crashLog(CrashReporter::logPath());
+        QVERIFY(crashLog.open(QIODevice::ReadOnly));
+        QVERIFY(crashLog.readAll().contains("Profile load failed: users/" + uid.toUtf8() + ": dailyCalories"));
         // Mended, it loads.
         QCoro::waitFor(m_db->doc("users/" + uid).update({{"dailyCalories", 1800}}));
         QTRY_COMPARE(gate.gate(), NelvoAppState::Onboarding);
@@ -440,6 +471,12 @@ private slots:
         QVariantMap noGender = complete;
         noGender.remove("gender");
         QTest::newRow("no gender") << noGender << false;
+        QVariantMap heavy = complete;
+        heavy.insert("currentWeight", 1e9);
+        QTest::newRow("weight 1e9") << heavy << false;
+        QVariantMap tall = complete;
+        tall.insert("height", 1800.0);
+        QTest::newRow("height 1800") << tall << false;
     }
     void recalculationNeedsTheBodyData()
     {
@@ -454,8 +491,12 @@ private slots:
         if (!stored) {
             QCOMPARE(p.value("dailyCalories").toLongLong(), 2000);
             QVERIFY(!p.contains("tdee"));
+            // The user tapped "Yes": they are told why nothing changed.
+            QCOMPARE(currentToast().value("title").toString(), QString("Error"));
+            QVERIFY(currentToast().value("message").toString().startsWith("We couldn't update your targets"));
             return;
         }
+        QVERIFY(currentToast().isEmpty());
         QCOMPARE(p.value("dailyCalories"), QVariant(qint64(2200)));
         QCOMPARE(p.value("dailyProtein"), QVariant(qint64(193)));
         QCOMPARE(p.value("dailyCarbs"), QVariant(qint64(193)));

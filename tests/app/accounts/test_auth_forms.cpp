@@ -66,6 +66,29 @@ private slots:
         QCOMPARE(authrules::name("Sara"), QString());
     }
 
+    // The bound of the name check: 60 UTF-16 units once trimmed.
+    void nameLength_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("60") << QString(60, 'a') << "";
+        QTest::newRow("61") << QString(61, 'a') << "auth.name_too_long";
+        QTest::newRow("60 between spaces") << "  " + QString(60, 'a') + "  " << "";
+        QTest::newRow("30 emoji are 60 units") << QString("😀").repeated(30) << "";
+        QTest::newRow("31 emoji") << QString("😀").repeated(31) << "auth.name_too_long";
+        QTest::newRow("a megabyte") << QString(1 << 20, 'a') << "auth.name_too_long";
+    }
+    void nameLength()
+    {
+        QFETCH(QString, name);
+        QTEST(authrules::name(name), "key");
+        SignupBottomSheetState signup;
+        signup.setFields(name, "sara@example.com", "secret12", "secret12");
+        QFETCH(QString, key);
+        QCOMPARE(signup.validate(), key.isEmpty());
+        QCOMPARE(signup.nameError(), key);
+    }
+
     // The sheets run every rule at once on submit and call nothing when one fails.
     void sheetsValidateOnSubmit()
     {
@@ -90,6 +113,7 @@ private slots:
         ForgotPasswordBottomSheetState forgot;
         QVERIFY(!forgot._handleResetPassword());
         QCOMPARE(AppTranslations::tr(forgot.emailError()), QString("Please enter your email"));
+        QCOMPARE(AppTranslations::tr("auth.name_too_long"), QString("Name is too long (60 characters max)."));
         forgot.setEmail("sara@example.com");
         QVERIFY(forgot.validate());
         QCOMPARE(forgot.emailError(), QString());

@@ -1,5 +1,6 @@
 #include "utils/NutritionCalculator.h"
 
+#include <QJSEngine>
 #include <QtTest>
 
 using nutrition::Inputs;
@@ -109,6 +110,66 @@ private slots:
         QCOMPARE(m.value("weeksNeeded").toInt(), 10);
         QCOMPARE(m.value("targetDate").toDateTime(), now.addDays(70));
         QCOMPARE(m.value("goal").toString(), QString("cutting"));
+    }
+
+    // Values no person has (a damaged document, a slip of the finger) are
+    // refused before anything is computed: 1e9 kg once gave -1,979,869,084 kcal.
+    void implausibleInputRefused_data()
+    {
+        QTest::addColumn<double>("weight");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<int>("ageDays");
+        QTest::addColumn<double>("weekly");
+        QTest::addColumn<QString>("field"); // empty: computed
+        const int age30 = 30 * 365 + 10;
+        QTest::newRow("plausible") << 80.0 << 75.0 << 180.0 << age30 << -0.5 << "";
+        QTest::newRow("edges") << 20.0 << 400.0 << 280.0 << 120 * 365 + 10 << 2.0 << "";
+        QTest::newRow("lower edges") << 400.0 << 20.0 << 50.0 << 10 * 365 << -0.05 << "";
+        QTest::newRow("weight 1e9") << 1e9 << 75.0 << 180.0 << age30 << -0.5 << "currentWeight";
+        QTest::newRow("weight 0") << 0.0 << 75.0 << 180.0 << age30 << -0.5 << "currentWeight";
+        QTest::newRow("weight NaN") << qQNaN() << 75.0 << 180.0 << age30 << -0.5 << "currentWeight";
+        QTest::newRow("target 1e9") << 80.0 << 1e9 << 180.0 << age30 << 0.5 << "targetWeight";
+        QTest::newRow("height 1e6") << 80.0 << 75.0 << 1e6 << age30 << -0.5 << "height";
+        QTest::newRow("height -180") << 80.0 << 75.0 << -180.0 << age30 << -0.5 << "height";
+        QTest::newRow("born tomorrow") << 80.0 << 75.0 << 180.0 << -1 << -0.5 << "age";
+        QTest::newRow("born 500 years ago") << 80.0 << 75.0 << 180.0 << 500 * 365 << -0.5 << "age";
+        QTest::newRow("1e-9 kg a week: weeks overflow") << 80.0 << 75.0 << 180.0 << age30 << -1e-9 << "weightChangePerWeek";
+        QTest::newRow("50 kg a week") << 80.0 << 75.0 << 180.0 << age30 << -50.0 << "weightChangePerWeek";
+    }
+    void implausibleInputRefused()
+    {
+        QFETCH(double, weight);
+        QFETCH(double, target);
+        QFETCH(double, height);
+        QFETCH(int, ageDays);
+        QFETCH(double, weekly);
+        QFETCH(QString, field);
+        Inputs in{QStringLiteral("+6"), now.addDays(-ageDays), QStringLiteral("male"), weight, height, target, weekly, {}};
+        try {
+            const Targets t = nutrition::calculate(in, now);
+            QVERIFY2(field.isEmpty(), "computed");
+            QVERIFY(t.calories >= 1600 && t.calories <= 4500);
+            QVERIFY(t.tdee > 0 && t.protein > 0 && t.fat > 0 && t.weeksNeeded >= 0);
+        } catch (const nutrition::ImplausibleInput &e) {
+            QCOMPARE(e.field, field);
+        }
+    }
+
+    // The result's keys in their documented order, for views too.
+    void resultKeyOrder()
+    {
+        Inputs in{QStringLiteral("3-5"), now.addDays(-(30 * 365 + 10)), QStringLiteral("male"), 80, 180, 75, -0.5, {}};
+        const Targets t = nutrition::calculate(in, now);
+        const QStringList order{"calories", "protein", "carbs", "fat", "tdee",
+                                "goal", "targetDate", "totalWeightChange", "weeksNeeded"};
+        QStringList keys;
+        for (const auto &entry : t.entries()) keys << entry.first;
+        QCOMPARE(keys, order);
+        QJSEngine engine;
+        engine.globalObject().setProperty("result", t.toJSValue(&engine));
+        QCOMPARE(engine.evaluate("Object.keys(result).join(',')").toString(), order.join(','));
+        QCOMPARE(engine.evaluate("result.calories").toInt(), 2200);
     }
 
     void missingAnswerThrows_data()

@@ -1,6 +1,8 @@
 // The home dashboard: ring values and colours, the figures of the selected
 // day against the profile and burned calories, the welcome's try schedule,
-// and the meal row's swipe-delete.
+// the meal row's swipe-delete, and the lists the screen scrolls as models
+// that change rows in place (each under QAbstractItemModelTester), with the
+// meals tab's per-row state kept across a change of another meal.
 
 #include "FoodlogFixture.h"
 
@@ -11,8 +13,61 @@
 #include "facility/AppLifecycle.h"
 #include "screens/home/HomeScreenState.h"
 #include "screens/home/MealListItemState.h"
+#include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
 #include "services/HealthService.h"
+
+#include <QAbstractItemModelTester>
+
+namespace {
+
+// "a b* c": meals a, b and c in that order, b with a second name.
+QList<MealModel> mealsOf(const QString &spec)
+{
+    QList<MealModel> out;
+    for (QString id : spec.split(' ', Qt::SkipEmptyParts)) {
+        MealModel m;
+        m.name = id.endsWith('*') ? "changed" : "first";
+        id.remove('*');
+        m.id = id;
+        out.append(m);
+    }
+    return out;
+}
+
+QStringList idsOf(const MealListModel &model)
+{
+    QStringList ids;
+    for (int i = 0; i < model.rowCount(); ++i) ids << model.data(model.index(i), MealListModel::MealIdRole).toString();
+    return ids;
+}
+
+// Counts what a model announced, to tell a change in place from a rebuild.
+struct Announced {
+    QSignalSpy inserted, removed, moved, changed, reset;
+    explicit Announced(QAbstractItemModel *m)
+        : inserted(m, &QAbstractItemModel::rowsInserted), removed(m, &QAbstractItemModel::rowsRemoved),
+          moved(m, &QAbstractItemModel::rowsMoved), changed(m, &QAbstractItemModel::dataChanged),
+          reset(m, &QAbstractItemModel::modelReset)
+    {
+    }
+};
+
+QList<DateStripModel::Entry> stripFrom(const QDate &today, const QDate &selected)
+{
+    QList<DateStripModel::Entry> entries;
+    for (const QDate &d : HomeScreenState::stripDays(today)) {
+        DateStripModel::Entry e;
+        e.date = d;
+        e.dayKey = dayKey(d);
+        e.isToday = d == today;
+        e.isSelected = d == selected;
+        entries.append(e);
+    }
+    return entries;
+}
+
+} // namespace
 
 // Records what the home screen asks of the guide and the health service.
 struct RecordingGuide : GuideController {
@@ -489,6 +544,152 @@ private slots:
         QCOMPARE(RecordedMealsState::sectionLabel("breakfast", true), qMakePair(QString("meals.iftar"), QString("🌙")));
         QCOMPARE(RecordedMealsState::sectionLabel("lunch", true).first, QString("meals.suhoor"));
         QCOMPARE(RecordedMealsState::sectionLabel("dinner", true).first, QString("meals.dinnerLabel"));
+    }
+
+    // A section's meals: every kept meal keeps its row state; only the
+    // changed row is signalled; nothing is rebuilt.
+    void mealRows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("inserted");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<int>("changed");
+        QTest::newRow("first meals") << "" << "a b c" << 3 << 0 << 0 << 0;
+        QTest::newRow("newest on top") << "a b" << "n a b" << 1 << 0 << 0 << 0;
+        QTest::newRow("one in the middle goes") << "a b c" << "a c" << 0 << 1 << 0 << 0;
+        QTest::newRow("a run goes") << "a b c d" << "a d" << 0 << 1 << 0 << 0;
+        QTest::newRow("one changes") << "a b c" << "a b* c" << 0 << 0 << 0 << 1;
+        QTest::newRow("one moves up and changes") << "a b c" << "c* a b" << 0 << 0 << 1 << 1;
+        QTest::newRow("reversed") << "a b c" << "c b a" << 0 << 0 << 2 << 0;
+        QTest::newRow("all at once") << "a b c d" << "e d* b" << 1 << 2 << 1 << 1;
+        QTest::newRow("day emptied") << "a b" << "" << 0 << 1 << 0 << 0;
+    }
+    void mealRows()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, inserted);
+        QFETCH(int, removed);
+        QFETCH(int, moved);
+        QFETCH(int, changed);
+        MealListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setMeals(mealsOf(before));
+        QHash<QString, QPointer<MealListItemState>> states;
+        for (const MealModel &m : mealsOf(before)) states.insert(m.id, model.stateOf(m.id));
+
+        Announced announced(&model);
+        model.setMeals(mealsOf(after));
+        QCOMPARE(announced.inserted.count(), inserted);
+        QCOMPARE(announced.removed.count(), removed);
+        QCOMPARE(announced.moved.count(), moved);
+        QCOMPARE(announced.changed.count(), changed);
+        QCOMPARE(announced.reset.count(), 0);
+
+        QStringList expected;
+        for (const MealModel &m : mealsOf(after)) {
+            expected << m.id;
+            MealListItemState *state = model.stateOf(m.id);
+            QVERIFY(state);
+            QCOMPARE(state->mealId(), m.id);
+            QCOMPARE(state->name(), m.name);
+            QCOMPARE(model.data(model.index(expected.size() - 1), MealListModel::RowStateRole).value<QObject *>(), state);
+            if (states.contains(m.id)) QCOMPARE(state, states.value(m.id).data());
+        }
+        QCOMPARE(idsOf(model), expected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto it = states.begin(); it != states.end(); ++it)
+            QCOMPARE(it.value().isNull(), !expected.contains(it.key())); // a row's state leaves with it
+    }
+
+    // The strip: a change of the selected day signals the two days; a new day
+    // drops the oldest day and adds one at the end.
+    void dateStrip()
+    {
+        DateStripModel strip;
+        QAbstractItemModelTester tester(&strip, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const QDate today = Clock::today();
+        strip.setEntries(stripFrom(today, today));
+        QCOMPARE(strip.rowCount(), DateStripModel::kCount);
+
+        Announced selection(&strip);
+        strip.setEntries(stripFrom(today, today.addDays(-1)));
+        QCOMPARE(selection.changed.count(), 2);
+        QCOMPARE(selection.inserted.count() + selection.removed.count() + selection.reset.count(), 0);
+
+        Announced nextDay(&strip);
+        strip.setEntries(stripFrom(today.addDays(1), today.addDays(1)));
+        QCOMPARE(nextDay.removed.count(), 1);
+        QCOMPARE(nextDay.inserted.count(), 1);
+        QCOMPARE(nextDay.moved.count() + nextDay.reset.count(), 0);
+        QCOMPARE(strip.rowCount(), DateStripModel::kCount);
+        QCOMPARE(strip.data(strip.index(DateStripModel::kTodayIndex), DateStripModel::DayKeyRole).toString(),
+                 dayKey(today.addDays(1)));
+    }
+
+    void macroCards()
+    {
+        MacroCardsModel cards;
+        QAbstractItemModelTester tester(&cards, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QList<MacroFigures> figures = {HomeScreenState::macroFigures(100, 20), HomeScreenState::macroFigures(200, 50),
+                                       HomeScreenState::macroFigures(60, 10)};
+        cards.setFigures(figures);
+        QCOMPARE(cards.rowCount(), 3);
+        Announced announced(&cards);
+        figures[1] = HomeScreenState::macroFigures(200, 80);
+        cards.setFigures(figures);
+        QCOMPARE(announced.changed.count(), 1);
+        QCOMPARE(announced.changed.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(cards.data(cards.index(1), MacroCardsModel::RemainingRole).toLongLong(), 120);
+        QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.reset.count(), 0);
+    }
+
+    // The meals tab against the live log: a collapsed section, a row slid
+    // aside and a delete awaiting its answer stay as they are while another
+    // meal of the day finishes its analysis; the answer then deletes the meal.
+    void rowStateSurvivesAnotherMeal()
+    {
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        const QString day = dayKey(Clock::today());
+        f.put("meals/a", FoodlogFixture::meal(f.uid, day, "lunch", 500, at(Clock::today(), 13)));
+        QVariantMap analysing = FoodlogFixture::meal(f.uid, day, "lunch", 0, at(Clock::today(), 14));
+        analysing.insert("status", "processing");
+        f.put("meals/b", analysing);
+        f.put("meals/c", FoodlogFixture::meal(f.uid, day, "breakfast", 300, at(Clock::today(), 8)));
+        QTRY_COMPARE(meals->allMeals().size(), 3);
+
+        RecordedMealsState tab;
+        MealSectionsModel *sections = tab.sections();
+        QAbstractItemModelTester sectionsTester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        MealListModel *lunch = sections->mealsOf("lunch");
+        QAbstractItemModelTester lunchTester(lunch, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(idsOf(*lunch), QStringList({"b", "a"}));
+
+        const int breakfastRow = sections->indexOfKey("breakfast");
+        sections->setExpanded(breakfastRow, false);
+        QPointer<MealListItemState> a = lunch->stateOf("a");
+        a->setSwiped(true);
+        a->askDelete();
+
+        QVariantMap done = FoodlogFixture::meal(f.uid, day, "lunch", 400, at(Clock::today(), 14));
+        done.insert("status", "completed");
+        f.put("meals/b", done);
+        QTRY_COMPARE(lunch->stateOf("b")->look(), QString("normal"));
+        QCOMPARE(sections->data(sections->index(sections->indexOfKey("lunch")), MealSectionsModel::CaloriesRole).toLongLong(),
+                 900);
+
+        QVERIFY(a);
+        QCOMPARE(lunch->stateOf("a"), a.data());
+        QVERIFY(a->swiped());
+        QVERIFY(a->confirmingDelete());
+        QVERIFY(!sections->data(sections->index(breakfastRow), MealSectionsModel::ExpandedRole).toBool());
+
+        a->answerDelete(true);
+        QTRY_VERIFY(f.read("meals/a").isEmpty());
+        QTRY_COMPARE(idsOf(*lunch), QStringList({"b"}));
     }
 };
 

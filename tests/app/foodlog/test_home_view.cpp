@@ -32,6 +32,16 @@ class HomeViewTest : public QObject {
         QTest::qWait(50);
     }
 
+    // A drag towards the start of the row.
+    void drag(QQuickItem *row)
+    {
+        reveal(row);
+        const QPoint start = centerOf(row);
+        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
+        for (int dx = 10; dx <= 200; dx += 10) QTest::mouseMove(window.get(), start - QPoint(dx, 0), 5);
+        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start - QPoint(200, 0));
+    }
+
 private slots:
     void init()
     {
@@ -105,17 +115,51 @@ private slots:
     {
         QTRY_VERIFY(find("mealListItem"));
         QQuickItem *row = find("mealListItem");
-        reveal(row);
-        const QPoint start = centerOf(row);
-        QTest::mousePress(window.get(), Qt::LeftButton, {}, start);
-        for (int dx = 10; dx <= 200; dx += 10) QTest::mouseMove(window.get(), start - QPoint(dx, 0), 5);
-        QTest::mouseRelease(window.get(), Qt::LeftButton, {}, start - QPoint(200, 0));
+        drag(row);
         QTRY_COMPARE(row->property("open").toBool(), true);
         QVERIFY(find("deleteAction")->isVisible());
 
         QQuickItem *scroll = find("homeScroll");
         QMetaObject::invokeMethod(scroll, "movementStarted");
         QTRY_COMPARE(row->property("open").toBool(), false);
+    }
+
+    // While the delete sheet of one meal is open, another meal of the day
+    // finishes its analysis: the row stays open and the answer deletes the meal.
+    void deleteAnsweredAfterAnotherMealChanged()
+    {
+        QTRY_VERIFY(find("mealListItem"));
+        QPointer<QQuickItem> row = find("mealListItem");
+        const QString id = row->property("rowState").value<QObject *>()->property("mealId").toString();
+        const QString other = id == "l1" ? "l2" : "l1";
+        QVariantMap analysed = f.read("meals/" + other);
+        analysed.insert("status", "processing");
+        f.put("meals/" + other, analysed);
+        const auto statusOf = [this](const QString &mealId) {
+            for (const MealModel &m : meals->lunchMeals())
+                if (m.id == mealId) return m.status;
+            return QString();
+        };
+        QTRY_COMPARE(statusOf(other), QString("processing"));
+        drag(row);
+        QTRY_COMPARE(row->property("open").toBool(), true);
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(find("deleteAction")));
+        QTRY_COMPARE(Navigator::instance()->depth(), 1);
+
+        analysed.insert("status", "completed");
+        analysed.insert("name", "Grilled fish");
+        f.put("meals/" + other, analysed);
+        QTRY_COMPARE(statusOf(other), QString("completed"));
+        QTest::qWait(50);
+        QVERIFY(row);
+        QCOMPARE(row->property("open").toBool(), true);
+
+        // The sheet's Delete button.
+        Navigator *nav = Navigator::instance();
+        nav->close(nav->data(nav->index(0), Navigator::RouteIdRole).toInt(), true);
+        QTRY_VERIFY(f.read("meals/" + id).isEmpty());
+        QTRY_COMPARE(meals->lunchMeals().size(), 1);
+        QCOMPARE(meals->lunchMeals().first().id, other);
     }
 
     void macroCardOpensItsDialog()

@@ -9,7 +9,7 @@
 #include "backend/PhotoAnalysisRoute.h"
 #include "facility/Config.h"
 #include "http/Http.h"
-#include "screens/home/MealListItemState.h"
+#include "services/MealRetryService.h"
 
 class RetryTest : public QObject {
     Q_OBJECT
@@ -37,7 +37,7 @@ class RetryTest : public QObject {
     }
     QVariantMap stored(const QString &id) { return f.read("meals/" + id); }
     QString toastText(int role) { return shownToast(role).toString(); }
-    void retry(const MealModel &m) { QCoro::waitFor(MealListItemState::_retryAnalysis(m)); }
+    void retry(const MealModel &m) { QCoro::waitFor(MealRetryService::_retryAnalysis(m)); }
 
 private slots:
     void init()
@@ -48,7 +48,7 @@ private slots:
         f.uid = f.signUp("sara@example.com");
         meals = f.startMeals();
         QTRY_VERIFY(meals->hasMealsSubscription());
-        server = std::make_unique<BackendServer>(cloud::Auth::loadOrCreateSecret(DataDir::path()), f.db.get());
+        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
         addPhotoAnalysisRoute(*server, 0);
         QVERIFY(server->listen(0));
         Config::reset();
@@ -68,13 +68,13 @@ private slots:
         m.id = "doc1";
         m.userId = "u1";
         m.mealType = "dinner";
-        QCOMPARE(MealListItemState::retryRequestBody(m, "tok", "en"),
+        QCOMPARE(MealRetryService::retryRequestBody(m, "tok", "en"),
                  QByteArray(R"({"image_url":null,"notes":"","user_id":"u1","token":"tok","meal_type":"dinner","doc_id":"doc1","lang":"en"})"));
         m.imageUrl = QString("meal_images/u1_1.jpg");
         m.notes = QString("rice");
-        QVERIFY(MealListItemState::retryRequestBody(m, "tok", "ar")
+        QVERIFY(MealRetryService::retryRequestBody(m, "tok", "ar")
                     .startsWith(R"({"image_url":"meal_images/u1_1.jpg","notes":"rice",)"));
-        QCOMPARE(MealListItemState::photoAnalysisUrl(), QUrl(server->baseUrl().toString() + path));
+        QCOMPARE(MealRetryService::photoAnalysisUrl(), QUrl(server->baseUrl().toString() + path));
     }
 
     // Accepted: pending at once, then the service completes the meal from its note.
@@ -182,7 +182,7 @@ private slots:
         const QString token = QCoro::waitFor(f.auth->getIdToken(false));
         theirs.userId = f.uid; // the body names the caller; the meal is not theirs
         const http::Response r =
-            QCoro::waitFor(http::postJson(MealListItemState::photoAnalysisUrl(), MealListItemState::retryRequestBody(theirs, token, "en")));
+            QCoro::waitFor(http::postJson(MealRetryService::photoAnalysisUrl(), MealRetryService::retryRequestBody(theirs, token, "en")));
         QCOMPARE(r.status, 403);
         QTest::qWait(20);
         QCOMPARE(stored("m8").value("status").toString(), QString("failed"));

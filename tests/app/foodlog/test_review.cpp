@@ -6,6 +6,15 @@
 #include "device/ReviewPrompt.h"
 #include "services/ReviewService.h"
 
+#include <QCoroSignal>
+
+// Completes a dialog when the test says so.
+class Answer : public QObject {
+    Q_OBJECT
+signals:
+    void given();
+};
+
 class ReviewTest : public QObject {
     Q_OBJECT
     FoodlogFixture f;
@@ -97,6 +106,38 @@ private slots:
         // Whatever the answer, never asked again.
         QCoro::waitFor(s.checkAndRequestReview());
         QCOMPARE(enjoymentAsked, 1);
+    }
+
+    // A sign-in that rebuilds the home screen starts a check from each new
+    // screen: the question is asked once, not stacked.
+    void oneCheckAtATime()
+    {
+        Answer answer;
+        ReviewService::Dialogs d;
+        d.enjoyment = [this, &answer]() -> QCoro::Task<bool> {
+            ++enjoymentAsked;
+            auto signal = qCoro(&answer, &Answer::given);
+            co_await signal;
+            co_return false;
+        };
+        d.preRating = []() -> QCoro::Task<bool> { co_return false; };
+        ReviewService first(ReviewPrompt::instance(), d), second(ReviewPrompt::instance(), d),
+            third(ReviewPrompt::instance(), d);
+        QCoro::waitFor(first.recordFirstView());
+        Clock::advance(13LL * 3600 * 1000);
+        QCoro::Task<void> open = first.checkAndRequestReview(); // waits on the question
+        QCoro::waitFor(second.checkAndRequestReview());
+        QCoro::waitFor(third.checkAndRequestReview());
+        QCOMPARE(enjoymentAsked, 1);
+        emit answer.given();
+        QCoro::waitFor(std::move(open));
+        QVERIFY(prefs()->value("has_responded_to_review").toBool());
+        // Once it ended, another check runs.
+        prefs()->remove("has_responded_to_review");
+        QCoro::Task<void> again = second.checkAndRequestReview();
+        QCOMPARE(enjoymentAsked, 2);
+        emit answer.given();
+        QCoro::waitFor(std::move(again));
     }
 
     void withoutFirstView()

@@ -10,6 +10,7 @@
 #include "controllers/SettingsController.h"
 #include "controllers/ThemeController.h"
 #include "controllers/UserController.h"
+#include "device/Analytics.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
@@ -229,7 +230,11 @@ private slots:
         QTest::newRow("capital letter ignored") << "nalvo://open?go=Plans" << false << -1 << false;
         QTest::newRow("method wins over go") << "nalvo://log?method=describe&go=timeline" << true << -1 << true;
         QTest::newRow("empty method counts as absent") << "nalvo://log?method=&go=timeline" << true << 1 << false;
-        QTest::newRow("other method: photo road") << "nalvo://log?method=selfie" << true << -1 << true;
+        QTest::newRow("camera: photo road") << "nalvo://log?method=camera" << true << -1 << true;
+        QTest::newRow("barcode road") << "nalvo://log?method=barcode" << true << -1 << true;
+        QTest::newRow("unknown method ignored") << "nalvo://log?method=selfie" << false << -1 << false;
+        QTest::newRow("other scheme ignored") << "https://example.com/log?method=camera" << false << -1 << false;
+        QTest::newRow("other scheme, go ignored") << "evil://open?go=plans" << false << -1 << false;
         QTest::newRow("plain link only comes to the front") << "nalvo://water" << false << -1 << false;
     }
     void widgetLinks()
@@ -274,6 +279,29 @@ private slots:
         syncWait(m_db->doc("users/" + other.uid).set({{"name", "Omar"}}));
         syncWait(m_auth->signInWithEmailAndPassword("omar2@example.com", "secret12"));
         QTRY_COMPARE(state.gate(), NelvoAppState::ProfileError);
+    }
+
+    // The root's navigator observer logs a screen view for each page that
+    // comes on screen; sheets and the gate's own changes are not pages.
+    void pagesOnScreenAreScreenViews()
+    {
+        NelvoAppState state;
+        QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
+        Navigator *nav = Navigator::instance();
+        nav->registerRoute("settings", QUrl("qrc:/screens/settings/SettingsScreen.qml"));
+        nav->push("settings");
+        nav->showSheet("qrc:/screens/user/RecalculateCaloriesSheet.qml");
+        nav->pop();
+        nav->push("qrc:/screens/search/ProductSearchScreen.qml");
+        nav->pop();
+        nav->pop();
+        syncWait(m_auth->createUserWithEmailAndPassword("sara@example.com", "secret12"));
+        QStringList names;
+        for (const QVariantMap &e : Analytics::events()) {
+            QCOMPARE(e.value("event").toString(), QString("screen_view"));
+            names << e.value("screen_name").toString();
+        }
+        QCOMPARE(names, QStringList({"/", "settings", "ProductSearchScreen", "settings", "/"}));
     }
 
     void gateFollowsSignInAndProfile()

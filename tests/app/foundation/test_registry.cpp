@@ -1,4 +1,6 @@
 #include "AppRuntime.h"
+#include "device/PushService.h"
+#include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -70,6 +72,36 @@ private slots:
         Navigator::instance()->renewHomePage();
         Registry::disposePage(Navigator::instance()->homePageId());
         QVERIFY(Registry::isRegistered<Probe>());
+    }
+
+    // Step 10 sets the push service up with the id of the settings: the
+    // environment first, then the config file, then the local stand-in's.
+    void pushServiceTakesItsIdFromTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("appId");
+        QTest::newRow("nothing set") << QByteArray() << QByteArray() << AppRuntime::kDefaultPushAppId;
+        QTest::newRow("config file") << QByteArray() << QByteArray(R"({"push_app_id": "from-file"})") << "from-file";
+        QTest::newRow("environment wins") << QByteArray("from-env") << QByteArray(R"({"push_app_id": "from-file"})")
+                                          << "from-env";
+    }
+    void pushServiceTakesItsIdFromTheSettings()
+    {
+        QFETCH(QByteArray, env);
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        DataDir::set(dir.path());
+        QFile conf(dir.filePath("nalvo.conf"));
+        if (!file.isEmpty()) QVERIFY(conf.open(QIODevice::WriteOnly) && conf.write(file) > 0);
+        conf.close();
+        QVERIFY(Config::loadFile(conf.fileName()));
+        if (env.isEmpty()) qunsetenv("NALVO_PUSH_APP_ID");
+        else qputenv("NALVO_PUSH_APP_ID", env);
+        AppRuntime::initPushService();
+        qunsetenv("NALVO_PUSH_APP_ID");
+        Config::reset();
+        QTEST(PushService::appId(), "appId");
     }
 
     void startUpRegistersInOrder()

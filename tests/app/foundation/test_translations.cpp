@@ -1,5 +1,8 @@
 #include "translations/AppTranslations.h"
 
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -108,6 +111,32 @@ private slots:
         for (const QString &table : AppTranslations::tableNames())
             for (auto it = AppTranslations::table(table).cbegin(); it != AppTranslations::table(table).cend(); ++it)
                 QVERIFY2(shape.match(it.key()).hasMatch(), qPrintable(table + ": " + it.key()));
+    }
+
+    // "<family>.<lang>.json" holds the keys of its family only, and a key
+    // lives in one file of its language: a later file would hide it.
+    void everyKeyLivesInItsFamilysFile()
+    {
+        QHash<QString, QString> fileOfKey; // "lang/key" -> file
+        QDirIterator it(":/translations", {"*.json"}, QDir::Files);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString family = QFileInfo(path).completeBaseName().section('.', 0, 0);
+            const QString lang = QFileInfo(path).completeBaseName().section('.', -1);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QJsonObject keys = QJsonDocument::fromJson(f.readAll()).object();
+            QVERIFY2(!keys.isEmpty(), qPrintable(path));
+            for (const QString &key : keys.keys()) {
+                QVERIFY2(key.section('.', 0, 0) == family, qPrintable(path + ": " + key));
+                const QString other = fileOfKey.value(lang + '/' + key);
+                QVERIFY2(other.isEmpty(), qPrintable(key + " in " + path + " and " + other));
+                fileOfKey.insert(lang + '/' + key, path);
+            }
+            ++files;
+        }
+        QVERIFY(files > 0);
     }
 };
 

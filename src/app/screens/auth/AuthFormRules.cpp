@@ -1,5 +1,7 @@
 #include "screens/auth/AuthFormRules.h"
 
+#include "services/NameCheckService.h"
+
 #include <QRegularExpression>
 
 namespace authrules {
@@ -45,7 +47,11 @@ QString confirmPassword(const QString &password, const QString &confirmation)
 
 QString name(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("auth.name_required") : QString();
+    if (text.isEmpty()) return QStringLiteral("auth.name_required");
+    // The bound of the name check and the profile screen: the same name must
+    // be savable later from the settings.
+    if (text.trimmed().size() > NameCheckService::kMaxNameLength) return QStringLiteral("auth.name_too_long");
+    return {};
 }
 
 } // namespace authrules

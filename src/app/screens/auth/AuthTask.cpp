@@ -2,6 +2,7 @@
 
 #include "device/CrashReporter.h"
 #include "utils/Console.h"
+#include "utils/ErrorText.h"
 
 #include <QDebug>
 

@@ -158,9 +158,9 @@ Rectangle {
                         Repeater {
                             model: homeState.macros
                             delegate: MacroCard {
-                                required property var modelData
+                                required property var model
                                 required property int index
-                                macro: modelData
+                                macro: model
                                 dashboard: homeState
                                 // Evenly spaced; in reading order.
                                 x: {

@@ -16,9 +16,9 @@
 #include "services/HealthService.h"
 #include "services/ReviewService.h"
 #include "translations/AppTranslations.h"
-#include "utils/NumberFormat.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
+#include "utils/NumberFormat.h"
 
 #include <QDebug>
 
@@ -29,8 +29,8 @@
 
 QVariant DateStripModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_entries.size()) return {};
-    const Entry &e = m_entries.at(index.row());
+    if (!isRow(index)) return {};
+    const Entry &e = rowAt(index.row());
     switch (role) {
     case DayKeyRole: return e.dayKey;
     case DayOfMonthRole: return e.date.day();
@@ -55,16 +55,58 @@ QHash<int, QByteArray> DateStripModel::roleNames() const
             {ShowRingRole, "showRing"}, {ShowOutlineRole, "showOutline"}};
 }
 
-void DateStripModel::setEntries(QList<Entry> entries)
+bool DateStripModel::update(Entry &held, Entry &incoming)
 {
-    if (entries.size() != m_entries.size()) {
-        beginResetModel();
-        m_entries = std::move(entries);
-        endResetModel();
-        return;
+    if (held == incoming) return false;
+    held = std::move(incoming);
+    return true;
+}
+
+// ---------------------------------------------------------------- macro cards
+
+QVariant MacroCardsModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index)) return {};
+    const MacroCard &c = rowAt(index.row());
+    switch (role) {
+    case EmojiRole: return c.emoji;
+    case CaptionKeyRole: return c.captionKey;
+    case ColorRole: return c.color;
+    case GoalRole: return c.figures.goal;
+    case EatenRole: return qint64(c.figures.eaten);
+    case RemainingRole: return qint64(c.figures.remaining);
+    case RingRole: return c.figures.ring;
+    case BarRole: return c.figures.bar;
+    case OverRole: return c.figures.over;
     }
-    m_entries = std::move(entries);
-    if (!m_entries.isEmpty()) emit dataChanged(index(0), index(int(m_entries.size()) - 1));
+    return {};
+}
+
+QHash<int, QByteArray> MacroCardsModel::roleNames() const
+{
+    return {{EmojiRole, "emoji"},   {CaptionKeyRole, "captionKey"}, {ColorRole, "color"},
+            {GoalRole, "goal"},     {EatenRole, "eaten"},           {RemainingRole, "remaining"},
+            {RingRole, "ring"},     {BarRole, "bar"},               {OverRole, "over"}};
+}
+
+void MacroCardsModel::setFigures(const QList<MacroFigures> &figures)
+{
+    static const char *const keys[] = {"protein", "carbs", "fat"};
+    static const char *const emojis[] = {"🥚", "🌾", "🧈"};
+    static const char *const captions[] = {"home.remainingProtein", "home.remainingCarbs", "home.remainingFat"};
+    static const char *const colors[] = {"#EC407A", "#FFA726", "#42A5F5"}; // pink, orange, blue 400
+    QList<MacroCard> cards;
+    for (int i = 0; i < figures.size() && i < 3; ++i)
+        cards.append({QString::fromLatin1(keys[i]), QString::fromUtf8(emojis[i]), QString::fromLatin1(captions[i]),
+                      QString::fromLatin1(colors[i]), figures.at(i)});
+    sync(std::move(cards));
+}
+
+bool MacroCardsModel::update(MacroCard &held, MacroCard &incoming)
+{
+    if (held.figures == incoming.figures) return false;
+    held.figures = incoming.figures;
+    return true;
 }
 
 // ---------------------------------------------------------------- pure figures
@@ -139,7 +181,8 @@ HomeScreenState::HomeScreenState(QObject *parent)
       m_navigation(Registry::find<NavigationController>()),
       m_review(std::make_shared<ReviewService>(ReviewPrompt::instance())),
       m_hooks(defaultWelcomeHooks()),
-      m_strip(new DateStripModel(this))
+      m_strip(new DateStripModel(this)),
+      m_macroCards(new MacroCardsModel(this))
 {
     m_welcomeTimer.setSingleShot(true);
     connect(&m_welcomeTimer, &QTimer::timeout, this, [this] { _tryShowWelcome(); });
@@ -359,6 +402,7 @@ void HomeScreenState::recompute()
     m_macros = {macroFigures(goals.protein, m_meals ? m_meals->getTotalDailyProtein(m_selectedDate) : 0),
                 macroFigures(goals.carbs, m_meals ? m_meals->getTotalDailyCarbs(m_selectedDate) : 0),
                 macroFigures(goals.fat, m_meals ? m_meals->getTotalDailyFat(m_selectedDate) : 0)};
+    m_macroCards->setFigures(m_macros);
 
     const QDate today = Clock::today();
     QList<DateStripModel::Entry> entries;
@@ -373,27 +417,6 @@ void HomeScreenState::recompute()
     }
     m_strip->setEntries(std::move(entries));
     emit figuresChanged();
-}
-
-QVariantList HomeScreenState::macros() const
-{
-    static const char *const emojis[] = {"🥚", "🌾", "🧈"};
-    static const char *const captions[] = {"home.remainingProtein", "home.remainingCarbs", "home.remainingFat"};
-    static const char *const colors[] = {"#EC407A", "#FFA726", "#42A5F5"}; // pink, orange, blue 400
-    QVariantList out;
-    for (int i = 0; i < m_macros.size() && i < 3; ++i) {
-        const MacroFigures &m = m_macros.at(i);
-        out.append(QVariantMap{{QStringLiteral("emoji"), QString::fromUtf8(emojis[i])},
-                               {QStringLiteral("captionKey"), QString::fromLatin1(captions[i])},
-                               {QStringLiteral("color"), QString::fromLatin1(colors[i])},
-                               {QStringLiteral("goal"), m.goal},
-                               {QStringLiteral("eaten"), qint64(m.eaten)},
-                               {QStringLiteral("remaining"), qint64(m.remaining)},
-                               {QStringLiteral("ring"), m.ring},
-                               {QStringLiteral("bar"), m.bar},
-                               {QStringLiteral("over"), m.over}});
-    }
-    return out;
 }
 
 int HomeScreenState::homeSubTab() const { return m_navigation ? m_navigation->homeSubTab() : 0; }

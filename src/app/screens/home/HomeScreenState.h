@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "utils/KeyedListModel.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QTimer>
@@ -27,6 +28,7 @@ struct CalorieFigures {
     qint64 remaining = 0;   // budget - eaten, whole
     double ring = 0;        // eaten / budget in 0..1; 0 for a budget of 0 or less
     bool over = false;      // eaten > budget: the ring turns red
+    bool operator==(const CalorieFigures &) const = default;
 };
 
 // One macro card: goal G and eaten E in whole grams.
@@ -37,37 +39,67 @@ struct MacroFigures {
     double ring = 0;        // E / G, not clamped (full above 1); 0 for G of 0 or less
     double bar = 0;         // the same, clamped to 0..1
     bool over = false;      // G < E: red
+    bool operator==(const MacroFigures &) const = default;
 };
 
-// The 34 days of the home screen's strip, 30 back to 3 ahead of today.
-class DateStripModel : public QAbstractListModel {
+struct MacroCard {
+    QString key; // "protein", "carbs", "fat"
+    QString emoji;
+    QString captionKey;
+    QString color;
+    MacroFigures figures;
+};
+
+// The three macro cards of the selected day, keyed by macro.
+class MacroCardsModel : public KeyedListModel<MacroCard> {
+    Q_OBJECT
+public:
+    enum Roles {
+        EmojiRole = Qt::UserRole + 1, CaptionKeyRole, ColorRole, GoalRole, EatenRole, RemainingRole, RingRole, BarRole,
+        OverRole
+    };
+    explicit MacroCardsModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setFigures(const QList<MacroFigures> &figures); // protein, carbs, fat
+
+protected:
+    QString keyOf(const MacroCard &card) const override { return card.key; }
+    bool update(MacroCard &held, MacroCard &incoming) override;
+};
+
+struct DateStripDay {
+    QDate date;
+    QString dayKey;
+    bool isToday = false;
+    bool isSelected = false;
+    CalorieFigures figures;
+    bool operator==(const DateStripDay &) const = default;
+};
+
+// The 34 days of the home screen's strip, 30 back to 3 ahead of today, keyed
+// by day: a new day moves the strip by one row, the view's scroll stays.
+class DateStripModel : public KeyedListModel<DateStripDay> {
     Q_OBJECT
 public:
     enum Roles {
         DayKeyRole = Qt::UserRole + 1, DayOfMonthRole, LabelKeyRole, LabelWeightRole, IsTodayRole, IsSelectedRole,
         EatenRole, RatioRole, OverRole, ShowRingRole, ShowOutlineRole
     };
-    struct Entry {
-        QDate date;
-        QString dayKey;
-        bool isToday = false;
-        bool isSelected = false;
-        CalorieFigures figures;
-    };
+    using Entry = DateStripDay;
     static constexpr int kCount = 34;
     static constexpr int kTodayIndex = 30;
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+    explicit DateStripModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    const QList<Entry> &entries() const { return m_entries; }
-    // Same number of rows every time, so the view keeps its scroll position.
-    void setEntries(QList<Entry> entries);
+    const QList<Entry> &entries() const { return rows(); }
+    void setEntries(QList<Entry> entries) { sync(std::move(entries)); }
 
-private:
-    QList<Entry> m_entries;
+protected:
+    QString keyOf(const Entry &e) const override { return e.dayKey; }
+    bool update(Entry &held, Entry &incoming) override;
 };
 
 // The home dashboard's logic: the figures of the selected day, the date
@@ -80,7 +112,7 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(int remaining READ remaining NOTIFY figuresChanged)
     Q_PROPERTY(double calorieRing READ calorieRing NOTIFY figuresChanged)
     Q_PROPERTY(bool calorieOver READ calorieOver NOTIFY figuresChanged)
-    Q_PROPERTY(QVariantList macros READ macros NOTIFY figuresChanged)
+    Q_PROPERTY(MacroCardsModel *macros READ macros CONSTANT)
     Q_PROPERTY(DateStripModel *dateStrip READ dateStrip CONSTANT)
     Q_PROPERTY(int initialPage READ initialPage CONSTANT)
     Q_PROPERTY(int homeSubTab READ homeSubTab NOTIFY homeSubTabChanged)
@@ -125,7 +157,7 @@ public:
     bool calorieOver() const { return m_card.over; }
     const CalorieFigures &calorieCard() const { return m_card; }
     const QList<MacroFigures> &macroCards() const { return m_macros; }
-    QVariantList macros() const;
+    MacroCardsModel *macros() const { return m_macroCards; }
     DateStripModel *dateStrip() const { return m_strip; }
     int initialPage() const { return m_initialPage; }
     int homeSubTab() const;
@@ -186,6 +218,7 @@ private:
     int m_welcomeTries = 0;
 
     DateStripModel *m_strip;
+    MacroCardsModel *m_macroCards;
     int m_initialPage = 0;
     QString m_selectedDate;
     int m_streak = 0;

@@ -11,27 +11,26 @@ import "../../widgets/kit"
 Item {
     id: rowView
     objectName: "mealListItem"
-    property var meal
+    // The row's screen state, owned by its section's model.
+    required property MealListItemState rowState
     property QtObject swipeBus: null
     readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property alias look: row.look
-    readonly property alias errorText: row.errorMessage
+    readonly property string look: rowView.rowState.look
+    readonly property string errorText: rowView.rowState.errorMessage
     readonly property real actionWidth: width / 2
     // Where the content rests when open: towards the start of the reading direction.
     readonly property real openX: LayoutMirroring.enabled ? actionWidth : -actionWidth
-    property bool open: false
+    readonly property bool open: rowView.rowState.swiped
 
     implicitHeight: card.height
 
-    MealListItemState {
-        id: row
-        meal: rowView.meal
-        onDeleteFinished: ok => rowView.slideClosed()
+    function slideOpen() { rowView.rowState.swiped = true; content.x = rowView.openX }
+    function slideClosed() { rowView.rowState.swiped = false; content.x = 0 }
+
+    Connections {
+        target: rowView.rowState
+        function onSwipedChanged() { content.x = rowView.rowState.swiped ? rowView.openX : 0 }
     }
-
-    function slideOpen() { rowView.open = true; content.x = rowView.openX }
-    function slideClosed() { rowView.open = false; content.x = 0 }
-
     Connections {
         target: rowView.swipeBus
         function onCloseAll() { if (rowView.open) rowView.slideClosed() }
@@ -70,17 +69,19 @@ Item {
         }
     }
 
+    // The answer goes to the row's state, which outlives this delegate.
     function confirmDelete() {
-        Kit.showNalvoSheet("qrc:/screens/home/DeleteMealSheet.qml", { name: row.name }, rowView, function (yes) {
-            if (yes === true) row.deleteMeal()
-            else rowView.slideClosed()
-        })
+        const row = rowView.rowState
+        row.askDelete()
+        Kit.showNalvoSheet("qrc:/screens/home/DeleteMealSheet.qml", { name: row.name }, row,
+                           yes => row.answerDelete(yes === true))
     }
 
     Item {
         id: content
         width: rowView.width
         height: card.height
+        Component.onCompleted: x = rowView.open ? rowView.openX : 0
         Behavior on x {
             enabled: !dragArea.drag.active
             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
@@ -107,10 +108,10 @@ Item {
             onClicked: {
                 if (moved) return
                 if (rowView.open) { rowView.slideClosed(); return }
-                if (row.look === "failed")
-                    Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: row.errorMessage })
-                else if (row.look === "normal")
-                    row.openDetails()
+                if (rowView.rowState.look === "failed")
+                    Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: rowView.rowState.errorMessage })
+                else if (rowView.rowState.look === "normal")
+                    rowView.rowState.openDetails()
             }
 
             Rectangle {
@@ -118,8 +119,8 @@ Item {
                 width: parent.width
                 height: body.implicitHeight + 24
                 radius: 8
-                color: row.look === "failed" ? "#FFEBEE" : rowView.colors.surface
-                border.width: row.look === "failed" ? 1 : 0
+                color: rowView.rowState.look === "failed" ? "#FFEBEE" : rowView.colors.surface
+                border.width: rowView.rowState.look === "failed" ? 1 : 0
                 border.color: "#FFCDD2"
 
                 Loader {
@@ -127,8 +128,8 @@ Item {
                     x: 12
                     y: 12
                     width: parent.width - 24
-                    sourceComponent: row.look === "processing" ? processingLook
-                                   : row.look === "failed" ? failedLook : normalLook
+                    sourceComponent: rowView.rowState.look === "processing" ? processingLook
+                                   : rowView.rowState.look === "failed" ? failedLook : normalLook
                 }
             }
         }
@@ -248,7 +249,7 @@ Item {
                         }
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: row.retry()
+                            onClicked: rowView.rowState.retry()
                         }
                     }
                 }
@@ -266,18 +267,18 @@ Item {
                     Layout.preferredWidth: 50
                     Layout.preferredHeight: 50
                     Rectangle {
-                        visible: row.imageUrl === ""
+                        visible: rowView.rowState.imageUrl === ""
                         anchors.fill: parent
                         radius: 8
                         color: rowView.colors.inputFill
                         Text {
                             anchors.centerIn: parent
-                            text: row.emoji
+                            text: rowView.rowState.emoji
                             font.pixelSize: 24
                         }
                     }
                     Loader {
-                        active: row.imageUrl !== ""
+                        active: rowView.rowState.imageUrl !== ""
                         anchors.fill: parent
                         sourceComponent: Rectangle {
                             radius: 8
@@ -285,7 +286,7 @@ Item {
                             color: rowView.colors.inputFill
                             MealImage {
                                 anchors.fill: parent
-                                imageUrl: row.imageUrl
+                                imageUrl: rowView.rowState.imageUrl
                                 imageWidth: 50
                                 imageHeight: 50
                                 placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.colors.textSecondary } } }
@@ -297,7 +298,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
-                    text: row.name
+                    text: rowView.rowState.name
                     font.family: "Readex Pro"
                     font.pixelSize: 14
                     font.weight: Font.Medium
@@ -307,7 +308,7 @@ Item {
                     elide: Text.ElideRight
                 }
                 Text {
-                    text: Tr.t("meals.calorieCount", { count: row.calories })
+                    text: Tr.t("meals.calorieCount", { count: rowView.rowState.calories })
                     font.family: "Readex Pro"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
@@ -318,11 +319,11 @@ Item {
                 Layout.fillWidth: true
                 spacing: 0
                 Item { Layout.fillWidth: true }
-                MacroChip { emoji: "🥚"; value: row.protein; tint: "#EC407A" }
+                MacroChip { emoji: "🥚"; value: rowView.rowState.protein; tint: "#EC407A" }
                 Item { Layout.fillWidth: true }
-                MacroChip { emoji: "🌾"; value: row.carbs; tint: "#FFA726" }
+                MacroChip { emoji: "🌾"; value: rowView.rowState.carbs; tint: "#FFA726" }
                 Item { Layout.fillWidth: true }
-                MacroChip { emoji: "🧈"; value: row.fat; tint: "#42A5F5" }
+                MacroChip { emoji: "🧈"; value: rowView.rowState.fat; tint: "#42A5F5" }
                 Item { Layout.fillWidth: true }
             }
         }

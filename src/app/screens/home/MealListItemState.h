@@ -3,13 +3,15 @@
 #include "models/MealModel.h"
 
 #include <QObject>
-#include <QUrl>
 #include <QVariant>
 
 #include <QCoroTask>
 
-// One row of a meal-type section: the meal's look (by its status), the whole
-// figures it shows, its deletion and the retry of a failed analysis.
+// The screen state of one row of a meal-type section: the meal's look (by
+// its status), the whole figures it shows, whether the row is slid aside,
+// whether its delete confirmation is open, and the deletion under way. The
+// section's model owns it for as long as the meal is in the section, so a
+// change of another meal leaves it as it is.
 class MealListItemState : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
@@ -23,6 +25,8 @@ class MealListItemState : public QObject {
     Q_PROPERTY(qint64 carbs READ carbs NOTIFY mealChanged)
     Q_PROPERTY(qint64 fat READ fat NOTIFY mealChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY mealChanged)
+    Q_PROPERTY(bool swiped READ swiped WRITE setSwiped NOTIFY swipedChanged)
+    Q_PROPERTY(bool confirmingDelete READ confirmingDelete NOTIFY confirmingDeleteChanged)
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 public:
     explicit MealListItemState(QObject *parent = nullptr) : QObject(parent) {}
@@ -44,10 +48,17 @@ public:
     qint64 carbs() const { return shown(m_meal.carbsValue(), m_meal.quantityValue()); }
     qint64 fat() const { return shown(m_meal.fatValue(), m_meal.quantityValue()); }
     QString errorMessage() const { return m_meal.errorMessageText(); }
+    bool swiped() const { return m_swiped; }
+    void setSwiped(bool swiped);
+    bool confirmingDelete() const { return m_confirmingDelete; }
     bool deleting() const { return m_deleting; }
 
+    // The Delete action: the view opens the confirmation sheet.
+    Q_INVOKABLE void askDelete();
+    // The sheet's answer: yes deletes the meal, anything else slides the row back.
+    Q_INVOKABLE void answerDelete(bool yes);
     // The confirmed deletion: waits for the write; a failure shows the error
-    // toast and the row stays (deleteFinished(false)).
+    // toast and the row stays (deleteFinished(false)). The row slides back.
     Q_INVOKABLE void deleteMeal();
     // The Retry button of a failed row.
     Q_INVOKABLE void retry();
@@ -55,25 +66,18 @@ public:
     // "meal-details" route, once that page exists).
     Q_INVOKABLE void openDetails();
 
-    // --- the retry protocol
-    // The photo-analysis service's address: the "photo_analysis_url" setting,
-    // else the local backend's route.
-    static QUrl photoAnalysisUrl();
-    // The request body, keys in the service's order.
-    static QByteArray retryRequestBody(const MealModel &meal, const QString &token, const QString &lang);
-    static QString currentLanguageCode(); // "ar" without a locale
-    // Sends the meal back to the analysis. Every failure sets the meal failed
-    // again with the reason and shows the red toast; only a failure of that
-    // last update reaches the caller.
-    static QCoro::Task<void> _retryAnalysis(MealModel meal);
-
 signals:
     void mealChanged();
+    void swipedChanged();
+    void confirmingDeleteChanged();
     void deletingChanged();
     void deleteFinished(bool ok);
 
 private:
     QCoro::Task<void> runDelete();
+    void setConfirmingDelete(bool confirming);
     MealModel m_meal;
+    bool m_swiped = false;
+    bool m_confirmingDelete = false;
     bool m_deleting = false;
 };

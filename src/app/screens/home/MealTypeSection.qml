@@ -8,12 +8,20 @@ import "../../widgets/kit"
 // the rows away and back.
 Item {
     id: view
-    property var section: ({})
+    // The section's row of MealSectionsModel.
+    required property string mealType
+    required property string labelKey
+    required property string emoji
+    required property int calories
+    required property int protein
+    required property int carbs
+    required property int fat
+    required property bool expanded
+    required property MealListModel meals
     property QtObject swipeBus: null
     property var addAction: null
-    property bool expanded: true
+    property var expandAction: null
     readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property var meals: view.section.meals || []
 
     implicitHeight: header.height + rowsArea.height
 
@@ -30,7 +38,7 @@ Item {
             objectName: "sectionToggle"
             anchors.fill: parent
             anchors.margins: -12
-            onClicked: view.expanded = !view.expanded
+            onClicked: if (view.expandAction) view.expandAction(!view.expanded)
         }
 
         RowLayout {
@@ -38,7 +46,7 @@ Item {
             width: parent.width
             spacing: 10
             Text {
-                text: view.section.emoji || ""
+                text: view.emoji
                 font.pixelSize: 24
             }
             ColumnLayout {
@@ -47,7 +55,7 @@ Item {
                 Text {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
-                    text: Tr.t(view.section.labelKey || "")
+                    text: Tr.t(view.labelKey)
                     font.family: "Readex Pro"
                     font.pixelSize: 16
                     font.weight: Font.Medium
@@ -58,8 +66,8 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: Tr.t("meals.macroSummary", {
-                        calories: view.section.calories, protein: view.section.protein,
-                        carbs: view.section.carbs, fat: view.section.fat
+                        calories: view.calories, protein: view.protein,
+                        carbs: view.carbs, fat: view.fat
                     })
                     font.family: "Readex Pro"
                     font.pixelSize: 12
@@ -102,7 +110,7 @@ Item {
         anchors.top: header.bottom
         width: parent.width
         clip: true
-        height: view.expanded && view.meals.length > 0 ? rows.implicitHeight + 8 : 0
+        height: view.expanded && mealRows.count > 0 ? rows.implicitHeight + 8 : 0
         Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
 
         Column {
@@ -111,11 +119,10 @@ Item {
             width: parent.width
             spacing: 8
             Repeater {
+                id: mealRows
                 model: view.meals
                 delegate: MealListItem {
-                    required property var modelData
                     width: rows.width
-                    meal: modelData
                     swipeBus: view.swipeBus
                 }
             }

@@ -3,11 +3,15 @@
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "facility/Registry.h"
+#include "screens/home/MealListModel.h"
 #include "services/MealInputHandler.h"
-#include "utils/NumberFormat.h"
 #include "utils/Console.h"
+#include "utils/NumberFormat.h"
 
 #include <QDebug>
+#include <QQmlEngine>
+
+#include <tuple>
 
 QList<RecordedMealsState::Option> RecordedMealsState::foodInputOptions(bool showSearch, bool isBeta)
 {
@@ -45,8 +49,73 @@ QPair<QString, QString> RecordedMealsState::sectionLabel(const QString &mealType
     return {QStringLiteral("meals.snacksLabel"), QStringLiteral("🍪")};
 }
 
+// ---------------------------------------------------------------- sections model
+
+QVariant MealSectionsModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index)) return {};
+    const MealSection &s = rowAt(index.row());
+    switch (role) {
+    case MealTypeRole: return s.mealType;
+    case LabelKeyRole: return s.labelKey;
+    case EmojiRole: return s.emoji;
+    case CaloriesRole: return s.calories;
+    case ProteinRole: return s.protein;
+    case CarbsRole: return s.carbs;
+    case FatRole: return s.fat;
+    case ExpandedRole: return s.expanded;
+    case MealsRole: return QVariant::fromValue<QObject *>(s.meals);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> MealSectionsModel::roleNames() const
+{
+    return {{MealTypeRole, "mealType"}, {LabelKeyRole, "labelKey"}, {EmojiRole, "emoji"},
+            {CaloriesRole, "calories"}, {ProteinRole, "protein"},   {CarbsRole, "carbs"},
+            {FatRole, "fat"},           {ExpandedRole, "expanded"}, {MealsRole, "meals"}};
+}
+
+void MealSectionsModel::setSections(QList<MealSection> sections) { sync(std::move(sections)); }
+
+MealListModel *MealSectionsModel::mealsOf(const QString &mealType) const
+{
+    const int i = indexOfKey(mealType);
+    return i < 0 ? nullptr : rowAt(i).meals;
+}
+
+void MealSectionsModel::setExpanded(int row, bool expanded)
+{
+    if (row < 0 || row >= rowCount() || rowAt(row).expanded == expanded) return;
+    rowAt(row).expanded = expanded;
+    emit dataChanged(index(row), index(row), {ExpandedRole});
+}
+
+bool MealSectionsModel::update(MealSection &held, MealSection &incoming)
+{
+    const auto shown = [](const MealSection &s) {
+        return std::tie(s.labelKey, s.emoji, s.calories, s.protein, s.carbs, s.fat);
+    };
+    if (shown(held) == shown(incoming)) return false;
+    incoming.expanded = held.expanded;
+    incoming.meals = held.meals;
+    held = std::move(incoming);
+    return true;
+}
+
+void MealSectionsModel::arrived(MealSection &s)
+{
+    s.meals = new MealListModel(this);
+    QQmlEngine::setObjectOwnership(s.meals, QQmlEngine::CppOwnership);
+}
+
+void MealSectionsModel::left(MealSection &s) { s.meals->deleteLater(); }
+
+// ---------------------------------------------------------------- meals tab
+
 RecordedMealsState::RecordedMealsState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_settings(Registry::find<SettingsController>())
+    : QObject(parent), m_meals(Registry::find<MealsController>()), m_settings(Registry::find<SettingsController>()),
+      m_sections(new MealSectionsModel(this))
 {
     if (m_meals) {
         connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recompute);
@@ -58,25 +127,23 @@ RecordedMealsState::RecordedMealsState(QObject *parent)
 
 void RecordedMealsState::recompute()
 {
-    QVariantList sections;
+    QList<MealSection> sections;
     const QString day = m_meals ? m_meals->selectedDate() : QString();
     const bool ramadan = m_settings && m_settings->isRamadanDay(day);
+    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
     for (const QString &type : MealsController::mealTypes()) {
-        const auto [labelKey, emoji] = sectionLabel(type, ramadan);
-        QVariantMap s;
-        s.insert(QStringLiteral("mealType"), type);
-        s.insert(QStringLiteral("labelKey"), labelKey);
-        s.insert(QStringLiteral("emoji"), emoji);
-        const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
-        s.insert(QStringLiteral("calories"), whole(m_meals ? m_meals->getTotalCalories(type, day) : 0));
-        s.insert(QStringLiteral("protein"), whole(m_meals ? m_meals->getTotalProtein(type, day) : 0));
-        s.insert(QStringLiteral("carbs"), whole(m_meals ? m_meals->getTotalCarbs(type, day) : 0));
-        s.insert(QStringLiteral("fat"), whole(m_meals ? m_meals->getTotalFat(type, day) : 0));
-        s.insert(QStringLiteral("meals"), m_meals ? m_meals->mealsByDateAndType(day, type) : QVariantList());
+        MealSection s;
+        s.mealType = type;
+        std::tie(s.labelKey, s.emoji) = sectionLabel(type, ramadan);
+        s.calories = whole(m_meals ? m_meals->getTotalCalories(type, day) : 0);
+        s.protein = whole(m_meals ? m_meals->getTotalProtein(type, day) : 0);
+        s.carbs = whole(m_meals ? m_meals->getTotalCarbs(type, day) : 0);
+        s.fat = whole(m_meals ? m_meals->getTotalFat(type, day) : 0);
         sections.append(s);
     }
-    m_sections = sections;
-    emit sectionsChanged();
+    m_sections->setSections(std::move(sections));
+    for (const QString &type : MealsController::mealTypes())
+        m_sections->mealsOf(type)->setMeals(m_meals ? m_meals->getMealsByDateAndType(day, type) : QList<MealModel>());
 }
 
 void RecordedMealsState::showAddMealOptions(const QString &mealType)

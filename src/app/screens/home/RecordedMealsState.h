@@ -1,18 +1,59 @@
 #pragma once
 
+#include "utils/KeyedListModel.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 
+class MealListModel;
 class MealsController;
 class SettingsController;
+
+struct MealSection {
+    QString mealType;
+    QString labelKey;
+    QString emoji;
+    qint64 calories = 0;
+    qint64 protein = 0;
+    qint64 carbs = 0;
+    qint64 fat = 0;
+    bool expanded = true;            // the view's own: kept across changes
+    MealListModel *meals = nullptr;  // owned by the sections model
+};
+
+// The four meal-type sections, keyed by meal type: their labels, totals and
+// expanded flags, and the meals of each.
+class MealSectionsModel : public KeyedListModel<MealSection> {
+    Q_OBJECT
+public:
+    enum Roles {
+        MealTypeRole = Qt::UserRole + 1, LabelKeyRole, EmojiRole, CaloriesRole, ProteinRole, CarbsRole, FatRole,
+        ExpandedRole, MealsRole
+    };
+
+    explicit MealSectionsModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Labels and totals of the sections; each keeps its meals and expanded flag.
+    void setSections(QList<MealSection> sections);
+    MealListModel *mealsOf(const QString &mealType) const;
+    Q_INVOKABLE void setExpanded(int row, bool expanded);
+
+protected:
+    QString keyOf(const MealSection &s) const override { return s.mealType; }
+    bool update(MealSection &held, MealSection &incoming) override;
+    void arrived(MealSection &s) override;
+    void left(MealSection &s) override;
+};
 
 // The meals tab: the selected day's meals in four meal-type sections, each
 // with its totals, and the options of the how-to-add sheet.
 class RecordedMealsState : public QObject {
     Q_OBJECT
-    // [{mealType, emoji, labelKey, calories, protein, carbs, fat, meals: [MealModel]}]
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
+    Q_PROPERTY(MealSectionsModel *sections READ sections CONSTANT)
 public:
     struct Option {
         QString emoji;
@@ -32,7 +73,7 @@ public:
 
     explicit RecordedMealsState(QObject *parent = nullptr);
 
-    QVariantList sections() const { return m_sections; }
+    MealSectionsModel *sections() const { return m_sections; }
 
     // The add button of a section: back to the first page, then the sheet.
     Q_INVOKABLE void showAddMealOptions(const QString &mealType);
@@ -42,12 +83,11 @@ public:
     Q_INVOKABLE void recompute();
 
 signals:
-    void sectionsChanged();
     // The view opens the sheet when it hears this.
     void addMealOptionsRequested(const QString &mealType);
 
 private:
     QPointer<MealsController> m_meals;
     QPointer<SettingsController> m_settings;
-    QVariantList m_sections;
+    MealSectionsModel *m_sections;
 };

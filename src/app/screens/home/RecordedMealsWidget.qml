@@ -46,11 +46,12 @@ Item {
             Repeater {
                 model: mealsState.sections
                 delegate: MealTypeSection {
-                    required property var modelData
+                    id: section
+                    required property int index
                     width: column.width
-                    section: modelData
                     swipeBus: tab.swipeBus
-                    addAction: () => mealsState.showAddMealOptions(modelData.mealType)
+                    addAction: () => mealsState.showAddMealOptions(section.mealType)
+                    expandAction: expand => mealsState.sections.setExpanded(section.index, expand)
                 }
             }
         }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "models/MealModel.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+// Sends a meal whose photo analysis failed back to the photo-analysis service.
+// The meal's row follows the outcome through the meal log's live query; the
+// service keeps nothing between calls.
+class MealRetryService {
+public:
+    // The photo-analysis service's address: the "photo_analysis_url" setting,
+    // else the local backend's route.
+    static QUrl photoAnalysisUrl();
+    // The request body, keys in the service's order.
+    static QByteArray retryRequestBody(const MealModel &meal, const QString &token, const QString &lang);
+    static QString currentLanguageCode(); // "ar" without a locale
+    // Every failure sets the meal failed again with the reason and shows the
+    // red toast; only a failure of that last update reaches the caller.
+    static QCoro::Task<void> _retryAnalysis(MealModel meal);
+    // The Retry button: runs _retryAnalysis without waiting; a failure that
+    // reaches it goes to the crash log.
+    static void retry(MealModel meal);
+};
