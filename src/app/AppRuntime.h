@@ -46,10 +46,9 @@ public:
     // The controllers of start-up, created and registered in their order.
     static void registerControllers();
     static void registerLateControllers();
-    static void registerQmlTypes();
-    // Sets `engine` up as every view expects it: the QML types and routes,
-    // stored photos, and the context properties Tr, Nav and Toast. The
-    // returned translations object belongs to the engine.
+    // Sets `engine` up as every view expects it: the module's import path,
+    // the routes, stored photos and the translations (the singleton Tr),
+    // which belong to the engine.
     static I18n *prepareEngine(QQmlEngine *engine);
 
 private:
@@ -59,7 +58,7 @@ private:
     void prepareView();
     void preloadView(const QUrl &url);
 
-    static constexpr const char *rootViewUrl = "qrc:/NelvoApp.qml";
+    static constexpr const char *rootViewUrl = "qrc:/Nalvo/NelvoApp.qml";
 
     Options m_options;
     std::unique_ptr<cloud::Database> m_db;

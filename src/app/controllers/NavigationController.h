@@ -5,12 +5,15 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 // A handle by which one view can be found from anywhere (the guide tour
 // points at the add button and the tab bar's items through these). The view
 // binds itself: `Component.onCompleted: key.bind(this)`.
 class GlobalKey : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by NavigationController")
     Q_PROPERTY(QObject *target READ target NOTIFY targetChanged)
 public:
     using QObject::QObject;

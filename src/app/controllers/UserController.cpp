@@ -21,7 +21,7 @@
 namespace {
 
 const QString kUsers = QStringLiteral("users/");
-const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateCaloriesSheet.qml");
+const QString kRecalculateSheet = QStringLiteral("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml");
 
 QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // A plain full-width button for the foundation's own pages.
 AbstractButton {

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The description road: a text of up to 400 characters sent to the analysis
 // service. The sheet closes once the service has taken it; on any failure it

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The manual road: emoji, name, calories and optional macros. Its state
 // (ManualEntrySheet) filters the number fields, validates on Save, waits for

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // One field of the manual entry sheet: label, input and the error below it.
 // It holds no value of its own: it reports edits and shows `value`.

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Screenshot route: opens manual entry with a calories text Save refuses over the home page, then closes itself.
 Item {

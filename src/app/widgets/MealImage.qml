@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
+import Nalvo
 
 // A meal photo from its reference (a storage path, a storage link or an
 // outside address). Shows `placeholder` until the first picture arrives,

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The meal-type dialog: four tiles; a tap closes the dialog with the tile's
 // stored meal type (Ramadan changes only what the tiles show).

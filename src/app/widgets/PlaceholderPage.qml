@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A titled page that stands in for a screen still being built. It carries
 // the appearance switches so language and theme can be changed from it.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The quick action panel: a translucent card above the navigation bar with
 // one tile per way of adding something to the day, and the coach's hint on

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The weight sheet: kilograms on a keypad (one decimal) and the day on a
 // wheel of the last 15 days. Done closes it with the result; every other

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Screenshot route: runs the weight road (the profile needs a current weight) over the home page, then closes itself.
 Item {

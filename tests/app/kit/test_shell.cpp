@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(second.chrome(), chrome.data());
 
         // A page pushed above does not take it away.
-        const int page = nav->push(QStringLiteral("qrc:/screens/settings/SettingsScreen.qml"));
+        const int page = nav->push(QStringLiteral("qrc:/Nalvo/screens/settings/SettingsScreen.qml"));
         nav->close(page);
         QVERIFY(Registry::isRegistered<ChromeController>());
 
@@ -74,13 +74,13 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("0") << 0 << "qrc:/screens/home/HomeScreen.qml";
-        QTest::newRow("1") << 1 << "qrc:/screens/timeline/TimelineScreen.qml";
-        QTest::newRow("2") << 2 << "qrc:/screens/suggestions/MealSuggestionScreen.qml";
-        QTest::newRow("3") << 3 << "qrc:/screens/coach/CoachHomeScreen.qml";
-        QTest::newRow("4") << 4 << "qrc:/screens/analytics/AnalyticsScreen.qml";
-        QTest::newRow("7") << 7 << "qrc:/screens/home/HomeScreen.qml";
-        QTest::newRow("-1") << -1 << "qrc:/screens/home/HomeScreen.qml";
+        QTest::newRow("0") << 0 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
+        QTest::newRow("1") << 1 << "qrc:/Nalvo/screens/timeline/TimelineScreen.qml";
+        QTest::newRow("2") << 2 << "qrc:/Nalvo/screens/suggestions/MealSuggestionScreen.qml";
+        QTest::newRow("3") << 3 << "qrc:/Nalvo/screens/coach/CoachHomeScreen.qml";
+        QTest::newRow("4") << 4 << "qrc:/Nalvo/screens/analytics/AnalyticsScreen.qml";
+        QTest::newRow("7") << 7 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
+        QTest::newRow("-1") << -1 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
     }
     void screenOfEachTab()
     {
@@ -135,14 +135,14 @@ private slots:
         tap(analytics);
         QCOMPARE(nav->currentIndex(), 4);
         QTRY_COMPARE(centreOf(pill).x(), centreOf(analytics).x());
-        QCOMPARE(screenSource(root), QString("qrc:/screens/analytics/AnalyticsScreen.qml"));
+        QCOMPARE(screenSource(root), QString("qrc:/Nalvo/screens/analytics/AnalyticsScreen.qml"));
         tap(home);
         QCOMPARE(nav->currentIndex(), 0);
         QTRY_VERIFY(firstHome.isNull()); // rebuilt from scratch, not kept
         QVERIFY(screenItem(root));
 
         nav->changePage(7);
-        QCOMPARE(screenSource(root), QString("qrc:/screens/home/HomeScreen.qml"));
+        QCOMPARE(screenSource(root), QString("qrc:/Nalvo/screens/home/HomeScreen.qml"));
         QVERIFY(!pill->isVisible()); // no item is current
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nalvo
 
 // The line and logo icons of the sign-in screens, drawn on a 24-point grid:
 // "globe", "mail", "lock", "person", "eye", "eyeOff", "close", "checkCircle",

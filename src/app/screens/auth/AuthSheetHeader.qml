@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nalvo
 
 // The header row of a sign-in sheet: a close button at the start, the
 // title, and a text button (or an empty space) at the end.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Nalvo
 
 // The surface the sign-in sheets draw themselves: light grey with top
 // corners of 16; it takes the height of its content, up to the screen's,

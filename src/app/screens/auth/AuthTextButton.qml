@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nalvo
 
 // A plain text button of the sign-in sheets.
 AbstractButton {

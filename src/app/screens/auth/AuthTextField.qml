@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // A field of the sign-in sheets: the hint inside, an icon at the start,
 // filled light grey with corners of 12 and no border line; a password field

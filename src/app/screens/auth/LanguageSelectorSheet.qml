@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // The language choice of the welcome page. Its texts are fixed, in both
 // languages at once.

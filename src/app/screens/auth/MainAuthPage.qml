@@ -1,9 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
-import Nalvo.Auth 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The welcome page: language, the sign-in roads and the way into e-mail
 // sign-up and log-in.
@@ -41,7 +39,7 @@ LightOnlyScaffold {
                     }
                 }
             }
-            onClicked: Nav.showSheet("qrc:/screens/auth/LanguageSelectorSheet.qml")
+            onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LanguageSelectorSheet.qml")
         }
 
         Item { Layout.fillHeight: true }
@@ -106,7 +104,7 @@ LightOnlyScaffold {
             fill: "white"
             textColor: "black"
             borderColor: "#E0E0E0"
-            onClicked: Nav.showSheet("qrc:/screens/auth/SignupBottomSheet.qml")
+            onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/SignupBottomSheet.qml")
         }
         Item { Layout.preferredHeight: 32 }
         Row {
@@ -125,7 +123,7 @@ LightOnlyScaffold {
                     anchors.fill: parent
                     anchors.margins: -8
                     enabled: !page.busy
-                    onClicked: Nav.showSheet("qrc:/screens/auth/LoginBottomSheet.qml")
+                    onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LoginBottomSheet.qml")
                 }
             }
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // A picture cut to a circle, covering it. `ready` once it has loaded; a
 // picture that fails to load leaves it not ready.

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One day of the home screen's strip: its label, the day of the month in a
 // circle, and a ring of the day's calories against its budget.

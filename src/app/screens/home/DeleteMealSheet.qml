@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Asks before a meal is deleted; closes with true (Delete) or false (Cancel).
 Item {

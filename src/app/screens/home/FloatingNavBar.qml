@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The frosted tab bar: equal-width items over a highlight pill that slides
 // to the current one. Items follow the reading direction (item 0 at the

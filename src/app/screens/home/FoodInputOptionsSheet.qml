@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // How do you want to add your food? One tile per road; a tile closes the
 // sheet with its index, and the meals tab starts that road.

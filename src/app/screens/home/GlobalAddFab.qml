@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The round add button. A tap while closed turns the plus into a cross and
 // opens the quick action panel; when the panel closes it turns back. Taps

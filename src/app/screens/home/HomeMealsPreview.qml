@@ -1,3 +1,4 @@
 import QtQuick
+import Nalvo
 // Screenshot route "home-meals".
 HomePreviewLauncher { mode: "meals" }

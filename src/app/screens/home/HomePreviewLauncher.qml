@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Nalvo
 
 // Screenshot routes of the home screen. The route hides itself, waits for a
 // view of the home page by its object name, acts on it once, then closes.
@@ -71,12 +72,12 @@ Item {
             const row = mode === "delete-sheet" ? find(root, "mealListItem") : findFailed(root)
             if (!row) return false
             if (mode === "delete-sheet") row.confirmDelete()
-            else Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: row.errorText })
+            else Nav.showDialog("qrc:/Nalvo/screens/home/MealErrorDialog.qml", { message: row.errorText })
             return true
         }
         if (mode === "review") {
             if (!find(root, "homeScreen")) return false
-            Nav.showDialog("qrc:/screens/home/ReviewPreRatingDialog.qml", {}, false)
+            Nav.showDialog("qrc:/Nalvo/screens/home/ReviewPreRatingDialog.qml", {}, false)
             return true
         }
         if (mode === "meals") {

@@ -1,3 +1,4 @@
 import QtQuick
+import Nalvo
 // Screenshot route "home-review".
 HomePreviewLauncher { mode: "review" }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home tab: the dashboard of the day held in MealsController's selected
 // date. Header, the 34-day strip, the calorie card with the three macro

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 class FitnessController;
 class GlobalKey;
@@ -42,6 +43,8 @@ struct MacroFigures {
 // The 34 days of the home screen's strip, 30 back to 3 ahead of today.
 class DateStripModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by HomeScreenState")
 public:
     enum Roles {
         DayKeyRole = Qt::UserRole + 1, DayOfMonthRole, LabelKeyRole, LabelWeightRole, IsTodayRole, IsSelectedRole,
@@ -74,6 +77,7 @@ private:
 // strip, the review prompt, the health refresh and the one-time welcome.
 class HomeScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
     Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
     Q_PROPERTY(int eaten READ eaten NOTIFY figuresChanged)

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home screen's meals / workouts / health switch: a framed row of three
 // segments with a thumb that slides under the selected one.

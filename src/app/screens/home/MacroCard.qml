@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One macro of the selected day: what remains of its goal, a ring of what was
 // eaten, and its caption. A tap opens the macro's dialog.
@@ -18,7 +17,7 @@ AppCard {
 
     function openDialog() {
         // The figures of this moment.
-        Nav.showDialog("qrc:/screens/home/MacroDialog.qml", {
+        Nav.showDialog("qrc:/Nalvo/screens/home/MacroDialog.qml", {
             emoji: macro.emoji, title: dashboard ? dashboard.shortCaption(Tr.t(macro.captionKey)) : Tr.t(macro.captionKey),
             tint: String(macro.color),
             eaten: macro.eaten, remaining: macro.remaining, bar: macro.bar, over: macro.over

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // A macro's figures at the moment it was opened: a bar of what was eaten
 // against the goal, then eaten and remaining grams side by side.

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home of a signed-in, onboarded user: the current tab's screen over the
 // whole page, and over its lower edge the floating tab bar with the add

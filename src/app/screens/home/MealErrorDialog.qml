@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The stored error of a failed analysis. The row's Retry button retries; this
 // dialog only shows the message.

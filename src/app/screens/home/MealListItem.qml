@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets"
-import "../../widgets/kit"
+import Nalvo
 
 // One logged meal. Its look follows the meal's status: a shimmering
 // placeholder while it is analysed, a red row with Retry when the analysis
@@ -71,7 +69,7 @@ Item {
     }
 
     function confirmDelete() {
-        Kit.showNalvoSheet("qrc:/screens/home/DeleteMealSheet.qml", { name: row.name }, rowView, function (yes) {
+        Kit.showNalvoSheet("qrc:/Nalvo/screens/home/DeleteMealSheet.qml", { name: row.name }, rowView, function (yes) {
             if (yes === true) row.deleteMeal()
             else rowView.slideClosed()
         })
@@ -108,7 +106,7 @@ Item {
                 if (moved) return
                 if (rowView.open) { rowView.slideClosed(); return }
                 if (row.look === "failed")
-                    Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: row.errorMessage })
+                    Nav.showDialog("qrc:/Nalvo/screens/home/MealErrorDialog.qml", { message: row.errorMessage })
                 else if (row.look === "normal")
                     row.openDetails()
             }

@@ -7,11 +7,13 @@
 #include <QVariant>
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 // One row of a meal-type section: the meal's look (by its status), the whole
 // figures it shows, its deletion and the retry of a failed analysis.
 class MealListItemState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
     Q_PROPERTY(QString mealId READ mealId NOTIFY mealChanged)
     Q_PROPERTY(QString look READ look NOTIFY mealChanged)          // "processing", "failed", "normal"

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One meal type of the selected day: a header with its totals and an add
 // button, and under it the meals, newest first. A tap on the header folds

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The user's emoji avatar with a badge of pending friend requests; a tap
 // opens the settings.
@@ -52,6 +51,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: Nav.push("qrc:/screens/settings/SettingsScreen.qml")
+        onClicked: Nav.push("qrc:/Nalvo/screens/settings/SettingsScreen.qml")
     }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class MealsController;
 class SettingsController;
@@ -11,6 +12,7 @@ class SettingsController;
 // with its totals, and the options of the how-to-add sheet.
 class RecordedMealsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     // [{mealType, emoji, labelKey, calories, protein, carbs, fat, meals: [MealModel]}]
     Q_PROPERTY(QVariantList sections READ sections NOTIFY sectionsChanged)
 public:

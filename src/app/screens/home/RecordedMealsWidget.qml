@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The meals tab: the selected day's meals in four meal-type sections, each
 // with its totals and an add button that opens the how-to-add sheet.
@@ -18,7 +17,7 @@ Item {
     }
 
     function showFoodInputOptions(mealType) {
-        Kit.showNalvoSheet("qrc:/screens/home/FoodInputOptionsSheet.qml",
+        Kit.showNalvoSheet("qrc:/Nalvo/screens/home/FoodInputOptionsSheet.qml",
                            { options: mealsState.foodInputOptionsForView() }, tab,
                            function (index) {
                                // The road starts from the meals tab, not from the closed sheet.

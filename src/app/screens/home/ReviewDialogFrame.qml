@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The frame of the review questions: a symbol, a title, an optional message
 // and two buttons of equal width, a grey text one for no and a black one for

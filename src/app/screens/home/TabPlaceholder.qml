@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets"
-import "../../widgets/kit"
+import Nalvo
 
 // A titled page standing in for a tab's screen until that screen is built.
 Rectangle {

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
-import Nalvo 1.0
+import Nalvo
 
 // Asks whether the daily targets should follow a new weight; closes with
 // true on "Yes" and false on "No" (any other dismissal gives nothing).

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A plain card: content on the surface colour with a soft shadow. With a
 // tapAction the card shrinks while pressed.

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A text in one of the kit's styles: kind is Kit.ScreenTitle, Kit.Title,
 // Kit.Section, Kit.Body, Kit.Caption, Kit.Value or Kit.Stat.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The page's top bar: the round back button and the title on one line.
 // Without a backAction the button pops the current route, if there is one.

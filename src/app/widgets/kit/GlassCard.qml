@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A frosted card: content on the translucent glass fill with a hairline
 // border and a soft shadow. Where the renderer has shader effects and a

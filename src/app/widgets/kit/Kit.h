@@ -60,7 +60,7 @@ public:
     Q_INVOKABLE int showNalvoSheet(const QString &contentSource, const QVariantMap &contentProps = {},
                                    QObject *owner = nullptr, const QJSValue &onClosed = QJSValue());
 
-    static constexpr const char *sheetSource = "qrc:/widgets/kit/NalvoSheet.qml";
+    static constexpr const char *sheetSource = "qrc:/Nalvo/widgets/kit/NalvoSheet.qml";
 
 private:
     using QObject::QObject;

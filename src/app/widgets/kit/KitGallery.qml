@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import ".."
+import Nalvo
 
 // Every kit component in its states, one group per page (the named routes
 // "kit-gallery", "kit-gallery-inputs", "kit-gallery-rows", "kit-gallery-stats",

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Kit components on a light-only page: light whatever theme is chosen.
 LightOnlyScaffold {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // Sample photos for the kit gallery's image page, written into the local
 // storage (a drawn picture, and one just over the download limit).
 class KitGallerySamples : public QObject {
     Q_OBJECT
+    QML_ELEMENT
 public:
     using QObject::QObject;
     // The storage path of a drawn photo.

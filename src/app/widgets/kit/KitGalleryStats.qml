@@ -1,3 +1,4 @@
 import QtQuick
+import Nalvo
 
 KitGallery { page: "stats" }

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // A soft shadow around a rounded shape, drawn as widening translucent rings
 // (the same on every renderer). Fill the shape's item with it and put it

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Draws its children with the light theme whatever theme is chosen: every
 // kit component below it reads the light colour set (see README.md in this

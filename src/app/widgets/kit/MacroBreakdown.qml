@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Protein, carbohydrates and fat as one bar split in proportion, and a
 // legend of the three below it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A page: the glass app bar with the title (its back button pops the page),
 // the body below it, and an optional bottom view (usually a PrimaryButton).

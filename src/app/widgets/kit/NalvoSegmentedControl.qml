@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A row of options with a sliding thumb under the selected one. It holds no
 // value: a tap on another option calls changeAction(value) and the caller

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
+import Nalvo
 
 // The kit's bottom sheet (opened by Kit.showNalvoSheet): a grab handle above
 // the content, on the surface colour with rounded top corners. It takes the

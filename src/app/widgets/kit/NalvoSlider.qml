@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import Nalvo 1.0
+import Nalvo
 
 // A slider over minimum..maximum in `divisions` steps. It shows `value`
 // clamped and snapped; every change during a drag plays a selection click

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A whole number between minimum and maximum, changed one step at a time.
 // It holds no value: a step calls changeAction(next) and the caller binds

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The full-width main button. Pressable only with a pressAction and not busy;
 // busy shows a spinner instead of the label in the normal colours; without a

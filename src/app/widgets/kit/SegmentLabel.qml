@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // An option's label: bold in the primary colour when selected, medium in the
 // secondary colour otherwise; an emoji, when given, before it.

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Settings rows one below the other on a card, with a divider under every
 // row but the last; the divider starts under the row's text.

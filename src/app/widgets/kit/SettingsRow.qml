@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A tappable settings row: icon tile, title and optional subtitle, then a
 // trailing view, or a chevron, or nothing. Destructive rows are tinted with

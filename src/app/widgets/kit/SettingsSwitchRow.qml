@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
-import Nalvo 1.0
+import Nalvo
 
 // A settings row ending in a switch. Only the switch takes touches; it shows
 // `value` and calls changeAction(newValue) when toggled.

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A statistic on a card: emoji, value and label, aligned to the start edge.
 AppCard {

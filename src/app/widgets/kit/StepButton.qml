@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // One of the stepper's buttons: a 52 by 56 tap area around its icon.
 Item {

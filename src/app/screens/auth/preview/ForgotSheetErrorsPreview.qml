@@ -1,7 +1,8 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/ForgotPasswordBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/ForgotPasswordBottomSheet.qml"
     fields: ({ email: "sara@example.com " })
     submit: true
 }

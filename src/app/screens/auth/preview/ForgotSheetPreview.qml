@@ -1,5 +1,6 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/ForgotPasswordBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/ForgotPasswordBottomSheet.qml"
 }

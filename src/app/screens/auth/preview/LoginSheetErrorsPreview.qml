@@ -1,7 +1,8 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/LoginBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/LoginBottomSheet.qml"
     fields: ({ email: "sara@example" })
     submit: true
 }

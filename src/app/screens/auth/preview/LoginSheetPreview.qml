@@ -1,6 +1,7 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/LoginBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/LoginBottomSheet.qml"
     fields: ({ email: "sara@example.com", password: "secret12" })
 }

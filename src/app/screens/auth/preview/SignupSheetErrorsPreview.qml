@@ -1,7 +1,8 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/SignupBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/SignupBottomSheet.qml"
     fields: ({ name: "", email: "sara@example.com", password: "12345", confirmPassword: "12346" })
     submit: true
 }

@@ -1,5 +1,6 @@
 import QtQuick
+import Nalvo
 
 AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/SignupBottomSheet.qml"
+    sheetSource: "qrc:/Nalvo/screens/auth/SignupBottomSheet.qml"
 }
