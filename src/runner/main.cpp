@@ -9,10 +9,10 @@
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -51,13 +51,13 @@ bool handOver(const QString &name, const QString &link)
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
 // treated as handled: the app keeps running.
-class NalvoApplication : public QApplication {
+class NalvoApplication : public QGuiApplication {
 public:
-    using QApplication::QApplication;
+    using QGuiApplication::QGuiApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
-            return QApplication::notify(receiver, event);
+            return QGuiApplication::notify(receiver, event);
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromUtf8(e.what()));
         } catch (...) {
@@ -79,8 +79,8 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     }
     NalvoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nalvo"));
-    QApplication::setOrganizationName(QStringLiteral("nalvo"));
+    QGuiApplication::setApplicationName(QStringLiteral("nalvo"));
+    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
