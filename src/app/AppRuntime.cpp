@@ -281,34 +281,10 @@ void AppRuntime::registerRoutes()
 {
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
-    // The UI kit's gallery (screenshots).
-    const auto kit = [nav](const char *name, const char *file) {
-        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/widgets/kit/") + QLatin1String(file)));
-    };
-    kit("kit-gallery", "KitGallery.qml");
-    kit("kit-gallery-inputs", "KitGalleryInputs.qml");
-    kit("kit-gallery-rows", "KitGalleryRows.qml");
-    kit("kit-gallery-stats", "KitGalleryStats.qml");
-    kit("kit-gallery-media", "KitGalleryMedia.qml");
-    kit("kit-gallery-light", "KitGalleryLight.qml");
-    kit("kit-sheet", "KitSheetDemo.qml");
-    // Meal input roads: the road screens and the screenshot launchers.
+    // Meal input roads.
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
-    nav->registerRoute(QStringLiteral("input-meal-type"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/MealTypeDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-describe"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/DescribeMealSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-manual-error"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ManualEntrySheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-quick-panel"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/QuickActionPanelPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-weight"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/WeightRecordBottomSheetPreview.qml")));
-    // Home dashboard: screenshot launchers.
-    nav->registerRoute(QStringLiteral("home-macro-dialog"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeMacroDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-row-swiped"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeRowSwipedPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-meals"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeMealsPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-add-sheet"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeAddSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-delete-sheet"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeDeleteSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-failed-dialog"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeFailedDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/HomeReviewPreview.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

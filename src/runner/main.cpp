@@ -4,6 +4,7 @@
 
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
+#include "Preview.h"
 #include "Scenario.h"
 #include "device/CrashReporter.h"
 #include "facility/DataDir.h"
@@ -151,6 +152,7 @@ int main(int argc, char **argv)
         }
     });
 
+    if (screenshot) Preview::install();
     if (parser.isSet(scenarioOpt)) {
         QString scenarioError;
         if (!scenario.applyAfterStart(runtime, &scenarioError)) {

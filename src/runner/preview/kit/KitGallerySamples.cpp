@@ -1,4 +1,4 @@
-#include "widgets/kit/KitGallerySamples.h"
+#include "KitGallerySamples.h"
 
 #include "cloud/Storage.h"
 #include "widgets/MealImageProvider.h"
