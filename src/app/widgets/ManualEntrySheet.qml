@@ -10,7 +10,6 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
 
     implicitWidth: Window.width > 0 ? Window.width : 390
@@ -21,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -47,9 +46,8 @@ Item {
             contentItem: Text {
                 id: cancelText
                 text: Tr.t("common.cancel")
-                font.family: "Readex Pro"
                 font.pixelSize: 16
-                color: sheet.colors.textSecondary
+                color: sheet.Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -64,7 +62,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: sheet.colors.divider
+            color: sheet.Theme.divider
         }
     }
 
@@ -98,7 +96,7 @@ Item {
                     width: parent.width
                     height: 120
                     radius: 14
-                    color: sheet.colors.inputFill
+                    color: sheet.Theme.inputFill
                     GridView {
                         id: emojiGrid
                         anchors.fill: parent
@@ -124,9 +122,9 @@ Item {
                                 width: emojiGrid.tile
                                 height: emojiGrid.tile
                                 radius: 10
-                                color: cell.selected ? Qt.rgba(sheet.colors.accent.r, sheet.colors.accent.g, sheet.colors.accent.b, 0.22) : sheet.colors.surface
+                                color: cell.selected ? Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.22) : sheet.Theme.surface
                                 border.width: cell.selected ? 2 : 1
-                                border.color: cell.selected ? sheet.colors.accent : sheet.colors.border
+                                border.color: cell.selected ? sheet.Theme.accent : sheet.Theme.border
                                 Text {
                                     anchors.centerIn: parent
                                     text: cell.modelData
@@ -147,7 +145,6 @@ Item {
                 label: Tr.t("widget.mealNameLabel")
                 hint: Tr.t("widget.mealNameExample")
                 value: sheet.state ? sheet.state.name : ""
-                colors: sheet.colors
                 onEdited: text => sheet.state.setField("name", text)
             }
 
@@ -160,7 +157,6 @@ Item {
                     label: Tr.t("widget.caloriesFieldLabel")
                     value: sheet.state ? sheet.state.calories : ""
                     errorKey: sheet.state ? sheet.state.caloriesError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("calories", text)
                 }
                 ManualEntrySheetField {
@@ -169,7 +165,6 @@ Item {
                     label: Tr.t("widget.proteinFieldLabel")
                     value: sheet.state ? sheet.state.protein : ""
                     errorKey: sheet.state ? sheet.state.proteinError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("protein", text)
                 }
             }
@@ -182,7 +177,6 @@ Item {
                     label: Tr.t("widget.carbFieldLabel")
                     value: sheet.state ? sheet.state.carbs : ""
                     errorKey: sheet.state ? sheet.state.carbsError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("carbs", text)
                 }
                 ManualEntrySheetField {
@@ -191,7 +185,6 @@ Item {
                     label: Tr.t("widget.fatFieldLabel")
                     value: sheet.state ? sheet.state.fat : ""
                     errorKey: sheet.state ? sheet.state.fatError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("fat", text)
                 }
             }

@@ -11,7 +11,6 @@ Column {
     property string value
     property string errorKey
     property bool numeric: false
-    property var colors
     signal edited(string text)
     spacing: 0
 
@@ -22,9 +21,8 @@ Column {
         height: 50
         text: root.value
         placeholderText: root.hint
-        placeholderTextColor: root.colors.textSecondary
-        color: root.colors.textPrimary
-        font.family: "Readex Pro"
+        placeholderTextColor: root.Theme.textSecondary
+        color: root.Theme.textPrimary
         font.pixelSize: 15
         horizontalAlignment: Text.AlignLeft
         inputMethodHints: root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
@@ -38,10 +36,10 @@ Column {
         onAccepted: Qt.inputMethod.hide()
         background: Rectangle {
             radius: 14
-            color: root.colors.inputFill
+            color: root.Theme.inputFill
             border.width: 1
-            border.color: root.errorKey !== "" ? root.colors.danger
-                        : input.activeFocus ? root.colors.textPrimary : root.colors.border
+            border.color: root.errorKey !== "" ? root.Theme.danger
+                        : input.activeFocus ? root.Theme.textPrimary : root.Theme.border
         }
     }
     Text {
@@ -50,8 +48,7 @@ Column {
         topPadding: 4
         leftPadding: 4
         text: root.errorKey !== "" ? Tr.t(root.errorKey) : ""
-        color: root.colors.danger
-        font.family: "Readex Pro"
+        color: root.Theme.danger
         font.pixelSize: 12
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap

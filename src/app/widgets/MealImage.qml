@@ -15,7 +15,6 @@ Item {
     property real imageHeight: NaN
     property Component placeholder: null
     property Component errorView: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var resolved: MealImages.source(imageUrl, imageWidth, Screen.devicePixelRatio)
     // "none", "loading", "ready" or "error", for callers and tests.
     readonly property string loadState: resolved.source.toString() === "" ? "error"
@@ -67,7 +66,7 @@ Item {
 
     Component {
         id: defaultPlaceholder
-        Rectangle { color: root.colors.inputFill }
+        Rectangle { color: root.Theme.inputFill }
     }
     Component {
         id: defaultError

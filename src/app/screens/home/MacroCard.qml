@@ -32,7 +32,6 @@ AppCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.macro.remaining + "g"
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
             color: card.tint
@@ -54,7 +53,7 @@ AppCard {
                 strokeWidth: 5
                 value: card.macro.ring
                 color: card.macro.over ? "#F44336" : card.tint
-                trackColor: card.colors.track
+                trackColor: card.Theme.track
             }
             Text {
                 anchors.centerIn: parent
@@ -66,9 +65,8 @@ AppCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t(card.macro.captionKey || "")
-            font.family: "Readex Pro"
             font.pixelSize: 10
-            color: card.colors.textSecondary
+            color: card.Theme.textSecondary
             wrapMode: Text.Wrap
             maximumLineCount: 2
         }

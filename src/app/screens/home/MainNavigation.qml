@@ -6,8 +6,7 @@ import Nalvo
 // button beside it. A screen hides both through ChromeController.navHidden.
 Rectangle {
     id: main
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    color: colors.background
+    color: main.Theme.background
 
     MainNavigationState { id: navState }
 

@@ -11,7 +11,6 @@ Item {
     objectName: "mealListItem"
     property var meal
     property QtObject swipeBus: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property alias look: row.look
     readonly property alias errorText: row.errorMessage
     readonly property real actionWidth: width / 2
@@ -57,7 +56,6 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Tr.t("common.delete")
                 color: "white"
-                font.family: "Readex Pro"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -116,7 +114,7 @@ Item {
                 width: parent.width
                 height: body.implicitHeight + 24
                 radius: 8
-                color: row.look === "failed" ? "#FFEBEE" : rowView.colors.surface
+                color: row.look === "failed" ? "#FFEBEE" : rowView.Theme.surface
                 border.width: row.look === "failed" ? 1 : 0
                 border.color: "#FFCDD2"
 
@@ -139,8 +137,8 @@ Item {
             spacing: 10
             property real phase: 0
             NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
-            readonly property color base: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
-            readonly property color shine: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
+            readonly property color base: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
+            readonly property color shine: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
             Row {
                 spacing: 8
                 KitSpinner {
@@ -152,9 +150,8 @@ Item {
                 }
                 Text {
                     text: Tr.t("meals.analyzing")
-                    font.family: "Readex Pro"
                     font.pixelSize: 13
-                    color: rowView.colors.textSecondary
+                    color: rowView.Theme.textSecondary
                 }
             }
             Item {
@@ -214,7 +211,6 @@ Item {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: Tr.t("meals.analysisFailed")
-                        font.family: "Readex Pro"
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         color: "#B71C1C"
@@ -240,7 +236,6 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Tr.t("common.retry")
                                 color: "#1565C0"
-                                font.family: "Readex Pro"
                                 font.pixelSize: 12
                             }
                         }
@@ -267,7 +262,7 @@ Item {
                         visible: row.imageUrl === ""
                         anchors.fill: parent
                         radius: 8
-                        color: rowView.colors.inputFill
+                        color: rowView.Theme.inputFill
                         Text {
                             anchors.centerIn: parent
                             text: row.emoji
@@ -280,13 +275,13 @@ Item {
                         sourceComponent: Rectangle {
                             radius: 8
                             clip: true
-                            color: rowView.colors.inputFill
+                            color: rowView.Theme.inputFill
                             MealImage {
                                 anchors.fill: parent
                                 imageUrl: row.imageUrl
                                 imageWidth: 50
                                 imageHeight: 50
-                                placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.colors.textSecondary } } }
+                                placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.Theme.textSecondary } } }
                                 errorView: Component { Item { Text { anchors.centerIn: parent; text: "🍽️"; font.pixelSize: 24 } } }
                             }
                         }
@@ -296,20 +291,18 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: row.name
-                    font.family: "Readex Pro"
                     font.pixelSize: 14
                     font.weight: Font.Medium
-                    color: rowView.colors.textPrimary
+                    color: rowView.Theme.textPrimary
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
                     text: Tr.t("meals.calorieCount", { count: row.calories })
-                    font.family: "Readex Pro"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: rowView.colors.textPrimary
+                    color: rowView.Theme.textPrimary
                 }
             }
             RowLayout {
@@ -346,7 +339,6 @@ Item {
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: parent.parent.value + "g"
-                font.family: "Readex Pro"
                 font.pixelSize: 12
                 font.weight: Font.Medium
                 color: parent.parent.tint

@@ -11,7 +11,6 @@ Item {
     property QtObject swipeBus: null
     property var addAction: null
     property bool expanded: true
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var meals: view.section.meals || []
 
     implicitHeight: header.height + rowsArea.height
@@ -47,10 +46,9 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: Tr.t(view.section.labelKey || "")
-                    font.family: "Readex Pro"
                     font.pixelSize: 16
                     font.weight: Font.Medium
-                    color: view.colors.textPrimary
+                    color: view.Theme.textPrimary
                 }
                 Text {
                     objectName: "sectionSummary"
@@ -60,16 +58,15 @@ Item {
                         calories: view.section.calories, protein: view.section.protein,
                         carbs: view.section.carbs, fat: view.section.fat
                     })
-                    font.family: "Readex Pro"
                     font.pixelSize: 12
-                    color: view.colors.textSecondary
+                    color: view.Theme.textSecondary
                     lineHeight: 1.1
                 }
             }
             KitIcon {
                 name: "chevron"
                 size: 22
-                color: view.colors.textSecondary
+                color: view.Theme.textSecondary
                 // Points down while expanded; a quarter turn back when folded.
                 rotation: view.expanded ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
@@ -79,14 +76,14 @@ Item {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
                 radius: 12
-                color: view.colors.surfaceRaised
+                color: view.Theme.surfaceRaised
                 border.width: 1
-                border.color: view.colors.border
+                border.color: view.Theme.border
                 KitIcon {
                     anchors.centerIn: parent
                     name: "plus"
                     size: 18
-                    color: view.colors.textPrimary
+                    color: view.Theme.textPrimary
                 }
                 MouseArea {
                     anchors.fill: parent

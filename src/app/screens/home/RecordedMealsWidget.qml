@@ -7,7 +7,6 @@ Item {
     id: tab
     objectName: "recordedMeals"
     property QtObject swipeBus: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitHeight: column.implicitHeight
 
@@ -34,10 +33,9 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: Tr.t("meals.recordedMeals")
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
-            color: tab.colors.textPrimary
+            color: tab.Theme.textPrimary
         }
         Column {
             width: parent.width

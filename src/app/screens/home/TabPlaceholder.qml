@@ -7,8 +7,7 @@ Rectangle {
     id: page
     property string titleKey
     property bool showAvatar: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    color: colors.background
+    color: page.Theme.background
 
     RowLayout {
         id: header
@@ -44,6 +43,5 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 110
         anchors.horizontalCenter: parent.horizontalCenter
-        colors: page.colors
     }
 }

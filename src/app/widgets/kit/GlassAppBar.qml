@@ -8,7 +8,6 @@ Item {
     id: bar
     property string title
     property var backAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitHeight: 42 + 16
     implicitWidth: 390
 

@@ -5,6 +5,6 @@ import Nalvo
 // kit component below it reads the light colour set (see README.md in this
 // folder). The entry gate's waiting page and the onboarding pages use it.
 Rectangle {
-    readonly property bool kitLightOnly: true
+    Theme.lightOnly: true
     color: ThemeController.lightTheme.pageBackground
 }

@@ -23,11 +23,10 @@ Rectangle {
     property var backAction: null
     // The route this page is shown in (the navigator sets it).
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
     readonly property alias flickable: flick
 
-    color: colors.background
+    color: page.Theme.background
 
     onBottomViewChanged: if (bottomView) bottomView.parent = bottomHolder
     onFloatingActionButtonChanged: if (floatingActionButton) floatingActionButton.parent = fabHolder

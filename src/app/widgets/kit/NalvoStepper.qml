@@ -13,7 +13,6 @@ Rectangle {
     property int step: 1
     property string unit
     property var changeAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     function bump(direction) {
         const next = Kit.stepperNext(value, direction, minimum, maximum, step)
@@ -24,9 +23,9 @@ Rectangle {
 
     implicitWidth: 300
     implicitHeight: Math.max(56, centre.implicitHeight + 8)
-    color: colors.surfaceRaised
+    color: stepper.Theme.surfaceRaised
     border.width: 1
-    border.color: colors.border
+    border.color: stepper.Theme.border
     radius: 16
 
     RowLayout {
@@ -36,7 +35,7 @@ Rectangle {
             objectName: "minus"
             icon: "minus"
             enabledFlag: stepper.value > stepper.minimum
-            color: stepper.colors.textPrimary
+            color: stepper.Theme.textPrimary
             tapAction: () => stepper.bump(-1)
         }
         Column {
@@ -62,7 +61,7 @@ Rectangle {
             objectName: "plus"
             icon: "plus"
             enabledFlag: stepper.value < stepper.maximum
-            color: stepper.colors.textPrimary
+            color: stepper.Theme.textPrimary
             tapAction: () => stepper.bump(1)
         }
     }

@@ -27,7 +27,7 @@ AppCard {
             width: parent.width
             kind: Kit.Stat
             text: tile.value
-            color: tile.valueColor.a > 0 ? tile.valueColor : tile.colors.textPrimary
+            color: tile.valueColor.a > 0 ? tile.valueColor : tile.Theme.textPrimary
             maximumLineCount: 1
             elide: Text.ElideRight
         }

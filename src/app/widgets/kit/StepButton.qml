@@ -8,7 +8,6 @@ Item {
     property var tapAction: null
     property bool enabledFlag: true
     property color color: "black"
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitWidth: 52
     implicitHeight: 56
 
@@ -16,7 +15,7 @@ Item {
         anchors.centerIn: parent
         name: button.icon
         size: 24
-        color: button.enabledFlag ? button.color : button.colors.textSecondary
+        color: button.enabledFlag ? button.color : button.Theme.textSecondary
         opacity: button.enabledFlag ? 1 : 0.4
     }
     MouseArea {

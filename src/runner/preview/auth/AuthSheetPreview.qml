@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // A still of a sign-in sheet over the welcome page, for screenshots: the
 // sheet's fields are typed in from `fields` and, with `submit`, its rules run.

@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 AuthSheetPreview {
     sheetSource: "qrc:/Nalvo/screens/auth/SignupBottomSheet.qml"

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import Nalvo
+import NalvoPreview
 
 // Screenshot routes of the home screen. The route hides itself, waits for a
 // view of the home page by its object name, acts on it once, then closes.

@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // Screenshot route: opens manual entry with a calories text Save refuses over the home page, then closes itself.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // Screenshot route: opens the quick action panel over the home page, then closes itself.
 Item {

@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // Screenshot route: runs the weight road (the profile needs a current weight) over the home page, then closes itself.
 Item {

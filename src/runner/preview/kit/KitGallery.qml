@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Nalvo
+import NalvoPreview
 
 // Every kit component in its states, one group per page (the named routes
 // "kit-gallery", "kit-gallery-inputs", "kit-gallery-rows", "kit-gallery-stats",
@@ -197,7 +198,7 @@ NalvoPageScaffold {
                 tiles: [
                     { emoji: "🔥", value: "12", label: Tr.t("kit.streak") },
                     { emoji: "🍽️", value: "1,840", label: Tr.t("kit.average") },
-                    { emoji: "🎯", value: "5/7", label: Tr.t("kit.goal_hit"), valueColor: gallery.colors.success }
+                    { emoji: "🎯", value: "5/7", label: Tr.t("kit.goal_hit"), valueColor: gallery.Theme.success }
                 ]
             }
             SectionHeader { title: Tr.t("kit.summary") }

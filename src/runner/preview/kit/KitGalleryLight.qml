@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // Kit components on a light-only page: light whatever theme is chosen.
 LightOnlyScaffold {

@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 Column {
     id: content

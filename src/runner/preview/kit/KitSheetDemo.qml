@@ -1,5 +1,6 @@
 import QtQuick
 import Nalvo
+import NalvoPreview
 
 // The gallery with the kit's bottom sheet open over it.
 KitGallery {
