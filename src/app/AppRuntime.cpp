@@ -248,7 +248,6 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
     registerRoutes();
     MealImages::attach(engine); // image cache and stored photos, before any view is created
     auto *i18n = new I18n(engine);
-    i18n->attach(engine);
     return i18n;
 }
 

@@ -176,11 +176,12 @@ public:
     static MealImages *create(QQmlEngine *, QJSEngine *) { return QmlRegistration::cppOwned(MealImages::instance()); }
 };
 
-// Per engine: the translations that AppRuntime::prepareEngine attached to it.
-struct TrForeign {
+// Per engine: the translations that AppRuntime::prepareEngine gave it; views
+// call them through the singleton Tr (translations/Tr.qml).
+struct I18nForeign {
     Q_GADGET
     QML_FOREIGN(I18n)
-    QML_NAMED_ELEMENT(Tr)
+    QML_NAMED_ELEMENT(I18n)
     QML_SINGLETON
 public:
     static I18n *create(QQmlEngine *engine, QJSEngine *)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 // A handle by which one view can be found from anywhere (the guide tour
@@ -39,7 +40,7 @@ class NavigationController : public QObject, public Registrable {
     Q_PROPERTY(int homeSubTab READ homeSubTab WRITE setHomeSubTab NOTIFY homeSubTabChanged)
     Q_PROPERTY(GlobalKey *addButtonKey READ addButtonKey CONSTANT)
     Q_PROPERTY(GlobalKey *homeSubTabsKey READ homeSubTabsKey CONSTANT)
-    Q_PROPERTY(QList<QObject *> tabKeys READ tabKeyObjects CONSTANT)
+    Q_PROPERTY(QVariantList tabKeys READ tabKeyObjects CONSTANT)
 public:
     static constexpr int tabCount = 5;
 
@@ -66,7 +67,12 @@ public:
     GlobalKey *addButtonKey() const { return m_addButtonKey; }
     GlobalKey *homeSubTabsKey() const { return m_homeSubTabsKey; }
     QList<GlobalKey *> tabKeys() const { return m_tabKeys; }
-    QList<QObject *> tabKeyObjects() const { return {m_tabKeys.cbegin(), m_tabKeys.cend()}; }
+    QVariantList tabKeyObjects() const
+    {
+        QVariantList keys;
+        for (GlobalKey *key : m_tabKeys) keys.append(QVariant::fromValue(key));
+        return keys;
+    }
 
 signals:
     void currentIndexChanged();

@@ -11,9 +11,8 @@ RowLayout {
     component Chip: AbstractButton {
         id: chip
         implicitHeight: 40
-        implicitWidth: label.implicitWidth + 32
+        implicitWidth: contentItem.implicitWidth + 32
         contentItem: Text {
-            id: label
             text: chip.text
             font.pixelSize: 14
             color: row.Theme.textPrimary

@@ -10,7 +10,7 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: content.implicitHeight + 24 + 24 + keyboardInset

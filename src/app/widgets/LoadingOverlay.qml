@@ -16,6 +16,7 @@ Item {
     Repeater {
         model: 5
         Rectangle {
+            required property int index
             anchors.fill: card
             anchors.margins: -(index + 1) * 2
             radius: 15 + (index + 1) * 2

@@ -10,7 +10,7 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: (Window.height > 0 ? Window.height : 844) * 0.85 + keyboardInset
@@ -41,10 +41,9 @@ Item {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             height: 44
-            width: cancelText.implicitWidth + 24
+            width: contentItem.implicitWidth + 24
             onClicked: Nav.close(sheet.routeId)
             contentItem: Text {
-                id: cancelText
                 text: Tr.t("common.cancel")
                 font.pixelSize: 16
                 color: sheet.Theme.textSecondary
@@ -79,7 +78,7 @@ Item {
         MouseArea { // a tap on the background hides the keyboard
             width: body.width
             height: Math.max(body.height, body.contentHeight)
-            onClicked: { Qt.inputMethod.hide(); sheet.forceActiveFocus() }
+            onClicked: { Qt.inputMethod.hide(); sheet.forceActiveFocus() } // qmllint disable type
         }
 
         Column {

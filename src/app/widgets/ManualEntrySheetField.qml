@@ -33,7 +33,7 @@ Column {
             // Characters the filter dropped leave the field too.
             if (text !== root.value) text = Qt.binding(function () { return root.value })
         }
-        onAccepted: Qt.inputMethod.hide()
+        onAccepted: Qt.inputMethod.hide() // qmllint disable type
         background: Rectangle {
             radius: 14
             color: root.Theme.inputFill

@@ -32,7 +32,7 @@ Item {
         source: root.lastReady
         sourceSize.width: root.lastReadyWidth
         fillMode: root.fillMode
-        visible: current.status !== Image.Ready && root.loadState !== "error" && root.lastReady.toString() !== ""
+        visible: current.status !== Image.Ready && root.loadState !== "error" && String(root.lastReady) !== ""
         asynchronous: true
         cache: true
     }

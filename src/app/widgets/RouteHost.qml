@@ -18,7 +18,7 @@ Item {
         id: barrier
         anchors.fill: parent
         visible: !host.isPage
-        color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000"
+        color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000" // qmllint disable type
         opacity: 0
         Component.onCompleted: opacity = 1
         Behavior on opacity { NumberAnimation { duration: 200 } }

@@ -287,6 +287,20 @@ private slots:
         stepper->setProperty("value", 120);
         QVERIFY(!minus->property("enabledFlag").toBool());
     }
+
+    // A text bound to Tr.t is looked up again when the translations change.
+    void textsFollowTheLanguage()
+    {
+        auto *language = Registry::find<LanguageController>();
+        language->setLanguage(QStringLiteral("ar_SA"));
+        QQuickItem *root = env.show(R"(AppText { objectName: "done"; text: Tr.t("common.done") })");
+        QVERIFY(root);
+        QQuickItem *text = env.find(root, "done");
+        QCOMPARE(text->property("text").toString(), QStringLiteral("تم"));
+        language->setLanguage(QStringLiteral("en_US"));
+        env.engine->findChild<I18n *>()->refresh();
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Done"));
+    }
 };
 
 QTEST_MAIN(ShellTest)

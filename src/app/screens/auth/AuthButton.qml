@@ -31,9 +31,8 @@ AbstractButton {
         }
     }
     contentItem: Item {
-        implicitHeight: row.implicitHeight
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 12
             AuthIcon {

@@ -44,15 +44,17 @@ Item {
         Repeater {
             model: icon.parts
             Shape {
+                id: part
+                required property var modelData
                 anchors.fill: parent
                 antialiasing: true
                 ShapePath {
-                    strokeColor: modelData.stroke !== undefined ? modelData.stroke : "transparent"
-                    strokeWidth: modelData.width !== undefined ? modelData.width : 1.8
-                    fillColor: modelData.fill !== undefined ? modelData.fill : "transparent"
-                    capStyle: modelData.width !== undefined ? ShapePath.FlatCap : ShapePath.RoundCap
+                    strokeColor: part.modelData.stroke !== undefined ? part.modelData.stroke : "transparent"
+                    strokeWidth: part.modelData.width !== undefined ? part.modelData.width : 1.8
+                    fillColor: part.modelData.fill !== undefined ? part.modelData.fill : "transparent"
+                    capStyle: part.modelData.width !== undefined ? ShapePath.FlatCap : ShapePath.RoundCap
                     joinStyle: ShapePath.RoundJoin
-                    PathSvg { path: modelData.d }
+                    PathSvg { path: part.modelData.d }
                 }
             }
         }

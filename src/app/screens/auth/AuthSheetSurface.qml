@@ -11,7 +11,7 @@ Item {
     property real sideInset: 24
     property real topInset: 24
     property real bottomInset: 24
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
     // The window, not the parent: a sheet's host takes its height from the sheet.
     readonly property real maxHeight: Window.height > 0 ? Window.height : 844
 

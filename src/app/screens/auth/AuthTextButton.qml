@@ -8,10 +8,9 @@ AbstractButton {
     property color color: "black"
     property int pixelSize: 14
     implicitHeight: 40
-    implicitWidth: label.implicitWidth + 16
+    implicitWidth: contentItem.implicitWidth + 16
     background: null
     contentItem: Text {
-        id: label
         text: button.text
         font.pixelSize: button.pixelSize
         font.weight: Font.DemiBold

@@ -11,7 +11,7 @@ Column {
     property string iconName
     property bool isPassword: false
     property bool isPasswordVisible: false
-    property var onTogglePassword: null
+    property var togglePasswordAction: null
     property string errorText
     property alias text: input.text
     property int inputMethodHints: Qt.ImhNone
@@ -73,7 +73,7 @@ Column {
                 }
             }
             background: null
-            onClicked: if (field.onTogglePassword) field.onTogglePassword()
+            onClicked: if (field.togglePasswordAction) field.togglePasswordAction() // qmllint disable type
         }
     }
     Text {

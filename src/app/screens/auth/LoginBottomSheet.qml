@@ -35,7 +35,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.password
         errorText: form.passwordError !== "" ? Tr.t(form.passwordError) : ""
         onEdited: (value) => form.password = value

@@ -22,11 +22,10 @@ LightOnlyScaffold {
             id: languagePill
             Layout.alignment: Qt.AlignLeft
             implicitHeight: 36
-            implicitWidth: pillRow.implicitWidth + 24
+            implicitWidth: contentItem.children[0].implicitWidth + 24
             background: Rectangle { radius: 20; color: "#EEEEEE" }
             contentItem: Item {
                 Row {
-                    id: pillRow
                     anchors.centerIn: parent
                     spacing: 6
                     AuthIcon { anchors.verticalCenter: parent.verticalCenter; name: "globe"; size: 18; color: "black" }

@@ -43,7 +43,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.password
         errorText: form.passwordError !== "" ? Tr.t(form.passwordError) : ""
         onEdited: (value) => form.password = value
@@ -54,7 +54,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.confirmPassword
         errorText: form.confirmPasswordError !== "" ? Tr.t(form.confirmPasswordError) : ""
         onEdited: (value) => form.confirmPassword = value

@@ -6,8 +6,8 @@ import Nalvo
 Canvas {
     id: canvas
     property url source
-    readonly property bool ready: source.toString() !== "" && isImageLoaded(source)
-    onSourceChanged: if (source.toString() !== "") loadImage(source)
+    readonly property bool ready: String(source) !== "" && isImageLoaded(source)
+    onSourceChanged: if (String(source) !== "") loadImage(source)
     onImageLoaded: requestPaint()
     onPaint: {
         const ctx = getContext("2d")

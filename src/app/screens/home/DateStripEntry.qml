@@ -92,6 +92,6 @@ Item {
 
     MouseArea {
         anchors.fill: parent
-        onClicked: if (entry.selectAction) entry.selectAction(entry.dayKey)
+        onClicked: if (entry.selectAction) entry.selectAction(entry.dayKey) // qmllint disable type
     }
 }

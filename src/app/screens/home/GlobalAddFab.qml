@@ -42,7 +42,7 @@ Item {
         onClicked: {
             if (fab.open) return
             fab.open = true
-            if (fab.openPanel) fab.openPanel(() => fab.open = false)
+            if (fab.openPanel) fab.openPanel(() => fab.open = false) // qmllint disable type
         }
     }
 }

@@ -179,7 +179,7 @@ Rectangle {
                 width: parent.width - 2 * home.sideMargin
                 selected: homeState.homeSubTab
                 changeAction: value => homeState.chooseSubTab(value)
-                Component.onCompleted: if (homeState.homeSubTabsKey) homeState.homeSubTabsKey.bind(subTabs)
+                Component.onCompleted: if (homeState.homeSubTabsKey) (homeState.homeSubTabsKey as GlobalKey).bind(subTabs)
             }
 
             Item { width: 1; height: 16 }

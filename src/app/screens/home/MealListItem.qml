@@ -135,7 +135,7 @@ Item {
         Column {
             id: skeleton
             spacing: 10
-            property real phase: 0
+            property real phase
             NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
             readonly property color base: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
             readonly property color shine: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
@@ -320,6 +320,7 @@ Item {
     }
 
     component MacroChip: Rectangle {
+        id: chip
         property string emoji
         property int value
         property color tint
@@ -333,15 +334,15 @@ Item {
             spacing: 4
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent.emoji
+                text: chip.emoji
                 font.pixelSize: 14
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent.value + "g"
+                text: chip.value + "g"
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                color: parent.parent.tint
+                color: chip.tint
             }
         }
     }

@@ -87,7 +87,7 @@ Item {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (view.addAction) view.addAction()
+                    onClicked: if (view.addAction) view.addAction() // qmllint disable type
                 }
             }
         }

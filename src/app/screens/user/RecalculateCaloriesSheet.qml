@@ -99,9 +99,10 @@ Item {
                 onClicked: Nav.close(sheet.routeId, false)
             }
             AbstractButton {
+                id: yesButton
                 width: (parent.width - 12) / 2
                 implicitHeight: 52
-                background: Rectangle { radius: 14; color: sheet.Theme.textPrimary; opacity: parent.pressed ? 0.85 : 1 }
+                background: Rectangle { radius: 14; color: sheet.Theme.textPrimary; opacity: yesButton.pressed ? 0.85 : 1 }
                 contentItem: Text {
                     text: Tr.t("common.yes")
                     font.pixelSize: 16

@@ -23,7 +23,7 @@ Rectangle {
     property var backAction: null
     // The route this page is shown in (the navigator sets it).
     property int routeId
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
     readonly property alias flickable: flick
 
     color: page.Theme.background
@@ -83,14 +83,12 @@ Rectangle {
 
     Item {
         id: fabHolder
-        anchors.right: parent.right
+        readonly property bool centred: (page.floatingActionButtonLocation & Qt.AlignHCenter) !== 0
+        anchors.right: centred ? undefined : parent.right
+        anchors.horizontalCenter: centred ? page.horizontalCenter : undefined
         anchors.bottom: bottomArea.top
         anchors.margins: 16
         width: childrenRect.width
         height: childrenRect.height
-        states: State {
-            when: (page.floatingActionButtonLocation & Qt.AlignHCenter) !== 0
-            AnchorChanges { target: fabHolder; anchors.right: undefined; anchors.horizontalCenter: page.horizontalCenter }
-        }
     }
 }

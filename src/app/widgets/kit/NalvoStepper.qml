@@ -18,7 +18,7 @@ Rectangle {
         const next = Kit.stepperNext(value, direction, minimum, maximum, step)
         if (next === value) return
         Haptics.selectionClick()
-        if (changeAction) changeAction(next)
+        if (changeAction) changeAction(next) // qmllint disable type
     }
 
     implicitWidth: 300

@@ -57,7 +57,7 @@ Item {
         onClicked: {
             if (cancelled) return
             Haptics.lightImpact()
-            root.tapAction()
+            root.tapAction() // qmllint disable type
         }
     }
 }

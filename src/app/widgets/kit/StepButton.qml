@@ -20,6 +20,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: if (button.enabledFlag && button.tapAction) button.tapAction()
+        onClicked: if (button.enabledFlag && button.tapAction) button.tapAction() // qmllint disable type
     }
 }

@@ -249,6 +249,7 @@ NalvoPageScaffold {
                 Repeater {
                     model: media.cases
                     AppCard {
+                        id: mediaCase
                         required property var modelData
                         width: (media.width - 12) / 2
                         padding: 10
@@ -259,14 +260,14 @@ NalvoPageScaffold {
                                 width: parent.width
                                 height: 110
                                 imageWidth: width
-                                imageUrl: modelData.ref
+                                imageUrl: mediaCase.modelData.ref
                             }
-                            AppText { width: parent.width; kind: Kit.Caption; font.weight: 600; text: Tr.t(modelData.key) }
+                            AppText { width: parent.width; kind: Kit.Caption; font.weight: 600; text: Tr.t(mediaCase.modelData.key) }
                             AppText {
                                 width: parent.width
                                 kind: Kit.Caption
                                 font.pixelSize: 10
-                                text: MealImages.kindOf(modelData.ref)
+                                text: MealImages.kindOf(mediaCase.modelData.ref)
                                 elide: Text.ElideRight
                             }
                         }
