@@ -288,6 +288,26 @@ private slots:
         QVERIFY(!minus->property("enabledFlag").toBool());
     }
 
+    // Colours follow the theme, except below an item that is light only,
+    // and follow an item that moves out from under it.
+    void themeFollowsLightOnly()
+    {
+        QQuickItem *root = env.show(R"(
+            AppText { objectName: "free"; text: "a" }
+            Item { objectName: "light"; Theme.lightOnly: true; AppText { objectName: "held"; text: "b" } }
+        )");
+        QVERIFY(root);
+        QQuickItem *free = env.find(root, "free");
+        QQuickItem *held = env.find(root, "held");
+        const auto colour = [](QQuickItem *text) { return text->property("color").value<QColor>(); };
+        QCOMPARE(colour(free), AppTheme::light().textPrimary);
+        Registry::find<ThemeController>()->toggleTheme();
+        QCOMPARE(colour(free), AppTheme::dark().textPrimary);
+        QCOMPARE(colour(held), AppTheme::light().textPrimary);
+        held->setParentItem(root);
+        QCOMPARE(colour(held), AppTheme::dark().textPrimary);
+    }
+
     // A text bound to Tr.t is looked up again when the translations change.
     void textsFollowTheLanguage()
     {
