@@ -4,15 +4,16 @@
 
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
+#include "Preview.h"
 #include "Scenario.h"
 #include "device/CrashReporter.h"
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -51,13 +52,13 @@ bool handOver(const QString &name, const QString &link)
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
 // treated as handled: the app keeps running.
-class NalvoApplication : public QApplication {
+class NalvoApplication : public QGuiApplication {
 public:
-    using QApplication::QApplication;
+    using QGuiApplication::QGuiApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
-            return QApplication::notify(receiver, event);
+            return QGuiApplication::notify(receiver, event);
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromUtf8(e.what()));
         } catch (...) {
@@ -79,8 +80,8 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     }
     NalvoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nalvo"));
-    QApplication::setOrganizationName(QStringLiteral("nalvo"));
+    QGuiApplication::setApplicationName(QStringLiteral("nalvo"));
+    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -151,6 +152,7 @@ int main(int argc, char **argv)
         }
     });
 
+    if (screenshot) Preview::install();
     if (parser.isSet(scenarioOpt)) {
         QString scenarioError;
         if (!scenario.applyAfterStart(runtime, &scenarioError)) {
