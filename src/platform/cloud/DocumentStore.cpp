@@ -3,6 +3,7 @@
 #include "cloud/Timestamp.h"
 #include "cloud/ValueCodec.h"
 
+#include <QElapsedTimer>
 #include <QtEndian>
 
 #include <cmath>
@@ -21,7 +22,9 @@ constexpr int kArrayElement = 16;
 const char *const kSchema[] = {
     "CREATE TABLE docs(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
     " UNIQUE(coll, name))",
-    "CREATE TABLE fields(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, UNIQUE(coll, name))",
+    // built: the last document indexed while the field's index is being made; NULL once complete.
+    "CREATE TABLE fields(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, built INTEGER,"
+    " UNIQUE(coll, name))",
     "CREATE TABLE idx(f INTEGER NOT NULL, t INTEGER NOT NULL, v, doc INTEGER NOT NULL,"
     " PRIMARY KEY(f, t, v, doc)) WITHOUT ROWID",
     "CREATE INDEX idx_doc ON idx(doc)",
@@ -84,6 +87,12 @@ void bindIndexValue(sqlite3_stmt *s, int ti, const QVariant &v, bool element)
     default: sqlite3_bind_null(s, ti + 1); break;
     }
 }
+
+// Steps from one schema version to the next, each run in one transaction.
+const char *const kMigrations[][2] = {
+    // 1 -> 2: indexes are made in slices; the ones already there are complete.
+    {"ALTER TABLE fields ADD COLUMN built INTEGER", nullptr},
+};
 
 struct Reset {
     sqlite3_stmt *s;
@@ -190,17 +199,28 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
 
-    if (version == 0) {
+    const auto transaction = [&](const QList<QByteArray> &statements, int toVersion) {
         std::optional<Error> e = exec("BEGIN IMMEDIATE");
-        for (const char *sql : kSchema)
-            if (!e) e = exec(sql);
+        for (const QByteArray &sql : statements)
+            if (!e) e = exec(sql.constData());
         if (!e) e = exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId).toUtf8().constData());
-        if (!e) e = exec(QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion).toUtf8().constData());
+        if (!e) e = exec(QStringLiteral("PRAGMA user_version=%1").arg(toVersion).toUtf8().constData());
         if (!e) e = exec("COMMIT");
-        if (e) {
-            exec("ROLLBACK");
+        if (e) exec("ROLLBACK");
+        return e;
+    };
+    if (version == 0) {
+        QList<QByteArray> statements;
+        for (const char *sql : kSchema) statements.append(sql);
+        if (std::optional<Error> e = transaction(statements, schemaVersion))
             return refuse(QStringLiteral("Cannot create the database in %1: %2").arg(file, e->message()));
-        }
+    }
+    for (int from = version; from > 0 && from < schemaVersion; ++from) {
+        QList<QByteArray> statements;
+        for (const char *sql : kMigrations[from - 1])
+            if (sql) statements.append(sql);
+        if (std::optional<Error> e = transaction(statements, from + 1))
+            return refuse(QStringLiteral("Cannot update the database in %1: %2").arg(file, e->message()));
     }
 
     // Our tables must all be there, and the field list is kept in memory.
@@ -208,19 +228,28 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     if (!pragmaInt("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
         return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
     if (tables != 3) return corrupt(QStringLiteral("tables are missing"));
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name FROM fields", -1, &s, nullptr) != SQLITE_OK)
-        return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        m_fields.insert(columnText(s, 1) + QLatin1Char('/') + columnText(s, 2), sqlite3_column_int64(s, 0));
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
-        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, msg));
+    if (std::optional<Error> e = loadFields()) {
+        if (e->code() == QLatin1String("data-loss")) return corrupt(e->message());
+        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, e->message()));
     }
     return true;
+}
+
+std::optional<Error> DocumentStore::loadFields()
+{
+    m_fields.clear();
+    m_lastField = 0;
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name FROM fields", -1, &s, nullptr) != SQLITE_OK)
+        return failure(QStringLiteral("Cannot read the field list"));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        m_fields.insert(columnText(s, 1) + QLatin1Char('/') + columnText(s, 2), sqlite3_column_int64(s, 0));
+        m_lastField = std::max(m_lastField, sqlite3_column_int64(s, 0));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return failure(QStringLiteral("Cannot read the field list"));
+    return std::nullopt;
 }
 
 std::optional<Error> DocumentStore::load(const QString &collection, const QString &id, qint64 *rowid, QByteArray *bytes)
@@ -260,7 +289,7 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
     };
     QStringList parts;
     for (const Term &term : terms) {
-        const qint64 field = indexFor(collection, term.field);
+        const qint64 field = readyIndex(collection, term.field);
         if (field == 0) continue; // no index: the other terms or a scan find the documents
         QStringList alternatives;
         for (const QVariant &v : term.values) alternatives.append(termSql(field, term.arrayElement, v, QStringLiteral("=")));
@@ -268,7 +297,7 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
                                               : QStringLiteral("SELECT doc FROM (%1)").arg(alternatives.join(QStringLiteral(" UNION ALL "))));
     }
     if (parts.isEmpty() && range) {
-        if (const qint64 field = indexFor(collection, range->field))
+        if (const qint64 field = readyIndex(collection, range->field))
             parts.append(termSql(field, false, range->value, range->op));
     }
     if (!parts.isEmpty()) {
@@ -292,7 +321,21 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
     return std::nullopt;
 }
 
-std::optional<Error> DocumentStore::begin() { return exec("BEGIN IMMEDIATE"); }
+std::optional<Error> DocumentStore::begin()
+{
+    if (std::optional<Error> e = exec("BEGIN IMMEDIATE")) return e;
+    // Another handle may have started indexing a field since we last looked;
+    // field ids only grow, so the largest tells.
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT coalesce(max(id), 0) FROM fields"), &error);
+    if (s) {
+        Reset reset{s};
+        if (sqlite3_step(s) != SQLITE_ROW) error = failure(QStringLiteral("Cannot read the field list"));
+        else if (sqlite3_column_int64(s, 0) != m_lastField) error = loadFields();
+    }
+    if (error) rollback();
+    return error;
+}
 
 std::optional<Error> DocumentStore::commit()
 {
@@ -309,43 +352,90 @@ void DocumentStore::rollback()
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-qint64 DocumentStore::indexFor(const QString &collection, const QString &field)
+qint64 DocumentStore::readyIndex(const QString &collection, const QString &field)
 {
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT id FROM fields WHERE coll=?1 AND name=?2 AND built IS NULL"), &error);
+    if (!s) return 0;
+    Reset reset{s};
+    bindText(s, 1, collection);
+    bindText(s, 2, field);
+    return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+}
+
+bool DocumentStore::indexReady(const QString &collection, const QString &field)
+{
+    return readyIndex(collection, field) != 0;
+}
+
+std::optional<Error> DocumentStore::indexSlice(const QString &collection, const QString &field, int budgetMs, bool *complete)
+{
+    *complete = false;
+    if (std::optional<Error> e = begin()) return e;
+    const auto fail = [&](const std::optional<Error> &e) {
+        rollback();
+        m_lastField = -1; // reread the list at the next begin
+        return e;
+    };
     const QString key = collection + QLatin1Char('/') + field;
-    if (const qint64 id = m_fields.value(key)) return id;
-    if (!sqlite3_get_autocommit(m_db)) return 0; // never inside a commit
-    // The first query on a field indexes the documents already there; every
-    // later write keeps the index up to date.
-    std::optional<Error> error = begin();
-    sqlite3_stmt *addField = error ? nullptr : statement(QStringLiteral("INSERT INTO fields(coll, name) VALUES(?1, ?2)"), &error);
-    sqlite3_stmt *scan = addField ? statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1"), &error) : nullptr;
-    qint64 id = 0;
-    if (scan) {
-        Reset resetAdd{addField};
-        bindText(addField, 1, collection);
-        bindText(addField, 2, field);
-        if (sqlite3_step(addField) == SQLITE_DONE) id = sqlite3_last_insert_rowid(m_db);
-    }
-    if (id) {
+    std::optional<Error> error;
+    qint64 id = m_fields.value(key);
+    if (!id) {
+        sqlite3_stmt *add = statement(QStringLiteral("INSERT INTO fields(coll, name, built) VALUES(?1, ?2, 0)"), &error);
+        if (!add) return fail(error);
+        Reset reset{add};
+        bindText(add, 1, collection);
+        bindText(add, 2, field);
+        if (sqlite3_step(add) != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        id = sqlite3_last_insert_rowid(m_db);
         m_fields.insert(key, id);
-        Reset resetScan{scan};
+        m_lastField = std::max(m_lastField, id);
+    }
+    sqlite3_stmt *progress = statement(QStringLiteral("SELECT built FROM fields WHERE id=?1"), &error);
+    if (!progress) return fail(error);
+    qint64 from = 0;
+    {
+        Reset reset{progress};
+        sqlite3_bind_int64(progress, 1, id);
+        if (sqlite3_step(progress) != SQLITE_ROW) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        *complete = sqlite3_column_type(progress, 0) == SQLITE_NULL;
+        from = sqlite3_column_int64(progress, 0);
+    }
+    if (!*complete) {
+        sqlite3_stmt *scan = statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1 AND id>?2 ORDER BY id"), &error);
+        if (!scan) return fail(error);
+        QElapsedTimer clock;
+        clock.start();
+        Reset reset{scan};
         bindText(scan, 1, collection);
-        int rc = SQLITE_DONE;
-        while (id && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+        sqlite3_bind_int64(scan, 2, from);
+        int rc, rows = 0;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            from = sqlite3_column_int64(scan, 0);
             const QByteArray bytes = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(scan, 1)),
                                                              sqlite3_column_bytes(scan, 1));
             QVariant value;
             // A damaged document is left out; reading it reports the damage.
-            if (decodeTopLevelField(bytes, field, &value) == 1 && writeEntries(sqlite3_column_int64(scan, 0), id, value)) id = 0;
+            if (decodeTopLevelField(bytes, field, &value) == 1)
+                if (std::optional<Error> e = writeEntries(from, id, value)) return fail(e);
+            if (++rows % 16 == 0 && clock.elapsed() >= budgetMs) break;
         }
-        if (id && rc != SQLITE_DONE) id = 0;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        *complete = rc == SQLITE_DONE;
+        sqlite3_stmt *mark = statement(QStringLiteral("UPDATE fields SET built=?2 WHERE id=?1"), &error);
+        if (!mark) return fail(error);
+        Reset resetMark{mark};
+        sqlite3_bind_int64(mark, 1, id);
+        if (*complete) sqlite3_bind_null(mark, 2);
+        else sqlite3_bind_int64(mark, 2, from);
+        if (sqlite3_step(mark) != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
     }
-    if (id) {
-        if (!commit()) return id; // committed
+    if (std::optional<Error> e = commit()) {
+        *complete = false;
+        m_lastField = -1;
+        return e;
     }
-    rollback();
-    m_fields.remove(key);
-    return 0;
+    return std::nullopt;
 }
 
 std::optional<Error> DocumentStore::writeEntries(qint64 rowid, qint64 field, const QVariant &value)
