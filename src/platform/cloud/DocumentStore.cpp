@@ -3,10 +3,15 @@
 #include "cloud/Timestamp.h"
 #include "cloud/ValueCodec.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sqlite3.h>
 
 namespace cloud::detail {
@@ -154,6 +159,25 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return false;
     };
+    // A database that held data and is now an empty file (with nothing in its
+    // log to bring back) was lost: say so instead of starting a new one.
+    m_marker = file + QStringLiteral(".written");
+    m_marked = QFileInfo::exists(m_marker);
+    const QFileInfo info(file), log(file + QStringLiteral("-wal"));
+    if (m_marked && info.exists() && info.size() == 0 && (!log.exists() || log.size() <= 32))
+        return refuse(QStringLiteral("The database file %1 is empty, but %2 shows that it held data. It has not been "
+                                     "started afresh: restore it from a copy, or delete both files to start empty.")
+                          .arg(file, m_marker));
+    // The user's log is the owner's alone. SQLite gives its -wal and -shm files
+    // the mode of the database file, so the file is made (or tightened) first.
+    if (!info.exists()) {
+        const QByteArray native = QFile::encodeName(file);
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker})
+        if (QFileInfo::exists(f)) QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+
     const QByteArray path = file.toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -232,7 +256,20 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         if (e->code() == QLatin1String("data-loss")) return corrupt(e->message());
         return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, e->message()));
     }
+    int documents = 0;
+    if (!m_marked && pragmaInt("SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
     return true;
+}
+
+void DocumentStore::mark()
+{
+    QFile f(m_marker);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        f.write("The database next to this file has held data since " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
+                + ".\nIf the database is ever an empty file, it was lost: restore it rather than start afresh.\n");
+    }
+    m_marked = f.exists();
 }
 
 std::optional<Error> DocumentStore::loadFields()
@@ -344,6 +381,7 @@ std::optional<Error> DocumentStore::commit()
         rollback();
         return e;
     }
+    if (!m_marked) mark();
     return std::nullopt;
 }
 

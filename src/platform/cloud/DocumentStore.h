@@ -85,6 +85,8 @@ private:
     // The id of the field's complete index; 0 when there is none (yet).
     qint64 readyIndex(const QString &collection, const QString &field);
     std::optional<Error> loadFields();
+    // Writes the marker that says this database has held data.
+    void mark();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 
     sqlite3 *m_db = nullptr;
@@ -92,6 +94,8 @@ private:
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, qint64> m_fields; // "collection/field" -> id, for the indexed fields
     qint64 m_lastField = 0;          // the highest id in m_fields
+    QString m_marker;                // "<file>.written", made after the first commit
+    bool m_marked = false;
 };
 
 } // namespace cloud::detail
