@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
@@ -17,6 +18,9 @@
 namespace cloud::detail {
 
 namespace {
+
+// The log's size (in pages) at which it is copied back into the file.
+constexpr int kCheckpointPages = 1000;
 
 // Marks our files, so a foreign SQLite file is refused instead of written into.
 constexpr int kApplicationId = 0x4e4c564f; // "NLVO"
@@ -222,6 +226,12 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+    // Copying the log back into the file takes far longer than a commit: it
+    // happens on a thread of its own, not inside the commit that fills the log.
+    sqlite3_wal_hook(m_db, [](void *self, sqlite3 *, const char *, int pages) {
+        if (pages >= kCheckpointPages) static_cast<DocumentStore *>(self)->checkpointAside();
+        return SQLITE_OK;
+    }, this);
 
     const auto transaction = [&](const QList<QByteArray> &statements, int toVersion) {
         std::optional<Error> e = exec("BEGIN IMMEDIATE");
@@ -259,6 +269,18 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     int documents = 0;
     if (!m_marked && pragmaInt("SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
     return true;
+}
+
+void DocumentStore::checkpointAside()
+{
+    if (m_checkpointing->exchange(true)) return;
+    QThreadPool::globalInstance()->start([file = m_file, busy = m_checkpointing] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close(db);
+        busy->store(false);
+    });
 }
 
 void DocumentStore::mark()
@@ -440,7 +462,9 @@ std::optional<Error> DocumentStore::indexSlice(const QString &collection, const 
         from = sqlite3_column_int64(progress, 0);
     }
     if (!*complete) {
-        sqlite3_stmt *scan = statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1 AND id>?2 ORDER BY id"), &error);
+        // In rowid order from where the last slice stopped (+coll keeps SQLite
+        // from reading the whole collection through the name index and sorting it).
+        sqlite3_stmt *scan = statement(QStringLiteral("SELECT id, data FROM docs WHERE +coll=?1 AND id>?2 ORDER BY id"), &error);
         if (!scan) return fail(error);
         QElapsedTimer clock;
         clock.start();

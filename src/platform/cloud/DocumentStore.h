@@ -20,7 +20,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -87,6 +89,7 @@ private:
     std::optional<Error> loadFields();
     // Writes the marker that says this database has held data.
     void mark();
+    void checkpointAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 
     sqlite3 *m_db = nullptr;
@@ -96,6 +99,7 @@ private:
     qint64 m_lastField = 0;          // the highest id in m_fields
     QString m_marker;                // "<file>.written", made after the first commit
     bool m_marked = false;
+    std::shared_ptr<std::atomic<bool>> m_checkpointing = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace cloud::detail

@@ -773,6 +773,51 @@ private slots:
         QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b"}));
     }
 
+
+    void interruptedIndexIsFinished()
+    {
+        auto db = openDb(file());
+        const auto meals = db->collection(QStringLiteral("meals"));
+        const auto byUser = meals.whereEqualTo(QStringLiteral("userId"), "u1");
+        for (const char *id : {"a", "b", "c"}) QVERIFY(await(meals.doc(QLatin1String(id)).set({{"userId", "u1"}})).ok);
+        QCOMPARE(await(byUser.get()).value->size(), 3);
+        // As if the process had stopped after indexing the first document.
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw,
+                              "UPDATE fields SET built=(SELECT id FROM docs WHERE name='a');"
+                              "DELETE FROM idx WHERE doc IN (SELECT id FROM docs WHERE name IN ('b','c'))",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(await(meals.doc(QStringLiteral("d")).set({{"userId", "u1"}})).ok); // indexed by its commit
+        QCOMPARE(ids(await(byUser.get()).value->docs()), (QStringList{"a", "b", "c", "d"}));
+        sqlite3_stmt *s = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(raw, "SELECT count(*) FROM fields WHERE built IS NOT NULL", -1, &s, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(s, 0), 0); // complete again
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+    }
+
+
+    void firstSchemaIsUpdated()
+    {
+        const auto byUser = [](Database *d) { return d->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1"); };
+        {
+            auto db = openDb(file());
+            QVERIFY(await(db->doc(QStringLiteral("meals/a")).set({{"userId", "u1"}})).ok);
+            QCOMPARE(await(byUser(db.get()).get()).value->size(), 1);
+        }
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "ALTER TABLE fields DROP COLUMN built; PRAGMA user_version=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        auto db = openDb(file());
+        QVERIFY(db);
+        QVERIFY(await(db->doc(QStringLiteral("meals/b")).set({{"userId", "u1"}})).ok);
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b"}));
+    }
+
     void documentListener()
     {
         auto db = openDb(file());
