@@ -374,6 +374,38 @@ void BM_OpenAndDayQuery_SqliteFloor(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndDayQuery_SqliteFloor)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ----- once: the first query that filters on a field not yet indexed -----
+// (before (c) adds meals: both figures here are at 100,000)
+
+void BM_FirstQueryOnNewField_Database(benchmark::State &state)
+{
+    QString error;
+    auto db = Database::open(g->dbFile, &error);
+    // A timer that fires whenever the loop is free: the longest gap between two
+    // firings is the longest step the query took on the loop.
+    QTimer tick;
+    tick.setInterval(0);
+    SteadyClock::time_point last;
+    double longestMs = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = SteadyClock::now();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    for (auto _ : state) {
+        last = SteadyClock::now();
+        tick.start();
+        // Indexes "mealType" of all 100,000 meals; later queries on it use the index.
+        const auto snapshot = value(db->collection(QStringLiteral("meals"))
+                                        .whereEqualTo(QStringLiteral("mealType"), QStringLiteral("brunch"))
+                                        .get());
+        tick.stop();
+        if (!snapshot) state.SkipWithError("query failed");
+    }
+    state.counters["longest_step_ms"] = longestMs;
+}
+BENCHMARK(BM_FirstQueryOnNewField_Database)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ----- (c) single-document commits -----
 
 void BM_SingleDocCommits_Database(benchmark::State &state)
@@ -408,37 +440,6 @@ void BM_SingleDocCommits_SqliteFloor(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_SingleDocCommits_SqliteFloor)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// ----- once: the first query that filters on a field not yet indexed -----
-
-void BM_FirstQueryOnNewField_Database(benchmark::State &state)
-{
-    QString error;
-    auto db = Database::open(g->dbFile, &error);
-    // A timer that fires whenever the loop is free: the longest gap between two
-    // firings is the longest step the query took on the loop.
-    QTimer tick;
-    tick.setInterval(0);
-    SteadyClock::time_point last;
-    double longestMs = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        const auto now = SteadyClock::now();
-        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    });
-    for (auto _ : state) {
-        last = SteadyClock::now();
-        tick.start();
-        // Indexes "mealType" of all 100,000 meals; later queries on it use the index.
-        const auto snapshot = value(db->collection(QStringLiteral("meals"))
-                                        .whereEqualTo(QStringLiteral("mealType"), QStringLiteral("brunch"))
-                                        .get());
-        tick.stop();
-        if (!snapshot) state.SkipWithError("query failed");
-    }
-    state.counters["longest_step_ms"] = longestMs;
-}
-BENCHMARK(BM_FirstQueryOnNewField_Database)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

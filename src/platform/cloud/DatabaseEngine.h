@@ -70,7 +70,7 @@ public:
 
 private:
     // A slice of index building stays within a frame.
-    static constexpr int kIndexSliceMs = 8;
+    static constexpr int kIndexSliceMs = 5;
 
     static void plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range);
     void reportUnreadable(const QString &collection, const QStringList &ids);

@@ -480,7 +480,7 @@ std::optional<Error> DocumentStore::indexSlice(const QString &collection, const 
             // A damaged document is left out; reading it reports the damage.
             if (decodeTopLevelField(bytes, field, &value) == 1)
                 if (std::optional<Error> e = writeEntries(from, id, value)) return fail(e);
-            if (++rows % 16 == 0 && clock.elapsed() >= budgetMs) break;
+            if (++rows % 8 == 0 && clock.elapsed() >= budgetMs) break;
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
         *complete = rc == SQLITE_DONE;
