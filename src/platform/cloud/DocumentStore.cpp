@@ -299,11 +299,13 @@ std::optional<Error> DocumentStore::loadFields()
     m_fields.clear();
     m_lastField = 0;
     sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name FROM fields", -1, &s, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name, built IS NULL FROM fields", -1, &s, nullptr) != SQLITE_OK)
         return failure(QStringLiteral("Cannot read the field list"));
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        m_fields.insert(columnText(s, 1) + QLatin1Char('/') + columnText(s, 2), sqlite3_column_int64(s, 0));
+        const QString key = columnText(s, 1) + QLatin1Char('/') + columnText(s, 2);
+        m_fields.insert(key, sqlite3_column_int64(s, 0));
+        if (sqlite3_column_int(s, 3)) m_complete.insert(key);
         m_lastField = std::max(m_lastField, sqlite3_column_int64(s, 0));
     }
     sqlite3_finalize(s);
@@ -414,13 +416,20 @@ void DocumentStore::rollback()
 
 qint64 DocumentStore::readyIndex(const QString &collection, const QString &field)
 {
+    // A complete index stays complete; one being made may have been finished
+    // by another handle meanwhile.
+    const QString key = collection + QLatin1Char('/') + field;
+    if (m_complete.contains(key)) return m_fields.value(key);
     std::optional<Error> error;
     sqlite3_stmt *s = statement(QStringLiteral("SELECT id FROM fields WHERE coll=?1 AND name=?2 AND built IS NULL"), &error);
     if (!s) return 0;
     Reset reset{s};
     bindText(s, 1, collection);
     bindText(s, 2, field);
-    return sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    if (sqlite3_step(s) != SQLITE_ROW) return 0;
+    m_complete.insert(key);
+    m_fields.insert(key, sqlite3_column_int64(s, 0));
+    return sqlite3_column_int64(s, 0);
 }
 
 bool DocumentStore::indexReady(const QString &collection, const QString &field)

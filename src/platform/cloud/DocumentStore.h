@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -96,6 +97,7 @@ private:
     QString m_file;
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, qint64> m_fields; // "collection/field" -> id, for the indexed fields
+    QSet<QString> m_complete;        // the fields whose index is complete
     qint64 m_lastField = 0;          // the highest id in m_fields
     QString m_marker;                // "<file>.written", made after the first commit
     bool m_marked = false;

@@ -776,11 +776,13 @@ private slots:
 
     void interruptedIndexIsFinished()
     {
-        auto db = openDb(file());
-        const auto meals = db->collection(QStringLiteral("meals"));
-        const auto byUser = meals.whereEqualTo(QStringLiteral("userId"), "u1");
-        for (const char *id : {"a", "b", "c"}) QVERIFY(await(meals.doc(QLatin1String(id)).set({{"userId", "u1"}})).ok);
-        QCOMPARE(await(byUser.get()).value->size(), 3);
+        const auto byUser = [](Database *d) { return d->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1"); };
+        {
+            auto db = openDb(file());
+            for (const char *id : {"a", "b", "c"})
+                QVERIFY(await(db->doc(QStringLiteral("meals/") + QLatin1String(id)).set({{"userId", "u1"}})).ok);
+            QCOMPARE(await(byUser(db.get()).get()).value->size(), 3);
+        }
         // As if the process had stopped after indexing the first document.
         sqlite3 *raw = nullptr;
         QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
@@ -789,8 +791,9 @@ private slots:
                               "DELETE FROM idx WHERE doc IN (SELECT id FROM docs WHERE name IN ('b','c'))",
                               nullptr, nullptr, nullptr),
                  SQLITE_OK);
-        QVERIFY(await(meals.doc(QStringLiteral("d")).set({{"userId", "u1"}})).ok); // indexed by its commit
-        QCOMPARE(ids(await(byUser.get()).value->docs()), (QStringList{"a", "b", "c", "d"}));
+        auto db = openDb(file());
+        QVERIFY(await(db->doc(QStringLiteral("meals/d")).set({{"userId", "u1"}})).ok); // indexed by its commit
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b", "c", "d"}));
         sqlite3_stmt *s = nullptr;
         QCOMPARE(sqlite3_prepare_v2(raw, "SELECT count(*) FROM fields WHERE built IS NOT NULL", -1, &s, nullptr), SQLITE_OK);
         QCOMPARE(sqlite3_step(s), SQLITE_ROW);
@@ -798,7 +801,6 @@ private slots:
         sqlite3_finalize(s);
         sqlite3_close(raw);
     }
-
 
     void firstSchemaIsUpdated()
     {
