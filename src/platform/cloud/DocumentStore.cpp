@@ -11,8 +11,6 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 #include <sqlite3.h>
 
 namespace cloud::detail {
@@ -172,16 +170,6 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         return refuse(QStringLiteral("The database file %1 is empty, but %2 shows that it held data. It has not been "
                                      "started afresh: restore it from a copy, or delete both files to start empty.")
                           .arg(file, m_marker));
-    // The user's log is the owner's alone. SQLite gives its -wal and -shm files
-    // the mode of the database file, so the file is made (or tightened) first.
-    if (!info.exists()) {
-        const QByteArray native = QFile::encodeName(file);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) ::close(fd);
-    }
-    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker})
-        if (QFileInfo::exists(f)) QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
-
     const QByteArray path = file.toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -222,6 +210,10 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
     if (version > 0 && appId != kApplicationId) return corrupt(QStringLiteral("unknown application id"));
 
+    // The user's log is the owner's alone. SQLite gives its -wal and -shm files
+    // the mode of the database file, so that is tightened before the log exists.
+    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker})
+        if (QFileInfo::exists(f)) QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
