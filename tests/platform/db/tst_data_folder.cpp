@@ -198,14 +198,18 @@ private slots:
     void oneProcessPerDataFolder_data()
     {
         QTest::addColumn<QString>("route"); // how the second process names the folder
-        QTest::newRow("same path") << "same";
-        QTest::newRow("through a link") << "link";
-        QTest::newRow("another temporary folder") << "tmpdir";
+        QTest::addColumn<QString>("mode");  // what the second process is: "" for a bare process, or the app's mode
+        QTest::newRow("same path") << "same" << "";
+        QTest::newRow("through a link") << "link" << "";
+        QTest::newRow("another temporary folder") << "tmpdir" << "";
+        QTest::newRow("app through a link") << "link" << "app";
+        QTest::newRow("screenshot mode in another temporary folder") << "tmpdir" << "screenshot";
     }
 
     void oneProcessPerDataFolder()
     {
         QFETCH(QString, route);
+        QFETCH(QString, mode);
         QTemporaryDir root;
         const QString dir = root.filePath(QStringLiteral("data"));
         QDir().mkpath(dir);
@@ -221,9 +225,24 @@ private slots:
 
         QProcess first, other, after;
         QCOMPARE(lockFrom(first, dir), QByteArray("locked"));
-        const QByteArray answer = lockFrom(other, second, tmpdir);
-        QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("in use"), answer.constData());
-        QVERIFY(other.waitForFinished(10000));
+        if (mode.isEmpty()) {
+            const QByteArray answer = lockFrom(other, second, tmpdir);
+            QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("in use"), answer.constData());
+            QVERIFY(other.waitForFinished(10000));
+        } else {
+            // The app itself, in its window or its screenshot mode, does not open the database beside it.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!tmpdir.isEmpty()) env.insert(QStringLiteral("TMPDIR"), QString::fromLocal8Bit(tmpdir));
+            other.setProcessEnvironment(env);
+            QStringList args{QStringLiteral("--data-dir"), second};
+            if (mode == QLatin1String("screenshot")) args << QStringLiteral("--screenshot") << root.filePath(QStringLiteral("shot.png"));
+            other.start(QStringLiteral(NALVO_RUNNER), args);
+            QVERIFY(other.waitForFinished(30000));
+            QCOMPARE(other.exitCode(), 1);
+            QVERIFY(other.readAllStandardError().contains("is in use by another process"));
+            QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("cloud.sqlite"))));
+        }
         // A process that dies leaves no lock behind.
         first.kill();
         QVERIFY(first.waitForFinished(10000));
