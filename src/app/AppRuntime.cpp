@@ -40,6 +40,7 @@
 #include "services/MealInputHandler.h"
 #include "services/WidgetSync.h"
 #include "store/KeyValueStore.h"
+#include "translations/AppTranslations.h"
 #include "translations/I18n.h"
 #include "utils/AppTheme.h"
 #include "widgets/AppToast.h"
@@ -124,6 +125,11 @@ bool AppRuntime::initCloud(QString *error)
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
+    // Damaged entries are left out of every list; the user hears of it once.
+    connect(m_db.get(), &cloud::Database::unreadableDocuments, this, [] {
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     trace("database");
     m_auth = cloud::Auth::open(DataDir::path(), error);
     if (!m_auth) return false;

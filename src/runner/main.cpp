@@ -1,6 +1,7 @@
 // nalvo: the platform runner. Loads the app, owns its window, keeps one
-// instance per data folder (a second start hands its link over), and has a
-// headless screenshot mode for looking at screens.
+// instance per data folder (the folder's lock file; a second start hands its
+// link over through a local socket), and has a headless screenshot mode for
+// looking at screens.
 
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
@@ -34,7 +35,7 @@ bool hasArg(int argc, char **argv, const char *name)
 
 QString instanceName(const QString &dataDir)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("nalvo-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -102,9 +103,15 @@ int main(int argc, char **argv)
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 
-    // One instance per data folder.
+    // One instance per data folder: the lock is held until the process ends;
+    // the socket only hands a link to the instance that holds it.
     const QString name = instanceName(dataDir);
     if (!screenshot && handOver(name, link)) return 0;
+    QString lockError;
+    if (!DataDir::lock(&lockError)) {
+        std::fprintf(stderr, "nalvo: %s\n", qPrintable(lockError));
+        return 1;
+    }
     QLocalServer server;
     if (!screenshot) {
         QLocalServer::removeServer(name);
