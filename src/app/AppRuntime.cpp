@@ -46,6 +46,7 @@
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
+#include "widgets/kit/KitShadowImages.h"
 #include "screens/home/MainNavigationState.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
@@ -270,6 +271,7 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
     engine->addImportPath(QStringLiteral("qrc:/"));
     registerRoutes();
     MealImages::attach(engine); // image cache and stored photos, before any view is created
+    KitShadowImages::attach(engine);
     auto *i18n = new I18n(engine);
     return i18n;
 }
