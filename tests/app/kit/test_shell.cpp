@@ -130,8 +130,8 @@ private slots:
         QCOMPARE(nav->tabKeys().at(0)->target(), home);
         QCOMPARE(nav->addButtonKey()->target(), add);
 
+        QTRY_VERIFY(screenItem(root)); // the first screen is built behind the shell's first frame
         QPointer<QObject> firstHome = screenItem(root);
-        QVERIFY(firstHome);
         tap(analytics);
         QCOMPARE(nav->currentIndex(), 4);
         QTRY_COMPARE(centreOf(pill).x(), centreOf(analytics).x());

@@ -10,11 +10,15 @@ Rectangle {
 
     MainNavigationState { id: navState }
 
-    // A tab's screen is built anew every time the current tab changes.
+    // A tab's screen is built anew every time the current tab changes. The
+    // first one is built behind the shell's first frame; later ones at once,
+    // so that a tab change never shows an empty page.
     Loader {
         id: screen
         objectName: "tabScreen"
         anchors.fill: parent
+        asynchronous: true
+        onLoaded: asynchronous = false
         Component.onCompleted: setSource(navState.currentScreen)
     }
     Connections {
