@@ -248,7 +248,7 @@ QCoro::Task<DocumentSnapshot> Transaction::get(const DocumentReference &ref)
     if (std::optional<Error> e = detail::Engine::checkReference(ref, m_db)) return failed<DocumentSnapshot>(*e);
     detail::DocPtr doc;
     if (std::optional<Error> e = m_db->d->read(ref.m_collection, ref.m_id, &doc)) return failed<DocumentSnapshot>(*e);
-    if (!m_reads.contains(ref.path())) m_reads.insert(ref.path(), doc->bytes);
+    if (!m_reads.contains(ref.path())) m_reads.insert(ref.path(), doc->digest);
     return ready(m_db->d->snapshot(ref.m_collection, doc));
 }
 

@@ -66,6 +66,14 @@ class Transaction;
 namespace detail {
 class Engine;
 struct DocData;
+// A fingerprint of a document's stored bytes: equal fingerprints mean equal
+// documents. Listeners and transactions compare it instead of keeping a
+// copy of the bytes beside the decoded document.
+struct Digest {
+    quint64 a = 0, b = 0;
+    qsizetype size = 0;
+    bool operator==(const Digest &) const = default;
+};
 using DocPtr = std::shared_ptr<const DocData>;
 } // namespace detail
 
@@ -310,7 +318,7 @@ private:
     explicit Transaction(Database *db) : m_db(db) {}
     QPointer<Database> m_db;
     QList<detail::Write> m_writes;
-    QHash<QString, QByteArray> m_reads; // path -> stored bytes when read (empty: missing)
+    QHash<QString, detail::Digest> m_reads; // path -> fingerprint of the stored bytes when read (empty: missing)
     QString m_error;                    // first misuse, reported at commit
 };
 

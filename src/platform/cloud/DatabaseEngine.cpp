@@ -260,6 +260,14 @@ std::optional<Error> prepare(const Write &w, Prepared *p)
 
 // ----- queries -----
 
+Digest digestOf(const QByteArray &bytes)
+{
+    // Two differently seeded hashes and the length: a collision between two
+    // versions of one document is out of reach.
+    return {quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0x9e3779b97f4a7c15ULL))),
+            quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0xc2b2ae3d27d4eb4fULL))), bytes.size()};
+}
+
 bool CompiledQuery::matches(const DocData &doc) const
 {
     if (!doc.exists) return false;
@@ -385,7 +393,7 @@ std::optional<Error> Engine::read(const QString &collection, const QString &id, 
     auto doc = std::make_shared<DocData>();
     doc->id = id;
     doc->exists = rowid != 0;
-    doc->bytes = bytes;
+    doc->digest = digestOf(bytes);
     if (doc->exists && !decodeDocument(bytes, &doc->data)) {
         reportUnreadable(collection, {id});
         return Error(QStringLiteral("data-loss"), QStringLiteral("The stored document %1/%2 cannot be read").arg(collection, id));
@@ -462,7 +470,7 @@ std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
         auto doc = std::make_shared<DocData>();
         doc->id = id;
         doc->exists = true;
-        doc->bytes = bytes;
+        doc->digest = digestOf(bytes);
         if (!decodeDocument(bytes, &doc->data)) unreadable.append(id);
         else if (query.matches(*doc)) out->append(doc);
         return std::nullopt;
@@ -525,7 +533,7 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
             qint64 rowid = 0;
             QByteArray bytes;
             if (std::optional<Error> e = store.load(it.key().left(slash), it.key().mid(slash + 1), &rowid, &bytes)) return fail(*e);
-            if (bytes != it.value())
+            if (digestOf(bytes) != it.value())
                 return fail(Error(QStringLiteral("aborted"),
                                   QStringLiteral("The document %1 changed during the transaction").arg(it.key())));
         }
@@ -595,6 +603,7 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
         auto doc = std::make_shared<DocData>();
         doc->id = e.id;
         doc->exists = e.exists;
+        QByteArray bytes;
         if (e.exists) {
             const QString path = e.collection + QLatin1Char('/') + e.id;
             if (documentDepth(e.data) > kMaxDepth)
@@ -608,13 +617,14 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
                                         .arg(path, c.toString(size), c.toString(kMaxDocumentSize))));
             }
             doc->data = e.data;
-            doc->bytes = encodeDocument(e.data);
+            bytes = encodeDocument(e.data);
         }
-        if (doc->bytes == e.original) continue; // unchanged
+        if (bytes == e.original) continue; // unchanged
+        doc->digest = digestOf(bytes);
         std::optional<Error> err;
         if (!e.exists) err = store.remove(e.rowid);
-        else if (e.rowid) err = store.replace(e.rowid, e.collection, doc->bytes, doc->data);
-        else err = store.insert(e.collection, e.id, doc->bytes, doc->data);
+        else if (e.rowid) err = store.replace(e.rowid, e.collection, bytes, doc->data);
+        else err = store.insert(e.collection, e.id, bytes, doc->data);
         if (err) return fail(*err);
         changes.append({e.collection, doc});
     }
@@ -815,7 +825,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
             const bool now = query.matches(*c->doc);
             if (before && !now) list.append({DocumentChange::Removed, before, {}});
             else if (!before && now) list.append({DocumentChange::Added, {}, c->doc});
-            else if (before && now && before->bytes != c->doc->bytes) list.append({DocumentChange::Modified, before, c->doc});
+            else if (before && now && before->digest != c->doc->digest) list.append({DocumentChange::Modified, before, c->doc});
         }
     } else {
         // A limited result may need documents the commit did not touch: ask again.
@@ -834,7 +844,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
         for (const DocPtr &d : std::as_const(limited)) {
             const DocPtr before = l->byId.value(d->id);
             if (!before) list.append({DocumentChange::Added, {}, d});
-            else if (before->bytes != d->bytes) list.append({DocumentChange::Modified, before, d});
+            else if (before->digest != d->digest) list.append({DocumentChange::Modified, before, d});
         }
     }
     if (list.isEmpty()) return;

@@ -11,10 +11,12 @@
 
 namespace cloud::detail {
 
+Digest digestOf(const QByteArray &bytes);
+
 struct DocData {
     QString id;
     bool exists = false;
-    QByteArray bytes; // stored form; equal bytes mean equal documents
+    Digest digest; // of the stored form
     QVariantMap data;
 };
 
