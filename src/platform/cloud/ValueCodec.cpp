@@ -4,6 +4,7 @@
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -69,6 +70,23 @@ bool readString(QCborStreamReader &r, QString *out)
     return chunk.status == QCborStreamReader::EndOfString && healthy(r);
 }
 
+// Field names and short values (user ids, days, kinds) repeat in every
+// document of a collection: decoded documents share one copy of each
+// instead of holding thousands. The table is bounded; beyond it strings are
+// simply not shared.
+void share(QString *s)
+{
+    constexpr qsizetype kLongest = 40;
+    constexpr qsizetype kEntries = 8192;
+    thread_local QSet<QString> shared;
+    if (s->size() > kLongest) return;
+    if (auto it = shared.constFind(*s); it != shared.cend()) {
+        *s = *it;
+        return;
+    }
+    if (shared.size() < kEntries) shared.insert(*s);
+}
+
 bool readBytes(QCborStreamReader &r, QByteArray *out)
 {
     out->clear();
@@ -126,6 +144,7 @@ bool decodeMap(QCborStreamReader &r, qint64 size, QVariantMap *out, int depth)
         QString key;
         QVariant value;
         if (!readString(r, &key) || !decodeValue(r, size, &value, depth + 1)) return false;
+        share(&key);
         out->insert(key, value);
         return true;
     });
@@ -168,6 +187,7 @@ bool decodeValue(QCborStreamReader &r, qint64 size, QVariant *out, int depth)
     case QCborStreamReader::String: {
         QString s;
         if (!readString(r, &s)) return false;
+        share(&s);
         *out = s;
         return true;
     }
