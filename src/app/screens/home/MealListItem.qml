@@ -28,6 +28,8 @@ Item {
         target: rowView.rowState
         function onSwipedChanged() { content.x = rowView.rowState.swiped ? rowView.openX : 0 }
     }
+    // The delegate may be handed another meal's state.
+    onRowStateChanged: content.x = rowView.open ? rowView.openX : 0
     Connections {
         target: rowView.swipeBus
         function onCloseAll() { if (rowView.open) rowView.slideClosed() }

@@ -27,7 +27,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setMeals(const QList<MealModel> &meals);
+    // anotherDay: the meals of another day take over the places (and the
+    // delegates) of those that leave; each keeps its own state.
+    void setMeals(const QList<MealModel> &meals, bool anotherDay = false);
     MealListItemState *stateOf(const QString &mealId) const;
 
 protected:

@@ -94,4 +94,5 @@ private:
     QPointer<MealsController> m_meals;
     QPointer<SettingsController> m_settings;
     MealSectionsModel *m_sections;
+    QString m_shownDay; // the day the rows show
 };
