@@ -38,8 +38,9 @@ void driveDays(FrameProbe *probe, MealsController *meals, int remaining, int ste
         QCoreApplication::exit(0);
         return;
     }
-    // Back through the strip and forward again.
-    const int back = 1 + (step % 58 < 29 ? step % 29 : 28 - step % 29);
+    // Back through the strip and forward again, never the same day twice in a row.
+    const int k = step % 56;
+    const int back = 1 + (k < 29 ? k : 56 - k);
     const QString day = dayKey(Clock::today().addDays(-back));
     QElapsedTimer t;
     t.start();
