@@ -45,6 +45,7 @@
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
 #include "screens/home/MainNavigationState.h"
+#include "screens/onboarding/OnboardingFlow.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -288,6 +289,7 @@ void AppRuntime::registerRoutes()
 {
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
+    OnboardingFlow::registerRoutes(nav);
     // The UI kit's gallery (screenshots).
     const auto kit = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/widgets/kit/") + QLatin1String(file)));
