@@ -17,6 +17,15 @@ public:
 
 const char *const kTargetFields[] = {"dailyCalories", "dailyProtein", "dailyCarbs", "dailyFat"};
 
+// The profile record reads a missing number as 0: presence is asked of the
+// document itself.
+bool answered(const QVariantMap &raw, const char *field)
+{
+    const QVariant v = raw.value(QLatin1String(field));
+    if (!v.isValid() || v.isNull()) return false;
+    return v.typeId() != QMetaType::QString || !v.toString().isEmpty();
+}
+
 } // namespace
 
 DietPlanController::DietPlanController(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>())
@@ -46,13 +55,11 @@ QCoro::Task<void> DietPlanController::calculateAndUpdateNutrition()
         if (!profile) throw std::runtime_error("User not found");
         // A missing answer would be computed as 0 kg, 0 cm or age 0: refused,
         // like the recalculation of the settings.
-        if (!profile->activityLevel || profile->activityLevel->isEmpty()) throw MissingAnswer("activityLevel");
+        const QVariantMap raw = users->profile();
+        for (const char *field : {"activityLevel", "birthDate", "gender", "currentWeight", "height", "targetWeight",
+                                  "weightChangePerWeek"})
+            if (!answered(raw, field)) throw MissingAnswer(field);
         if (!profile->birthDate || !profile->birthDate->isValid()) throw MissingAnswer("birthDate");
-        if (!profile->gender || profile->gender->isEmpty()) throw MissingAnswer("gender");
-        if (!profile->currentWeight) throw MissingAnswer("currentWeight");
-        if (!profile->height) throw MissingAnswer("height");
-        if (!profile->targetWeight) throw MissingAnswer("targetWeight");
-        if (!profile->weightChangePerWeek) throw MissingAnswer("weightChangePerWeek");
 
         const nutrition::Targets t = users->calculateNutrition(
             profile->activityLevel, profile->birthDate, profile->gender, *profile->currentWeight, *profile->height,
@@ -88,8 +95,10 @@ bool DietPlanController::isLosing() const
 {
     UserController *users = user();
     if (!users || !users->userModel()) return false;
+    const QVariantMap raw = users->profile();
+    if (!answered(raw, "currentWeight") || !answered(raw, "targetWeight")) return false;
     const UserModel &p = *users->userModel();
-    return p.currentWeight && p.targetWeight && *p.targetWeight < *p.currentWeight;
+    return p.targetWeightValue() < p.currentWeightValue();
 }
 
 QString DietPlanController::weightGoalText(double totalWeightChange, const std::optional<QDateTime> &targetDate,

@@ -27,7 +27,19 @@ OnboardingFlow *OnboardingFlow::create(QQmlEngine *, QJSEngine *)
 const QStringList &OnboardingFlow::pageTypes()
 {
     static const QStringList types{
-        QStringLiteral("OnboardingScreen"),
+        QStringLiteral("OnboardingScreen"),           QStringLiteral("GenderScreen"),
+        QStringLiteral("WorkoutFrequencyScreen"),     QStringLiteral("TrackingExperienceScreen"),
+        QStringLiteral("ResultsScreen"),              QStringLiteral("HeightWeightScreen"),
+        QStringLiteral("BirthDateScreen"),            QStringLiteral("TargetWeightScreen"),
+        QStringLiteral("WeightChangeScreen"),         QStringLiteral("WeightSpeedScreen"),
+        QStringLiteral("ComparisonScreen"),           QStringLiteral("DietSelectionScreen"),
+        QStringLiteral("GoalsSelectionScreen"),       QStringLiteral("WeightTransitionScreen"),
+        QStringLiteral("WorkoutOptInScreen"),         QStringLiteral("WorkoutPrefsScreen"),
+        QStringLiteral("WorkoutTeaserScreen"),        QStringLiteral("RecipeShowcaseScreen"),
+        QStringLiteral("PledgeScreenSoulful"),        QStringLiteral("PledgeConfirmationScreen"),
+        QStringLiteral("NotificationPermissionScreen"), QStringLiteral("CompletionScreen"),
+        QStringLiteral("LoadingScreen"),              QStringLiteral("DietPlanSuccessScreen"),
+        QStringLiteral("SocialProofScreenDesigned"),
     };
     return types;
 }
@@ -104,8 +116,8 @@ void OnboardingFlow::saveBirthDate(int year, int month, int day, int enteredWeig
     write(QStringLiteral("birthDate"), records::timestampValue(date));
     int weight = enteredWeightKg;
     auto *user = Registry::find<UserController>();
-    if (user && user->userModel() && user->userModel()->currentWeight)
-        weight = int(*user->userModel()->currentWeight); // whole kilograms, the fraction dropped
+    if (user && user->userModel() && user->userModel()->currentWeightValue() > 0)
+        weight = int(user->userModel()->currentWeightValue()); // whole kilograms, the fraction dropped
     onbTo(QStringLiteral("TargetWeightScreen"), {{QStringLiteral("currentWeight"), weight}});
 }
 
