@@ -1,6 +1,7 @@
 #include "support/LocalCloudFixture.h"
 #include "NelvoAppState.h"
 #include "cloud/Timestamp.h"
+#include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/UserController.h"
@@ -322,6 +323,36 @@ private slots:
         QVERIFY(!QCoro::waitFor(plan->setTarget(DietPlanController::Carbs, "99")));
         QCOMPARE(plan->carbs(), carbs);
         QVERIFY(!QCoro::waitFor(plan->setTarget(DietPlanController::Fat, "")));
+    }
+
+    // The reveal's coach row: the chosen persona, or none (three pillar rows).
+    void currentCoach_data()
+    {
+        QTest::addColumn<QVariant>("coachId");
+        QTest::addColumn<int>("chosen"); // -1: none
+        QTest::addColumn<int>("shown");
+        QTest::newRow("chosen") << QVariant(qint64(2)) << 2 << 2;
+        QTest::newRow("not set") << QVariant() << -1 << 1;
+        QTest::newRow("not in the catalogue") << QVariant(qint64(9)) << -1 << 1;
+    }
+    void currentCoach()
+    {
+        QFETCH(QVariant, coachId);
+        m_cloud.put("assistants/b", {{"id", 3}, {"name_ar", "سارة"}, {"name_en", ""}, {"gender", " Female "}});
+        m_cloud.put("assistants/2", {{"name_ar", "خالد"}, {"name_en", "Khaled"}});
+        m_cloud.put("assistants/a", {{"id", 1.7}, {"name_en", "Omar"}});
+        signedInWithProfile(coachId.isValid() ? QVariantMap{{"coachId", coachId}} : QVariantMap{});
+        auto *assistants = Registry::put(new AssistantController);
+        QTRY_VERIFY(assistants->isLoaded());
+        QCOMPARE(assistants->assistantList().size(), 3);
+        QCOMPARE(assistants->assistantList().first().id, 1);
+        const Assistant sara = assistants->assistantList().last();
+        QVERIFY(sara.isFemale());
+        QCOMPARE(sara.nameFor(false), QString::fromUtf8("سارة")); // no English name
+        QCOMPARE(sara.avatarAsset(), QString("pics/assistants_emojis/3.webp"));
+        QTRY_VERIFY(m_user->userModel()->coachId == (coachId.isValid() ? std::optional<int>(coachId.toInt()) : std::nullopt));
+        QTEST(currentAssistantOrNull() ? currentAssistantOrNull()->id : -1, "chosen");
+        QTEST(currentAssistant().id, "shown");
     }
 
     // ------------------------------------------------------------ pages that wait

@@ -1,3 +1,4 @@
+#include "controllers/AssistantController.h"
 #include "controllers/DietPlanController.h"
 #include "screens/onboarding/DietPlanSuccessState.h"
 #include "screens/onboarding/LoadingScreenState.h"
@@ -13,7 +14,7 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
-// The questionnaire's types, for `import Nalvo 1.0`.
+// The questionnaire's types and the coach personas it shows, for `import Nalvo 1.0`.
 static void registerOnboardingQmlTypes()
 {
     qmlRegisterSingletonType<OnboardingFlow>("Nalvo", 1, 0, "Onb", &OnboardingFlow::create);
@@ -23,6 +24,12 @@ static void registerOnboardingQmlTypes()
                                                      if (plan) QQmlEngine::setObjectOwnership(plan, QQmlEngine::CppOwnership);
                                                      return plan;
                                                  });
+    qmlRegisterSingletonType<AssistantController>("Nalvo", 1, 0, "AssistantController",
+                                                  [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                      auto *a = Registry::find<AssistantController>();
+                                                      if (a) QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
+                                                      return a;
+                                                  });
     qmlRegisterType<LoadingScreenState>("Nalvo", 1, 0, "LoadingScreenState");
     qmlRegisterType<DietPlanSuccessState>("Nalvo", 1, 0, "DietPlanSuccessState");
     qmlRegisterType<SocialProofScreenState>("Nalvo", 1, 0, "SocialProofScreenState");
