@@ -411,6 +411,122 @@ private slots:
                                             onb::routeName("PledgeConfirmationScreen")}));
     }
 
+    // ------------------------------------------------------------ end to end
+
+    // A new account walks every page as their buttons move, reaches the main
+    // navigation, and stays there after a restart; Log Out on the intro of
+    // another new account reaches the welcome page and the intro comes back.
+    void signUpToMainNavigation()
+    {
+        auto *auth = Registry::put(new AuthController);
+        m_user = Registry::put(new UserController);
+        auto *plan = Registry::put(new DietPlanController);
+        QCoreApplication::processEvents();
+        auto gate = std::make_unique<NelvoAppState>();
+        QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
+        QTRY_COMPARE(gate->gate(), NelvoAppState::Onboarding);
+        QTRY_VERIFY(m_user->hasProfile());
+        const QString uid = m_cloud.uid = m_cloud.auth->currentUser()->uid;
+        PushService::setPrompt([]() -> QCoro::Task<bool> { co_return false; });
+
+        OnboardingFlow *f = OnboardingFlow::instance();
+        const auto expectTop = [](const char *type) { QCOMPARE(topName(), onb::routeName(type)); };
+        f->onbTo("GenderScreen");
+        f->saveGender("gender.male");
+        f->saveActivityLevel("3-5");
+        f->saveTrackingExperience(AppTranslations::tr("common.yes"));
+        f->onbTo("HeightWeightScreen");
+        f->saveHeightWeight(180, 90);
+        QTRY_COMPARE(m_user->userModel()->currentWeightValue(), 90.0);
+        f->saveBirthDate(1990, 6, 15, 90);
+        QCOMPARE(topProps().value("currentWeight"), QVariant(90));
+        f->saveTargetWeight(90, 82);
+        f->onbTo("WeightSpeedScreen", {{"currentWeight", 90}, {"targetWeight", 82}});
+        f->saveWeeklyChange(90, 82, 0.7);
+        f->onbTo("DietSelectionScreen");
+        f->saveDiet("classic");
+        f->saveGoal("health");
+        f->leaveGoalPage();
+        expectTop("WorkoutOptInScreen");
+        f->onbTo("RecipeShowcaseScreen"); // training declined
+        {
+            PledgeScreenState pledge;
+            pledge.setRouteId(f->onbTo("PledgeScreenSoulful"));
+            QCoro::waitFor(pledge.pledge());
+        }
+        f->onbOff("NotificationPermissionScreen");
+        {
+            NotificationPermissionState notif;
+            notif.setRouteId(Navigator::instance()->topRouteId());
+            QCoro::waitFor(notif.requestAndNavigate());
+        }
+        expectTop("CompletionScreen");
+        {
+            LoadingScreenState loading;
+            loading.setRouteId(f->onbTo("LoadingScreen"));
+            loading.start();
+            QTRY_COMPARE_WITH_TIMEOUT(topName(), onb::routeName("DietPlanSuccessScreen"), 6000);
+        }
+        SocialProofScreenState last;
+        last.setRouteId(f->onbTo("SocialProofScreenDesigned"));
+        QVERIFY(QCoro::waitFor(last.finishOnboarding()));
+        QCOMPARE(routeNames(), QStringList{});
+        QTRY_COMPARE(gate->gate(), NelvoAppState::Main);
+
+        const QVariantMap p = profile();
+        const QVariantMap expected{{"gender", "male"},           {"activityLevel", "3-5"},
+                                   {"trackingExperience", "Yes"}, {"height", 180.0},
+                                   {"startingWeight", 90.0},      {"currentWeight", 90.0},
+                                   {"targetWeight", qint64(82)},  {"weightChangePerWeek", -0.7},
+                                   {"dietPreference", "classic"}, {"goal", "health"},
+                                   {"isOnboarded", true}};
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QCOMPARE(p.value(it.key()).typeId(), it.value().typeId());
+            QCOMPARE(p.value(it.key()), it.value());
+        }
+        const UserModel &m = *m_user->userModel();
+        const nutrition::Targets t = m_user->calculateNutrition(m.activityLevel, m.birthDate, m.gender, 90, 180, 82, -0.7);
+        QCOMPARE(p.value("dailyCalories").toInt(), t.calories);
+        QCOMPARE(p.value("dailyProtein").toInt(), t.protein);
+        QCOMPARE(p.value("dailyCarbs").toInt(), t.carbs);
+        QCOMPARE(p.value("dailyFat").toInt(), t.fat);
+        QCOMPARE(plan->calories(), t.calories);
+        const auto records = QCoro::waitFor(m_cloud.db->collection("weight_records").get());
+        QCOMPARE(records.size(), 1);
+        const QVariantMap record = records.docs().first().data();
+        QCOMPARE(record.value("source").toString(), QString("onboarding"));
+        QCOMPARE(record.value("date").toString(), m_start.date().toString("yyyy-MM-dd"));
+        QCOMPARE(record.value("weight").toDouble(), 90.0);
+        QCOMPARE(record.value("userId").toString(), uid);
+
+        // A restart: new controllers over the same cloud.
+        gate.reset();
+        Registry::resetForTests();
+        Navigator::resetForTests();
+        Registry::put(new AuthController);
+        m_user = Registry::put(new UserController);
+        QCoreApplication::processEvents();
+        gate = std::make_unique<NelvoAppState>();
+        QTRY_COMPARE(gate->gate(), NelvoAppState::Main);
+    }
+
+    void logOutOnTheIntro()
+    {
+        auto *auth = Registry::put(new AuthController);
+        m_user = Registry::put(new UserController);
+        QCoreApplication::processEvents();
+        NelvoAppState gate;
+        QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
+        QTRY_COMPARE(gate.gate(), NelvoAppState::Onboarding);
+        OnboardingFlow::instance()->saveGender("gender.female");
+        Navigator::instance()->popToHome(); // back to the intro
+        QCoro::waitFor(auth->signOut());
+        QTRY_COMPARE(gate.gate(), NelvoAppState::SignedOut);
+        QCoro::waitFor(auth->handleEmailSignIn(kEmail, kPassword));
+        QTRY_COMPARE(gate.gate(), NelvoAppState::Onboarding);
+        QCOMPARE(topName(), QString()); // the intro from its first page, nothing above it
+    }
+
     void pushPermission()
     {
         int asked = 0;
