@@ -100,6 +100,13 @@ void AppRuntime::registerLateControllers()
 void AppRuntime::initPushService()
 {
     PushService::initialize(Config::value(QStringLiteral("push_app_id"), QString::fromLatin1(kDefaultPushAppId)));
+    // The stand-in's system prompt: the person's answer is the permission.
+    PushService::setPrompt([]() -> QCoro::Task<bool> {
+        auto prompt = Navigator::instance()->openForResult(
+            Navigator::Dialog, QStringLiteral("qrc:/widgets/PushPermissionPrompt.qml"), {}, false);
+        const QVariant answer = co_await prompt;
+        co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    });
 }
 
 bool AppRuntime::initCloud(QString *error)
