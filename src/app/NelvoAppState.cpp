@@ -13,7 +13,9 @@
 #include "services/MealInputHandler.h"
 #include "services/WidgetSync.h"
 #include "utils/Session.h"
+#include "utils/DayKey.h"
 
+#include <QDebug>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -138,9 +140,20 @@ void NelvoAppState::afterReady(std::function<void()> action, int attempts)
 bool NelvoAppState::handleWidgetUri(const QUrl &uri)
 {
     if (!uri.isValid() || uri.isEmpty()) return false;
+    // Links come from outside the app: only its own scheme, and only the
+    // logging roads it has, open anything.
+    if (uri.scheme() != QLatin1String("nalvo")) {
+        qInfo() << "Link ignored: not a nalvo link, scheme" << uri.scheme();
+        return false;
+    }
     const QUrlQuery query(uri);
     const QString method = query.queryItemValue(QStringLiteral("method"), QUrl::FullyDecoded);
     if (!method.isEmpty()) {
+        static const QStringList roads{QStringLiteral("camera"), QStringLiteral("describe"), QStringLiteral("barcode")};
+        if (!roads.contains(method)) {
+            qInfo() << "Link ignored: unknown logging method" << method.left(40); // quoted: outside text
+            return false;
+        }
         openMealLogging(method);
         return true;
     }
@@ -160,7 +173,7 @@ void NelvoAppState::openMealLogging(const QString &method)
     afterReady([method] {
         if (!Navigator::instance()->isMounted()) return;
         if (auto *meals = Registry::find<MealsController>())
-            meals->updateSelectedDate(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+            meals->updateSelectedDate(dayKey(Clock::today()));
         if (auto *input = Registry::find<MealInputHandler>()) {
             const bool barcode = method == QLatin1String("barcode");
             input->showMealTypeDialog(/*isCamera=*/!barcode && method != QLatin1String("describe"), barcode);

@@ -1,12 +1,16 @@
 #include "backend/BackendServer.h"
 
 #include "cloud/Auth.h"
+#include "cloud/Database.h"
 #include "facility/Config.h"
 
 #include <QAbstractHttpServer>
 #include <QCoroTimer>
+#include <QDebug>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 
 #include <chrono>
@@ -25,7 +29,10 @@ QByteArray reasonPhrase(int status)
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
     case 409: return "Conflict";
+    case 411: return "Length Required";
     case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 431: return "Request Header Fields Too Large";
     case 429: return "Too Many Requests";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
@@ -35,16 +42,20 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-void writeReply(QTcpSocket *socket, const BackendReply &reply)
+// Writes the answer; unless `close` is false, the connection then closes
+// (after what was written has gone out).
+void writeReply(QTcpSocket *socket, const BackendReply &reply, bool close = true)
 {
     if (!socket || socket->state() != QAbstractSocket::ConnectedState)
         return;
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         out += "Content-Type: " + reply.contentType + "\r\n";
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     out += reply.body;
     socket->write(out);
+    if (close)
+        socket->disconnectFromHost();
 }
 
 QByteArray headerOf(const QList<QPair<QByteArray, QByteArray>> &headers, const QByteArray &name)
@@ -71,6 +82,15 @@ QByteArray headerParam(const QByteArray &header, const QByteArray &param)
         return value;
     }
     return {};
+}
+
+// The socket property that names the request the gate let through.
+constexpr const char *admittedProperty = "nalvoAdmitted";
+
+// The media type of a Content-Type value, lower case, without parameters.
+QByteArray mediaType(const QByteArray &contentType)
+{
+    return contentType.split(';').first().trimmed().toLower();
 }
 
 bool parseMultipart(const QByteArray &contentType, const QByteArray &body, BackendCall &call)
@@ -131,6 +151,9 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
+        // One request per connection: nothing after it is read, so nothing
+        // after it skips the gate.
+        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
         // Everything the answer needs is copied now: the request object is
         // reused for the connection's next request.
         Incoming in;
@@ -148,6 +171,125 @@ protected:
     }
 
 private:
+    BackendServer *m_owner;
+};
+
+// Takes each connection first and reads only the head of its request: the
+// HTTP server sees the connection once the head passed (BackendServer::admit),
+// and then at most the declared body.
+class BackendServer::Gate : public QTcpServer {
+public:
+    explicit Gate(BackendServer *owner) : m_owner(owner) {}
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(handle)) {
+            delete socket;
+            return;
+        }
+        // Nothing more than a head is taken in before the head is judged.
+        socket->setReadBufferSize(kMaxHeadBytes);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
+    }
+
+private:
+    // A client that is still sending its body would lose the answer to a
+    // reset if the connection closed on unread bytes: up to kDrainBytes of the
+    // declared body are read and dropped first (never kept), for kDrainMs at
+    // most, and only while bytes keep coming (kDrainIdleMs).
+    void refuse(QTcpSocket *socket, const BackendReply &reply, qint64 headBytes = 0, qint64 declaredBody = 0)
+    {
+        disconnect(socket, nullptr, this, nullptr);
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        if (declaredBody <= 0) {
+            writeReply(socket, reply);
+            return;
+        }
+        writeReply(socket, reply, false);
+        auto left = std::make_shared<qint64>(headBytes + std::min(declaredBody, kDrainBytes));
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(kDrainIdleMs);
+        connect(idle, &QTimer::timeout, socket, [socket] { socket->disconnectFromHost(); });
+        const auto drain = [socket, left, idle] {
+            while (*left > 0 && socket->bytesAvailable() > 0)
+                *left -= std::max<qint64>(1, socket->skip(std::min(*left, socket->bytesAvailable())));
+            if (*left <= 0)
+                socket->disconnectFromHost();
+            else
+                idle->start();
+        };
+        connect(socket, &QTcpSocket::readyRead, socket, drain);
+        QTimer::singleShot(kDrainMs, socket, [socket] { socket->disconnectFromHost(); });
+        drain();
+    }
+
+    static constexpr qint64 kDrainBytes = 16 * 1024 * 1024;
+    static constexpr int kDrainMs = 5000;
+    static constexpr int kDrainIdleMs = 250;
+
+    void inspect(QTcpSocket *socket)
+    {
+        const QByteArray bytes = socket->peek(kMaxHeadBytes);
+        const qsizetype end = bytes.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (bytes.size() >= kMaxHeadBytes)
+                refuse(socket, BackendReply::error(431, QStringLiteral("The request head is too large")));
+            return;
+        }
+        const QList<QByteArray> lines = bytes.left(end).split('\n');
+        const QList<QByteArray> start = lines.first().trimmed().split(' ');
+        Head head;
+        bool chunked = false, lengthOk = true, seenLength = false;
+        if (start.size() == 3 && start[2].startsWith("HTTP/1.")) {
+            head.method = start[0];
+            head.path = QUrl(QString::fromLatin1(start[1])).path();
+        }
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = lines[i].left(colon).trimmed();
+            const QByteArray value = lines[i].mid(colon + 1).trimmed();
+            head.headers.append({name, value});
+            if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
+                // Two lengths could mean one thing here and another to the parser.
+                lengthOk = lengthOk && !seenLength;
+                seenLength = true;
+                bool ok = false;
+                head.contentLength = value.toLongLong(&ok);
+                lengthOk = lengthOk && ok;
+            } else if (name.compare("transfer-encoding", Qt::CaseInsensitive) == 0) {
+                chunked = true;
+            }
+        }
+        if (head.method.isEmpty() || !lengthOk || head.contentLength < 0) {
+            refuse(socket, BackendReply::error(400, QStringLiteral("Malformed request")));
+            return;
+        }
+        if (chunked) {
+            refuse(socket, BackendReply::error(411, QStringLiteral("A Content-Length is required")));
+            return;
+        }
+        if (const auto refusal = m_owner->admit(head)) {
+            refuse(socket, *refusal, end + 4, head.contentLength);
+            return;
+        }
+        disconnect(socket, nullptr, this, nullptr);
+        // The HTTP server parses the request again: it must reach the route
+        // that was judged here.
+        socket->setProperty(admittedProperty, QString(QString::fromLatin1(head.method) + QLatin1Char(' ') + head.path));
+        socket->setReadBufferSize(end + 4 + head.contentLength);
+        addPendingConnection(socket);
+        emit newConnection();
+        // What arrived already is not announced again.
+        if (socket->bytesAvailable() > 0)
+            emit socket->readyRead();
+    }
+
     BackendServer *m_owner;
 };
 
@@ -183,6 +325,7 @@ void BackendStream::start()
     m_socket->write("HTTP/1.1 200 OK\r\n"
                     "Content-Type: text/event-stream; charset=utf-8\r\n"
                     "Cache-Control: no-cache\r\n"
+                    "Connection: close\r\n"
                     "Transfer-Encoding: chunked\r\n\r\n");
 }
 
@@ -219,13 +362,14 @@ void BackendStream::end()
         return;
     start();
     m_socket->write("0\r\n\r\n");
+    m_socket->disconnectFromHost();
     m_done = true;
 }
 
 // ---------------------------------------------------------------------------
 
-BackendServer::BackendServer(QByteArray tokenSecret, cloud::Database *db, QObject *parent)
-    : QObject(parent), m_secret(std::move(tokenSecret)), m_db(db), m_listener(std::make_unique<Listener>(this))
+BackendServer::BackendServer(cloud::Auth *accounts, cloud::Database *db, QObject *parent)
+    : QObject(parent), m_accounts(accounts), m_db(db), m_listener(std::make_unique<Listener>(this))
 {
     m_countryName = Config::value(QStringLiteral("ip_country"), m_countryName);
     addPublicGetRoute(QStringLiteral("/api/json/"), [this](const QUrlQuery &) {
@@ -235,12 +379,20 @@ BackendServer::BackendServer(QByteArray tokenSecret, cloud::Database *db, QObjec
 
 BackendServer::~BackendServer() = default;
 
+cloud::Auth *BackendServer::accounts() const { return m_accounts; }
+
 bool BackendServer::listen(quint16 port, QString *error)
 {
-    const quint16 bound = m_listener->listen(QHostAddress::LocalHost, port);
-    if (bound == 0 && error)
-        *error = QStringLiteral("Cannot listen on 127.0.0.1:%1").arg(port);
-    return bound != 0;
+    auto gate = std::make_unique<Gate>(this);
+    if (!gate->listen(QHostAddress::LocalHost, port)) {
+        if (error)
+            *error = QStringLiteral("Cannot listen on 127.0.0.1:%1").arg(port);
+        return false;
+    }
+    m_listener->bind(gate.release()); // owned by the listener from now on
+    emit listening(baseUrl());
+    resumeJobs();
+    return true;
 }
 
 quint16 BackendServer::port() const
@@ -256,30 +408,114 @@ QUrl BackendServer::baseUrl() const
 
 void BackendServer::addJsonRoute(const QString &path, Handler handler, RouteOptions options)
 {
-    m_routes.insert(path, Route{Kind::Json, std::move(options), std::move(handler), {}, {}});
+    m_routes.insert(path, Route{Kind::Json, std::move(options), std::move(handler), {}, {}, {}});
 }
 
 void BackendServer::addMultipartRoute(const QString &path, Handler handler, RouteOptions options)
 {
-    m_routes.insert(path, Route{Kind::Multipart, std::move(options), std::move(handler), {}, {}});
+    m_routes.insert(path, Route{Kind::Multipart, std::move(options), std::move(handler), {}, {}, {}});
 }
 
 void BackendServer::addStreamRoute(const QString &path, StreamHandler handler, RouteOptions options)
 {
-    m_routes.insert(path, Route{Kind::Stream, std::move(options), {}, std::move(handler), {}});
+    m_routes.insert(path, Route{Kind::Stream, std::move(options), {}, std::move(handler), {}, {}});
 }
 
 void BackendServer::addPublicGetRoute(const QString &path, PublicHandler handler)
 {
-    m_routes.insert(path, Route{Kind::PublicGet, {}, {}, {}, std::move(handler)});
+    m_routes.insert(path, Route{Kind::PublicGet, {}, {}, {}, std::move(handler), {}});
+}
+
+void BackendServer::addPageRoute(const QString &path, PageHandler handler)
+{
+    m_routes.insert(path, Route{Kind::Page, {}, {}, {}, {}, std::move(handler)});
 }
 
 void BackendServer::setScript(const QString &path, const Script &script) { m_scripts.insert(path, script); }
 void BackendServer::clearScripts() { m_scripts.clear(); }
 
+std::optional<BackendReply> BackendServer::refuseToken(const QByteArray &token, cloud::IdTokenClaims *claims) const
+{
+    cloud::TokenCheck why = cloud::TokenCheck::Malformed;
+    const auto checked = token.isEmpty() || !m_accounts ? std::nullopt : m_accounts->checkIdToken(token, &why);
+    if (checked) {
+        *claims = *checked;
+        return std::nullopt;
+    }
+    const QString message = token.isEmpty()                        ? QStringLiteral("Missing ID token")
+                            : why == cloud::TokenCheck::Expired   ? QStringLiteral("Expired ID token")
+                            : why == cloud::TokenCheck::NoAccount ? QStringLiteral("The account does not exist")
+                                                                   : QStringLiteral("Invalid ID token");
+    return BackendReply::error(401, message);
+}
+
+namespace {
+
+QByteArray bearerToken(const QList<QPair<QByteArray, QByteArray>> &headers)
+{
+    const QByteArray auth = headerOf(headers, "authorization").trimmed();
+    return auth.left(7).toLower() == "bearer " ? auth.mid(7).trimmed() : QByteArray();
+}
+
+} // namespace
+
+std::optional<BackendReply> BackendServer::admit(const Head &head)
+{
+    ++m_hits[head.path];
+    const auto it = m_routes.constFind(head.path);
+    if (it == m_routes.cend())
+        return BackendReply::error(404, QStringLiteral("Not found"));
+    const Route &route = *it;
+
+    const bool get = head.method == "GET", post = head.method == "POST";
+    const bool methodOk = route.kind == Kind::PublicGet ? get : route.kind == Kind::Page ? get || post : post;
+    if (!methodOk)
+        return BackendReply::error(405, QStringLiteral("Method not allowed"));
+
+    qint64 limit = 0;
+    QByteArray wantedType;
+    switch (route.kind) {
+    case Kind::Json:
+    case Kind::Stream:
+        limit = kDefaultJsonBodyBytes;
+        wantedType = "application/json";
+        break;
+    case Kind::Multipart:
+        limit = kDefaultMultipartBodyBytes;
+        wantedType = "multipart/form-data";
+        break;
+    case Kind::Page:
+        limit = post ? kDefaultFormBodyBytes : 0;
+        wantedType = "application/x-www-form-urlencoded";
+        break;
+    case Kind::PublicGet:
+        break;
+    }
+    if (route.options.maxBodyBytes > 0)
+        limit = route.options.maxBodyBytes;
+    if (head.contentLength > limit)
+        return BackendReply::error(413, QStringLiteral("The request body is too large"));
+    if (head.contentLength > 0 && mediaType(headerOf(head.headers, "content-type")) != wantedType)
+        return BackendReply::error(415, QStringLiteral("Expected a body of type ") + QString::fromLatin1(wantedType));
+
+    if (route.options.token == TokenIn::BearerHeader && route.kind != Kind::PublicGet && route.kind != Kind::Page) {
+        cloud::IdTokenClaims claims;
+        if (auto refusal = refuseToken(bearerToken(head.headers), &claims))
+            return refusal;
+    }
+    return std::nullopt;
+}
+
 void BackendServer::dispatch(Incoming in, QTcpSocket *socket)
 {
-    ++m_hits[in.path];
+    using Method = QHttpServerRequest::Method;
+    const QString method = in.method == int(Method::Get) ? QStringLiteral("GET ")
+                           : in.method == int(Method::Post) ? QStringLiteral("POST ")
+                                                            : QStringLiteral("? ");
+    if (socket->property(admittedProperty).toString() != method + in.path) {
+        writeReply(socket, BackendReply::error(400, QStringLiteral("Malformed request")));
+        return;
+    }
     const auto it = m_routes.constFind(in.path);
     if (it == m_routes.cend()) {
         writeReply(socket, BackendReply::error(404, QStringLiteral("Not found")));
@@ -300,7 +536,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
             m_scripts.erase(it);
     }
     if (script.delayMs > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        co_await pause;
         if (!self || !socket)
             co_return;
     }
@@ -309,14 +546,23 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
         co_return;
     }
 
-    using Method = QHttpServerRequest::Method;
-    const Method wanted = route.kind == Kind::PublicGet ? Method::Get : Method::Post;
-    if (in.method != int(wanted)) {
-        writeReply(socket, BackendReply::error(405, QStringLiteral("Method not allowed")));
-        co_return;
-    }
     if (route.kind == Kind::PublicGet) {
         writeReply(socket, route.publicHandler(in.query));
+        co_return;
+    }
+    if (route.kind == Kind::Page) {
+        BackendPageRequest page{in.method == int(QHttpServerRequest::Method::Post), in.query, {}};
+        if (page.post)
+            page.form = QUrlQuery(QString::fromUtf8(in.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+        BackendReply reply;
+        try {
+            auto pageHandler = route.pageHandler(std::move(page));
+            reply = co_await pageHandler;
+        } catch (const std::exception &e) {
+            qWarning().noquote() << QStringLiteral("Backend page %1 failed: %2").arg(in.path, QString::fromUtf8(e.what()));
+            reply = {500, "Something went wrong.", "text/plain; charset=utf-8"};
+        }
+        writeReply(socket, reply);
         co_return;
     }
 
@@ -356,33 +602,34 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
             claimedUser = v.isString() ? v.toString() : QString();
         }
     }
-    if (route.options.token == TokenIn::BearerHeader) {
-        const QByteArray auth = headerOf(in.headers, "authorization").trimmed();
-        token = auth.left(7).toLower() == "bearer " ? auth.mid(7).trimmed() : QByteArray();
-    }
+    if (route.options.token == TokenIn::BearerHeader)
+        token = bearerToken(in.headers);
 
-    cloud::TokenCheck why = cloud::TokenCheck::Malformed;
-    const auto claims = token.isEmpty() ? std::nullopt : cloud::Auth::verifyIdToken(token, m_secret, &why);
-    if (!claims) {
-        const QString message = token.isEmpty()                      ? QStringLiteral("Missing ID token")
-                                : why == cloud::TokenCheck::Expired ? QStringLiteral("Expired ID token")
-                                                                     : QStringLiteral("Invalid ID token");
-        writeReply(socket, BackendReply::error(401, message));
+    // Checked again for a header token: the account may have gone meanwhile.
+    cloud::IdTokenClaims claims;
+    if (const auto refusal = refuseToken(token, &claims)) {
+        writeReply(socket, *refusal);
         co_return;
     }
-    if (hasClaimedUser && claimedUser != claims->uid) {
+    if (hasClaimedUser && claimedUser != claims.uid) {
         writeReply(socket, BackendReply::error(403, QStringLiteral("The user id does not belong to the caller")));
         co_return;
     }
-    call.uid = claims->uid;
-    call.email = claims->email;
+    call.uid = claims.uid;
+    call.email = claims.email;
 
+    // What failed inside goes to the log; the caller hears only that it failed.
+    const auto internalError = [path = in.path](const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Backend route %1 failed: %2").arg(path, QString::fromUtf8(e.what()));
+        return BackendReply::error(500, QStringLiteral("The service failed"));
+    };
     if (route.kind == Kind::Stream) {
         BackendStream stream(socket);
         try {
-            co_await route.streamHandler(std::move(call), &stream);
+            auto streaming = route.streamHandler(std::move(call), &stream);
+            co_await streaming;
         } catch (const std::exception &e) {
-            stream.fail(BackendReply::error(500, QString::fromUtf8(e.what())));
+            stream.fail(internalError(e));
         }
         stream.end();
         co_return;
@@ -390,9 +637,70 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
 
     BackendReply reply;
     try {
-        reply = co_await route.handler(std::move(call));
+        auto handling = route.handler(std::move(call));
+        reply = co_await handling;
     } catch (const std::exception &e) {
-        reply = BackendReply::error(500, QString::fromUtf8(e.what()));
+        reply = internalError(e);
     }
     writeReply(socket, reply);
+}
+
+// ---------------------------------------------------------------------------
+
+void BackendServer::addJobKind(const QString &kind, JobHandler handler) { m_jobKinds.insert(kind, std::move(handler)); }
+
+cloud::DocumentReference BackendServer::jobRef(const QString &id) const
+{
+    return m_db->collection(QString::fromLatin1(kJobCollection)).doc(id);
+}
+
+void BackendServer::scheduleJob(const QString &id, int delayMs)
+{
+    QPointer<BackendServer> self(this);
+    QTimer::singleShot(delayMs, this, [self, id] {
+        if (self)
+            self->runJob(id);
+    });
+}
+
+QCoro::Task<void> BackendServer::runJob(QString id)
+{
+    QPointer<BackendServer> self(this);
+    try {
+        const cloud::DocumentReference ref = jobRef(id);
+        auto read = ref.get();
+        const cloud::DocumentSnapshot snap = co_await read;
+        if (!self || !snap.exists())
+            co_return; // finished already
+        const QVariantMap data = snap.data();
+        const auto kind = m_jobKinds.constFind(data.value(QStringLiteral("kind")).toString());
+        if (kind == m_jobKinds.cend())
+            co_return;
+        const JobHandler handler = *kind;
+        auto handling = handler(ref, data);
+        co_await handling;
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Backend job %1 failed: %2").arg(id, QString::fromUtf8(e.what()));
+    }
+}
+
+QCoro::Task<void> BackendServer::resumeJobs()
+{
+    if (!m_db || m_jobKinds.isEmpty())
+        co_return;
+    QPointer<BackendServer> self(this);
+    try {
+        const cloud::CollectionReference collection = m_db->collection(QString::fromLatin1(kJobCollection));
+        auto read = collection.get();
+        const cloud::QuerySnapshot jobs = co_await read;
+        if (!self)
+            co_return;
+        for (const cloud::DocumentSnapshot &job : jobs.docs()) {
+            qInfo().noquote() << QStringLiteral("Backend: resuming job %1").arg(job.id());
+            runJob(job.id());
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("Backend: the unfinished jobs could not be read: %1")
+                                    .arg(QString::fromUtf8(e.what()));
+    }
 }

@@ -5,12 +5,29 @@
 //
 // Every service route verifies the caller's ID token (the body field `token`,
 // a multipart field `token`, or an "Authorization: Bearer" header, as the
-// route says) and hands its handler the uid taken from the token. A body (or
-// form) field naming the user (`user_id` unless the route says otherwise)
-// that names anyone else is refused with 403. Refusals:
-//   400 body is not what the route takes   401 missing, forged or expired token
-//   403 someone else's user id             404 no such route    405 wrong method
+// route says) against the accounts, and hands its handler the uid taken from
+// the token: a token of an account that no longer exists is refused. A body
+// (or form) field naming the user (`user_id` unless the route says otherwise)
+// that names anyone else is refused with 403.
+//
+// A request's head is checked before its body is read: the route, the method,
+// the declared length against the route's limit, the content type, and a
+// token carried in the header. Only then does the body reach the HTTP server
+// (QHttpServer 6.4 buffers a body whole before it hands the request on); a
+// token in the body is checked once that body, at most the limit, is in.
+// One request per connection: every answer closes it, so no second request
+// can slip past the head check on the same connection. Refusals:
+//   400 body is not what the route takes   401 missing, forged or expired
+//   token, or no such account              403 someone else's user id
+//   404 no such route   405 wrong method   411 no declared length (chunked)
+//   413 body above the route's limit       415 body of the wrong content type
+//   431 head above 16 KiB                  500 the route failed (logged; the
+//   answer says only that)
 // Error bodies are {"status":"error","message":...,"error":...}.
+//
+// Work a route accepts and finishes after answering is kept as a job in the
+// database until it is finished; listen() resumes the jobs a stopped server
+// left (addJobKind).
 //
 // Routes are added by the features that need them (addJsonRoute and friends).
 // A test can script a delay or a failure per route (setScript).
@@ -29,15 +46,20 @@
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QVariantMap>
 #include <QCoroTask>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpSocket;
 
 namespace cloud {
+class Auth;
 class Database;
+class DocumentReference;
+struct IdTokenClaims;
 }
 
 struct BackendCall {
@@ -93,6 +115,14 @@ enum class BackendTokenIn { Body, BearerHeader };
 struct BackendRouteOptions {
     BackendTokenIn token = BackendTokenIn::Body;
     QString userField = QStringLiteral("user_id"); // empty: no such field
+    qint64 maxBodyBytes = 0;                       // 0: the kind's default (see kDefault*)
+};
+
+// A page route's request: the URL's query, and a POSTed form's fields.
+struct BackendPageRequest {
+    bool post = false;
+    QUrlQuery query;
+    QUrlQuery form;
 };
 
 // A scripted behaviour of one route, for tests: wait delayMs, then (when
@@ -115,15 +145,27 @@ public:
     using Handler = std::function<QCoro::Task<BackendReply>(BackendCall)>;
     using StreamHandler = std::function<QCoro::Task<void>(BackendCall, BackendStream *)>;
     using PublicHandler = std::function<BackendReply(const QUrlQuery &)>;
+    using PageHandler = std::function<QCoro::Task<BackendReply>(BackendPageRequest)>;
+    // Finishes one job; it removes the job document when done.
+    using JobHandler = std::function<QCoro::Task<void>(cloud::DocumentReference job, QVariantMap data)>;
 
-    // The secret is the one ID tokens are signed with (cloud::Auth::loadOrCreateSecret).
-    explicit BackendServer(QByteArray tokenSecret, cloud::Database *db = nullptr, QObject *parent = nullptr);
+    static constexpr qint64 kDefaultJsonBodyBytes = 64 * 1024;
+    static constexpr qint64 kDefaultMultipartBodyBytes = 10 * 1024 * 1024;
+    static constexpr qint64 kDefaultFormBodyBytes = 4 * 1024;
+    static constexpr qint64 kMaxHeadBytes = 16 * 1024;
+    static constexpr const char *kJobCollection = "backendJobs";
+
+    // Tokens are checked against the accounts (their secret and their
+    // accounts); with none, every token is refused.
+    explicit BackendServer(cloud::Auth *accounts, cloud::Database *db = nullptr, QObject *parent = nullptr);
     ~BackendServer() override;
 
-    bool listen(quint16 port = 0, QString *error = nullptr); // 127.0.0.1 only
+    // 127.0.0.1 only. Once listening, the jobs left unfinished are resumed.
+    bool listen(quint16 port = 0, QString *error = nullptr);
     quint16 port() const;
     QUrl baseUrl() const; // http://127.0.0.1:<port>
     cloud::Database *database() const { return m_db; }
+    cloud::Auth *accounts() const;
 
     // POST with a JSON object body.
     void addJsonRoute(const QString &path, Handler handler, RouteOptions options = {});
@@ -133,6 +175,16 @@ public:
     void addStreamRoute(const QString &path, StreamHandler handler, RouteOptions options = {});
     // GET without a token: stands in for services outside the system.
     void addPublicGetRoute(const QString &path, PublicHandler handler);
+    // A page for a browser, without a token: GET, and POST of a form.
+    void addPageRoute(const QString &path, PageHandler handler);
+
+    // A kind of job, finished by `handler` when a route schedules it and,
+    // after a restart, when the server starts listening.
+    void addJobKind(const QString &kind, JobHandler handler);
+    // The job document of `id` (one per id: a new one replaces the old).
+    cloud::DocumentReference jobRef(const QString &id) const;
+    // Runs the job `delayMs` from now, unless the server stops before.
+    void scheduleJob(const QString &id, int delayMs);
 
     // The answer of the IP geolocation route ("/api/json/").
     void setCountryName(const QString &name) { m_countryName = name; }
@@ -140,18 +192,31 @@ public:
 
     void setScript(const QString &path, const Script &script);
     void clearScripts();
-    // Requests that reached a path (scripted or not).
+    // Requests that reached a path (scripted, refused or not).
     int hits(const QString &path) const { return m_hits.value(path); }
+
+signals:
+    // listen() succeeded.
+    void listening(const QUrl &baseUrl);
 
 private:
     class Listener;
-    enum class Kind { Json, Multipart, Stream, PublicGet };
+    class Gate;
+    enum class Kind { Json, Multipart, Stream, PublicGet, Page };
     struct Route {
         Kind kind;
         RouteOptions options;
         Handler handler;
         StreamHandler streamHandler;
         PublicHandler publicHandler;
+        PageHandler pageHandler;
+    };
+    // What the gate read of a request before its body.
+    struct Head {
+        QByteArray method;
+        QString path;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        qint64 contentLength = 0;
     };
     struct Incoming {
         QString path;
@@ -161,11 +226,17 @@ private:
         QByteArray body;
     };
 
+    std::optional<BackendReply> admit(const Head &head);
+    // A 401 for a token that does not hold; else fills *claims.
+    std::optional<BackendReply> refuseToken(const QByteArray &token, cloud::IdTokenClaims *claims) const;
     void dispatch(Incoming in, QTcpSocket *socket);
     QCoro::Task<void> process(Incoming in, Route route, QPointer<QTcpSocket> socket);
+    QCoro::Task<void> runJob(QString id);
+    QCoro::Task<void> resumeJobs();
 
-    QByteArray m_secret;
+    QPointer<cloud::Auth> m_accounts;
     cloud::Database *m_db = nullptr;
+    QHash<QString, JobHandler> m_jobKinds;
     std::unique_ptr<Listener> m_listener;
     QHash<QString, Route> m_routes;
     QHash<QString, Script> m_scripts;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -136,14 +137,24 @@ const char *const kEnNumbers[][2] = {
     {"a", "1"},     {"an", "1"},      {"one", "1"},     {"two", "2"},     {"three", "3"},  {"four", "4"},
     {"five", "5"},  {"six", "6"},     {"seven", "7"},   {"eight", "8"},   {"nine", "9"},   {"ten", "10"},
     {"eleven", "11"}, {"twelve", "12"}, {"half", "0.5"}, {"quarter", "0.25"}, {"couple", "2"}, {"dozen", "12"},
+    {"thirteen", "13"}, {"fourteen", "14"}, {"fifteen", "15"}, {"sixteen", "16"}, {"seventeen", "17"},
+    {"eighteen", "18"}, {"nineteen", "19"}, {"twenty", "20"}, {"thirty", "30"}, {"forty", "40"},
+    {"fifty", "50"}, {"sixty", "60"}, {"seventy", "70"}, {"eighty", "80"}, {"ninety", "90"},
+    {"hundred", "100"}, {"thousand", "1000"}, {"zero", "0"},
 };
 const char *const kArNumbers[][2] = {
     {"واحد", "1"},   {"واحدة", "1"},  {"اثنين", "2"},  {"اثنان", "2"},  {"اتنين", "2"}, {"ثنتين", "2"},
     {"ثلاث", "3"},   {"ثلاثة", "3"},  {"تلات", "3"},   {"تلاتة", "3"},  {"أربع", "4"},  {"أربعة", "4"},
     {"خمس", "5"},    {"خمسة", "5"},   {"ست", "6"},     {"ستة", "6"},    {"سبع", "7"},   {"سبعة", "7"},
     {"ثمان", "8"},   {"ثماني", "8"},  {"ثمانية", "8"}, {"تسع", "9"},    {"تسعة", "9"},  {"عشر", "10"},
-    {"عشرة", "10"},  {"نص", "0.5"},   {"نصف", "0.5"},  {"ربع", "0.25"},
+    {"عشرة", "10"},  {"نص", "0.5"},   {"نصف", "0.5"},  {"ربع", "0.25"}, {"عشرين", "20"}, {"ثلاثين", "30"},
+    {"أربعين", "40"}, {"خمسين", "50"}, {"مية", "100"},  {"مئة", "100"},  {"ميتين", "200"}, {"مئتين", "200"},
+    {"مئتان", "200"}, {"ألف", "1000"},  {"صفر", "0"},
 };
+
+// Words that leave the foods after them in their phrase out: "coffee
+// without sugar", "قهوة بدون سكر".
+const char *const kNegations[] = {"without", "no", "minus", "بدون", "بلا", "دون", "غير"};
 
 // The marker that "and a half" / "ونص" leaves for the amount before it.
 const QString kHalfMarker = QStringLiteral("_half_");
@@ -154,6 +165,7 @@ struct Vocabulary {
     QHash<QString, QList<QPair<QStringList, int>>> units; // first word -> (words, unit index)
     QHash<QString, double> numbers;
     QHash<QString, int> foodByKey;
+    QStringList negations;
 };
 
 void addNames(QHash<QString, QList<QPair<QStringList, int>>> &into, const char *names, int index)
@@ -181,6 +193,7 @@ const Vocabulary &vocabulary()
         for (const auto &n : kEnNumbers) out.numbers.insert(QString::fromLatin1(n[0]), QByteArray(n[1]).toDouble());
         for (const auto &n : kArNumbers)
             out.numbers.insert(FoodTable::normalize(QString::fromUtf8(n[0])), QByteArray(n[1]).toDouble());
+        for (const char *w : kNegations) out.negations << FoodTable::normalize(QString::fromUtf8(w));
         return out;
     }();
     return v;
@@ -293,11 +306,12 @@ double gramsOf(const Food &food, double quantity, const Unit *unit)
     return 0;
 }
 
-// Counts are bounded by kMaxQuantity, every amount by kMaxItemGrams.
+// Counts are bounded by kMaxQuantity, every amount by kMaxItemGrams. None of
+// a food ("0 eggs") is an amount; less than none is not.
 bool sensible(double quantity, const Unit *unit, double grams)
 {
     const bool weighed = unit && unit->kind == UnitKind::Grams;
-    return quantity > 0 && (weighed || quantity <= FoodTable::kMaxQuantity) && grams > 0 &&
+    return !std::signbit(quantity) && (weighed || quantity <= FoodTable::kMaxQuantity) && !std::signbit(grams) &&
            grams <= FoodTable::kMaxItemGrams;
 }
 
@@ -332,17 +346,40 @@ void parsePhrase(const QStringList &words, QList<FoodItem> &out)
         quantity.reset();
         unit = nullptr;
     };
+    bool negated = false;  // after "without": the foods that follow are left out
+    bool afterNumber = false;
     for (int i = 0; i < words.size();) {
         const QString &w = words[i];
+        const bool wasNumber = std::exchange(afterNumber, false);
         if (w == kHalfMarker) {
             quantity = quantity.value_or(1) + 0.5;
             ++i;
             continue;
         }
+        if (v.negations.contains(w)) {
+            negated = true;
+            quantity.reset();
+            unit = nullptr;
+            ++i;
+            continue;
+        }
         if (const auto n = numberAt(w)) {
-            // "a"/"an" never replaces an amount already read ("half a pizza").
+            // Number words build one amount: "two hundred", "twenty five",
+            // "two hundred fifty", "ثلاث مية".
+            const bool word = !w.front().isDigit() && w.front() != QLatin1Char('-');
+            afterNumber = word;
             const bool article = w == QLatin1String("a") || w == QLatin1String("an");
-            if (!(article && quantity)) quantity = *n;
+            const double magnitude = *n >= 1 ? std::pow(10, std::floor(std::log10(*n)) + 1) : 0;
+            if (article && quantity) {
+                // "a"/"an" never replaces an amount already read ("half a pizza").
+            } else if (quantity && (*n == 100 || *n == 1000) && *quantity < *n && (wasNumber || word)) {
+                quantity = *quantity * *n;
+            } else if (wasNumber && word && quantity && magnitude > 0 && *n < *quantity &&
+                       std::fmod(*quantity, magnitude) == 0) {
+                quantity = *quantity + *n;
+            } else {
+                quantity = *n;
+            }
             ++i;
             continue;
         }
@@ -355,7 +392,12 @@ void parsePhrase(const QStringList &words, QList<FoodItem> &out)
             continue;
         }
         if (f.length) {
-            push(f.index, f.count);
+            if (negated) {
+                quantity.reset();
+                unit = nullptr;
+            } else {
+                push(f.index, f.count);
+            }
             i += f.length;
             continue;
         }
@@ -374,6 +416,29 @@ void parsePhrase(const QStringList &words, QList<FoodItem> &out)
     }
 }
 
+// "and a half" adds half to the amount before it ("one and a half cups", "a
+// cup and a half of milk") unless it starts an amount of its own: after a
+// food and before a unit or food ("rice and a half cup of milk").
+QString markHalves(const QString &text, const QRegularExpression &re)
+{
+    QString out;
+    qsizetype from = 0;
+    for (auto it = re.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QStringList before = text.left(m.capturedStart()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList after = text.mid(m.capturedEnd()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool afterAmount = !before.isEmpty() && numberAt(before.last());
+        for (qsizetype i = std::max<qsizetype>(0, before.size() - 3); i < before.size() && !afterAmount; ++i)
+            afterAmount = i + matchAt(vocabulary().units, before, int(i)).length == before.size();
+        const bool startsAmount = !after.isEmpty() && (matchAt(vocabulary().units, after, 0).length ||
+                                                       matchAt(vocabulary().foods, after, 0).length);
+        out += text.mid(from, m.capturedStart() - from);
+        out += afterAmount || !startsAmount ? QLatin1Char(' ') + kHalfMarker : m.captured(0);
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
 double round1(double v) { return std::round(v * 10) / 10; }
 
 } // namespace
@@ -388,6 +453,7 @@ QString FoodTable::normalize(const QString &text)
         if (c >= 0x0660 && c <= 0x0669) out += QChar(u'0' + (c - 0x0660));
         else if (c >= 0x06F0 && c <= 0x06F9) out += QChar(u'0' + (c - 0x06F0));
         else if (c == 0x066B) out += QLatin1Char('.');                              // Arabic decimal separator
+        else if (c == 0x2212) out += QLatin1Char('-');                              // minus sign
         else if (c == 0x066C) continue;                                             // Arabic thousands separator
         else if (c == 0x0623 || c == 0x0625 || c == 0x0622 || c == 0x0671) out += QChar(0x0627); // alef forms
         else if (c == 0x0629) out += QChar(0x0647);                                 // taa marbuta -> haa
@@ -405,11 +471,18 @@ QList<FoodItem> FoodTable::parse(const QString &text)
     // "and a half" / "ونص" add half to the amount before them.
     static const QRegularExpression enHalf(QStringLiteral("\\s+(?:and|&)\\s+a\\s+half\\b"));
     static const QRegularExpression arHalf(QStringLiteral("(?:^|\\s)و\\s?نص(?:ف)?(?=\\s|$|[,،.;؛])"));
-    t.replace(enHalf, QLatin1Char(' ') + kHalfMarker);
-    t.replace(arHalf, QLatin1Char(' ') + kHalfMarker);
+    t = markHalves(t, enHalf);
+    t = markHalves(t, arHalf);
+    // "two hundred and fifty" is one amount, not two phrases.
+    static const QRegularExpression hundredAnd(QStringLiteral("\\b(hundred|thousand)\\s+and\\s+(?=\\w)"));
+    t.replace(hundredAnd, QStringLiteral("\\1 "));
+    // A dash between numbers is a range ("1-2"); one glued to the front of a
+    // number is its sign ("-500 g"), and a negative amount is refused.
+    static const QRegularExpression range(QStringLiteral("(\\d)\\s*-\\s*(?=\\d)"));
+    t.replace(range, QStringLiteral("\\1 - "));
     // Digits and letters written together ("200g", "٢٠٠جم") are two words.
     static const QRegularExpression digitLetter(QStringLiteral("(\\d)(?=[^\\d\\s.,/])"));
-    static const QRegularExpression letterDigit(QStringLiteral("([^\\d\\s.,/_])(?=\\d)"));
+    static const QRegularExpression letterDigit(QStringLiteral("([^\\d\\s.,/_-])(?=\\d)"));
     t.replace(digitLetter, QStringLiteral("\\1 "));
     t.replace(letterDigit, QStringLiteral("\\1 "));
     // Phrase boundaries: punctuation (a point only outside a number) and the

@@ -1,16 +1,14 @@
 #include "backend/PhotoAnalysisRoute.h"
 
+#include "backend/AnalysisJob.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 
-#include <QCoroTimer>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
-
-#include <chrono>
 
 namespace {
 
@@ -26,56 +24,46 @@ QString textToAnalyse(const QString &requestNotes, const QVariantMap &meal)
     return {};
 }
 
-QVariantMap failedFields(const QString &message)
-{
-    return {{QStringLiteral("status"), QStringLiteral("failed")}, {QStringLiteral("error_message"), message}};
-}
-
 QVariantMap processingFields()
 {
     return {{QStringLiteral("status"), QStringLiteral("processing")},
             {QStringLiteral("error_message"), QVariant::fromValue(nullptr)}};
 }
 
-// Runs after the answer went out, as the real service would.
-QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString notes, QString lang, int delayMs)
+// A meal's document id as the database takes it: one path segment, not "."
+// or "..", not reserved ("__...__"), at most 1500 bytes.
+bool isDocumentId(const QString &id)
 {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    if (!db) co_return;
-    try {
-        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        const cloud::DocumentSnapshot snap = co_await ref.get();
-        if (!snap.exists() || !db) co_return; // deleted meanwhile
-        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, snap.data()), lang);
-        // Temporaries stay out of the co_await expression (g++ 12 destroys some twice).
-        const QVariantMap fields = analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
-                                            : failedFields(notRecognisedMessage(lang));
-        co_await ref.update(fields);
-    } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Photo analysis of ") + docId + QString::fromLatin1(" failed: ") +
-                                 QString::fromUtf8(e.what());
-    }
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".") && id != QLatin1String("..") &&
+           !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
 }
 
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
 {
     const QString docId = call.json.value(QLatin1String("doc_id")).toString();
-    if (docId.isEmpty() || docId.contains(QLatin1Char('/')))
+    if (!isDocumentId(docId))
         co_return BackendReply::error(400, QString::fromLatin1("Expected the meal's \"doc_id\""));
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
 
     const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-    const cloud::DocumentSnapshot snap = co_await ref.get();
+    auto read = ref.get();
+    const cloud::DocumentSnapshot snap = co_await read;
+    if (!server) co_return BackendReply::error(503, QString::fromLatin1("The service stopped"));
     if (!snap.exists()) co_return BackendReply::error(404, QString::fromLatin1("Meal not found"));
     if (snap.get(QString::fromLatin1("userId")).toString() != call.uid)
         co_return BackendReply::error(403, QString::fromLatin1("The meal does not belong to the caller"));
 
-    const QVariantMap processing = processingFields();
-    co_await ref.update(processing);
     const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
-    completeLater(QPointer<cloud::Database>(db), docId, call.json.value(QLatin1String("notes")).toString(), lang,
-                  delayMs);
+    const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(photoAnalysisPath)},
+                          {QString::fromLatin1("notes"), call.json.value(QLatin1String("notes")).toString()},
+                          {QString::fromLatin1("lang"), lang}};
+    cloud::WriteBatch batch = db->batch();
+    batch.update(ref, processingFields());
+    batch.set(server->jobRef(docId), job);
+    auto commit = batch.commit();
+    co_await commit;
+    if (server) server->scheduleJob(docId, delayMs);
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
@@ -94,6 +82,15 @@ QString notRecognisedMessage(const QString &lang)
 
 void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs)
 {
+    server.addJobKind(QString::fromLatin1(photoAnalysisPath), [](cloud::DocumentReference job, QVariantMap data) {
+        const QString notes = data.value(QStringLiteral("notes")).toString();
+        const QString lang = data.value(QStringLiteral("lang")).toString();
+        return finishMealJob(std::move(job), [notes, lang](const QVariantMap &meal) {
+            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
+            return analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
+                            : failedAnalysisFields(notRecognisedMessage(lang));
+        });
+    });
     QPointer<BackendServer> self(&server);
     server.addJsonRoute(QString::fromLatin1(photoAnalysisPath), [self, completeAfterMs](BackendCall call) {
         return handle(self, completeAfterMs, std::move(call));

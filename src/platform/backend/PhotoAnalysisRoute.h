@@ -10,6 +10,8 @@
 // for a described meal, its description) completes it from the food table, or
 // fails it with an error message: there is no photo recognition here, so a
 // meal whose text names no known food fails with a message that says so.
+// The pending analysis is a job of the server: a restart finishes it.
+// A `doc_id` that is not a document id ("..", "a/b") is refused with 400.
 //
 // Request fields: image_url (text or null), notes, user_id, token, meal_type,
 // doc_id, lang.

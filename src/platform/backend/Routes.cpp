@@ -2,6 +2,7 @@
 
 #include "backend/BackendServer.h"
 #include "backend/NameCheckRoute.h"
+#include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
 #include "backend/TextAnalysisRoute.h"
 
@@ -10,4 +11,5 @@ void installBackendRoutes(BackendServer &server)
     addNameCheckRoute(server);
     addTextAnalysisRoute(server);
     addPhotoAnalysisRoute(server);
+    addPasswordResetPage(server);
 }

@@ -1,18 +1,17 @@
 #include "backend/TextAnalysisRoute.h"
 
+#include "backend/AnalysisJob.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 
-#include <QCoroTimer>
 #include <QDate>
 #include <QDebug>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
 
-#include <chrono>
 
 namespace {
 
@@ -54,31 +53,6 @@ QVariantMap processingMeal(const QString &uid, const QString &description, const
     };
 }
 
-// Runs after the answer went out, as the real service would.
-QCoro::Task<void> completeLater(QPointer<cloud::Database> db, QString docId, QString description, QString lang,
-                                int delayMs)
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(delayMs));
-    if (!db) co_return;
-    try {
-        const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-        const cloud::DocumentSnapshot snap = co_await ref.get();
-        if (!db || !snap.exists()) co_return; // deleted meanwhile
-        const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
-        QVariantMap fields;
-        if (analysis) {
-            fields = completedAnalysisFields(*analysis, CalorieFormat::Whole);
-        } else {
-            fields.insert(QString::fromLatin1("status"), QString::fromLatin1("failed"));
-            fields.insert(QString::fromLatin1("error_message"), descriptionNotRecognisedMessage(lang));
-        }
-        co_await ref.update(fields);
-    } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Text analysis of ") + docId + QString::fromLatin1(" failed: ") +
-                                 QString::fromUtf8(e.what());
-    }
-}
-
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
 {
     const QJsonValue descriptionValue = call.json.value(QLatin1String("food_description"));
@@ -91,18 +65,29 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     if (!isMealType(mealType))
         co_return BackendReply::error(400, QString::fromLatin1("Unknown \"meal_type\""));
     const QString date = call.json.value(QLatin1String("date")).toString();
-    if (date.size() != 10 || !QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd")).isValid())
+    const QDate day = QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd"));
+    if (date.size() != 10 || !day.isValid())
         co_return BackendReply::error(400, QString::fromLatin1("Expected a \"date\" as yyyy-MM-dd"));
+    if (!isMealDate(day))
+        co_return BackendReply::error(400, QString::fromLatin1("The date is outside the days a meal can be logged on"));
     const QString lang = call.json.value(QLatin1String("lang")).toString() == QLatin1String("en")
                              ? QString::fromLatin1("en")
                              : QString::fromLatin1("ar");
 
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
-    // The owner is the token's user, whatever the body says.
-    const cloud::DocumentReference ref =
-        co_await db->collection(QString::fromLatin1("meals")).add(processingMeal(call.uid, description, mealType, date));
-    completeLater(QPointer<cloud::Database>(db), ref.id(), description, lang, delayMs);
+    // The owner is the token's user, whatever the body says. The meal and
+    // its job are written together: a stop in between leaves neither.
+    const cloud::DocumentReference ref = db->collection(QString::fromLatin1("meals")).doc();
+    const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(textAnalysisPath)},
+                          {QString::fromLatin1("text"), description},
+                          {QString::fromLatin1("lang"), lang}};
+    cloud::WriteBatch batch = db->batch();
+    batch.set(ref, processingMeal(call.uid, description, mealType, date));
+    batch.set(server->jobRef(ref.id()), job);
+    auto commit = batch.commit();
+    co_await commit;
+    if (server) server->scheduleJob(ref.id(), delayMs);
 
     QJsonObject answer;
     answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
@@ -111,6 +96,11 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
 }
 
 } // namespace
+
+bool isMealDate(const QDate &day)
+{
+    return day >= kFirstMealDate && day <= Clock::today().addDays(1);
+}
 
 QString descriptionNotRecognisedMessage(const QString &lang)
 {
@@ -122,6 +112,15 @@ QString descriptionNotRecognisedMessage(const QString &lang)
 
 void addTextAnalysisRoute(BackendServer &server, int completeAfterMs)
 {
+    server.addJobKind(QString::fromLatin1(textAnalysisPath), [](cloud::DocumentReference job, QVariantMap data) {
+        const QString description = data.value(QStringLiteral("text")).toString();
+        const QString lang = data.value(QStringLiteral("lang")).toString();
+        return finishMealJob(std::move(job), [description, lang](const QVariantMap &) {
+            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(description, lang);
+            return analysis ? completedAnalysisFields(*analysis, CalorieFormat::Whole)
+                            : failedAnalysisFields(descriptionNotRecognisedMessage(lang));
+        });
+    });
     QPointer<BackendServer> self(&server);
     server.addJsonRoute(QString::fromLatin1(textAnalysisPath), [self, completeAfterMs](BackendCall call) {
         return handle(self, completeAfterMs, std::move(call));

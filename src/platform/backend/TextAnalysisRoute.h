@@ -9,12 +9,15 @@
 // in `meals` with the status "processing" and answers at once
 // {"status": "processing", "doc_id": <id>}; a moment later the description is
 // read with the food table and the meal is completed with its nutrition, or
-// set "failed" with an error message when no food was recognised.
+// set "failed" with an error message when no food was recognised. The meal
+// and its pending analysis (a job of the server) are written together, and
+// a restart finishes the analysis.
 //
 // Refused with 400: a description that is missing, empty or longer than
 // kMaxDescriptionLength, a meal type other than the four, a date that is not
-// a "yyyy-MM-dd" day.
+// a "yyyy-MM-dd" day or lies outside isMealDate.
 
+#include <QDate>
 #include <QString>
 
 class BackendServer;
@@ -26,6 +29,11 @@ inline constexpr int kMaxDescriptionLength = 1000;
 // Adds (or replaces) the route on `server`; the meal is completed
 // `completeAfterMs` after the answer.
 void addTextAnalysisRoute(BackendServer &server, int completeAfterMs = textAnalysisDelayMs);
+
+// The days a meal can be logged on: from kFirstMealDate to tomorrow (a day
+// ahead leaves room for time zones; a date years ahead is a typing slip).
+inline const QDate kFirstMealDate{2000, 1, 1};
+bool isMealDate(const QDate &day);
 
 // The error message of a description that names no known food.
 QString descriptionNotRecognisedMessage(const QString &lang);

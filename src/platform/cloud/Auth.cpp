@@ -138,6 +138,34 @@ QByteArray mac(const QByteArray &message, const QByteArray &secret)
     return out;
 }
 
+// Only a hash of a reset code is stored: the file alone does not give a
+// working link.
+QByteArray codeHash(const QString &code)
+{
+    const QByteArray raw = code.toUtf8();
+    unsigned char out[crypto_generichash_BYTES];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char *>(raw.constData()),
+                       quint64(raw.size()), nullptr, 0);
+    return QByteArray(reinterpret_cast<const char *>(out), sizeof out).toHex();
+}
+
+AuthError invalidCodeError()
+{
+    return AuthError(QStringLiteral("invalid-action-code"),
+                     QStringLiteral("The reset link is not valid or was already used."));
+}
+
+AuthError expiredCodeError()
+{
+    return AuthError(QStringLiteral("expired-action-code"), QStringLiteral("The reset link has expired."));
+}
+
+AuthError weakPasswordError()
+{
+    return AuthError(QStringLiteral("weak-password"),
+                     QStringLiteral("The password must be %1 characters long or more.").arg(Auth::MinPasswordLength));
+}
+
 AuthError closedError()
 {
     return AuthError(QStringLiteral("internal-error"), QStringLiteral("The account service was closed."));
@@ -264,6 +292,17 @@ std::unique_ptr<Auth> Auth::open(const QString &dataDir, QString *error)
         }
     }
 
+    // Added after the first schema; a build that does not know it ignores it.
+    if (QString msg; !exec(db,
+                           "CREATE TABLE IF NOT EXISTS password_resets ("
+                           "  code_hash TEXT PRIMARY KEY,"
+                           "  uid TEXT NOT NULL,"
+                           "  expires_at INTEGER NOT NULL)",
+                           &msg)) {
+        sqlite3_close(db);
+        return fail(QStringLiteral("Cannot set up %1: %2").arg(path, msg));
+    }
+
     std::unique_ptr<Auth> auth(new Auth(db, dataDir, secret));
     {
         Stmt st(db, "SELECT uid FROM session WHERE id = 1");
@@ -328,24 +367,31 @@ void Auth::setSession(const std::optional<User> &user)
     emit authStateChanged();
 }
 
+QCoro::Task<QByteArray> Auth::hashOnWorker(QString password)
+{
+    QPointer<Auth> self(this);
+    auto work = QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    const QByteArray hash = co_await work;
+    if (!self)
+        throw closedError();
+    if (hash.isEmpty())
+        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+    co_return hash;
+}
+
 QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString password)
 {
     if (!looksLikeEmail(email))
         throw AuthError(QStringLiteral("invalid-email"), QStringLiteral("The email address is badly formatted."));
     if (password.size() < MinPasswordLength)
-        throw AuthError(QStringLiteral("weak-password"),
-                        QStringLiteral("The password must be %1 characters long or more.").arg(MinPasswordLength));
+        throw weakPasswordError();
     const QString key = normalizeEmail(email);
     if (findByEmail(key))
         throw AuthError(QStringLiteral("email-already-in-use"),
                         QStringLiteral("The email address is already in use by another account."));
 
-    QPointer<Auth> self(this);
-    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
-    if (!self)
-        throw closedError();
-    if (hash.isEmpty())
-        throw AuthError(QStringLiteral("internal-error"), QStringLiteral("The password could not be hashed."));
+    auto hashing = hashOnWorker(password);
+    const QByteArray hash = co_await hashing;
 
     const User user{randomText(28), key, QString()};
     {
@@ -375,7 +421,8 @@ QCoro::Task<User> Auth::signInWithEmailAndPassword(QString email, QString passwo
                         QStringLiteral("There is no user record corresponding to this identifier."));
 
     QPointer<Auth> self(this);
-    const bool ok = co_await QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    auto work = QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    const bool ok = co_await work;
     if (!self)
         throw closedError();
     if (!ok)
@@ -419,6 +466,26 @@ QCoro::Task<void> Auth::sendPasswordResetEmail(QString email)
         throw AuthError(QStringLiteral("user-not-found"),
                         QStringLiteral("There is no user record corresponding to this identifier."));
 
+    // The code is one of 62^32; the link is the only place it is kept whole.
+    const QString code = randomText(32);
+    {
+        Stmt st(m_db, "INSERT INTO password_resets (code_hash, uid, expires_at) VALUES (?1, ?2, ?3)");
+        st.bind(1, codeHash(code)).bind(2, found->first.uid).bind(3, Clock::nowMs() / 1000 + ResetCodeLifetimeSecs);
+        if (st.step() != SQLITE_DONE)
+            throw storageError(m_db);
+    }
+    QByteArray howTo;
+    if (m_resetPage.isValid()) {
+        QUrl link = m_resetPage;
+        link.setQuery(QStringLiteral("code=") + code);
+        howTo = "To choose a new password, open this link on the device where Nalvo runs, while it runs:\r\n"
+                "\r\n" + link.toEncoded() + "\r\n\r\n"
+                "The link works once, within one hour, and only while this run of Nalvo lasts (after a restart, "
+                "ask for a new mail). Your old password stops working once you set a new one.\r\n";
+    } else {
+        howTo = "The reset page is not running: open Nalvo and ask for a new mail.\r\n";
+    }
+
     // The file name never contains the address: it is user input.
     const QDateTime now = Clock::now();
     const QString dir = QDir(m_dataDir).filePath(QStringLiteral("outbox"));
@@ -431,11 +498,62 @@ QCoro::Task<void> Auth::sendPasswordResetEmail(QString email)
         "Content-Type: text/plain; charset=utf-8\r\n"
         "\r\n"
         "Someone asked to reset the password of the account " + found->first.email.toUtf8() + ".\r\n"
+        + howTo +
         "If it was not you, you can ignore this message.\r\n";
     QSaveFile f(QDir(dir).filePath(name));
     if (!QDir().mkpath(dir) || !f.open(QIODevice::WriteOnly) || f.write(mail) != mail.size() || !f.commit())
         throw AuthError(QStringLiteral("internal-error"),
                         QStringLiteral("The mail could not be written: %1").arg(f.errorString()));
+    co_return;
+}
+
+QString Auth::verifyPasswordResetCode(const QString &code) const
+{
+    Stmt st(m_db, "SELECT r.expires_at, a.email FROM password_resets r JOIN accounts a ON a.uid = r.uid "
+                  "WHERE r.code_hash = ?1");
+    st.bind(1, codeHash(code));
+    if (code.isEmpty() || st.step() != SQLITE_ROW)
+        throw invalidCodeError();
+    if (Clock::nowMs() / 1000 >= st.integer(0))
+        throw expiredCodeError();
+    return st.text(1);
+}
+
+QCoro::Task<void> Auth::confirmPasswordReset(QString code, QString newPassword)
+{
+    verifyPasswordResetCode(code);
+    if (newPassword.size() < MinPasswordLength)
+        throw weakPasswordError();
+
+    auto hashing = hashOnWorker(newPassword);
+    const QByteArray hash = co_await hashing;
+
+    // The code is used up in the same step that sets the password: of two
+    // uses at once, one finds it gone.
+    QString msg;
+    if (!exec(m_db, "BEGIN IMMEDIATE", &msg))
+        throw AuthError(QStringLiteral("internal-error"), msg);
+    QString uid;
+    {
+        Stmt st(m_db, "DELETE FROM password_resets WHERE code_hash = ?1 AND expires_at > ?2 RETURNING uid");
+        st.bind(1, codeHash(code)).bind(2, Clock::nowMs() / 1000);
+        if (st.step() == SQLITE_ROW)
+            uid = st.text(0);
+    }
+    if (uid.isEmpty()) {
+        exec(m_db, "ROLLBACK");
+        throw invalidCodeError();
+    }
+    Stmt set(m_db, "UPDATE accounts SET password_hash = ?1 WHERE uid = ?2");
+    set.bind(1, hash).bind(2, uid);
+    // Older links of the account end with this one.
+    Stmt others(m_db, "DELETE FROM password_resets WHERE uid = ?1");
+    others.bind(1, uid);
+    if (set.step() != SQLITE_DONE || others.step() != SQLITE_DONE || !exec(m_db, "COMMIT", &msg)) {
+        const AuthError error = storageError(m_db);
+        exec(m_db, "ROLLBACK");
+        throw error;
+    }
     co_return;
 }
 
@@ -449,7 +567,10 @@ QCoro::Task<void> Auth::deleteCurrentUser()
     Stmt del(m_db, "DELETE FROM accounts WHERE uid = ?1");
     del.bind(1, m_user->uid);
     Stmt out(m_db, "DELETE FROM session");
-    if (del.step() != SQLITE_DONE || out.step() != SQLITE_DONE || !exec(m_db, "COMMIT", &msg)) {
+    Stmt resets(m_db, "DELETE FROM password_resets WHERE uid = ?1");
+    resets.bind(1, m_user->uid);
+    if (del.step() != SQLITE_DONE || out.step() != SQLITE_DONE || resets.step() != SQLITE_DONE
+        || !exec(m_db, "COMMIT", &msg)) {
         const AuthError error = storageError(m_db);
         exec(m_db, "ROLLBACK");
         throw error;
@@ -520,6 +641,17 @@ std::optional<IdTokenClaims> Auth::verifyIdToken(const QByteArray &token, const 
         return reject(TokenCheck::Expired);
     if (why)
         *why = TokenCheck::Valid;
+    return claims;
+}
+
+std::optional<IdTokenClaims> Auth::checkIdToken(const QByteArray &token, TokenCheck *why) const
+{
+    auto claims = verifyIdToken(token, m_secret, why);
+    if (claims && !loadAccount(claims->uid)) {
+        if (why)
+            *why = TokenCheck::NoAccount;
+        return std::nullopt;
+    }
     return claims;
 }
 

@@ -16,7 +16,12 @@
 // Failures throw AuthError; code() is the text callers map to messages
 // ("user-not-found", "wrong-password", "email-already-in-use",
 // "invalid-email", "weak-password", "missing-password",
-// "operation-not-allowed", "no-current-user", "internal-error").
+// "operation-not-allowed", "no-current-user", "invalid-action-code",
+// "expired-action-code", "internal-error").
+//
+// A password-reset mail carries a one-time link to the reset page of the
+// local backend (setPasswordResetPage): its code works once, for one hour,
+// for that account only; only a hash of it is stored.
 
 #include "cloud/Error.h"
 
@@ -24,6 +29,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QCoroTask>
 
 #include <functional>
@@ -56,7 +62,7 @@ struct IdTokenClaims {
     qint64 expiresAt = 0;
 };
 
-enum class TokenCheck { Valid, Malformed, BadSignature, Expired };
+enum class TokenCheck { Valid, Malformed, BadSignature, Expired, NoAccount };
 
 class Auth : public QObject {
     Q_OBJECT
@@ -64,6 +70,7 @@ public:
     static constexpr qint64 TokenLifetimeSecs = 3600;
     static constexpr qint64 TokenRefreshMarginSecs = 300;
     static constexpr int MinPasswordLength = 6;
+    static constexpr qint64 ResetCodeLifetimeSecs = 3600;
 
     // Opens (or creates) the accounts of the data folder; nullptr and *error
     // when the files cannot be used (unreadable, newer schema, bad secret).
@@ -84,8 +91,14 @@ public:
     QCoro::Task<User> signInWithGoogle();
     QCoro::Task<User> signInWithApple();
     QCoro::Task<void> signOut();
-    // Writes the mail to <data>/outbox/.
+    // Writes the mail, with its one-time link, to <data>/outbox/.
     QCoro::Task<void> sendPasswordResetEmail(QString email);
+    // Where the mail's link points (the code is added as "?code=").
+    void setPasswordResetPage(const QUrl &page) { m_resetPage = page; }
+    // The address a reset code is for; fails while it cannot be used.
+    QString verifyPasswordResetCode(const QString &code) const;
+    // Sets the account's new password and uses the code up.
+    QCoro::Task<void> confirmPasswordReset(QString code, QString newPassword);
     // Deletes the signed-in account and signs out.
     QCoro::Task<void> deleteCurrentUser();
     // The signed-in user's ID token; "no-current-user" without one.
@@ -102,6 +115,9 @@ public:
     // Checks signature and expiry against `nowMs` (Clock::nowMs() by default).
     static std::optional<IdTokenClaims> verifyIdToken(const QByteArray &token, const QByteArray &secret,
                                                       TokenCheck *why = nullptr, qint64 nowMs = -1);
+    // Also checks that the token's account still exists: a deleted account's
+    // tokens end with it.
+    std::optional<IdTokenClaims> checkIdToken(const QByteArray &token, TokenCheck *why = nullptr) const;
 
     // Tests only: the cheapest Argon2id limits, so a test suite runs fast.
     static void setMinimumHashCostForTests(bool on);
@@ -116,6 +132,8 @@ private:
     std::optional<std::pair<User, QByteArray>> findByEmail(const QString &normalizedEmail) const;
     void setSession(const std::optional<User> &user);
     QString mintToken(const User &user, qint64 nowSecs) const;
+    // Argon2id off the event loop; throws when it fails or the accounts closed.
+    QCoro::Task<QByteArray> hashOnWorker(QString password);
 
     sqlite3 *m_db = nullptr;
     QString m_dataDir;
@@ -123,6 +141,7 @@ private:
     std::optional<User> m_user;
     QString m_token;
     qint64 m_tokenExpiresAt = 0;
+    QUrl m_resetPage;
 };
 
 } // namespace cloud

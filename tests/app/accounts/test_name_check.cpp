@@ -58,7 +58,7 @@ private slots:
         m_auth = cloud::Auth::open(DataDir::path(), &error);
         QVERIFY2(m_auth, qPrintable(error));
         cloud::Auth::setInstance(m_auth.get());
-        m_server = std::make_unique<BackendServer>(cloud::Auth::loadOrCreateSecret(DataDir::path()));
+        m_server = std::make_unique<BackendServer>(m_auth.get());
         addNameCheckRoute(*m_server);
         QVERIFY(m_server->listen(0, &error));
         Config::reset();
@@ -179,7 +179,7 @@ private slots:
         NameCheckService::resetEndpointForTests();
         QCOMPARE(check("Sara"), "NameCheckResult.errored");
         QVERIFY(g_log.last().startsWith("[name-check] ═"));
-        m_server = std::make_unique<BackendServer>(QByteArray("x"));
+        m_server = std::make_unique<BackendServer>(nullptr);
     }
 };
 

@@ -36,11 +36,7 @@ class RetryTest : public QObject {
         return m;
     }
     QVariantMap stored(const QString &id) { return f.read("meals/" + id); }
-    QString toastText(int role)
-    {
-        AppToast *t = AppToast::instance();
-        return t->rowCount() ? t->data(t->index(t->rowCount() - 1), role).toString() : QString();
-    }
+    QString toastText(int role) { return shownToast(role).toString(); }
     void retry(const MealModel &m) { QCoro::waitFor(MealRetryService::_retryAnalysis(m)); }
 
 private slots:
@@ -52,7 +48,7 @@ private slots:
         f.uid = f.signUp("sara@example.com");
         meals = f.startMeals();
         QTRY_VERIFY(meals->hasMealsSubscription());
-        server = std::make_unique<BackendServer>(cloud::Auth::loadOrCreateSecret(DataDir::path()), f.db.get());
+        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
         addPhotoAnalysisRoute(*server, 0);
         QVERIFY(server->listen(0));
         Config::reset();

@@ -230,7 +230,11 @@ private slots:
         QTest::newRow("capital letter ignored") << "nalvo://open?go=Plans" << false << -1 << false;
         QTest::newRow("method wins over go") << "nalvo://log?method=describe&go=timeline" << true << -1 << true;
         QTest::newRow("empty method counts as absent") << "nalvo://log?method=&go=timeline" << true << 1 << false;
-        QTest::newRow("other method: photo road") << "nalvo://log?method=selfie" << true << -1 << true;
+        QTest::newRow("camera: photo road") << "nalvo://log?method=camera" << true << -1 << true;
+        QTest::newRow("barcode road") << "nalvo://log?method=barcode" << true << -1 << true;
+        QTest::newRow("unknown method ignored") << "nalvo://log?method=selfie" << false << -1 << false;
+        QTest::newRow("other scheme ignored") << "https://example.com/log?method=camera" << false << -1 << false;
+        QTest::newRow("other scheme, go ignored") << "evil://open?go=plans" << false << -1 << false;
         QTest::newRow("plain link only comes to the front") << "nalvo://water" << false << -1 << false;
     }
     void widgetLinks()

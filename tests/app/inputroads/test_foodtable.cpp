@@ -54,6 +54,28 @@ private slots:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("absurd amount") << "1000000 eggs" << "";
         QTest::newRow("absurd grams dropped, rest kept") << "rice and 90000 g chicken" << "rice:1::200";
+        // Amounts in words, signs, negation and none
+        QTest::newRow("a half cup") << "a half cup of milk" << "milk:0.5:serving:125";
+        QTest::newRow("and a half cup") << "rice and a half cup of milk" << "rice:1::200 milk:0.5:serving:125";
+        QTest::newRow("a cup and a half") << "a cup and a half of milk" << "milk:1.5:serving:375";
+        QTest::newRow("ar and half a cup") << "رز ونص كوب حليب" << "rice:1::200 milk:0.5:serving:125";
+        QTest::newRow("two hundred grams") << "two hundred grams of rice" << "rice:200:g:200";
+        QTest::newRow("two hundred and fifty grams") << "two hundred and fifty grams of rice" << "rice:250:g:250";
+        QTest::newRow("twenty five grams") << "twenty five grams of nuts" << "nuts:25:g:25";
+        QTest::newRow("a hundred") << "a hundred grams of chicken" << "grilled_chicken:100:g:100";
+        QTest::newRow("ar two hundred") << "ميتين جرام رز" << "rice:200:g:200";
+        QTest::newRow("ar three hundred") << "ثلاث مية جرام رز" << "rice:300:g:300";
+        QTest::newRow("negative refused") << "-500 g rice" << "";
+        QTest::newRow("negative after the food refused") << "rice -500 g" << "";
+        QTest::newRow("minus sign refused") << "−2 eggs" << "";
+        QTest::newRow("range is not a sign") << "1-2 eggs" << "egg:2::100";
+        QTest::newRow("without") << "coffee without sugar" << "coffee:1::240";
+        QTest::newRow("no") << "tea, no sugar" << "tea:1::240";
+        QTest::newRow("without two") << "latte without sugar or chocolate" << "latte:1::300";
+        QTest::newRow("ar without") << "قهوة بدون سكر" << "coffee:1::240";
+        QTest::newRow("ar without (bila)") << "شاي بلا سكر" << "tea:1::240";
+        QTest::newRow("zero is an amount") << "0 eggs" << "egg:0::0";
+        QTest::newRow("zero in words") << "zero eggs and toast" << "egg:0::0 toast:1::30";
     }
     void phrases()
     {
@@ -80,6 +102,11 @@ private slots:
         QCOMPARE(ar->calories, en->calories);
 
         QVERIFY(!FoodTable::analyzeText(QStringLiteral("qwerty"), QStringLiteral("en")));
+        // None of a known food is a meal of nothing, not an unknown meal.
+        const auto none = FoodTable::analyzeText(QStringLiteral("0 eggs"), QStringLiteral("en"));
+        QVERIFY(none);
+        QCOMPARE(none->calories, 0.0);
+        QCOMPARE(none->name, QStringLiteral("Eggs"));
     }
 
     void everyFoodIsFoundByItsOwnNames()

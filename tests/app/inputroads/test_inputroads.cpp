@@ -301,7 +301,7 @@ private slots:
     // its text and shows the error.
     void descriptionSheetAgainstTheService()
     {
-        BackendServer server(cloud::Auth::loadOrCreateSecret(DataDir::path()), f.db.get());
+        BackendServer server(f.auth.get(), f.db.get());
         QVERIFY(server.listen());
         addTextAnalysisRoute(server, 60 * 60 * 1000); // completes long after this test
         Config::setLocalBackendUrl(server.baseUrl());

@@ -32,7 +32,7 @@ private slots:
     void init()
     {
         f.open();
-        server = std::make_unique<BackendServer>(cloud::Auth::loadOrCreateSecret(DataDir::path()), f.db.get());
+        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
         QVERIFY(server->listen());
         addTextAnalysisRoute(*server, 200);
         Config::setLocalBackendUrl(server->baseUrl());

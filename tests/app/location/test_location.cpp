@@ -35,7 +35,7 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         DataDir::set(m_dir->path());
         LightStore::resetForTests();
-        m_server = std::make_unique<BackendServer>(QByteArray(32, 'k'));
+        m_server = std::make_unique<BackendServer>(nullptr);
         QVERIFY(m_server->listen(0));
         Config::setLocalBackendUrl(m_server->baseUrl());
     }

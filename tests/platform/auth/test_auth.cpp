@@ -1,7 +1,11 @@
+#include "backend/BackendServer.h"
+#include "backend/PasswordResetPage.h"
 #include "cloud/Auth.h"
 #include "facility/Clock.h"
+#include "http/Http.h"
 
 #include "facility/SyncWait.h"
+#include "support/ErrorCode.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -9,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <sqlite3.h>
 
@@ -17,16 +22,19 @@ using cloud::User;
 
 namespace {
 
-// The error code an operation ends with; "" when it succeeds.
-template <typename Fn>
-QString codeOf(Fn &&fn)
+// The link of the newest mail in the outbox.
+QUrl lastMailedLink(const QString &dataDir)
 {
-    try {
-        fn();
+    const QDir outbox(QDir(dataDir).filePath("outbox"));
+    const QStringList mails = outbox.entryList(QDir::Files, QDir::Time);
+    if (mails.isEmpty())
         return {};
-    } catch (const cloud::AuthError &e) {
-        return e.code();
-    }
+    QFile mail(outbox.filePath(mails.first()));
+    if (!mail.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = mail.readAll();
+    const qsizetype at = text.indexOf("http://");
+    return at < 0 ? QUrl() : QUrl::fromEncoded(text.mid(at, text.indexOf("\r\n", at) - at));
 }
 
 const QString kEmail = QStringLiteral("ana@example.com");
@@ -107,7 +115,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, code);
 
-        const QString got = codeOf([&] {
+        const QString got = codeOf<cloud::AuthError>([&] {
             if (op == "signIn")
                 syncWait(m_auth->signInWithEmailAndPassword(email, password));
             else if (op == "signUp")
@@ -191,9 +199,9 @@ private slots:
         syncWait(m_auth->deleteCurrentUser());
         QCOMPARE(changed.size(), 1);
         QVERIFY(!m_auth->currentUser());
-        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
                  QStringLiteral("user-not-found"));
-        QCOMPARE(codeOf([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
         // The address is free again.
         syncWait(m_auth->createUserWithEmailAndPassword(kEmail, QStringLiteral("other-secret")));
     }
@@ -217,7 +225,7 @@ private slots:
 
     void tokensRefreshOnDemandAndByForce()
     {
-        QCOMPARE(codeOf([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
         const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
         const QByteArray secret = Auth::loadOrCreateSecret(m_dir.path());
         const qint64 t0 = Clock::nowMs() / 1000;
@@ -256,6 +264,52 @@ private slots:
         QFile mail(outbox.filePath(mails.first()));
         QVERIFY(mail.open(QIODevice::ReadOnly));
         QVERIFY(mail.readAll().startsWith("To: ana@example.com\r\n"));
+    }
+
+    // Ask, follow the mailed link, set a new password; the old password, the
+    // used link and an expired one fail; the other account is untouched.
+    void passwordResetThroughTheMailedLink()
+    {
+        syncWait(m_auth->createUserWithEmailAndPassword("bob@example.com", kPassword));
+        BackendServer server(m_auth.get());
+        addPasswordResetPage(server);
+        QVERIFY(server.listen(0));
+        const auto get = [](const QUrl &link) { return syncWait(http::get(link)); };
+        const auto post = [&](const QUrl &link, const QString &password) {
+            QUrlQuery form;
+            form.addQueryItem("code", QUrlQuery(link).queryItemValue("code"));
+            form.addQueryItem("password", password);
+            http::Options options;
+            options.headers = {{"Content-Type", "application/x-www-form-urlencoded"}};
+            return syncWait(http::postJson(server.baseUrl().resolved(QUrl(passwordResetPath)),
+                                           form.toString(QUrl::FullyEncoded).toUtf8(), options));
+        };
+
+        syncWait(m_auth->sendPasswordResetEmail(kEmail));
+        const QUrl expired = lastMailedLink(m_dir.path());
+        QCOMPARE(expired.port(), int(server.port()));
+        Clock::advance(Auth::ResetCodeLifetimeSecs * 1000);
+        QCOMPARE(get(expired).status, 400);
+        QVERIFY(get(expired).body.contains("expired"));
+
+        syncWait(m_auth->sendPasswordResetEmail(kEmail));
+        const QUrl link = lastMailedLink(m_dir.path());
+        QVERIFY(link != expired);
+        const http::Response page = get(link);
+        QCOMPARE(page.status, 200);
+        QVERIFY(page.body.contains("ana@example.com"));
+        QVERIFY(page.body.contains("<form method=\"post\""));
+        QCOMPARE(post(link, "12345").status, 400); // too short: the link still works
+        QCOMPARE(post(link, "new-secret").status, 200);
+
+        QCOMPARE(syncWait(m_auth->signInWithEmailAndPassword(kEmail, "new-secret")).email, kEmail);
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }), "wrong-password");
+        QCOMPARE(post(link, "third-secret").status, 400);
+        QCOMPARE(post(expired, "third-secret").status, 400);
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, "third-secret")); }),
+                 "wrong-password");
+        QCOMPARE(syncWait(m_auth->signInWithEmailAndPassword("bob@example.com", kPassword)).email,
+                 QStringLiteral("bob@example.com"));
     }
 
     void newerSchemaIsRefused()

@@ -1,5 +1,8 @@
 #include "backend/BackendServer.h"
+#include "backend/PhotoAnalysisRoute.h"
+#include "backend/TextAnalysisRoute.h"
 #include "cloud/Auth.h"
+#include "cloud/Database.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "http/Http.h"
@@ -9,6 +12,9 @@
 #include <QCoroTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +35,32 @@ QByteArray forge(const QByteArray &token, const QString &uid)
     return jsonBody(claims).toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) + '.' + parts[1];
 }
 
+// What came back on one connection that sent `bytes` and waited until the
+// server closed it: the first answer's status (0: none) and the count of
+// answers.
+struct RawAnswer {
+    int status = 0;
+    int answers = 0;
+};
+
+RawAnswer sendRaw(quint16 port, const QByteArray &bytes)
+{
+    QTcpSocket socket;
+    QByteArray in;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] { in += socket.readAll(); });
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    socket.write(bytes);
+    for (int waited = 0; socket.state() != QAbstractSocket::UnconnectedState && waited < 10000; waited += 10)
+        QTest::qWait(10);
+    in += socket.readAll();
+    return {in.startsWith("HTTP/1.1 ") ? in.mid(9, 3).toInt() : 0, int(in.count("HTTP/1.1 "))};
+}
+
+QByteArray head(const QByteArray &requestLine, const QByteArrayList &headers)
+{
+    return requestLine + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers.join("\r\n") + (headers.isEmpty() ? "" : "\r\n") + "\r\n";
+}
+
 class Gate : public QObject {
     Q_OBJECT
 signals:
@@ -44,9 +76,12 @@ class TestBackend : public QObject {
     QTemporaryDir m_otherDir;
     std::unique_ptr<Auth> m_auth;
     std::unique_ptr<Auth> m_otherInstallation;
+    std::unique_ptr<cloud::Database> m_db;
     std::unique_ptr<BackendServer> m_server;
     cloud::User m_ana, m_bob;
-    QByteArray m_anaToken, m_bobToken, m_foreignToken, m_expiredToken;
+    QTemporaryDir m_twinDir; // same token secret, other accounts
+    std::unique_ptr<Auth> m_twin;
+    QByteArray m_anaToken, m_bobToken, m_foreignToken, m_expiredToken, m_deletedToken, m_noAccountToken;
     Gate m_gate;
     bool m_streamEnded = false;
     int m_eventsSent = 0;
@@ -66,6 +101,9 @@ private slots:
         Clock::setFixed(t0);
         m_bob = syncWait(m_auth->createUserWithEmailAndPassword("bob@example.com", "secret1"));
         m_bobToken = syncWait(m_auth->getIdToken()).toUtf8();
+        syncWait(m_auth->createUserWithEmailAndPassword("cara@example.com", "secret1"));
+        m_deletedToken = syncWait(m_auth->getIdToken()).toUtf8();
+        syncWait(m_auth->deleteCurrentUser());
         m_ana = syncWait(m_auth->signInWithEmailAndPassword("ana@example.com", "secret1"));
         m_anaToken = syncWait(m_auth->getIdToken()).toUtf8();
 
@@ -74,7 +112,19 @@ private slots:
         syncWait(m_otherInstallation->createUserWithEmailAndPassword("ana@example.com", "secret1"));
         m_foreignToken = syncWait(m_otherInstallation->getIdToken()).toUtf8();
 
-        m_server = std::make_unique<BackendServer>(Auth::loadOrCreateSecret(m_dir.path()));
+        // A correctly signed token of a user these accounts never had.
+        QVERIFY(QFile::copy(QDir(m_dir.path()).filePath("auth.secret"), QDir(m_twinDir.path()).filePath("auth.secret")));
+        m_twin = Auth::open(m_twinDir.path());
+        QVERIFY(m_twin);
+        syncWait(m_twin->createUserWithEmailAndPassword("dana@example.com", "secret1"));
+        m_noAccountToken = syncWait(m_twin->getIdToken()).toUtf8();
+        QVERIFY(Auth::verifyIdToken(m_noAccountToken, Auth::loadOrCreateSecret(m_dir.path())));
+
+        m_db = cloud::Database::open(QDir(m_dir.path()).filePath("cloud.sqlite"), nullptr);
+        QVERIFY(m_db);
+        m_server = std::make_unique<BackendServer>(m_auth.get(), m_db.get());
+        addTextAnalysisRoute(*m_server);
+        addPhotoAnalysisRoute(*m_server);
         QVERIFY(m_server->listen(0));
         QVERIFY(m_server->port() != 0);
 
@@ -83,6 +133,10 @@ private slots:
         };
         m_server->addJsonRoute("/echo", echo);
         m_server->addJsonRoute("/bearer", echo, {BackendTokenIn::BearerHeader, "user_id"});
+        m_server->addJsonRoute("/throws", [](BackendCall) -> QCoro::Task<BackendReply> {
+            throw std::runtime_error("disk I/O error at /home/x/cloud.sqlite");
+            co_return BackendReply{};
+        });
         m_server->addMultipartRoute("/upload", [](BackendCall call) -> QCoro::Task<BackendReply> {
             QJsonObject o{{"status", "success"}, {"uid", call.uid}, {"note", QString::fromUtf8(call.fields.value("note"))}};
             if (!call.files.isEmpty()) {
@@ -96,14 +150,16 @@ private slots:
         });
         m_server->addStreamRoute("/stream", [this](BackendCall call, BackendStream *out) -> QCoro::Task<void> {
             out->sendEvent("message", jsonBody({{"delta", "Hello " + call.uid}}));
-            co_await qCoro(&m_gate, &Gate::opened); // the client reads the first event meanwhile
+            auto signal = qCoro(&m_gate, &Gate::opened); // the client reads the first event meanwhile
+            co_await signal;
             out->sendEvent("tool_end", "{\"ok\":true}");
         }, {BackendTokenIn::BearerHeader, "user_id"});
         m_server->addStreamRoute("/endless", [this](BackendCall, BackendStream *out) -> QCoro::Task<void> {
             while (out->isOpen() && m_eventsSent < 500) {
                 out->sendEvent({}, "{\"delta\":\"x\"}");
                 ++m_eventsSent;
-                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                auto pause = QCoro::sleepFor(std::chrono::milliseconds(5));
+                co_await pause;
             }
             m_streamEnded = true;
         });
@@ -112,6 +168,7 @@ private slots:
     void cleanupTestCase()
     {
         m_server.reset();
+        m_db.reset();
         Clock::reset();
     }
 
@@ -131,6 +188,8 @@ private slots:
             QTest::addRow("%s forged", p.constData()) << path << forge(m_anaToken, m_bob.uid) << m_bob.uid << 401;
             QTest::addRow("%s expired", p.constData()) << path << m_expiredToken << m_ana.uid << 401;
             QTest::addRow("%s foreign", p.constData()) << path << m_foreignToken << "" << 401;
+            QTest::addRow("%s deleted account", p.constData()) << path << m_deletedToken << "" << 401;
+            QTest::addRow("%s no such account", p.constData()) << path << m_noAccountToken << "" << 401;
             QTest::addRow("%s someone else's user id", p.constData()) << path << m_anaToken << m_bob.uid << 403;
             QTest::addRow("%s bob's own", p.constData()) << path << m_bobToken << m_bob.uid << 200;
         }
@@ -176,7 +235,9 @@ private slots:
         QTest::newRow("GET on a service") << "GET" << "/echo" << QByteArray() << 405;
         QTest::newRow("not JSON") << "POST" << "/echo" << QByteArray("token=abc") << 400;
         QTest::newRow("JSON array") << "POST" << "/echo" << QByteArray("[1]") << 400;
-        QTest::newRow("form expected") << "POST" << "/upload" << QByteArray("{}") << 400;
+        QTest::newRow("form expected") << "POST" << "/upload" << QByteArray("{}") << 415;
+        // Answered, not reset, while the client is still sending.
+        QTest::newRow("body over the limit") << "POST" << "/echo" << "{\"x\":\"" + QByteArray(1 << 20, 'a') + "\"}" << 413;
     }
 
     void badRequests()
@@ -188,6 +249,143 @@ private slots:
         const http::Response r = method == "GET" ? syncWait(http::get(url(path)))
                                                  : syncWait(http::postJson(url(path), body));
         QCOMPARE(r.status, status);
+    }
+
+    // The head decides before any body is read: these answers come while the
+    // client has sent no body at all.
+    void headChecks_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("answers");
+        const QByteArray json = "Content-Type: application/json";
+        const QByteArray anaBody = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
+        const QByteArray anaRequest =
+            head("POST /echo", {json, "Content-Length: " + QByteArray::number(anaBody.size())}) + anaBody;
+
+        QTest::newRow("400 MB without a token") << head("POST /echo", {json, "Content-Length: 419430400"}) << 413 << 1;
+        QTest::newRow("header token missing") << head("POST /bearer", {json, "Content-Length: 20"}) << 401 << 1;
+        QTest::newRow("header token of a deleted account")
+            << head("POST /bearer", {json, "Content-Length: 20", "Authorization: Bearer " + m_deletedToken}) << 401 << 1;
+        QTest::newRow("valid header token, body over the limit")
+            << head("POST /bearer", {json, "Content-Length: 70000", "Authorization: Bearer " + m_anaToken}) << 413 << 1;
+        QTest::newRow("form over the upload limit")
+            << head("POST /upload", {"Content-Type: multipart/form-data; boundary=x", "Content-Length: 20000000"})
+            << 413 << 1;
+        QTest::newRow("JSON route, text body") << head("POST /echo", {"Content-Type: text/plain", "Content-Length: 2"}) + "{}"
+                                               << 415 << 1;
+        QTest::newRow("JSON route, no type") << head("POST /echo", {"Content-Length: 2"}) + "{}" << 415 << 1;
+        QTest::newRow("two declared lengths")
+            << head("POST /echo", {json, "Content-Length: 2", "Content-Length: 900000000"}) + "{}" << 400 << 1;
+        QTest::newRow("no declared length") << head("POST /echo", {json, "Transfer-Encoding: chunked"}) << 411 << 1;
+        QTest::newRow("head too large") << "POST /echo HTTP/1.1\r\nX-Pad: " + QByteArray(20000, 'a') << 431 << 1;
+        QTest::newRow("unknown route") << head("POST /nowhere", {json, "Content-Length: 419430400"}) << 404 << 1;
+        QTest::newRow("one request per connection") << anaRequest + anaRequest << 200 << 1;
+    }
+
+    void headChecks()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(int, status);
+        QFETCH(int, answers);
+        const RawAnswer got = sendRaw(m_server->port(), request);
+        QCOMPARE(got.status, status);
+        QCOMPARE(got.answers, answers);
+    }
+
+    // What failed inside goes to the log; the caller reads a plain sentence.
+    void internalErrorsStayInTheLog()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("/throws failed: disk I/O error"));
+        const http::Response r =
+            syncWait(http::postJson(url("/throws"), jsonBody({{"token", QString::fromLatin1(m_anaToken)}})));
+        QCOMPARE(r.status, 500);
+        QVERIFY(!r.body.contains("disk"));
+        QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("The service failed"));
+    }
+
+    // Requests the analysis routes refuse, beside ones they take. Today is
+    // 2026-02-18 (the fixed clock).
+    void analysisRequests_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("fields");
+        QTest::addColumn<int>("status");
+        const QString photo = QString::fromLatin1(photoAnalysisPath);
+        const auto id = [](const QString &docId) { return QJsonObject{{"doc_id", docId}}; };
+        QTest::newRow("meal id: parent") << photo << id("..") << 400;
+        QTest::newRow("meal id: self") << photo << id(".") << 400;
+        QTest::newRow("meal id: two segments") << photo << id("a/b") << 400;
+        QTest::newRow("meal id: reserved") << photo << id("__x__") << 400;
+        QTest::newRow("meal id: empty") << photo << id("") << 400;
+        QTest::newRow("meal id: no such meal") << photo << id("meal1") << 404;
+
+        const QString text = QString::fromLatin1(textAnalysisPath);
+        const auto day = [](const QString &date) {
+            return QJsonObject{{"food_description", "2 eggs"}, {"meal_type", "breakfast"}, {"date", date}};
+        };
+        QTest::newRow("date: today") << text << day("2026-02-18") << 200;
+        QTest::newRow("date: tomorrow") << text << day("2026-02-19") << 200;
+        QTest::newRow("date: two days ahead") << text << day("2026-02-20") << 400;
+        QTest::newRow("date: years ahead") << text << day("2031-02-18") << 400;
+        QTest::newRow("date: first day taken") << text << day("2000-01-01") << 200;
+        QTest::newRow("date: before 2000") << text << day("1999-12-31") << 400;
+    }
+
+    void analysisRequests()
+    {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, fields);
+        QFETCH(int, status);
+        fields.insert("token", QString::fromLatin1(m_anaToken));
+        fields.insert("lang", "en");
+        const http::Response r = syncWait(http::postJson(url(path), jsonBody(fields)));
+        QCOMPARE(r.status, status);
+        if (path == photoAnalysisPath && status == 400)
+            QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("Expected the meal's \"doc_id\""));
+    }
+
+    // The app stops while the backend works on a meal: the next start
+    // finishes it, as the hosted service would have.
+    void acceptedAnalysisFinishesAfterRestart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("text analysis") << QString::fromLatin1(textAnalysisPath);
+        QTest::newRow("photo analysis") << QString::fromLatin1(photoAnalysisPath);
+    }
+
+    void acceptedAnalysisFinishesAfterRestart()
+    {
+        QFETCH(QString, path);
+        QJsonObject body{{"token", QString::fromLatin1(m_anaToken)}, {"lang", "en"}};
+        if (path == textAnalysisPath) {
+            body.insert("food_description", "2 eggs");
+            body.insert("meal_type", "breakfast");
+            body.insert("date", "2026-02-18");
+        } else {
+            syncWait(m_db->doc("meals/photo1").set({{"userId", m_ana.uid}, {"status", "failed"}, {"notes", "2 eggs"}}));
+            body.insert("doc_id", "photo1");
+        }
+        QString mealId;
+        {
+            BackendServer first(m_auth.get(), m_db.get());
+            addTextAnalysisRoute(first, 3600 * 1000); // stops long before it would finish
+            addPhotoAnalysisRoute(first, 3600 * 1000);
+            QVERIFY(first.listen(0));
+            const http::Response r = syncWait(http::postJson(first.baseUrl().resolved(QUrl(path)), jsonBody(body)));
+            QCOMPARE(r.status, 200);
+            mealId = jsonOf(r).value("doc_id").toString();
+        }
+        const auto meal = [&] { return syncWait(m_db->doc("meals/" + mealId).get()).data(); };
+        QCOMPARE(meal().value("status").toString(), QStringLiteral("processing"));
+
+        BackendServer second(m_auth.get(), m_db.get());
+        addTextAnalysisRoute(second);
+        addPhotoAnalysisRoute(second);
+        QVERIFY(second.listen(0));
+        QTRY_COMPARE(meal().value("status").toString(), QStringLiteral("completed"));
+        QCOMPARE(meal().value("calories").toDouble(), 155.0);
+        QVERIFY(!syncWait(m_db->doc(QString::fromLatin1(BackendServer::kJobCollection) + "/" + mealId).get()).exists());
     }
 
     void multipartForm()
@@ -291,7 +489,7 @@ private slots:
     {
         QUrl gone;
         {
-            BackendServer closed(QByteArray(32, 'k'));
+            BackendServer closed(nullptr);
             QVERIFY(closed.listen(0));
             gone = closed.baseUrl().resolved(QUrl("/api/json/"));
         }
