@@ -21,7 +21,10 @@ Tumbler {
         chosen = currentIndex
         if (choose) choose(currentIndex)
     }
-    Component.onCompleted: Qt.callLater(function () { wheel.armed = true })
+    Component.onCompleted: {
+        if (chosen >= 0) currentIndex = chosen // back on a page that was answered
+        Qt.callLater(function () { wheel.armed = true })
+    }
 
     delegate: Item {
         required property int index

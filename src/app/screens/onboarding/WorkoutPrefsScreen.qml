@@ -20,7 +20,11 @@ OnbScaffold {
                                       { emoji: "🪑", value: "bench", label: "onboarding.equip_bench" },
                                       { emoji: "🔝", value: "pullup", label: "onboarding.equip_pullup" }]
 
-    WorkoutPrefsState { id: prefs }
+    property string startPlace: "" // screenshots open the step after the place
+    WorkoutPrefsState {
+        id: prefs
+        Component.onCompleted: if (page.startPlace !== "") { choose(page.startPlace); next() }
+    }
 
     progress: prefs.progress
     eyebrow: Tr.t("onboarding.workout_prefs_eyebrow")
