@@ -31,14 +31,17 @@ OnbScaffold {
         color: page.colors.textPrimary
     }
     Item { width: 1; height: 12 }
-    Row {
+    Item {
         width: page.bodyWidth
-        spacing: 8
-        Text { anchors.verticalCenter: parent.verticalCenter; text: "🚶"; font.pixelSize: 24 }
+        height: 44
+        Text { id: walk; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; text: "🚶"; font.pixelSize: 24 }
+        Text { id: rocket; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "🚀"; font.pixelSize: 24 }
         Slider {
             id: slider
             anchors.verticalCenter: parent.verticalCenter
-            width: page.bodyWidth - 2 * 40
+            anchors.left: walk.right
+            anchors.right: rocket.left
+            anchors.margins: 8
             from: 0.1
             to: page.losing ? 1.5 : 0.8
             value: page.speed
@@ -67,7 +70,6 @@ OnbScaffold {
                 color: page.colors.accent
             }
         }
-        Text { anchors.verticalCenter: parent.verticalCenter; text: "🚀"; font.pixelSize: 24 }
     }
     Item {
         width: page.bodyWidth
