@@ -11,7 +11,8 @@ LightOnlyScaffold {
     NotificationPermissionState { id: permission; routeId: page.routeId }
 
     OnbCircleButton {
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         y: 12
         action: function () {
             if (page.showPrompt) page.showPrompt = false

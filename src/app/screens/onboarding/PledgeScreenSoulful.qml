@@ -14,7 +14,8 @@ LightOnlyScaffold {
     Timer { interval: page.shown === 0 ? 300 : page.shown === 1 ? 400 : 500; running: page.shown < 3; onTriggered: page.shown += 1 }
 
     OnbCircleButton {
-        x: 20
+        anchors.left: parent.left
+        anchors.leftMargin: 20
         y: 12
         action: function () { Nav.close(page.routeId) }
     }

@@ -23,7 +23,11 @@ LightOnlyScaffold {
             y: 12
             width: page.width - 48
             spacing: 24
-            OnbCircleButton { action: function () { Nav.close(page.routeId) } }
+            Item {
+                width: parent.width
+                height: 42
+                OnbCircleButton { anchors.left: parent.left; action: function () { Nav.close(page.routeId) } }
+            }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter

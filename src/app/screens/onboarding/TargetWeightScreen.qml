@@ -58,12 +58,15 @@ OnbScaffold {
                     color: kg === page.selectedWeight ? page.colors.accent : page.colors.divider
                 }
             }
+            property bool placed: false // scrolls before the first jump are layout, not the user
             onContentXChanged: {
+                if (!placed) return
                 const w = Onb.rulerWeight(contentX - originX)
                 if (w > 0 && w !== page.selectedWeight) page.selectedWeight = w
             }
             Component.onCompleted: Qt.callLater(function () {
-                ruler.contentX = ruler.originX + Onb.rulerOffset(page.currentWeight, ruler.contentWidth - ruler.width)
+                ruler.contentX = ruler.originX + Onb.rulerOffset(page.selectedWeight, ruler.contentWidth - ruler.width)
+                ruler.placed = true
             })
         }
         Rectangle {
