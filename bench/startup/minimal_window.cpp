@@ -1,6 +1,6 @@
 // The floor: a Qt application with one Qt Quick window and a text,
 // that exits on its first frame.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -10,7 +10,7 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(R"(
         import QtQuick

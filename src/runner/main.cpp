@@ -1,18 +1,20 @@
 // nalvo: the platform runner. Loads the app, owns its window, keeps one
-// instance per data folder (a second start hands its link over), and has a
-// headless screenshot mode for looking at screens.
+// instance per data folder (the folder's lock file; a second start hands its
+// link over through a local socket), and has a headless screenshot mode for
+// looking at screens.
 
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
+#include "Preview.h"
 #include "Scenario.h"
 #include "device/CrashReporter.h"
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -33,7 +35,7 @@ bool hasArg(int argc, char **argv, const char *name)
 
 QString instanceName(const QString &dataDir)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("nalvo-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -51,13 +53,13 @@ bool handOver(const QString &name, const QString &link)
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
 // treated as handled: the app keeps running.
-class NalvoApplication : public QApplication {
+class NalvoApplication : public QGuiApplication {
 public:
-    using QApplication::QApplication;
+    using QGuiApplication::QGuiApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
-            return QApplication::notify(receiver, event);
+            return QGuiApplication::notify(receiver, event);
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromUtf8(e.what()));
         } catch (...) {
@@ -79,8 +81,8 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     }
     NalvoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nalvo"));
-    QApplication::setOrganizationName(QStringLiteral("nalvo"));
+    QGuiApplication::setApplicationName(QStringLiteral("nalvo"));
+    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -101,9 +103,15 @@ int main(int argc, char **argv)
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 
-    // One instance per data folder.
+    // One instance per data folder: the lock is held until the process ends;
+    // the socket only hands a link to the instance that holds it.
     const QString name = instanceName(dataDir);
     if (!screenshot && handOver(name, link)) return 0;
+    QString lockError;
+    if (!DataDir::lock(&lockError)) {
+        std::fprintf(stderr, "nalvo: %s\n", qPrintable(lockError));
+        return 1;
+    }
     QLocalServer server;
     if (!screenshot) {
         QLocalServer::removeServer(name);
@@ -151,6 +159,7 @@ int main(int argc, char **argv)
         }
     });
 
+    if (screenshot) Preview::install();
     if (parser.isSet(scenarioOpt)) {
         QString scenarioError;
         if (!scenario.applyAfterStart(runtime, &scenarioError)) {

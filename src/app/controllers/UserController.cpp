@@ -25,7 +25,7 @@
 namespace {
 
 const QString kUsers = QStringLiteral("users/");
-const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateCaloriesSheet.qml");
+const QString kRecalculateSheet = QStringLiteral("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml");
 
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }

@@ -22,7 +22,7 @@ namespace {
 
 const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
-const char *const kPlaceholderSource = "qrc:/widgets/PlaceholderPage.qml";
+const char *const kPlaceholderSource = "qrc:/Nalvo/widgets/PlaceholderPage.qml";
 
 QString dayKeyOf(const QDateTime &t) { return dayKey(t.toTimeZone(Clock::zone()).date()); }
 

@@ -1,16 +1,15 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A coach persona's round avatar; the sparkle when its picture is missing.
 Rectangle {
     id: avatar
     property var assistant: null
     property real size: 38
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     width: size
     height: size
     radius: size / 2
-    color: colors.surfaceRaised
+    color: avatar.Theme.surfaceRaised
     clip: true
 
     Image {
@@ -31,6 +30,6 @@ Rectangle {
         radius: parent.radius
         color: "transparent"
         border.width: 1
-        border.color: avatar.colors.border
+        border.color: avatar.Theme.border
     }
 }

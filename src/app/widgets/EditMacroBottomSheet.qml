@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The keypad sheet: Done closes it with the typed digits, anything else
 // with nothing.
@@ -12,7 +11,6 @@ Item {
     property string initialValue
     property string icon
     property string label
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitWidth: 390
     implicitHeight: (Window.height > 0 ? Window.height : 844) * 0.9
 
@@ -22,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
     }
 
@@ -41,7 +39,7 @@ Item {
             text: Tr.t("common.edit_prefix") + " " + sheet.label
             font.pixelSize: 28
             font.weight: Font.Bold
-            color: sheet.colors.textPrimary
+            color: sheet.Theme.textPrimary
         }
         Row {
             spacing: 12
@@ -90,13 +88,13 @@ Item {
                             height: key.height
                             radius: 14
                             visible: key.modelData !== ""
-                            color: sheet.colors.surfaceRaised
+                            color: sheet.Theme.surfaceRaised
                             Text {
                                 anchors.centerIn: parent
                                 text: key.modelData === "<" ? "⌫" : key.modelData
                                 font.pixelSize: 26
                                 font.weight: Font.DemiBold
-                                color: sheet.colors.textPrimary
+                                color: sheet.Theme.textPrimary
                             }
                         }
                     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The quick action panel: a translucent card above the navigation bar with
 // one tile per way of adding something to the day, and the coach's hint on
@@ -11,7 +10,6 @@ Item {
     property int routeId
     property var state: null
     readonly property color barrierColor: Qt.rgba(0, 0, 0, 0.25)
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: Window.height > 0 ? Window.height : 844
@@ -36,15 +34,15 @@ Item {
             radius: 28
             blur: 24
             offsetY: 8
-            color: Qt.rgba(0, 0, 0, panel.colors.dark ? 0.35 : 0.12)
+            color: Qt.rgba(0, 0, 0, panel.Theme.dark ? 0.35 : 0.12)
         }
         Rectangle {
             anchors.fill: parent
             radius: 28
             // Frosted glass: translucent, darker in the dark theme.
-            color: panel.colors.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
+            color: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
             border.width: 1
-            border.color: panel.colors.glassBorder
+            border.color: panel.Theme.glassBorder
         }
 
         Column {
@@ -59,7 +57,7 @@ Item {
                 width: 36
                 height: 4
                 radius: 2
-                color: panel.colors.border
+                color: panel.Theme.border
             }
 
             Rectangle { // the coach's hint
@@ -67,7 +65,7 @@ Item {
                 width: parent.width
                 height: visible ? hintRow.implicitHeight + 24 : 0
                 radius: 18
-                color: Qt.rgba(panel.colors.accent.r, panel.colors.accent.g, panel.colors.accent.b, 0.12)
+                color: Qt.rgba(panel.Theme.accent.r, panel.Theme.accent.g, panel.Theme.accent.b, 0.12)
                 Row {
                     id: hintRow
                     x: 12
@@ -78,7 +76,7 @@ Item {
                         width: 36
                         height: 36
                         radius: 18
-                        color: panel.colors.surfaceRaised
+                        color: panel.Theme.surfaceRaised
                         clip: true
                         Image {
                             id: avatar
@@ -131,7 +129,7 @@ Item {
                             width: tile.width
                             height: tile.height
                             radius: 18
-                            color: panel.colors.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
+                            color: panel.Theme.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
 
                             Item {
                                 id: picture
@@ -169,7 +167,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                color: panel.colors.textPrimary
+                                color: panel.Theme.textPrimary
                                 text: tile.modelData.label
                             }
                             Rectangle { // the BETA badge, top right
@@ -181,7 +179,7 @@ Item {
                                 width: beta.implicitWidth + 8
                                 height: beta.implicitHeight + 2
                                 radius: 6
-                                color: panel.colors.warning
+                                color: panel.Theme.warning
                                 Text {
                                     id: beta
                                     anchors.centerIn: parent

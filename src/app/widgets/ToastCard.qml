@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 Item {
     id: toast
@@ -20,8 +20,7 @@ Item {
     property real layerWidth
     property real layerHeight
 
-    readonly property var colors: ThemeController.colors
-    readonly property color fg: toast.textColor.a > 0 ? toast.textColor : colors.textPrimary
+    readonly property color fg: toast.textColor.a > 0 ? toast.textColor : toast.Theme.textPrimary
     readonly property real topInset: 8
     readonly property real bottomInset: 90
 
@@ -54,9 +53,9 @@ Item {
         width: parent.width
         height: content.implicitHeight + 28
         radius: toast.radius
-        color: toast.hasBackground ? toast.background : Qt.rgba(colors.surface.r, colors.surface.g, colors.surface.b, 0.92)
+        color: toast.hasBackground ? toast.background : Qt.rgba(toast.Theme.surface.r, toast.Theme.surface.g, toast.Theme.surface.b, 0.92)
         border.width: toast.hasBackground ? 0 : 1
-        border.color: Qt.rgba(colors.divider.r, colors.divider.g, colors.divider.b, 0.6)
+        border.color: Qt.rgba(toast.Theme.divider.r, toast.Theme.divider.g, toast.Theme.divider.b, 0.6)
 
         RowLayout {
             id: content

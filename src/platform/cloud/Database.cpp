@@ -173,9 +173,7 @@ QCoro::Task<QuerySnapshot> Query::get() const
     if (!m_db) return failed<QuerySnapshot>(closed());
     detail::CompiledQuery query;
     if (std::optional<Error> e = m_db->d->compile(m_spec, &query)) return failed<QuerySnapshot>(*e);
-    QList<detail::DocPtr> docs;
-    if (std::optional<Error> e = m_db->d->run(query, &docs)) return failed<QuerySnapshot>(*e);
-    return ready(m_db->d->initialSnapshot(m_spec.collection, docs));
+    return m_db->d->get(std::move(query));
 }
 
 ListenerRegistration Query::addSnapshotListener(Listener listener) const

@@ -4,7 +4,11 @@
 #include "facility/Clock.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 #include <limits>
@@ -382,49 +386,105 @@ std::optional<Error> Engine::read(const QString &collection, const QString &id, 
     doc->id = id;
     doc->exists = rowid != 0;
     doc->bytes = bytes;
-    if (doc->exists && !decodeDocument(bytes, &doc->data))
+    if (doc->exists && !decodeDocument(bytes, &doc->data)) {
+        reportUnreadable(collection, {id});
         return Error(QStringLiteral("data-loss"), QStringLiteral("The stored document %1/%2 cannot be read").arg(collection, id));
+    }
     *out = doc;
     return std::nullopt;
+}
+
+void Engine::reportUnreadable(const QString &collection, const QStringList &ids)
+{
+    QStringList fresh;
+    for (const QString &id : ids) {
+        const QString path = collection + QLatin1Char('/') + id;
+        if (m_unreadable.contains(path)) continue;
+        m_unreadable.insert(path);
+        qWarning("The stored document %s cannot be read; it is left out of every answer", qPrintable(path));
+        fresh.append(path);
+    }
+    if (!fresh.isEmpty()) emit q->unreadableDocuments(fresh);
+}
+
+// Candidates come from the index through the equality-like conditions on
+// top-level fields; without one, through one range condition; else the
+// whole collection. Every condition is then checked on the document.
+void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range)
+{
+    for (const CompiledQuery::Condition &c : query.conditions) {
+        if (c.path.size() != 1) continue;
+        if (c.op == Op::Equal && DocumentStore::indexable(c.value)) {
+            terms->append({c.path.first(), false, {c.value}});
+        } else if (c.op == Op::ArrayContains && DocumentStore::indexable(c.value)) {
+            terms->append({c.path.first(), true, {c.value}});
+        } else if (c.op == Op::In && std::all_of(c.values.cbegin(), c.values.cend(), DocumentStore::indexable)) {
+            terms->append({c.path.first(), false, c.values});
+        } else if (isRange(c.op) && !*range && DocumentStore::indexable(c.value)) {
+            static const char *const ops[] = {"", "", "<", "<=", ">", ">="};
+            *range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
+        }
+    }
+    if (!terms->isEmpty()) range->reset();
+}
+
+bool Engine::indexSlice(const CompiledQuery &query)
+{
+    QList<DocumentStore::Term> terms;
+    std::optional<DocumentStore::Range> range;
+    plan(query, &terms, &range);
+    QStringList fields;
+    for (const DocumentStore::Term &t : std::as_const(terms)) fields.append(t.field);
+    if (range) fields.append(range->field);
+    for (const QString &field : std::as_const(fields)) {
+        const QString key = query.collection + QLatin1Char('/') + field;
+        if (m_unindexable.contains(key) || store.indexReady(query.collection, field)) continue;
+        bool complete = false;
+        if (std::optional<Error> e = store.indexSlice(query.collection, field, kIndexSliceMs, &complete)) {
+            // The query still answers, from a scan.
+            qWarning("Could not index %s: %s", qPrintable(key), qPrintable(e->message()));
+            m_unindexable.insert(key);
+            continue;
+        }
+        if (!complete) return false;
+    }
+    return true;
 }
 
 std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
 {
     out->clear();
-    // Candidates come from the index through the equality-like conditions on
-    // top-level fields; without one, through one range condition; else the
-    // whole collection. Every condition is then checked on the document.
     QList<DocumentStore::Term> terms;
     std::optional<DocumentStore::Range> range;
-    for (const CompiledQuery::Condition &c : query.conditions) {
-        if (c.path.size() != 1) continue;
-        if (c.op == Op::Equal && DocumentStore::indexable(c.value)) {
-            terms.append({c.path.first(), false, {c.value}});
-        } else if (c.op == Op::ArrayContains && DocumentStore::indexable(c.value)) {
-            terms.append({c.path.first(), true, {c.value}});
-        } else if (c.op == Op::In && std::all_of(c.values.cbegin(), c.values.cend(), DocumentStore::indexable)) {
-            terms.append({c.path.first(), false, c.values});
-        } else if (isRange(c.op) && !range && DocumentStore::indexable(c.value)) {
-            static const char *const ops[] = {"", "", "<", "<=", ">", ">="};
-            range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
-        }
-    }
-    if (!terms.isEmpty()) range.reset();
+    plan(query, &terms, &range);
+    QStringList unreadable;
     const auto row = [&](const QString &id, const QByteArray &bytes) -> std::optional<Error> {
         auto doc = std::make_shared<DocData>();
         doc->id = id;
         doc->exists = true;
         doc->bytes = bytes;
-        if (!decodeDocument(bytes, &doc->data))
-            return Error(QStringLiteral("data-loss"),
-                         QStringLiteral("The stored document %1/%2 cannot be read").arg(query.collection, id));
-        if (query.matches(*doc)) out->append(doc);
+        if (!decodeDocument(bytes, &doc->data)) unreadable.append(id);
+        else if (query.matches(*doc)) out->append(doc);
         return std::nullopt;
     };
     if (std::optional<Error> e = store.candidates(query.collection, terms, range, row)) return e;
+    if (!unreadable.isEmpty()) reportUnreadable(query.collection, unreadable);
     std::sort(out->begin(), out->end(), [&](const DocPtr &a, const DocPtr &b) { return query.compare(*a, *b) < 0; });
     if (query.limit && out->size() > *query.limit) out->resize(*query.limit);
     return std::nullopt;
+}
+
+QCoro::Task<QuerySnapshot> Engine::get(CompiledQuery query)
+{
+    const QPointer<Database> alive(q);
+    Engine *self = this;
+    while (!self->indexSlice(query)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // let the loop draw a frame
+        if (!alive) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
+    }
+    QList<DocPtr> docs;
+    if (std::optional<Error> e = self->run(query, &docs)) throw *e;
+    co_return self->initialSnapshot(query.collection, docs);
 }
 
 // ----- commits -----
@@ -536,6 +596,17 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
         doc->id = e.id;
         doc->exists = e.exists;
         if (e.exists) {
+            const QString path = e.collection + QLatin1Char('/') + e.id;
+            if (documentDepth(e.data) > kMaxDepth)
+                return fail(invalid(QStringLiteral("Document '%1' cannot be written because it nests values more than %2 levels deep")
+                                        .arg(path)
+                                        .arg(kMaxDepth)));
+            if (const qint64 size = documentSize(e.collection, e.id, e.data); size > kMaxDocumentSize) {
+                const QLocale c(QLocale::English);
+                return fail(invalid(QStringLiteral("Document '%1' cannot be written because its size (%2 bytes) exceeds the "
+                                                   "maximum allowed size of %3 bytes.")
+                                        .arg(path, c.toString(size), c.toString(kMaxDocumentSize))));
+            }
             doc->data = e.data;
             doc->bytes = encodeDocument(e.data);
         }
@@ -664,6 +735,10 @@ void Engine::startQueryListener(quint64 id)
 {
     const std::shared_ptr<QueryListener> l = m_queryListeners.value(id);
     if (!l || !l->active || l->started) return;
+    if (!indexSlice(l->query)) { // more of the index next time round the loop
+        QTimer::singleShot(0, q, [this, id] { startQueryListener(id); });
+        return;
+    }
     QList<DocPtr> docs;
     if (std::optional<Error> e = run(l->query, &docs)) {
         failQueryListener(l, *e);

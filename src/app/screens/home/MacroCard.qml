@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One macro of the selected day: what remains of its goal, a ring of what was
 // eaten, and its caption. A tap opens the macro's dialog.
@@ -18,7 +17,7 @@ AppCard {
 
     function openDialog() {
         // The figures of this moment.
-        Nav.showDialog("qrc:/screens/home/MacroDialog.qml", {
+        Nav.showDialog("qrc:/Nalvo/screens/home/MacroDialog.qml", {
             emoji: macro.emoji, title: dashboard ? dashboard.shortCaption(Tr.t(macro.captionKey)) : Tr.t(macro.captionKey),
             tint: String(macro.color),
             eaten: macro.eaten, remaining: macro.remaining, bar: macro.bar, over: macro.over
@@ -33,7 +32,6 @@ AppCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.macro.remaining + "g"
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
             color: card.tint
@@ -55,7 +53,7 @@ AppCard {
                 strokeWidth: 5
                 value: card.macro.ring
                 color: card.macro.over ? "#F44336" : card.tint
-                trackColor: card.colors.track
+                trackColor: card.Theme.track
             }
             Text {
                 anchors.centerIn: parent
@@ -67,9 +65,8 @@ AppCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t(card.macro.captionKey || "")
-            font.family: "Readex Pro"
             font.pixelSize: 10
-            color: card.colors.textSecondary
+            color: card.Theme.textSecondary
             wrapMode: Text.Wrap
             maximumLineCount: 2
         }

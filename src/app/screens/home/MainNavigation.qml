@@ -1,14 +1,12 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home of a signed-in, onboarded user: the current tab's screen over the
 // whole page, and over its lower edge the floating tab bar with the add
 // button beside it. A screen hides both through ChromeController.navHidden.
 Rectangle {
     id: main
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    color: colors.background
+    color: main.Theme.background
 
     MainNavigationState { id: navState }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The stored error of a failed analysis. The row's Retry button retries; this
 // dialog only shows the message.
@@ -9,7 +8,6 @@ Item {
     id: dialog
     property int routeId
     property string message
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 340
     implicitHeight: column.implicitHeight + 48
@@ -18,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: dialog.colors.surface
+        color: dialog.Theme.surface
     }
 
     ColumnLayout {
@@ -40,10 +38,9 @@ Item {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("meals.analysisFailedTitle")
-                font.family: "Readex Pro"
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: dialog.colors.textPrimary
+                color: dialog.Theme.textPrimary
                 wrapMode: Text.Wrap
             }
         }
@@ -51,16 +48,15 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: Tr.t("common.errorMessage")
-            font.family: "Readex Pro"
             font.pixelSize: 15
             font.weight: Font.Bold
-            color: dialog.colors.textPrimary
+            color: dialog.Theme.textPrimary
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(100, messageText.implicitHeight + 20)
             radius: 8
-            color: dialog.colors.inputFill
+            color: dialog.Theme.inputFill
             Flickable {
                 anchors.fill: parent
                 anchors.margins: 10
@@ -72,9 +68,8 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: dialog.message !== "" ? dialog.message : Tr.t("meals.unknownAnalysisError")
-                    font.family: "Readex Pro"
                     font.pixelSize: 14
-                    color: dialog.colors.textPrimary
+                    color: dialog.Theme.textPrimary
                     wrapMode: Text.Wrap
                 }
             }
@@ -82,7 +77,6 @@ Item {
         Text {
             Layout.alignment: Qt.AlignRight
             text: Tr.t("common.cancel")
-            font.family: "Readex Pro"
             font.pixelSize: 15
             font.weight: Font.DemiBold
             color: "#1E63E9"

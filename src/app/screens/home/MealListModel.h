@@ -3,6 +3,8 @@
 #include "models/MealModel.h"
 #include "utils/KeyedListModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 class MealListItemState;
 
 struct MealListRow {
@@ -15,6 +17,8 @@ struct MealListRow {
 // the meal arrives and dropped when it leaves.
 class MealListModel : public KeyedListModel<MealListRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by MealSectionsModel")
 public:
     enum Roles { MealIdRole = Qt::UserRole + 1, MealRole, RowStateRole };
 

@@ -47,7 +47,7 @@ const QStringList &OnboardingFlow::pageTypes()
 void OnboardingFlow::registerRoutes(Navigator *nav)
 {
     for (const QString &type : pageTypes())
-        nav->registerRoute(onb::routeName(type), QUrl(QStringLiteral("qrc:/screens/onboarding/%1.qml").arg(type)));
+        nav->registerRoute(onb::routeName(type), QUrl(QStringLiteral("qrc:/Nalvo/screens/onboarding/%1.qml").arg(type)));
 }
 
 int OnboardingFlow::onbTo(const QString &type, const QVariantMap &props)
@@ -188,7 +188,12 @@ double OnboardingFlow::roundSpeed(double value) const { return onb::roundSpeed(v
 
 QString OnboardingFlow::speedVerdict(bool losing, double speed) const { return onb::speedVerdict(losing, speed); }
 
-QList<int> OnboardingFlow::birthYears() const { return onb::birthYears(Clock::today().year()); }
+QVariantList OnboardingFlow::birthYears() const
+{
+    QVariantList years;
+    for (int y : onb::birthYears(Clock::today().year())) years.append(y);
+    return years;
+}
 
 bool OnboardingFlow::isEnglish() const
 {

@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE int rulerWeight(double offset) const; // -1 beyond the ends
     Q_INVOKABLE double roundSpeed(double value) const;
     Q_INVOKABLE QString speedVerdict(bool losing, double speed) const;
-    Q_INVOKABLE QList<int> birthYears() const;
+    Q_INVOKABLE QVariantList birthYears() const;
     Q_INVOKABLE bool isEnglish() const;
 
 private:

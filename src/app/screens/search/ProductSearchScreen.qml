@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Stands in for this road's screen until it is built: its title and the
 // meal type it was opened for.

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // A soft shadow around a rounded shape, drawn as widening translucent rings
 // (the same on every renderer). Fill the shape's item with it and put it
@@ -17,30 +18,40 @@ Item {
 
     component Rings: Item {
         id: rings
-        property Item owner
+        // The shape's look (an inline component cannot see the ids around it).
+        property Item shape
+        property color shadowColor
+        property real step
+        property int count
+        property real cornerRadius
+        property real offsetY
         // Where this copy of the rings sits relative to the shape.
         property real originX: 0
         property real originY: 0
         Repeater {
-            model: rings.owner ? rings.owner.rings : 0
+            model: rings.shape ? rings.count : 0
             Rectangle {
                 required property int index
-                readonly property Item s: rings.owner
-                readonly property real grow: s.step * (index + 1)
+                readonly property real grow: rings.step * (index + 1)
                 x: -rings.originX - grow
-                y: -rings.originY - grow + s.offsetY
-                width: s.width + 2 * grow
-                height: s.height + 2 * grow
-                radius: s.radius + grow
+                y: -rings.originY - grow + rings.offsetY
+                width: rings.shape.width + 2 * grow
+                height: rings.shape.height + 2 * grow
+                radius: rings.cornerRadius + grow
                 color: "transparent"
-                border.width: s.step
+                border.width: rings.step
                 // Strongest next to the shape, fading outwards.
-                border.color: Qt.rgba(s.color.r, s.color.g, s.color.b, s.color.a * (1 - index / s.rings))
+                border.color: Qt.rgba(rings.shadowColor.r, rings.shadowColor.g, rings.shadowColor.b,
+                                      rings.shadowColor.a * (1 - index / rings.count))
             }
         }
     }
 
-    Rings { owner: shadow; visible: !shadow.outsideOnly }
+    Rings {
+        visible: !shadow.outsideOnly
+        shape: shadow; shadowColor: shadow.color; step: shadow.step; count: shadow.rings
+        cornerRadius: shadow.radius; offsetY: shadow.offsetY
+    }
 
     // Outside only: the rings seen through four clips around the shape.
     Item {
@@ -50,25 +61,37 @@ Item {
             clip: true
             x: -shadow.reach; y: -shadow.reach
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Rings { owner: shadow; originX: -shadow.reach; originY: -shadow.reach }
+            Rings {
+                shape: shadow; shadowColor: shadow.color; step: shadow.step; count: shadow.rings
+                cornerRadius: shadow.radius; offsetY: shadow.offsetY; originX: -shadow.reach; originY: -shadow.reach
+            }
         }
         Item { // below
             clip: true
             x: -shadow.reach; y: shadow.height
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Rings { owner: shadow; originX: -shadow.reach; originY: shadow.height }
+            Rings {
+                shape: shadow; shadowColor: shadow.color; step: shadow.step; count: shadow.rings
+                cornerRadius: shadow.radius; offsetY: shadow.offsetY; originX: -shadow.reach; originY: shadow.height
+            }
         }
         Item { // start side
             clip: true
             x: -shadow.reach; y: 0
             width: shadow.reach; height: shadow.height
-            Rings { owner: shadow; originX: -shadow.reach; originY: 0 }
+            Rings {
+                shape: shadow; shadowColor: shadow.color; step: shadow.step; count: shadow.rings
+                cornerRadius: shadow.radius; offsetY: shadow.offsetY; originX: -shadow.reach; originY: 0
+            }
         }
         Item { // end side
             clip: true
             x: shadow.width; y: 0
             width: shadow.reach; height: shadow.height
-            Rings { owner: shadow; originX: shadow.width; originY: 0 }
+            Rings {
+                shape: shadow; shadowColor: shadow.color; step: shadow.step; count: shadow.rings
+                cornerRadius: shadow.radius; offsetY: shadow.offsetY; originX: shadow.width; originY: 0
+            }
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // The rounded icon tile at the start of a settings row.
 Rectangle {

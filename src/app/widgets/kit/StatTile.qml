@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A statistic on a card: emoji, value and label, aligned to the start edge.
 AppCard {
@@ -27,7 +27,7 @@ AppCard {
             width: parent.width
             kind: Kit.Stat
             text: tile.value
-            color: tile.valueColor.a > 0 ? tile.valueColor : tile.colors.textPrimary
+            color: tile.valueColor.a > 0 ? tile.valueColor : tile.Theme.textPrimary
             maximumLineCount: 1
             elide: Text.ElideRight
         }

@@ -1,0 +1,38 @@
+#include "Preview.h"
+
+#include "facility/Navigator.h"
+
+#include <QUrl>
+
+void qml_register_types_NalvoPreview();
+
+void Preview::install()
+{
+    qml_register_types_NalvoPreview();
+    auto *nav = Navigator::instance();
+    const auto route = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/NalvoPreview/") + QLatin1String(file)));
+    };
+    // The UI kit's gallery.
+    route("kit-gallery", "kit/KitGallery.qml");
+    route("kit-gallery-inputs", "kit/KitGalleryInputs.qml");
+    route("kit-gallery-rows", "kit/KitGalleryRows.qml");
+    route("kit-gallery-stats", "kit/KitGalleryStats.qml");
+    route("kit-gallery-media", "kit/KitGalleryMedia.qml");
+    route("kit-gallery-light", "kit/KitGalleryLight.qml");
+    route("kit-sheet", "kit/KitSheetDemo.qml");
+    // Meal input roads.
+    route("input-meal-type", "inputs/MealTypeDialogPreview.qml");
+    route("input-describe", "inputs/DescribeMealSheetPreview.qml");
+    route("input-manual-error", "inputs/ManualEntrySheetPreview.qml");
+    route("input-quick-panel", "inputs/QuickActionPanelPreview.qml");
+    route("input-weight", "inputs/WeightRecordBottomSheetPreview.qml");
+    // Home dashboard.
+    route("home-macro-dialog", "home/HomeMacroDialogPreview.qml");
+    route("home-row-swiped", "home/HomeRowSwipedPreview.qml");
+    route("home-meals", "home/HomeMealsPreview.qml");
+    route("home-add-sheet", "home/HomeAddSheetPreview.qml");
+    route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
+    route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
+    route("home-review", "home/HomeReviewPreview.qml");
+}
