@@ -15,7 +15,7 @@ Rectangle {
     Image {
         id: picture
         anchors.fill: parent
-        source: avatar.assistant ? "qrc:/" + avatar.assistant.avatarAsset : ""
+        source: avatar.assistant ? Onb.asset(avatar.assistant.avatarAsset) : ""
         fillMode: Image.PreserveAspectCrop
         visible: status === Image.Ready
     }

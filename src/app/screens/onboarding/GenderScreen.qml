@@ -26,6 +26,7 @@ OnbScaffold {
                 delay: index * 70
                 OnbChoiceTile {
                     id: tile
+                    objectName: modelData.key
                     label: Tr.t(modelData.key)
                     emoji: modelData.emoji
                     selected: page.choice === modelData.key

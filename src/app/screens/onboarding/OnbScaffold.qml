@@ -106,6 +106,7 @@ LightOnlyScaffold {
 
     OnbPrimaryButton {
         id: button
+        objectName: "onbButton"
         visible: page.buttonLabel !== ""
         x: 20
         width: page.width - 40

@@ -10,6 +10,7 @@
 #include "translations/AppTranslations.h"
 
 #include "utils/Console.h"
+#include <QFile>
 #include <QQmlEngine>
 
 OnboardingFlow *OnboardingFlow::instance()
@@ -199,4 +200,10 @@ bool OnboardingFlow::isEnglish() const
 {
     const auto locale = AppTranslations::currentLocale();
     return locale && locale->language() == QLocale::English;
+}
+
+QUrl OnboardingFlow::asset(const QString &path) const
+{
+    const QString resource = QStringLiteral(":/") + path;
+    return QFile::exists(resource) ? QUrl(QStringLiteral("qrc") + resource) : QUrl();
 }

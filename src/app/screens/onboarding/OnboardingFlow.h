@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -58,6 +59,9 @@ public:
     Q_INVOKABLE QString speedVerdict(bool losing, double speed) const;
     Q_INVOKABLE QVariantList birthYears() const;
     Q_INVOKABLE bool isEnglish() const;
+    // An app picture ("pics/…") as a URL; empty when the package has none,
+    // so that views show their fallback without a load error.
+    Q_INVOKABLE QUrl asset(const QString &path) const;
 
 private:
     using QObject::QObject;

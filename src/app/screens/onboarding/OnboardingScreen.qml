@@ -8,9 +8,9 @@ LightOnlyScaffold {
     property int startPage: 0 // screenshots open a later page
     readonly property var pages: [
         { title: "", desc: "onboarding.intro1_desc", picture: "", fallback: "", height: 0 },
-        { title: "onboarding.intro2_title", desc: "onboarding.intro2_desc", picture: "qrc:/pics/intro_pics/intro2.png", fallback: "📸", height: 220 },
-        { title: "onboarding.intro3_title", desc: "onboarding.intro3_desc", picture: "qrc:/pics/intro_pics/intro3.png", fallback: "🧑‍🏫", height: 180 },
-        { title: "onboarding.intro4_title", desc: "onboarding.intro4_desc", picture: "qrc:/pics/intro_pics/intro4.png", fallback: "🏋️", height: 180 }
+        { title: "onboarding.intro2_title", desc: "onboarding.intro2_desc", picture: "pics/intro_pics/intro2.png", fallback: "📸", height: 220 },
+        { title: "onboarding.intro3_title", desc: "onboarding.intro3_desc", picture: "pics/intro_pics/intro3.png", fallback: "🧑‍🏫", height: 180 },
+        { title: "onboarding.intro4_title", desc: "onboarding.intro4_desc", picture: "pics/intro_pics/intro4.png", fallback: "🏋️", height: 180 }
     ]
 
     Text {
@@ -113,7 +113,7 @@ LightOnlyScaffold {
                     Image {
                         id: picture
                         anchors.fill: parent
-                        source: slide.page.picture
+                        source: slide.page.picture ? Onb.asset(slide.page.picture) : ""
                         fillMode: Image.PreserveAspectFit
                         visible: status === Image.Ready
                     }

@@ -63,7 +63,7 @@ LightOnlyScaffold {
                                     id: laurel
                                     visible: modelData !== "" && status === Image.Ready
                                     anchors.fill: parent
-                                    source: modelData !== "" ? "qrc:/pics/" + modelData + ".png" : ""
+                                    source: modelData !== "" ? Onb.asset("pics/" + modelData + ".png") : ""
                                     fillMode: Image.PreserveAspectFit
                                 }
                                 Text {
@@ -108,9 +108,9 @@ LightOnlyScaffold {
                         clip: true
                         Image {
                             anchors.fill: parent
-                            source: "qrc:/" + modelData
+                            source: Onb.asset(modelData)
                             fillMode: Image.PreserveAspectCrop
-                            onStatusChanged: if (status === Image.Error) console.log("Error loading image: " + modelData + ", not found")
+                            Component.onCompleted: if (String(source) === "") console.log("Error loading image: " + modelData + ", not in the package")
                         }
                     }
                 }
