@@ -71,6 +71,14 @@ void OnboardingFlow::report(const QString &step, const QVariant &value)
     AnalyticsService().logOnboardingStep(step, value);
 }
 
+void OnboardingFlow::saveAndOpen(const QString &field, const QVariant &value, const QString &next,
+                                 const QVariantMap &props)
+{
+    report(field, value);
+    write(field, value);
+    onbTo(next, props);
+}
+
 void OnboardingFlow::saveGender(const QString &key)
 {
     print(QStringLiteral("[onb] gender CTA tapped — selected=") + key);
@@ -89,16 +97,12 @@ void OnboardingFlow::saveGender(const QString &key)
 
 void OnboardingFlow::saveActivityLevel(const QString &value)
 {
-    report(QStringLiteral("activityLevel"), value);
-    write(QStringLiteral("activityLevel"), value);
-    onbTo(QStringLiteral("TrackingExperienceScreen"));
+    saveAndOpen(QStringLiteral("activityLevel"), value, QStringLiteral("TrackingExperienceScreen"));
 }
 
 void OnboardingFlow::saveTrackingExperience(const QString &shownText)
 {
-    report(QStringLiteral("trackingExperience"), shownText);
-    write(QStringLiteral("trackingExperience"), shownText);
-    onbTo(QStringLiteral("ResultsScreen"));
+    saveAndOpen(QStringLiteral("trackingExperience"), shownText, QStringLiteral("ResultsScreen"));
 }
 
 void OnboardingFlow::saveHeightWeight(int heightCm, int weightKg)
@@ -124,32 +128,24 @@ void OnboardingFlow::saveBirthDate(int year, int month, int day, int enteredWeig
 
 void OnboardingFlow::saveTargetWeight(int currentWeightKg, int targetWeightKg)
 {
-    report(QStringLiteral("targetWeight"), targetWeightKg);
-    write(QStringLiteral("targetWeight"), qint64(targetWeightKg));
-    onbTo(QStringLiteral("WeightChangeScreen"),
-          {{QStringLiteral("currentWeight"), currentWeightKg}, {QStringLiteral("targetWeight"), targetWeightKg}});
+    saveAndOpen(QStringLiteral("targetWeight"), qint64(targetWeightKg), QStringLiteral("WeightChangeScreen"),
+                {{QStringLiteral("currentWeight"), currentWeightKg}, {QStringLiteral("targetWeight"), targetWeightKg}});
 }
 
 void OnboardingFlow::saveWeeklyChange(int currentWeightKg, int targetWeightKg, double speed)
 {
     const double change = onb::weeklyChange(onb::isLosing(currentWeightKg, targetWeightKg), onb::roundSpeed(speed));
-    report(QStringLiteral("weightChangePerWeek"), change);
-    write(QStringLiteral("weightChangePerWeek"), change);
-    onbTo(QStringLiteral("ComparisonScreen"));
+    saveAndOpen(QStringLiteral("weightChangePerWeek"), change, QStringLiteral("ComparisonScreen"));
 }
 
 void OnboardingFlow::saveDiet(const QString &value)
 {
-    report(QStringLiteral("dietPreference"), value);
-    write(QStringLiteral("dietPreference"), value);
-    onbTo(QStringLiteral("GoalsSelectionScreen"));
+    saveAndOpen(QStringLiteral("dietPreference"), value, QStringLiteral("GoalsSelectionScreen"));
 }
 
 void OnboardingFlow::saveGoal(const QString &value)
 {
-    report(QStringLiteral("goal"), value);
-    write(QStringLiteral("goal"), value);
-    onbTo(QStringLiteral("WeightTransitionScreen"), {{QStringLiteral("goal"), value}});
+    saveAndOpen(QStringLiteral("goal"), value, QStringLiteral("WeightTransitionScreen"), {{QStringLiteral("goal"), value}});
 }
 
 void OnboardingFlow::leaveGoalPage()

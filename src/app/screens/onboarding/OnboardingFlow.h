@@ -67,4 +67,6 @@ private:
     using QObject::QObject;
     void write(const QString &field, const QVariant &value);
     void report(const QString &step, const QVariant &value);
+    // The save rule of a one-answer page: report, start the write, move on.
+    void saveAndOpen(const QString &field, const QVariant &value, const QString &next, const QVariantMap &props = {});
 };
