@@ -74,6 +74,7 @@ OnbScaffold {
                         anchors.margins: 14
                         spacing: 6
                         Rectangle {
+                            anchors.left: parent.left
                             visible: modelData.calories !== undefined
                             width: kcal.implicitWidth + 20
                             height: kcal.implicitHeight + 8

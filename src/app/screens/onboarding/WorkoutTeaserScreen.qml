@@ -27,6 +27,7 @@ OnbScaffold {
     buttonEnabled: !teaser.loading
     buttonAction: function () { Onb.onbTo("RecipeShowcaseScreen") }
 
+    Item { width: 1; height: 16 }
     // Building: three messages, 850 ms apart.
     Item {
         id: building
