@@ -30,6 +30,7 @@ Item {
         width: sheet.width - 40
         spacing: 18
         CircleIconButton {
+            anchors.left: parent.left
             icon: "back"
             tapAction: function () { Nav.close(sheet.routeId) }
         }
@@ -42,6 +43,7 @@ Item {
             color: sheet.Theme.textPrimary
         }
         Row {
+            anchors.left: parent.left
             spacing: 12
             Rectangle {
                 width: 48
@@ -104,10 +106,20 @@ Item {
         Row {
             width: parent.width
             spacing: 10
-            PrimaryButton {
+            PressableScale {
+                id: cancel
                 width: (parent.width - 10) / 2
-                label: Tr.t("common.cancel")
-                pressAction: function () { Nav.close(sheet.routeId) }
+                height: 54
+                tapAction: function () { Nav.close(sheet.routeId) }
+                Rectangle {
+                    width: cancel.width
+                    height: cancel.height
+                    radius: 16
+                    color: sheet.Theme.surfaceRaised
+                    border.width: 1
+                    border.color: sheet.Theme.border
+                    Text { anchors.centerIn: parent; text: Tr.t("common.cancel"); color: sheet.Theme.textPrimary; font.pixelSize: 16; font.weight: Font.Bold }
+                }
             }
             PressableScale {
                 id: done
