@@ -419,7 +419,8 @@ void UserController::listenToFriendsChanges()
 
 QCoro::Task<void> UserController::updateField(QString field, QVariant value)
 {
-    co_await updateFieldReporting(std::move(field), std::move(value));
+    auto write = updateFieldReporting(std::move(field), std::move(value));
+    co_await write;
 }
 
 QCoro::Task<bool> UserController::updateFieldReporting(QString field, QVariant value)

@@ -86,7 +86,8 @@ void OnboardingFlow::saveGender(const QString &key)
     if (auto *user = Registry::find<UserController>()) {
         [](UserController *user, QString value) -> QCoro::Task<void> {
             QPointer<UserController> guard(user);
-            co_await user->updateField(QStringLiteral("gender"), value);
+            auto write = user->updateField(QStringLiteral("gender"), value);
+            co_await write;
             if (guard && guard->errorMessage().isEmpty()) print("[onb] gender updateField OK");
         }(user, onb::genderValue(key));
     }
