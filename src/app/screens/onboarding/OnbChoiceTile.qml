@@ -18,6 +18,15 @@ PressableScale {
         if (tile.action) tile.action()
     }
 
+    KitShadow {
+        visible: tile.selected
+        width: tile.width
+        height: tile.height
+        radius: 16
+        blur: 18
+        offsetY: 8
+        color: Qt.rgba(tile.Theme.accent.r, tile.Theme.accent.g, tile.Theme.accent.b, 0.18)
+    }
     Rectangle {
         width: tile.width
         height: tile.height

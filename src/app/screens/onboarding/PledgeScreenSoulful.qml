@@ -80,10 +80,20 @@ LightOnlyScaffold {
         spacing: 16
         opacity: page.shown >= 3 ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutQuad } }
-        Rectangle {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 110
             height: 110
+            KitShadow {
+                visible: !pledge.pledging
+                anchors.fill: parent
+                radius: 55
+                blur: 24
+                offsetY: 10
+                color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.35)
+            }
+        Rectangle {
+            anchors.fill: parent
             radius: 55
             color: pledge.pledging ? page.Theme.surfaceRaised : page.Theme.accent
             gradient: pledge.pledging ? null : circleGradient
@@ -113,6 +123,7 @@ LightOnlyScaffold {
                 enabled: !pledge.pledging
                 onClicked: pledge.confirmPledge()
             }
+        }
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
