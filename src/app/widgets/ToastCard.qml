@@ -11,6 +11,7 @@ Item {
     required property color background
     required property bool hasBackground
     required property color textColor
+    required property bool themeText
     required property string icon
     required property string buttonText
     required property bool atBottom
@@ -20,7 +21,7 @@ Item {
     property real layerWidth
     property real layerHeight
 
-    readonly property color fg: toast.textColor.a > 0 ? toast.textColor : toast.Theme.textPrimary
+    readonly property color fg: toast.themeText ? toast.Theme.textPrimary : toast.textColor
     readonly property real topInset: 8
     readonly property real bottomInset: 90
 
