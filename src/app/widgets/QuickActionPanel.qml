@@ -84,11 +84,11 @@ Item {
                             source: panel.state && panel.state.coachAvatar !== "" ? "qrc:/" + panel.state.coachAvatar : ""
                             fillMode: Image.PreserveAspectCrop
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: avatar.status !== Image.Ready
-                            text: "✨"
-                            font.pixelSize: 20
+                            emoji: "✨"
+                            size: 20
                         }
                     }
                     Column {
@@ -149,11 +149,11 @@ Item {
                                         fillMode: Image.PreserveAspectCrop
                                     }
                                 }
-                                Text {
+                                KitEmoji {
                                     anchors.centerIn: parent
                                     visible: tile.modelData.imageAsset === "" || image.status !== Image.Ready
-                                    text: tile.modelData.emoji
-                                    font.pixelSize: 24
+                                    emoji: tile.modelData.emoji
+                                    size: 24
                                 }
                             }
                             AppText {

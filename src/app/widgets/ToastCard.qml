@@ -68,11 +68,10 @@ Item {
             anchors.topMargin: 14
             spacing: 0
 
-            Text {
+            KitEmoji {
                 visible: toast.icon !== ""
-                text: toast.icon
-                color: toast.fg
-                font.pixelSize: 20
+                emoji: toast.icon
+                size: 20
                 Layout.alignment: Qt.AlignTop
                 Layout.rightMargin: 12
             }

@@ -84,12 +84,11 @@ Item {
                             source: item.modelData.avatar || ""
                             visible: ready
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: !avatar.ready
-                            text: item.modelData.emoji
-                            font.family: "Noto Color Emoji"
-                            font.pixelSize: 22
+                            emoji: item.modelData.emoji
+                            size: 22
                         }
                     }
                     Text {
