@@ -36,13 +36,11 @@ Item {
             offsetY: 8
             color: Qt.rgba(0, 0, 0, panel.Theme.dark ? 0.35 : 0.12)
         }
-        Rectangle {
+        KitFrostedFill {
             anchors.fill: parent
             radius: 28
             // Frosted glass: translucent, darker in the dark theme.
-            color: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
-            border.width: 1
-            border.color: panel.Theme.glassBorder
+            fill: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
         }
 
         Column {

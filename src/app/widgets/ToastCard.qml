@@ -54,9 +54,15 @@ Item {
         width: parent.width
         height: content.implicitHeight + 28
         radius: toast.radius
-        color: toast.hasBackground ? toast.background : Qt.rgba(toast.Theme.surface.r, toast.Theme.surface.g, toast.Theme.surface.b, 0.92)
-        border.width: toast.hasBackground ? 0 : 1
-        border.color: Qt.rgba(toast.Theme.divider.r, toast.Theme.divider.g, toast.Theme.divider.b, 0.6)
+        color: toast.hasBackground ? toast.background : "transparent"
+
+        KitFrostedFill {
+            anchors.fill: parent
+            visible: !toast.hasBackground
+            radius: toast.radius
+            fill: Qt.rgba(toast.Theme.surface.r, toast.Theme.surface.g, toast.Theme.surface.b, 0.92)
+            borderColor: Qt.rgba(toast.Theme.divider.r, toast.Theme.divider.g, toast.Theme.divider.b, 0.6)
+        }
 
         RowLayout {
             id: content
