@@ -48,6 +48,7 @@
 #include "widgets/MealImageProvider.h"
 #include "widgets/kit/KitShadowImages.h"
 #include "screens/home/MainNavigationState.h"
+#include "screens/onboarding/OnboardingFlow.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
 
@@ -112,6 +113,13 @@ void AppRuntime::registerLateControllers()
 void AppRuntime::initPushService()
 {
     PushService::initialize(Config::value(QStringLiteral("push_app_id"), QString::fromLatin1(kDefaultPushAppId)));
+    // The stand-in's system prompt: the person's answer is the permission.
+    PushService::setPrompt([]() -> QCoro::Task<bool> {
+        auto prompt = Navigator::instance()->openForResult(
+            Navigator::Dialog, QStringLiteral("qrc:/Nalvo/widgets/PushPermissionPrompt.qml"), {}, false);
+        const QVariant answer = co_await prompt;
+        co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    });
 }
 
 bool AppRuntime::initCloud(QString *error)
@@ -305,6 +313,7 @@ void AppRuntime::registerRoutes()
 {
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
+    OnboardingFlow::registerRoutes(nav);
     // Meal input roads.
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));

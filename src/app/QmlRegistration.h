@@ -6,7 +6,9 @@
 // Types that QML creates itself declare QML_ELEMENT in their own headers.
 
 #include "NelvoAppState.h"
+#include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
+#include "controllers/DietPlanController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
@@ -88,6 +90,27 @@ struct UserControllerForeign {
     QML_SINGLETON
 public:
     static UserController *create(QQmlEngine *, QJSEngine *) { return QmlRegistration::fromRegistry<UserController>(); }
+};
+
+struct DietPlanControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(DietPlanController)
+    QML_NAMED_ELEMENT(DietPlanController)
+    QML_SINGLETON
+public:
+    static DietPlanController *create(QQmlEngine *, QJSEngine *) { return QmlRegistration::fromRegistry<DietPlanController>(); }
+};
+
+struct AssistantControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(AssistantController)
+    QML_NAMED_ELEMENT(AssistantController)
+    QML_SINGLETON
+public:
+    static AssistantController *create(QQmlEngine *, QJSEngine *)
+    {
+        return QmlRegistration::fromRegistry<AssistantController>();
+    }
 };
 
 struct MealsControllerForeign {

@@ -124,10 +124,10 @@ Item {
                                 color: cell.selected ? Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.22) : sheet.Theme.surface
                                 border.width: cell.selected ? 2 : 1
                                 border.color: cell.selected ? sheet.Theme.accent : sheet.Theme.border
-                                Text {
+                                KitEmoji {
                                     anchors.centerIn: parent
-                                    text: cell.modelData
-                                    font.pixelSize: 22
+                                    emoji: cell.modelData
+                                    size: 22
                                 }
                                 MouseArea {
                                     anchors.fill: parent

@@ -71,11 +71,10 @@ Item {
     Component {
         id: defaultError
         Item {
-            Text {
+            KitEmoji {
                 anchors.centerIn: parent
-                text: "🍽️"
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 24
+                emoji: "🍽️"
+                size: 24
             }
         }
     }

@@ -64,10 +64,10 @@ Item {
                         Column {
                             anchors.centerIn: parent
                             spacing: 8
-                            Text {
+                            KitEmoji {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: tile.modelData.emoji
-                                font.pixelSize: 40
+                                emoji: tile.modelData.emoji
+                                size: 40
                             }
                             AppText {
                                 anchors.horizontalCenter: parent.horizontalCenter

@@ -36,13 +36,11 @@ Item {
             offsetY: 8
             color: Qt.rgba(0, 0, 0, panel.Theme.dark ? 0.35 : 0.12)
         }
-        Rectangle {
+        KitFrostedFill {
             anchors.fill: parent
             radius: 28
             // Frosted glass: translucent, darker in the dark theme.
-            color: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
-            border.width: 1
-            border.color: panel.Theme.glassBorder
+            fill: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
         }
 
         Column {
@@ -84,11 +82,11 @@ Item {
                             source: panel.state && panel.state.coachAvatar !== "" ? "qrc:/" + panel.state.coachAvatar : ""
                             fillMode: Image.PreserveAspectCrop
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: avatar.status !== Image.Ready
-                            text: "✨"
-                            font.pixelSize: 20
+                            emoji: "✨"
+                            size: 20
                         }
                     }
                     Column {
@@ -149,11 +147,11 @@ Item {
                                         fillMode: Image.PreserveAspectCrop
                                     }
                                 }
-                                Text {
+                                KitEmoji {
                                     anchors.centerIn: parent
                                     visible: tile.modelData.imageAsset === "" || image.status !== Image.Ready
-                                    text: tile.modelData.emoji
-                                    font.pixelSize: 24
+                                    emoji: tile.modelData.emoji
+                                    size: 24
                                 }
                             }
                             AppText {

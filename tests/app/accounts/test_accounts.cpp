@@ -231,7 +231,7 @@ private slots:
         QTRY_VERIFY(auth->errorMessage().isEmpty());
         toast = currentToast();
         QVERIFY(toast.value("message").toString().startsWith(message.section(':', 0, 0)));
-        QCOMPARE(toast.value("background").value<QColor>(), QColor(0xEF4444));
+        QCOMPARE(toast.value("background").value<QColor>(), QColor(0xF44336));
         QCOMPARE(toast.value("text").value<QColor>(), QColor(Qt::white));
     }
 

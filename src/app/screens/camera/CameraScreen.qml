@@ -13,12 +13,12 @@ NalvoPageScaffold {
         width: parent.width
         spacing: 12
         topPadding: 48
-        Text {
+        KitEmoji {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.mealType !== ""
-            text: page.mealType === "breakfast" ? "\u2600\uFE0F" : page.mealType === "lunch" ? "🍽️"
+            emoji: page.mealType === "breakfast" ? "\u2600\uFE0F" : page.mealType === "lunch" ? "🍽️"
                 : page.mealType === "dinner" ? "🍱" : "🍪"
-            font.pixelSize: 56
+            size: 56
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter

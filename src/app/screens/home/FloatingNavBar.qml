@@ -23,22 +23,14 @@ Item {
         outsideOnly: true
         color: Qt.rgba(0, 0, 0, bar.dark ? 0.30 : 0.08)
     }
-    Loader {
+    KitFrostedFill {
         anchors.fill: parent
-        active: bar.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
-        sourceComponent: KitBackdropBlur {
-            backdrop: bar.backdrop
-            panel: bar
-            radius: 16
-            sigma: 20
-        }
-    }
-    Rectangle {
-        anchors.fill: parent
+        backdrop: bar.backdrop
+        panel: bar
         radius: 16
-        color: Qt.rgba(bar.Theme.surface.r, bar.Theme.surface.g, bar.Theme.surface.b, bar.dark ? 0.60 : 0.72)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, bar.dark ? 0.12 : 0.55)
+        sigma: 20
+        fill: Qt.rgba(bar.Theme.surface.r, bar.Theme.surface.g, bar.Theme.surface.b, bar.dark ? 0.60 : 0.72)
+        borderColor: Qt.rgba(1, 1, 1, bar.dark ? 0.12 : 0.55)
     }
 
     Rectangle {
@@ -84,12 +76,11 @@ Item {
                             source: item.modelData.avatar || ""
                             visible: ready
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: !avatar.ready
-                            text: item.modelData.emoji
-                            font.family: "Noto Color Emoji"
-                            font.pixelSize: 22
+                            emoji: item.modelData.emoji
+                            size: 22
                         }
                     }
                     Text {

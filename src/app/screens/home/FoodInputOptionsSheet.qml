@@ -52,11 +52,10 @@ Item {
                             radius: 12
                             color: sheet.Theme.inputFill
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
-                            text: tile.modelData.emoji
-                            font.pixelSize: 24
-                            color: sheet.Theme.textPrimary
+                            emoji: tile.modelData.emoji
+                            size: 24
                         }
                         // Sticks out over the box's top right corner in either direction.
                         Rectangle {
@@ -65,8 +64,8 @@ Item {
                             y: -6
                             LayoutMirroring.enabled: false
                             width: beta.implicitWidth + 8
-                            height: 14
-                            radius: 7
+                            height: beta.implicitHeight + 2
+                            radius: height / 2
                             color: "#FFF8E1"
                             border.width: 1
                             border.color: "#FFB300"
@@ -74,7 +73,8 @@ Item {
                                 id: beta
                                 anchors.centerIn: parent
                                 text: Tr.t("common.beta")
-                                font.pixelSize: 8
+                                // Arabic letters need a size of their own to stay legible.
+                                font.pixelSize: LanguageController.isRTL ? 11 : 8
                                 color: "#8D6E00"
                             }
                         }

@@ -59,10 +59,10 @@ Rectangle {
                         anchors.centerIn: parent
                         width: parent.width - 8
                         spacing: 1
-                        Text {
+                        KitEmoji {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: slot.modelData.emoji
-                            font.pixelSize: slot.isSelected ? 22 : 20
+                            emoji: slot.modelData.emoji
+                            size: slot.isSelected ? 22 : 20
                         }
                         Text {
                             width: parent.width

@@ -13,6 +13,7 @@ AppCard {
     width: 100
     height: 150
     padding: 8
+    horizontalPadding: 4
     tapAction: () => openDialog()
 
     function openDialog() {
@@ -55,20 +56,23 @@ AppCard {
                 color: card.macro.over ? "#F44336" : card.tint
                 trackColor: card.Theme.track
             }
-            Text {
+            KitEmoji {
                 anchors.centerIn: parent
-                text: card.macro.emoji || ""
-                font.pixelSize: 16
+                emoji: card.macro.emoji || ""
+                size: 16
             }
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t(card.macro.captionKey || "")
+            // One line on every card, so the three figures stay level: a
+            // long caption shrinks a little rather than wrap.
             font.pixelSize: 10
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            elide: Text.ElideRight
             color: card.Theme.textSecondary
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
         }
     }
 }

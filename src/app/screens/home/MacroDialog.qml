@@ -42,9 +42,9 @@ Item {
 
         RowLayout {
             spacing: 10
-            Text {
-                text: dialog.emoji
-                font.pixelSize: 24
+            KitEmoji {
+                emoji: dialog.emoji
+                size: 24
             }
             Text {
                 Layout.fillWidth: true

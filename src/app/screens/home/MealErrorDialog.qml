@@ -28,11 +28,12 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
-                Layout.alignment: Qt.AlignVCenter
-                text: "⚠"
-                color: "#EF5350"
-                font.pixelSize: 24
+            // At the top: a centred item follows the row's first height,
+            // measured while the title still wraps word by word.
+            KitEmoji {
+                Layout.alignment: Qt.AlignTop
+                emoji: "⚠"
+                size: 24
             }
             Text {
                 Layout.fillWidth: true

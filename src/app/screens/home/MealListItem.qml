@@ -47,11 +47,10 @@ Item {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            Text {
+            KitEmoji {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "🗑"
-                color: "white"
-                font.pixelSize: 18
+                emoji: "🗑"
+                size: 18
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -143,6 +142,8 @@ Item {
             readonly property color base: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
             readonly property color shine: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
             Row {
+                // As wide as the row, so that it starts at the right in right-to-left.
+                width: body.width
                 spacing: 8
                 KitSpinner {
                     width: 12
@@ -200,11 +201,10 @@ Item {
                     Layout.preferredHeight: 50
                     radius: 8
                     color: "#FFCDD2"
-                    Text {
+                    KitEmoji {
                         anchors.centerIn: parent
-                        text: "⚠"
-                        color: "#EF5350"
-                        font.pixelSize: 30
+                        emoji: "⚠"
+                        size: 30
                     }
                 }
                 ColumnLayout {
@@ -266,10 +266,10 @@ Item {
                         anchors.fill: parent
                         radius: 8
                         color: rowView.Theme.inputFill
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
-                            text: rowView.rowState.emoji
-                            font.pixelSize: 24
+                            emoji: rowView.rowState.emoji
+                            size: 24
                         }
                     }
                     Loader {
@@ -285,7 +285,7 @@ Item {
                                 imageWidth: 50
                                 imageHeight: 50
                                 placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.Theme.textSecondary } } }
-                                errorView: Component { Item { Text { anchors.centerIn: parent; text: "🍽️"; font.pixelSize: 24 } } }
+                                errorView: Component { Item { KitEmoji { anchors.centerIn: parent; emoji: "🍽️"; size: 24 } } }
                             }
                         }
                     }
@@ -335,10 +335,10 @@ Item {
             id: chipRow
             anchors.centerIn: parent
             spacing: 4
-            Text {
+            KitEmoji {
                 anchors.verticalCenter: parent.verticalCenter
-                text: chip.emoji
-                font.pixelSize: 14
+                emoji: chip.emoji
+                size: 14
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter

@@ -43,9 +43,9 @@ Item {
             id: headerRow
             width: parent.width
             spacing: 10
-            Text {
-                text: view.emoji
-                font.pixelSize: 24
+            KitEmoji {
+                emoji: view.emoji
+                size: 24
             }
             ColumnLayout {
                 Layout.fillWidth: true

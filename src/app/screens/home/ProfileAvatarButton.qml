@@ -20,11 +20,10 @@ Item {
         anchors.fill: parent
         radius: 20
         color: button.Theme.surface
-        Text {
+        KitEmoji {
             anchors.centerIn: parent
-            text: avatar.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 20
+            emoji: avatar.emoji
+            size: 20
         }
     }
     Rectangle {

@@ -30,6 +30,9 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             kind: Kit.ScreenTitle
             text: bar.title
+            // A long title shrinks to fit before it is cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 20
             maximumLineCount: 1
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft

@@ -37,21 +37,11 @@ Item {
                 outsideOnly: true
                 color: Qt.rgba(0, 0, 0, card.Theme.dark ? 0.32 : 0.10)
             }
-            Loader {
+            KitFrostedFill {
                 anchors.fill: parent
-                active: card.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
-                sourceComponent: KitBackdropBlur {
-                    backdrop: card.backdrop
-                    panel: card
-                    radius: card.radius
-                }
-            }
-            Rectangle {
-                anchors.fill: parent
+                backdrop: card.backdrop
+                panel: card
                 radius: card.radius
-                color: card.Theme.glassFill
-                border.width: 1
-                border.color: card.Theme.glassBorder
             }
             Item {
                 id: inner

@@ -91,6 +91,7 @@ QVariantList Kit::gridRows(int count, int columns) const
 }
 
 QString Kit::sectionTitle(const QString &title) const { return KitRules::sectionTitle(title); }
+QString Kit::emojiText(const QString &emoji) const { return KitRules::emojiText(emoji); }
 
 int Kit::showNalvoSheet(const QString &contentSource, const QVariantMap &contentProps, QObject *owner,
                         const QJSValue &onClosed)

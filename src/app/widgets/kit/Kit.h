@@ -41,6 +41,7 @@ public:
     Q_INVOKABLE QVariantList macroShares(double protein, double carbs, double fat) const;
     Q_INVOKABLE QVariantList gridRows(int count, int columns) const;
     Q_INVOKABLE QString sectionTitle(const QString &title) const;
+    Q_INVOKABLE QString emojiText(const QString &emoji) const;
 
     // Opens the sheet; `onClosed(result)` is called when it closes, unless
     // `owner` is gone by then. Returns the route id.

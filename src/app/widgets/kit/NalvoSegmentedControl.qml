@@ -15,7 +15,7 @@ Rectangle {
 
     implicitWidth: 300
     // A label's line (or its emoji) with 11 above and below, inside the 4 inset.
-    implicitHeight: Math.max(labelMetrics.height, emojiMetrics.height) + 22 + 8
+    implicitHeight: Math.max(labelMetrics.height, emojiMetrics.implicitHeight) + 22 + 8
     color: control.Theme.surfaceRaised
     border.width: 1
     border.color: control.Theme.border
@@ -25,9 +25,11 @@ Rectangle {
         id: labelMetrics
         font.pointSize: Kit.pointSize(13.5)
     }
-    FontMetrics {
+    KitEmoji {
         id: emojiMetrics
-        font.pixelSize: 15
+        visible: false
+        emoji: "🙂"
+        size: 15
     }
 
     Item {

@@ -16,13 +16,12 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: root.emoji !== "" ? 6 : 0
-        Text {
+        KitEmoji {
             id: emojiText
             visible: root.emoji !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: root.emoji
-            font.pixelSize: 15
-            color: text.color
+            emoji: root.emoji
+            size: 15
         }
         Text {
             id: text

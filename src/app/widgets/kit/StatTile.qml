@@ -16,11 +16,10 @@ AppCard {
 
     Column {
         width: parent.width
-        AppText {
+        KitEmoji {
             width: parent.width
-            text: tile.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 20
+            emoji: tile.emoji
+            size: 20
         }
         Item { width: 1; height: 8 }
         AppText {
