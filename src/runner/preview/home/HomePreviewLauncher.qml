@@ -14,6 +14,8 @@ Item {
     property int routeId
     property string mode
     property int attempts: 0
+    // The page's height at the last poll: scrolling waits until it holds.
+    property real lastHeight: -1
 
     onRouteIdChanged: {
         if (routeId <= 0) return
@@ -48,6 +50,14 @@ Item {
 
     function act() {
         const root = Window.window ? Window.window.contentItem : null
+        // The tab's screen is built behind the shell: act once it is complete.
+        const tab = find(root, "tabScreen")
+        if (tab && tab.status !== Loader.Ready) return false
+        const page = find(root, "homeScroll")
+        if (page && page.contentHeight !== lastHeight) {
+            lastHeight = page.contentHeight
+            return false
+        }
         if (mode === "macro-dialog") {
             const card = find(root, "macroCard")
             if (!card) return false
