@@ -145,7 +145,8 @@ bool decodeMap(QCborStreamReader &r, qint64 size, QVariantMap *out, int depth)
         QVariant value;
         if (!readString(r, &key) || !decodeValue(r, size, &value, depth + 1)) return false;
         share(&key);
-        out->insert(key, value);
+        // Stored maps come in key order: each key goes at the end without a search.
+        out->insert(out->cend(), key, value);
         return true;
     });
 }
