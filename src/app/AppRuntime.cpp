@@ -122,6 +122,15 @@ void AppRuntime::initPushService()
     });
 }
 
+void AppRuntime::reportUnreadableDocuments(cloud::Database *db)
+{
+    // Damaged entries are left out of every list; the user hears of it once.
+    QObject::connect(db, &cloud::Database::unreadableDocuments, db, [] {
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 bool AppRuntime::initCloud(QString *error)
 {
     static const bool tracing = qEnvironmentVariableIsSet("NALVO_TRACE_STARTUP");
@@ -134,11 +143,7 @@ bool AppRuntime::initCloud(QString *error)
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
-    // Damaged entries are left out of every list; the user hears of it once.
-    connect(m_db.get(), &cloud::Database::unreadableDocuments, this, [] {
-        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
-                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
-    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    reportUnreadableDocuments(m_db.get());
     trace("database");
     m_auth = cloud::Auth::open(DataDir::path(), error);
     if (!m_auth) return false;
