@@ -119,19 +119,12 @@ QCoro::Task<void> sendRetry(MealModel meal)
 
 QUrl MealRetryService::photoAnalysisUrl()
 {
-    const QString configured = Config::value(QStringLiteral("photo_analysis_url"));
-    if (!configured.isEmpty()) return QUrl(configured);
-    QUrl url = Config::localBackendUrl();
-    url.setPath(QString::fromLatin1(photoAnalysisPath));
-    return url;
+    return Config::endpoint(QStringLiteral("photo_analysis_url"), QString::fromLatin1(photoAnalysisPath));
 }
 
 QString MealRetryService::currentLanguageCode()
 {
-    const std::optional<QLocale> locale = AppTranslations::currentLocale();
-    if (!locale) return QStringLiteral("ar");
-    const QString code = QLocale::languageToCode(locale->language(), QLocale::ISO639Part1);
-    return code.isEmpty() ? QStringLiteral("ar") : code;
+    return AppTranslations::languageCode();
 }
 
 QByteArray MealRetryService::retryRequestBody(const MealModel &meal, const QString &token, const QString &lang)
