@@ -316,6 +316,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    // The logged-meal details, pushed from a meal row.
+    nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -35,4 +35,5 @@ void Preview::install()
     route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
     route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
     route("home-review", "home/HomeReviewPreview.qml");
+    route("meal-details-photo", "home/MealDetailsPhotoPreview.qml");
 }

@@ -8,11 +8,13 @@ import NalvoPreview
 // "macro-dialog": opens the first macro card's dialog; "row-swiped": scrolls
 // to the meals and slides the first meal row aside; "meals": scrolls to the
 // end of the meals; "add-sheet", "delete-sheet", "failed-dialog" and
-// "review" open those over the home page.
+// "review" open those over the home page; "meal-details" opens the details
+// of the meal named `mealName`.
 Item {
     id: launcher
     property int routeId
     property string mode
+    property string mealName
     property int attempts: 0
 
     onRouteIdChanged: {
@@ -41,6 +43,16 @@ Item {
         if (item.objectName === "mealListItem" && item.look === "failed") return item
         for (let i = 0; i < item.children.length; ++i) {
             const found = findFailed(item.children[i])
+            if (found) return found
+        }
+        return null
+    }
+
+    function findNamed(item, mealName) {
+        if (!item) return null
+        if (item.objectName === "mealListItem" && item.rowState.name === mealName) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], mealName)
             if (found) return found
         }
         return null
@@ -79,6 +91,12 @@ Item {
         if (mode === "review") {
             if (!find(root, "homeScreen")) return false
             Nav.showDialog("qrc:/Nalvo/screens/home/ReviewPreRatingDialog.qml", {}, false)
+            return true
+        }
+        if (mode === "meal-details") {
+            const row = findNamed(root, launcher.mealName)
+            if (!row) return false
+            row.rowState.openDetails()
             return true
         }
         if (mode === "meals") {

@@ -1,0 +1,5 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+// Screenshot route "meal-details-photo": a photo meal with components.
+HomePreviewLauncher { mode: "meal-details"; mealName: "Chicken kabsa with salad" }
