@@ -59,6 +59,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "quantityText"
+                    MouseArea { anchors.fill: parent; onClicked: details._editQuantity() }
                     text: details.quantityText
                     font.pixelSize: 16
                     font.weight: Font.Bold
@@ -194,6 +195,13 @@ Rectangle {
                     }
                 }
                 MouseArea { anchors.fill: parent; onClicked: details.editName() }
+            }
+
+            PortionPicker {
+                visible: details.hasPortion
+                Layout.fillWidth: true
+                portion: details.portion
+                onChanged: portion => details.applyPortion(portion)
             }
 
             // Calories card.

@@ -14,6 +14,7 @@
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/EditMacroBottomSheet.h"
+#include "widgets/EditQuantityBottomSheet.h"
 
 #include <QPointer>
 
@@ -59,14 +60,7 @@ QCoro::Task<bool> confirm(const char *titleKey, const char *textKey)
 
 } // namespace
 
-QString MealDetailsScreenState::_formatQuantity(double value)
-{
-    if (!std::isfinite(value)) return QStringLiteral("0");
-    if (value == std::floor(value) && std::abs(value) < 1e15) return QString::number(qint64(value));
-    QString text = QString::number(value, 'f', 2);
-    if (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    return text;
-}
+QString MealDetailsScreenState::_formatQuantity(double value) { return EditQuantityBottomSheet::formatQuantity(value); }
 
 QString MealDetailsScreenState::_formatTimestamp(const QDateTime &at, const QLocale &locale)
 {
@@ -210,6 +204,15 @@ QString MealDetailsScreenState::timestampText() const
 }
 
 void MealDetailsScreenState::_updateQuantity(bool increase) { setQuantity(m_quantity + (increase ? 0.5 : -0.5)); }
+
+void MealDetailsScreenState::_editQuantity()
+{
+    [](QPointer<MealDetailsScreenState> self, double start) -> QCoro::Task<void> {
+        auto sheet = EditQuantityBottomSheet::show(start);
+        const std::optional<double> quantity = co_await sheet;
+        if (self && quantity) self->setQuantity(*quantity);
+    }(this, m_quantity);
+}
 
 void MealDetailsScreenState::setQuantity(double quantity)
 {

@@ -28,6 +28,7 @@ class MealDetailsScreenState : public QObject {
     Q_PROPERTY(double quantity READ quantity NOTIFY quantityChanged)
     Q_PROPERTY(QString quantityText READ quantityText NOTIFY quantityChanged)
     Q_PROPERTY(bool hasPortion READ hasPortion NOTIFY portionChanged)
+    Q_PROPERTY(QVariant portion READ portionValue NOTIFY portionChanged)
     Q_PROPERTY(QVariantList components READ componentsValue NOTIFY componentsChanged)
     Q_PROPERTY(bool isReprocessing READ isReprocessing NOTIFY isReprocessingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
@@ -47,8 +48,7 @@ public:
 
     explicit MealDetailsScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
-    // A whole number without decimals, else two decimals with one trailing
-    // "0" dropped (1.5, 1.25, 0.33).
+    // EditQuantityBottomSheet::formatQuantity.
     static QString _formatQuantity(double value);
     // 2026/3/7 • 3:05 PM: the date as plain numbers, the time in the locale's format.
     static QString _formatTimestamp(const QDateTime &at, const QLocale &locale);
@@ -77,6 +77,7 @@ public:
     QString quantityText() const { return _formatQuantity(m_quantity); }
     bool hasPortion() const { return m_portion.has_value(); }
     const std::optional<MealPortion> &portion() const { return m_portion; }
+    QVariant portionValue() const { return m_portion ? QVariant::fromValue(*m_portion) : QVariant(); }
     const QList<MealComponent> &components() const { return m_components; }
     QVariantList componentsValue() const;
     bool isReprocessing() const { return m_isReprocessing; }
@@ -93,6 +94,8 @@ public:
 
     // The stepper: ±0.5 within 0.1..99.
     Q_INVOKABLE void _updateQuantity(bool increase);
+    // The quantity keypad sheet.
+    Q_INVOKABLE void _editQuantity();
     void setQuantity(double quantity);
     // A value text of one card ("calories", "protein", "carbs", "fat").
     void setValue(const QString &which, const QString &text);
