@@ -1,5 +1,7 @@
 #include "AppRuntime.h"
 
+#include "widgets/DaySummaryPreviewSheet.h"
+
 #include "NelvoAppState.h"
 #include "QmlRegistration.h"
 #include "cloud/Auth.h"
@@ -198,6 +200,8 @@ bool AppRuntime::start(QString *error)
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    // Day-summary images of an earlier run were shared or abandoned.
+    DaySummaryPreviewSheet::removeTemporaryImages();
     // The view's engine comes first so that its types load on the QML
     // thread while the steps below run; nothing of it is created before 12.
     prepareView();

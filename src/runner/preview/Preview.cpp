@@ -41,4 +41,6 @@ void Preview::install()
     route("meal-quantity-sheet", "home/MealQuantitySheetPreview.qml");
     route("meal-amount-sheet", "home/MealAmountSheetPreview.qml");
     route("meal-macro-sheet", "home/MealMacroSheetPreview.qml");
+    route("day-summary", "home/DaySummaryPreview.qml");
+    route("day-summary-dark", "home/DaySummaryDarkPreview.qml");
 }

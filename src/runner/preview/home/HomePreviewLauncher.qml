@@ -9,7 +9,8 @@ import NalvoPreview
 // to the meals and slides the first meal row aside; "meals": scrolls to the
 // end of the meals; "add-sheet", "delete-sheet", "failed-dialog" and
 // "review" open those over the home page; "meal-details" opens the details
-// of the meal named `mealName`.
+// of the meal named `mealName`; "day-summary" opens the day summary sheet,
+// "day-summary-dark" also turns its card dark and shares it.
 Item {
     id: launcher
     property int routeId
@@ -97,6 +98,19 @@ Item {
             const row = findNamed(root, launcher.mealName)
             if (!row) return false
             row.rowState.openDetails()
+            return true
+        }
+        if (mode === "day-summary" || mode === "day-summary-dark") {
+            if (!find(root, "homeScreen")) return false
+            if (!find(root, "daySummarySheet")) {
+                Nav.showSheet("qrc:/Nalvo/widgets/DaySummaryPreviewSheet.qml")
+                return false
+            }
+            const sheet = find(root, "daySummarySheet")
+            if (mode === "day-summary-dark") {
+                sheet.chooseDark(true)
+                sheet.shareCard()
+            }
             return true
         }
         if (mode === "meals") {
