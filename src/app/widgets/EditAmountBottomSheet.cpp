@@ -2,6 +2,7 @@
 
 #include "facility/Navigator.h"
 #include "utils/NumberFormat.h"
+#include "widgets/EditMacroBottomSheet.h"
 
 #include <algorithm>
 
@@ -20,15 +21,9 @@ void EditAmountBottomSheet::setInitialAmount(double amount)
     set(QString::number(std::clamp<qint64>(numfmt::roundHalfAwayFromZero(amount), 0, 999)));
 }
 
-void EditAmountBottomSheet::pressDigit(int digit)
-{
-    if (digit < 0 || digit > 9) return;
-    const QString d = QString::number(digit);
-    if (m_value == QLatin1String("0")) set(d);
-    else if (m_value.size() < kMaxDigits) set(m_value + d);
-}
+void EditAmountBottomSheet::pressDigit(int digit) { set(EditMacroBottomSheet::withDigit(m_value, digit, kMaxDigits)); }
 
-void EditAmountBottomSheet::backspace() { set(m_value.size() <= 1 ? QStringLiteral("0") : m_value.chopped(1)); }
+void EditAmountBottomSheet::backspace() { set(EditMacroBottomSheet::withoutLastDigit(m_value)); }
 
 void EditAmountBottomSheet::set(const QString &value)
 {

@@ -15,7 +15,7 @@ using Num = records::Num;
 class MealDetailsTest : public QObject {
     Q_OBJECT
     FoodlogFixture f;
-    std::unique_ptr<BackendServer> server;
+    BackendServer *server = nullptr;
     MealsController *meals = nullptr;
     const QString path = QString::fromLatin1(reanalysisPath);
 
@@ -58,25 +58,10 @@ class MealDetailsTest : public QObject {
 private slots:
     void init()
     {
-        f.open();
-        AppToast::instance()->setHasOverlay(true);
-        AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        f.uid = f.signUp("sara@example.com");
-        meals = f.startMeals();
-        QTRY_VERIFY(meals->hasMealsSubscription());
-        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
-        addReanalysisRoute(*server, 0);
-        QVERIFY(server->listen(0));
-        Config::reset();
-        Config::setLocalBackendUrl(server->baseUrl());
+        meals = f.openWithBackend([](BackendServer &s) { addReanalysisRoute(s, 0); });
+        server = f.backend.get();
     }
-    void cleanup()
-    {
-        server.reset();
-        Config::reset();
-        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-        f.close();
-    }
+    void cleanup() { f.closeWithBackend(); }
 
     void formatQuantity_data()
     {

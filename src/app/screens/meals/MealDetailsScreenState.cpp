@@ -1,7 +1,6 @@
 #include "screens/meals/MealDetailsScreenState.h"
 
 #include "backend/PhotoAnalysisRoute.h"
-#include "cloud/Auth.h"
 #include "controllers/MealsController.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
@@ -12,6 +11,7 @@
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
+#include "utils/Session.h"
 #include "widgets/AppToast.h"
 #include "widgets/EditMacroBottomSheet.h"
 #include "widgets/EditQuantityBottomSheet.h"
@@ -422,16 +422,8 @@ QCoro::Task<bool> MealDetailsScreenState::_reprocessImage(QString notes)
     try {
         auto noteWrite = meals()->updateMealFields(meal.id, {{QStringLiteral("notes"), notes}});
         co_await noteWrite;
-        auto *auth = cloud::Auth::instance();
-        QString token;
-        if (auth && auth->currentUser()) {
-            try {
-                auto tokenRead = auth->getIdToken(false);
-                token = co_await tokenRead;
-            } catch (const std::exception &) {
-                token.clear();
-            }
-        }
+        auto tokenRead = Session::idToken();
+        const QString token = co_await tokenRead;
         if (token.isEmpty()) throw ShownFailure(trText("widget.authError"));
         auto request = http::postJson(reanalysisUrl(),
                                       reanalysisRequestBody(meal, token, MealRetryService::currentLanguageCode()));
@@ -468,9 +460,8 @@ QCoro::Task<bool> MealDetailsScreenState::_deleteMeal()
     QPointer<MealDetailsScreenState> self(this);
     try {
         // Only the signed-in user's own meal is deleted from here.
-        auto *auth = cloud::Auth::instance();
-        const std::optional<cloud::User> user = auth ? auth->currentUser() : std::nullopt;
-        if (!user || user->uid != m_meal.userId) throw std::runtime_error("not the owner");
+        const QString uid = Session::currentUid();
+        if (uid.isEmpty() || uid != m_meal.userId) throw std::runtime_error("not the owner");
         auto removal = meals()->deleteMeal(m_meal.id);
         co_await removal;
     } catch (const std::exception &e) {
