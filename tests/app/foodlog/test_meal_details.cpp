@@ -217,12 +217,14 @@ private slots:
     // Accepted: the note is written, the meal goes processing and completes from it.
     void reanalysis()
     {
+        addReanalysisRoute(*server, 300);
         auto s = page(storedMeal("m1", f.uid));
         QSignalSpy closed(s.get(), &MealDetailsScreenState::closeRequested);
         QVERIFY(QCoro::waitFor(s->_reprocessImage("rice and chicken")));
         QCOMPARE(closed.count(), 1);
         QVERIFY(!s->isReprocessing());
         QCOMPARE(stored("m1").value("notes").toString(), QString("rice and chicken"));
+        QCOMPARE(stored("m1").value("status").toString(), QString("processing"));
         QTRY_COMPARE(stored("m1").value("status").toString(), QString("completed"));
         QCOMPARE(stored("m1").value("reanalyzed").toBool(), true);
         QCOMPARE(stored("m1").value("name").toString(), FoodTable::analyzeText("rice and chicken", "en")->name);
@@ -259,10 +261,13 @@ private slots:
     {
         auto s = page(storedMeal("m1", f.uid));
         QTRY_COMPARE(meals->allMeals().size(), 1);
+        const QString day = meals->selectedDate();
+        QCOMPARE(meals->getTotalDailyCalories(day), 350.5);
         QSignalSpy closed(s.get(), &MealDetailsScreenState::closeRequested);
         QVERIFY(QCoro::waitFor(s->_deleteMeal()));
         QCOMPARE(closed.count(), 1);
         QTRY_COMPARE(meals->allMeals().size(), 0);
+        QCOMPARE(meals->getTotalDailyCalories(day), 0.0);
         // Someone else's meal is not deleted from here.
         auto other = page(storedMeal("m2", "someone-else"));
         QVERIFY(!QCoro::waitFor(other->_deleteMeal()));
