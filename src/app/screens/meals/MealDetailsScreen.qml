@@ -47,14 +47,11 @@ Rectangle {
             Row {
                 id: stepperRow
                 anchors.centerIn: parent
-                Text {
+                Item {
                     objectName: "quantityMinus"
-                    text: "➖"
-                    font.pixelSize: 14
                     width: 32
                     height: 36
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                    KitEmoji { anchors.centerIn: parent; emoji: "➖"; size: 14 }
                     MouseArea { anchors.fill: parent; onClicked: details._updateQuantity(false) }
                 }
                 Text {
@@ -75,14 +72,11 @@ Rectangle {
                         opacity: 0.6
                     }
                 }
-                Text {
+                Item {
                     objectName: "quantityPlus"
-                    text: "➕"
-                    font.pixelSize: 14
                     width: 32
                     height: 36
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
+                    KitEmoji { anchors.centerIn: parent; emoji: "➕"; size: 14 }
                     MouseArea { anchors.fill: parent; onClicked: details._updateQuantity(true) }
                 }
             }
