@@ -33,6 +33,36 @@ Rectangle {
         }
         Item { Layout.fillWidth: true }
         PressableScale {
+            objectName: "savedToggle"
+            visible: !details.isSavedMeal
+            implicitWidth: savedRow.implicitWidth + 20
+            implicitHeight: 38
+            tapAction: function () { details._toggleSave() }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                color: details.isAlreadySaved ? page.Theme.surfaceRaised : page.Theme.textStrong
+                Row {
+                    id: savedRow
+                    anchors.centerIn: parent
+                    spacing: 4
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: details.isAlreadySaved ? "\u{1F516}" : "\u2606"
+                        font.pixelSize: 14
+                        color: details.isAlreadySaved ? page.Theme.textPrimary : page.Theme.background
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: details.isAlreadySaved ? Tr.t("widget.saved") : Tr.t("common.save")
+                        font.pixelSize: 13
+                        font.weight: Font.DemiBold
+                        color: details.isAlreadySaved ? page.Theme.textPrimary : page.Theme.background
+                    }
+                }
+            }
+        }
+        PressableScale {
             objectName: "stepper"
             visible: !details.hasPortion
             implicitWidth: stepperRow.implicitWidth + 8

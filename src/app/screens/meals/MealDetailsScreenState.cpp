@@ -2,6 +2,8 @@
 
 #include "backend/PhotoAnalysisRoute.h"
 #include "controllers/MealsController.h"
+#include "controllers/SavedMealsController.h"
+#include "controllers/UserController.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -140,6 +142,37 @@ QByteArray MealDetailsScreenState::reanalysisRequestBody(const MealModel &meal, 
     return records::toOrderedJson(QVariant::fromValue(body));
 }
 
+MealDetailsScreenState::MealDetailsScreenState(QObject *parent) : QObject(parent)
+{
+    if (auto *saved = Registry::find<SavedMealsController>())
+        connect(saved, &SavedMealsController::itemsChanged, this, &MealDetailsScreenState::savedChanged);
+}
+
+bool MealDetailsScreenState::isAlreadySaved() const
+{
+    auto *saved = Registry::find<SavedMealsController>();
+    return saved && saved->isSaved(m_meal.id);
+}
+
+void MealDetailsScreenState::_toggleSave()
+{
+    [](MealModel meal, bool saved) -> QCoro::Task<void> {
+        try {
+            auto *user = Registry::find<UserController>();
+            if (!user) throw std::runtime_error("The profile is not available");
+            if (saved) {
+                auto removal = user->removeMeal(meal.id);
+                co_await removal;
+            } else {
+                auto adding = user->addMealToSaved(meal);
+                co_await adding;
+            }
+        } catch (const std::exception &e) {
+            print(QString::fromLatin1("Error toggling saved meal: ") + userErrorText(e));
+        }
+    }(m_meal, isAlreadySaved());
+}
+
 void MealDetailsScreenState::setMeal(const QVariant &meal)
 {
     if (!meal.canConvert<MealModel>()) return;
@@ -156,6 +189,7 @@ void MealDetailsScreenState::setMeal(const QVariant &meal)
                     valueText(m_meal.fat)};
     m_components = m_meal.components;
     emit mealChanged();
+    emit savedChanged();
     emit nameChanged();
     emit notesChanged();
     emit valuesChanged();

@@ -33,6 +33,7 @@ class MealDetailsScreenState : public QObject {
     Q_PROPERTY(bool isReprocessing READ isReprocessing NOTIFY isReprocessingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool isSavedMeal READ isSavedMeal NOTIFY mealChanged)
+    Q_PROPERTY(bool isAlreadySaved READ isAlreadySaved NOTIFY savedChanged)
     Q_PROPERTY(bool showHealth READ showHealth NOTIFY mealChanged)
     Q_PROPERTY(QString healthEmoji READ healthEmoji NOTIFY mealChanged)
     Q_PROPERTY(QString healthText READ healthText NOTIFY mealChanged)
@@ -46,7 +47,7 @@ public:
     static constexpr double kMaxQuantity = 99;
     static constexpr int kMaxNameLength = 40;
 
-    explicit MealDetailsScreenState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit MealDetailsScreenState(QObject *parent = nullptr);
 
     // EditQuantityBottomSheet::formatQuantity.
     static QString _formatQuantity(double value);
@@ -83,6 +84,7 @@ public:
     bool isReprocessing() const { return m_isReprocessing; }
     bool saving() const { return m_saving; }
     bool isSavedMeal() const { return m_meal.sourceText().startsWith(QLatin1String("from_saved:")); }
+    bool isAlreadySaved() const;
     bool showHealth() const;
     QString healthEmoji() const { return healthEmojiOf(m_meal.healthScoreValue()); }
     QString healthText() const;
@@ -104,6 +106,8 @@ public:
     // The fields Save writes.
     QVariantMap _saveFields() const;
 
+    // Saves the meal into the saved meals, or takes it out.
+    Q_INVOKABLE void _toggleSave();
     // The name sheet, then rename.
     Q_INVOKABLE void editName();
     // The name sheet's answer: a name that is blank after trimming is ignored;
@@ -136,6 +140,7 @@ signals:
     void componentsChanged();
     void isReprocessingChanged();
     void savingChanged();
+    void savedChanged();
     // The page closes itself (after a save, a re-analysis request or a deletion).
     void closeRequested();
 
