@@ -1,5 +1,7 @@
 #include "AppRuntime.h"
 
+#include "widgets/DaySummaryPreviewSheet.h"
+
 #include "NelvoAppState.h"
 #include "QmlRegistration.h"
 #include "cloud/Auth.h"
@@ -204,6 +206,8 @@ bool AppRuntime::start(QString *error)
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    // Day-summary images of an earlier run were shared or abandoned.
+    DaySummaryPreviewSheet::removeTemporaryImages();
     // The view's engine comes first so that its types load on the QML
     // thread while the steps below run; nothing of it is created before 12.
     prepareView();
@@ -323,6 +327,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    // The logged-meal details, pushed from a meal row.
+    nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -1,7 +1,6 @@
 #include "services/MealRetryService.h"
 
 #include "backend/PhotoAnalysisRoute.h"
-#include "cloud/Auth.h"
 #include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "facility/Config.h"
@@ -10,6 +9,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
+#include "utils/Session.h"
 #include "widgets/AppToast.h"
 
 #include <QDebug>
@@ -87,16 +87,8 @@ QString refusalText(const http::Response &response)
 
 QCoro::Task<void> sendRetry(MealModel meal)
 {
-    auto *auth = cloud::Auth::instance();
-    QString token;
-    if (auth && auth->currentUser()) {
-        try {
-            auto tokenRead = auth->getIdToken(false);
-            token = co_await tokenRead;
-        } catch (const std::exception &) {
-            token.clear();
-        }
-    }
+    auto tokenRead = Session::idToken();
+    const QString token = co_await tokenRead;
     if (token.isEmpty()) throw RetryFailure(QString::fromLatin1("Authentication token not available"));
 
     const QVariantMap pending = statusFields(QString::fromLatin1("pending"), QVariant::fromValue(nullptr));
