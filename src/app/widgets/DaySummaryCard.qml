@@ -59,8 +59,15 @@ Rectangle {
                             anchors.centerIn: parent
                             spacing: 3
                             Text { text: card.summaryData.brand || ""; font.pixelSize: 10; font.weight: Font.DemiBold; color: card.colors.textSecondary }
-                            Text { text: "·"; font.pixelSize: 10; color: card.colors.textSecondary }
-                            Text { text: "nelvo.app"; font.pixelSize: 10; font.weight: Font.DemiBold; color: card.colors.accent }
+                            Text {
+                                visible: (card.summaryData.webAddress || "") !== ""
+                                text: "·"; font.pixelSize: 10; color: card.colors.textSecondary
+                            }
+                            Text {
+                                visible: (card.summaryData.webAddress || "") !== ""
+                                text: card.summaryData.webAddress || ""
+                                font.pixelSize: 10; font.weight: Font.DemiBold; color: card.colors.accent
+                            }
                         }
                     }
                 }

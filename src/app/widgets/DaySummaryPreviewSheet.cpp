@@ -6,6 +6,7 @@
 #include "controllers/ThemeController.h"
 #include "device/ShareSheet.h"
 #include "facility/Clock.h"
+#include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
@@ -111,6 +112,7 @@ QVariantMap DaySummaryData::toCardMap() const
             {QStringLiteral("isRtl"), isRtl},
             {QStringLiteral("calUnit"), calUnit},
             {QStringLiteral("brand"), isRtl ? QStringLiteral("تطبيق نالفو") : QStringLiteral("Nelvo")},
+            {QStringLiteral("webAddress"), Config::value(QStringLiteral("web_address"))},
             {QStringLiteral("moreItemsLabel"), mealCount() > kMaxMeals ? moreItemsLabel.value_or(QString()) : QString()}};
 }
 

@@ -13,6 +13,7 @@
 //   ip_location_url  host of the IP geolocation service
 //   ip_country       the country the embedded backend answers with
 //   push_app_id      application id of the push service
+//   web_address      the product's web address on shared day cards (none: left off)
 
 #include <QString>
 #include <QUrl>
