@@ -316,6 +316,9 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("home-delete-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeDeleteSheetPreview.qml")));
     nav->registerRoute(QStringLiteral("home-failed-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeFailedDialogPreview.qml")));
     nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/screens/home/HomeReviewPreview.qml")));
+    // Settings records pages, and a screenshot launcher with a swiped row.
+    nav->registerRoute(QStringLiteral("weight-records"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsScreen.qml")));
+    nav->registerRoute(QStringLiteral("weight-records-swiped"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsSwipedPreview.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

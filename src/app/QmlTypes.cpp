@@ -15,7 +15,10 @@
 #include "screens/home/MealListItemState.h"
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
+#include "screens/settings/WeightRecordsScreenState.h"
 #include "services/MealInputHandler.h"
+#include "utils/KeyedMapModel.h"
+#include "widgets/charts/LineChartState.h"
 #include "device/Haptics.h"
 #include "screens/home/MainNavigationState.h"
 #include "widgets/MealImageProvider.h"
@@ -77,4 +80,8 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterUncreatableType<MacroCardsModel>("Nalvo", 1, 0, "MacroCardsModel", QStringLiteral("held by HomeScreenState"));
     qmlRegisterUncreatableType<MealSectionsModel>("Nalvo", 1, 0, "MealSectionsModel", QStringLiteral("held by RecordedMealsState"));
     qmlRegisterUncreatableType<MealListModel>("Nalvo", 1, 0, "MealListModel", QStringLiteral("held by MealSectionsModel"));
+    // Chart kit; settings records pages.
+    qmlRegisterType<LineChartState>("Nalvo", 1, 0, "LineChartState");
+    qmlRegisterUncreatableType<KeyedMapModel>("Nalvo", 1, 0, "KeyedMapModel", QStringLiteral("held by a page state"));
+    qmlRegisterType<WeightRecordsScreenState>("Nalvo", 1, 0, "WeightRecordsScreenState");
 }

@@ -1,0 +1,14 @@
+#include "ConfirmDialog.h"
+
+#include "facility/Navigator.h"
+
+QCoro::Task<bool> confirmDelete(QString titleKey, QString textKey, bool redDelete)
+{
+    QVariantMap props;
+    props.insert(QString::fromLatin1("titleKey"), titleKey);
+    props.insert(QString::fromLatin1("textKey"), textKey);
+    props.insert(QString::fromLatin1("redDelete"), redDelete);
+    const QVariant answer = co_await Navigator::instance()->openForResult(
+        Navigator::Dialog, QString::fromLatin1("qrc:/screens/settings/ConfirmDialog.qml"), props);
+    co_return answer.toBool();
+}

@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Layouts
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// Title, text, Cancel and Delete; closes with true only for Delete.
+Item {
+    id: dialog
+    property int routeId
+    property string titleKey
+    property string textKey
+    property bool redDelete: true
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+
+    implicitWidth: 320
+    implicitHeight: column.implicitHeight + 48
+
+    MouseArea { anchors.fill: parent }
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: dialog.colors.surface
+    }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: parent.width - 48
+        spacing: 12
+        AppText {
+            Layout.fillWidth: true
+            kind: Kit.Title
+            text: Tr.t(dialog.titleKey)
+            wrapMode: Text.Wrap
+        }
+        AppText {
+            Layout.fillWidth: true
+            text: Tr.t(dialog.textKey)
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            Layout.topMargin: 8
+            spacing: 24
+            Repeater {
+                model: [{ key: "common.cancel", yes: false }, { key: "common.delete", yes: true }]
+                delegate: AppText {
+                    required property var modelData
+                    text: Tr.t(modelData.key)
+                    font.weight: Font.DemiBold
+                    color: modelData.yes && dialog.redDelete ? dialog.colors.danger
+                           : modelData.yes ? dialog.colors.textPrimary : dialog.colors.accent
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -10
+                        onClicked: Nav.close(dialog.routeId, parent.modelData.yes)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,4 @@
+// Screenshots: the weight records page with its newest log row swiped open.
+WeightRecordsScreen {
+    previewSwipedIndex: 0
+}
