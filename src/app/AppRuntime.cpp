@@ -318,6 +318,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/screens/home/HomeReviewPreview.qml")));
     // Settings records pages, and a screenshot launcher with a swiped row.
     nav->registerRoute(QStringLiteral("weight-records"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsScreen.qml")));
+    nav->registerRoute(QStringLiteral("fitness-records"), QUrl(QStringLiteral("qrc:/screens/settings/FitnessRecordsScreen.qml")));
+    nav->registerRoute(QStringLiteral("fitness-records-stats"), QUrl(QStringLiteral("qrc:/screens/settings/FitnessRecordsStatsPreview.qml")));
     nav->registerRoute(QStringLiteral("weight-records-swiped"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsSwipedPreview.qml")));
 }
 

@@ -15,6 +15,7 @@
 #include "screens/home/MealListItemState.h"
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
+#include "screens/settings/FitnessRecordsScreenState.h"
 #include "screens/settings/WeightRecordsScreenState.h"
 #include "services/MealInputHandler.h"
 #include "utils/KeyedMapModel.h"
@@ -84,4 +85,5 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterType<LineChartState>("Nalvo", 1, 0, "LineChartState");
     qmlRegisterUncreatableType<KeyedMapModel>("Nalvo", 1, 0, "KeyedMapModel", QStringLiteral("held by a page state"));
     qmlRegisterType<WeightRecordsScreenState>("Nalvo", 1, 0, "WeightRecordsScreenState");
+    qmlRegisterType<FitnessRecordsScreenState>("Nalvo", 1, 0, "FitnessRecordsScreenState");
 }

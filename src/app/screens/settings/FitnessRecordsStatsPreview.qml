@@ -1,0 +1,4 @@
+// Screenshots: the activity history page on its statistics tab.
+FitnessRecordsScreen {
+    initialTab: 1
+}
