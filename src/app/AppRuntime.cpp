@@ -45,6 +45,7 @@
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
 #include "screens/home/MainNavigationState.h"
+#include "screens/onboarding/OnboardingFlow.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -99,6 +100,13 @@ void AppRuntime::registerLateControllers()
 void AppRuntime::initPushService()
 {
     PushService::initialize(Config::value(QStringLiteral("push_app_id"), QString::fromLatin1(kDefaultPushAppId)));
+    // The stand-in's system prompt: the person's answer is the permission.
+    PushService::setPrompt([]() -> QCoro::Task<bool> {
+        auto prompt = Navigator::instance()->openForResult(
+            Navigator::Dialog, QStringLiteral("qrc:/widgets/PushPermissionPrompt.qml"), {}, false);
+        const QVariant answer = co_await prompt;
+        co_return answer.typeId() == QMetaType::Bool && answer.toBool();
+    });
 }
 
 bool AppRuntime::initCloud(QString *error)
@@ -288,6 +296,7 @@ void AppRuntime::registerRoutes()
 {
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
+    OnboardingFlow::registerRoutes(nav);
     // The UI kit's gallery (screenshots).
     const auto kit = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/widgets/kit/") + QLatin1String(file)));

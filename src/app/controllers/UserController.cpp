@@ -457,15 +457,22 @@ void UserController::listenToFriendsChanges()
 
 QCoro::Task<void> UserController::updateField(QString field, QVariant value)
 {
+    co_await updateFieldReporting(std::move(field), std::move(value));
+}
+
+QCoro::Task<bool> UserController::updateFieldReporting(QString field, QVariant value)
+{
     QPointer<UserController> self(this);
     setLoading(true);
     setError(QString());
+    bool written = false;
     if (m_userModel) {
         try {
             QVariantMap fields;
             fields.insert(field, value);
             auto write = database()->doc(kUsers + m_userModel->userId).update(fields);
             co_await write;
+            written = true;
         } catch (const std::exception &e) {
             const QString message = QStringLiteral("Error updating ") + field + QStringLiteral(": ") + errorText(e);
             print(message);
@@ -473,13 +480,15 @@ QCoro::Task<void> UserController::updateField(QString field, QVariant value)
         }
     }
     if (self) self->setLoading(false);
+    co_return written;
 }
 
-QCoro::Task<void> UserController::updateOnboardingStatus()
+QCoro::Task<bool> UserController::updateOnboardingStatus()
 {
     QPointer<UserController> self(this);
     setLoading(true);
     setError(QString());
+    bool done = false;
     if (m_userModel) {
         const QString uid = m_userModel->userId;
         try {
@@ -487,7 +496,7 @@ QCoro::Task<void> UserController::updateOnboardingStatus()
             fields.insert(QStringLiteral("isOnboarded"), true);
             auto write = database()->doc(kUsers + uid).update(fields);
             co_await write;
-            if (!self) co_return;
+            if (!self) co_return false;
             // A profile without a weight has no first weighing to record.
             const double weight = self->m_userModel ? self->m_userModel->currentWeightValue() : 0;
             if (weight > 0) {
@@ -501,6 +510,7 @@ QCoro::Task<void> UserController::updateOnboardingStatus()
                 auto weighing = self->addWeightRecord(record);
                 co_await weighing;
             }
+            done = true;
         } catch (const std::exception &e) {
             const QString message = QStringLiteral("Error updating onboarding status: ") + errorText(e);
             print(message);
@@ -508,6 +518,7 @@ QCoro::Task<void> UserController::updateOnboardingStatus()
         }
     }
     if (self) self->setLoading(false);
+    co_return done;
 }
 
 void UserController::touchActivity(ActivityType kind)

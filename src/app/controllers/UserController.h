@@ -80,8 +80,13 @@ public:
     Q_INVOKABLE void retryProfileLoad();
 
     // --- profile
+    // Failures are recorded here (errorMessage) and printed, never reported.
     QCoro::Task<void> updateField(QString field, QVariant value);
-    QCoro::Task<void> updateOnboardingStatus();
+    // The same, telling the caller whether the field was written (false
+    // also when no profile is loaded).
+    QCoro::Task<bool> updateFieldReporting(QString field, QVariant value);
+    // True when isOnboarded and the first weight record were written.
+    QCoro::Task<bool> updateOnboardingStatus();
     void touchActivity(ActivityType kind);
     QCoro::Task<void> setCoach(int coachId);
     int getAge() const;

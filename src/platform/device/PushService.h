@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QString>
+
+#include <functional>
 
 // Stand-in for the push service: it records the external id the app logs in
 // with, in push.json of the data folder, so that a test or a person can see
@@ -18,4 +21,16 @@ public:
     // The recorded external id; empty when none.
     static QString externalId();
     static QString recordPath();
+
+    // Notification permission, kept beside the ids.
+    enum class Permission { NotDetermined, Granted, Denied };
+    static Permission permission();
+    // The system-style prompt: true when the person allows. The app installs
+    // its own; without one, asking answers denied and records nothing.
+    using Prompt = std::function<QCoro::Task<bool>()>;
+    static void setPrompt(Prompt prompt);
+    // Not asked yet: the prompt's answer is recorded and returned. Granted:
+    // true. Denied: false; with fallbackToSettings the way to the system
+    // settings is written to the outbox first, as the device would open them.
+    static QCoro::Task<bool> requestPermission(bool fallbackToSettings);
 };

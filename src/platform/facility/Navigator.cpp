@@ -97,6 +97,20 @@ int Navigator::replaceAll(const QString &nameOrSource, const QVariantMap &props)
     return push(nameOrSource, props);
 }
 
+int Navigator::replaceTop(const QString &nameOrSource, const QVariantMap &props)
+{
+    const int below = topRouteId();
+    const int id = push(nameOrSource, props);
+    if (below) close(below);
+    return id;
+}
+
+void Navigator::closeNamedWithPrefix(const QString &prefix)
+{
+    for (int i = m_stack.size() - 1; i >= 0; --i)
+        if (i < m_stack.size() && m_stack[i].name.startsWith(prefix)) close(m_stack[i].id);
+}
+
 void Navigator::pop(const QVariant &result)
 {
     if (!m_stack.isEmpty()) close(m_stack.last().id, result);

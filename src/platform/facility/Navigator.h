@@ -40,6 +40,11 @@ public:
     Q_INVOKABLE void pop(const QVariant &result = {});
     Q_INVOKABLE void close(int routeId, const QVariant &result = {});
     Q_INVOKABLE void popToHome();
+    // Pushes a page in place of the top page: the back action skips the
+    // replaced one.
+    Q_INVOKABLE int replaceTop(const QString &nameOrSource, const QVariantMap &props = {});
+    // Closes every route whose name starts with `prefix`, top first.
+    Q_INVOKABLE void closeNamedWithPrefix(const QString &prefix);
 
     int open(Kind kind, const QString &nameOrSource, const QVariantMap &props, bool dismissible,
              ResultHandler onResult);

@@ -1,0 +1,103 @@
+#include "controllers/AssistantController.h"
+
+#include "controllers/UserController.h"
+#include "facility/Registry.h"
+
+#include <QDebug>
+#include <algorithm>
+
+AssistantController::AssistantController(QObject *parent) : SignInAwareController(parent)
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(kRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &AssistantController::_bind);
+}
+
+AssistantController::~AssistantController() { m_query.remove(); }
+
+void AssistantController::onClose()
+{
+    m_retry.stop();
+    m_query.remove();
+}
+
+void AssistantController::onSignedIn(const QString &) { _bind(); }
+
+void AssistantController::onSignedOut()
+{
+    m_retry.stop();
+    m_query.remove();
+    m_assistants.clear();
+    m_isLoaded = false;
+    emit assistantsChanged();
+}
+
+void AssistantController::_bind()
+{
+    m_query.remove();
+    cloud::Database *db = cloud::Database::instance();
+    if (!db) return;
+    QPointer<AssistantController> self(this);
+    m_query = db->collection(QStringLiteral("assistants"))
+                  .addSnapshotListener([self](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
+                      if (!self) return;
+                      if (err) {
+                          qInfo().noquote() << QStringLiteral("Error streaming assistants: ") + err->message();
+                          self->m_isLoaded = true;
+                          emit self->assistantsChanged();
+                          self->m_retry.start();
+                          return;
+                      }
+                      QList<Assistant> list;
+                      try {
+                          for (const cloud::DocumentSnapshot &d : snap.docs()) list.append(Assistant::fromDoc(d.id(), d.data()));
+                      } catch (const std::exception &e) {
+                          qWarning().noquote() << QStringLiteral("Unreadable assistants: ") + QString::fromUtf8(e.what());
+                          return; // the list keeps its previous content
+                      }
+                      std::stable_sort(list.begin(), list.end(),
+                                       [](const Assistant &a, const Assistant &b) { return a.id < b.id; });
+                      self->m_assistants = list;
+                      self->m_isLoaded = true;
+                      emit self->assistantsChanged();
+                  });
+}
+
+std::optional<Assistant> AssistantController::byId(std::optional<int> id) const
+{
+    if (!id) return std::nullopt;
+    for (const Assistant &a : m_assistants)
+        if (a.id == *id) return a;
+    return std::nullopt;
+}
+
+QVariant AssistantController::currentOrNull() const
+{
+    const auto a = currentAssistantOrNull();
+    return a ? QVariant::fromValue(*a) : QVariant();
+}
+
+QVariant AssistantController::current() const { return QVariant::fromValue(currentAssistant()); }
+
+QVariantList AssistantController::assistantListValue() const
+{
+    QVariantList out;
+    for (const Assistant &a : m_assistants) out.append(QVariant::fromValue(a));
+    return out;
+}
+
+std::optional<Assistant> currentAssistantOrNull()
+{
+    auto *user = Registry::find<UserController>();
+    auto *assistants = Registry::find<AssistantController>();
+    if (!user || !assistants || !user->userModel()) return std::nullopt;
+    return assistants->byId(user->userModel()->coachId);
+}
+
+Assistant currentAssistant()
+{
+    if (auto chosen = currentAssistantOrNull()) return *chosen;
+    auto *assistants = Registry::find<AssistantController>();
+    if (assistants && !assistants->assistantList().isEmpty()) return assistants->assistantList().constFirst();
+    return Assistant::builtInDefault();
+}

@@ -1,0 +1,57 @@
+#include "screens/onboarding/LoadingScreenState.h"
+
+#include "controllers/DietPlanController.h"
+#include "facility/Registry.h"
+#include "screens/onboarding/OnboardingFlow.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QCoroTimer>
+#include <QDebug>
+#include <QPointer>
+#include <QTimer>
+
+void LoadingScreenState::start()
+{
+    if (m_running) return;
+    run();
+}
+
+QCoro::Task<void> LoadingScreenState::run()
+{
+    QPointer<LoadingScreenState> self(this);
+    m_running = true;
+    if (m_failed) {
+        m_failed = false;
+        emit failedChanged();
+    }
+    auto *plan = Registry::find<DietPlanController>();
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(kWaitMs);
+    if (plan) {
+        // The reveal waits for the writes too: it must not show targets the
+        // profile may not hold.
+        auto computing = plan->calculateAndUpdateNutrition();
+        co_await computing;
+    }
+    if (!self) co_return;
+    if (wait.isActive()) {
+        auto timeout = qCoro(&wait).waitForTimeout();
+        co_await timeout;
+    }
+    if (!self) co_return;
+    m_running = false;
+    if (!isShown()) co_return;
+    const QString error = plan ? plan->error() : QStringLiteral("Exception: Diet plan unavailable");
+    if (!error.isEmpty()) {
+        qInfo().noquote() << QStringLiteral("error: ") + error;
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("onboarding.error_preparing")));
+        m_failed = true;
+        emit failedChanged();
+        co_return;
+    }
+    if (Navigator::instance()->topRouteId() == routeId())
+        OnboardingFlow::instance()->onbOff(QStringLiteral("DietPlanSuccessScreen"));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "screens/onboarding/OnbPageState.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The waiting page: the targets are computed while at least three seconds
+// pass; then the reveal takes its place, or the error stays with Retry.
+class LoadingScreenState : public OnbPageState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+public:
+    static constexpr int kWaitMs = 3000;
+
+    using OnbPageState::OnbPageState;
+    bool failed() const { return m_failed; }
+
+    // After the page's first frame; Retry runs it again.
+    Q_INVOKABLE void start();
+
+signals:
+    void failedChanged();
+
+private:
+    QCoro::Task<void> run();
+    bool m_failed = false;
+    bool m_running = false;
+};

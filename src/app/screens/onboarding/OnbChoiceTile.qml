@@ -1,0 +1,92 @@
+import QtQuick
+import Nalvo 1.0
+import "../../widgets/kit"
+
+// One answer of a question. It holds no state: the page decides what is
+// selected.
+PressableScale {
+    id: tile
+    property string label
+    property string subtitle: ""
+    property string emoji: ""
+    property string glyph: "" // a ready-made icon text, drawn in the accent when selected
+    property bool selected: false
+    property var action: null
+    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    width: parent ? parent.width : 300
+    height: Math.max(64, texts.implicitHeight + 32)
+    tapAction: function () {
+        Haptics.selectionClick()
+        if (tile.action) tile.action()
+    }
+
+    Rectangle {
+        width: tile.width
+        height: tile.height
+        radius: 16
+        color: tile.selected ? Qt.tint(tile.colors.surface, Qt.rgba(tile.colors.accent.r, tile.colors.accent.g, tile.colors.accent.b, 0.10))
+                             : Qt.rgba(tile.colors.surface.r, tile.colors.surface.g, tile.colors.surface.b, 0.7)
+        border.width: tile.selected ? 2 : 1
+        border.color: tile.selected ? tile.colors.accent : tile.colors.border
+        Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
+
+        Row {
+            id: row
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 12
+            Text {
+                id: lead
+                visible: tile.emoji !== "" || tile.glyph !== ""
+                anchors.verticalCenter: parent.verticalCenter
+                text: tile.emoji !== "" ? tile.emoji : tile.glyph
+                font.pixelSize: tile.emoji !== "" ? 22 : 21
+                color: tile.selected ? tile.colors.accent : tile.colors.textPrimary
+            }
+            Column {
+                id: texts
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - (lead.visible ? lead.width + 12 : 0) - 24 - 12
+                spacing: 3
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: tile.label
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 16
+                    font.weight: tile.selected ? Font.Bold : Font.Medium
+                    color: tile.colors.textPrimary
+                }
+                Text {
+                    visible: tile.subtitle !== ""
+                    width: parent.width
+                    horizontalAlignment: Text.AlignLeft
+                    text: tile.subtitle
+                    font.pointSize: Kit.pointSize(13.5)
+                    color: tile.colors.textSecondary
+                }
+            }
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 24
+                height: 24
+                radius: 12
+                color: tile.selected ? tile.colors.accent : "transparent"
+                border.width: 2
+                border.color: tile.selected ? tile.colors.accent : tile.colors.divider
+                Behavior on color { ColorAnimation { duration: 180 } }
+                Text {
+                    anchors.centerIn: parent
+                    visible: tile.selected
+                    text: "✓"
+                    font.pixelSize: 15
+                    font.bold: true
+                    color: "white"
+                }
+            }
+        }
+    }
+}

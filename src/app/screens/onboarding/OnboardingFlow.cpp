@@ -1,0 +1,197 @@
+#include "screens/onboarding/OnboardingFlow.h"
+
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "models/ReadHelpers.h"
+#include "screens/onboarding/OnboardingRules.h"
+#include "services/AnalyticsService.h"
+#include "translations/AppTranslations.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+
+OnboardingFlow *OnboardingFlow::instance()
+{
+    static OnboardingFlow *flow = new OnboardingFlow;
+    return flow;
+}
+
+OnboardingFlow *OnboardingFlow::create(QQmlEngine *, QJSEngine *)
+{
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+const QStringList &OnboardingFlow::pageTypes()
+{
+    static const QStringList types{
+        QStringLiteral("OnboardingScreen"),           QStringLiteral("GenderScreen"),
+        QStringLiteral("WorkoutFrequencyScreen"),     QStringLiteral("TrackingExperienceScreen"),
+        QStringLiteral("ResultsScreen"),              QStringLiteral("HeightWeightScreen"),
+        QStringLiteral("BirthDateScreen"),            QStringLiteral("TargetWeightScreen"),
+        QStringLiteral("WeightChangeScreen"),         QStringLiteral("WeightSpeedScreen"),
+        QStringLiteral("ComparisonScreen"),           QStringLiteral("DietSelectionScreen"),
+        QStringLiteral("GoalsSelectionScreen"),       QStringLiteral("WeightTransitionScreen"),
+        QStringLiteral("WorkoutOptInScreen"),         QStringLiteral("WorkoutPrefsScreen"),
+        QStringLiteral("WorkoutTeaserScreen"),        QStringLiteral("RecipeShowcaseScreen"),
+        QStringLiteral("PledgeScreenSoulful"),        QStringLiteral("PledgeConfirmationScreen"),
+        QStringLiteral("NotificationPermissionScreen"), QStringLiteral("CompletionScreen"),
+        QStringLiteral("LoadingScreen"),              QStringLiteral("DietPlanSuccessScreen"),
+        QStringLiteral("SocialProofScreenDesigned"),
+    };
+    return types;
+}
+
+void OnboardingFlow::registerRoutes(Navigator *nav)
+{
+    for (const QString &type : pageTypes())
+        nav->registerRoute(onb::routeName(type), QUrl(QStringLiteral("qrc:/screens/onboarding/%1.qml").arg(type)));
+}
+
+int OnboardingFlow::onbTo(const QString &type, const QVariantMap &props)
+{
+    return Navigator::instance()->push(onb::routeName(type), props);
+}
+
+int OnboardingFlow::onbOff(const QString &type, const QVariantMap &props)
+{
+    return Navigator::instance()->replaceTop(onb::routeName(type), props);
+}
+
+void OnboardingFlow::write(const QString &field, const QVariant &value)
+{
+    if (auto *user = Registry::find<UserController>()) user->updateField(field, value); // not awaited
+}
+
+void OnboardingFlow::report(const QString &step, const QVariant &value)
+{
+    AnalyticsService().logOnboardingStep(step, value);
+}
+
+void OnboardingFlow::saveGender(const QString &key)
+{
+    qInfo().noquote() << QStringLiteral("[onb] gender CTA tapped — selected=") + key;
+    report(QStringLiteral("gender"), key);
+    if (auto *user = Registry::find<UserController>()) {
+        [](UserController *user, QString value) -> QCoro::Task<void> {
+            QPointer<UserController> guard(user);
+            co_await user->updateField(QStringLiteral("gender"), value);
+            if (guard && guard->errorMessage().isEmpty()) qInfo().noquote() << "[onb] gender updateField OK";
+        }(user, onb::genderValue(key));
+    }
+    qInfo().noquote() << "[onb] gender → navigating to WorkoutFrequencyScreen";
+    onbTo(QStringLiteral("WorkoutFrequencyScreen"));
+    qInfo().noquote() << "[onb] gender → onbTo() returned";
+}
+
+void OnboardingFlow::saveActivityLevel(const QString &value)
+{
+    report(QStringLiteral("activityLevel"), value);
+    write(QStringLiteral("activityLevel"), value);
+    onbTo(QStringLiteral("TrackingExperienceScreen"));
+}
+
+void OnboardingFlow::saveTrackingExperience(const QString &shownText)
+{
+    report(QStringLiteral("trackingExperience"), shownText);
+    write(QStringLiteral("trackingExperience"), shownText);
+    onbTo(QStringLiteral("ResultsScreen"));
+}
+
+void OnboardingFlow::saveHeightWeight(int heightCm, int weightKg)
+{
+    report(QStringLiteral("heightWeight"), QVariantList{heightCm, weightKg});
+    write(QStringLiteral("height"), double(heightCm));
+    write(QStringLiteral("startingWeight"), double(weightKg));
+    write(QStringLiteral("currentWeight"), double(weightKg));
+    onbTo(QStringLiteral("BirthDateScreen"), {{QStringLiteral("enteredWeight"), weightKg}});
+}
+
+void OnboardingFlow::saveBirthDate(int year, int month, int day, int enteredWeightKg)
+{
+    const QDateTime date = onb::birthDate(year, month, day, Clock::zone());
+    report(QStringLiteral("birthDate"), date);
+    write(QStringLiteral("birthDate"), records::timestampValue(date));
+    int weight = enteredWeightKg;
+    auto *user = Registry::find<UserController>();
+    if (user && user->userModel() && user->userModel()->currentWeightValue() > 0)
+        weight = int(user->userModel()->currentWeightValue()); // whole kilograms, the fraction dropped
+    onbTo(QStringLiteral("TargetWeightScreen"), {{QStringLiteral("currentWeight"), weight}});
+}
+
+void OnboardingFlow::saveTargetWeight(int currentWeightKg, int targetWeightKg)
+{
+    report(QStringLiteral("targetWeight"), targetWeightKg);
+    write(QStringLiteral("targetWeight"), qint64(targetWeightKg));
+    onbTo(QStringLiteral("WeightChangeScreen"),
+          {{QStringLiteral("currentWeight"), currentWeightKg}, {QStringLiteral("targetWeight"), targetWeightKg}});
+}
+
+void OnboardingFlow::saveWeeklyChange(int currentWeightKg, int targetWeightKg, double speed)
+{
+    const double change = onb::weeklyChange(onb::isLosing(currentWeightKg, targetWeightKg), onb::roundSpeed(speed));
+    report(QStringLiteral("weightChangePerWeek"), change);
+    write(QStringLiteral("weightChangePerWeek"), change);
+    onbTo(QStringLiteral("ComparisonScreen"));
+}
+
+void OnboardingFlow::saveDiet(const QString &value)
+{
+    report(QStringLiteral("dietPreference"), value);
+    write(QStringLiteral("dietPreference"), value);
+    onbTo(QStringLiteral("GoalsSelectionScreen"));
+}
+
+void OnboardingFlow::saveGoal(const QString &value)
+{
+    report(QStringLiteral("goal"), value);
+    write(QStringLiteral("goal"), value);
+    onbTo(QStringLiteral("WeightTransitionScreen"), {{QStringLiteral("goal"), value}});
+}
+
+void OnboardingFlow::leaveGoalPage()
+{
+    const QString coach = onb::routeName(QStringLiteral("CoachPickScreen"));
+    onbTo(Navigator::instance()->routeSource(coach).isValid() ? QStringLiteral("CoachPickScreen")
+                                                               : QStringLiteral("WorkoutOptInScreen"));
+}
+
+void OnboardingFlow::saveWorkoutPrefs(const QString &place, const QString &split, const QString &level,
+                                      const QStringList &equipment, bool bodyweightOnly)
+{
+    const QVariantList kit = bodyweightOnly ? QVariantList() : QVariant(equipment).toList();
+    report(QStringLiteral("workoutPrefs"), QVariantList{place, split, level, kit});
+    write(QStringLiteral("workoutPlace"), place);
+    write(QStringLiteral("workoutSplit"), split);
+    write(QStringLiteral("workoutLevel"), level);
+    write(QStringLiteral("workoutEquipment"), kit);
+    onbTo(QStringLiteral("WorkoutTeaserScreen"),
+          {{QStringLiteral("place"), place}, {QStringLiteral("split"), split}, {QStringLiteral("level"), level},
+           {QStringLiteral("bodyweightOnly"), bodyweightOnly}});
+}
+
+QString OnboardingFlow::profileGoal() const
+{
+    auto *user = Registry::find<UserController>();
+    return user && user->userModel() ? user->userModel()->goalText() : QString();
+}
+
+QString OnboardingFlow::goalKey(const QString &family, const QString &goal) const { return onb::goalKey(family, goal); }
+
+double OnboardingFlow::rulerOffset(int weight, double maxOffset) const { return onb::rulerOffset(weight, maxOffset); }
+
+int OnboardingFlow::rulerWeight(double offset) const { return onb::rulerWeight(offset).value_or(-1); }
+
+double OnboardingFlow::roundSpeed(double value) const { return onb::roundSpeed(value); }
+
+QString OnboardingFlow::speedVerdict(bool losing, double speed) const { return onb::speedVerdict(losing, speed); }
+
+QList<int> OnboardingFlow::birthYears() const { return onb::birthYears(Clock::today().year()); }
+
+bool OnboardingFlow::isEnglish() const
+{
+    const auto locale = AppTranslations::currentLocale();
+    return locale && locale->language() == QLocale::English;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "screens/onboarding/OnbPageState.h"
+
+#include <QCoroTask>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// A few recipes of the catalogue with their pictures, read once.
+class RecipeShowcaseState : public OnbPageState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool loading READ loading NOTIFY loaded)
+    // {name, image, calories (absent when unknown)}
+    Q_PROPERTY(QVariantList cards READ cards NOTIFY loaded)
+public:
+    static constexpr int kFetched = 40;
+    using OnbPageState::OnbPageState;
+    bool loading() const { return m_loading; }
+    QVariantList cards() const { return m_cards; }
+    Q_INVOKABLE void load() { loadRecipes(); }
+    QCoro::Task<void> loadRecipes();
+
+signals:
+    void loaded();
+
+private:
+    bool m_loading = true;
+    QVariantList m_cards;
+};

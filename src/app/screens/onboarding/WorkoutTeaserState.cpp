@@ -1,0 +1,56 @@
+#include "screens/onboarding/WorkoutTeaserState.h"
+
+#include "cloud/Database.h"
+#include "screens/onboarding/OnboardingFlow.h"
+#include "screens/onboarding/OnboardingRules.h"
+#include "translations/AppTranslations.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QTimer>
+
+QString WorkoutTeaserState::setsReps() const
+{
+    const auto [sets, reps] = onb::setsReps(m_level);
+    return AppTranslations::tr(QStringLiteral("onboarding.workout_sets_reps"),
+                               {{QStringLiteral("sets"), sets}, {QStringLiteral("reps"), reps}});
+}
+
+QString WorkoutTeaserState::focusLabel() const { return AppTranslations::tr(onb::focusKey(m_split)); }
+
+QCoro::Task<void> WorkoutTeaserState::build()
+{
+    QPointer<WorkoutTeaserState> self(this);
+    QTimer minimum;
+    minimum.setSingleShot(true);
+    minimum.start(kMinimumMs);
+    QVariantList rows;
+    try {
+        cloud::Database *db = cloud::Database::instance();
+        if (!db) throw std::runtime_error("no database");
+        auto query =
+            db->collection(QStringLiteral("workouts")).whereEqualTo(QStringLiteral("is_active"), true).limit(kFetched).get();
+        const cloud::QuerySnapshot snap = co_await query;
+        QList<ExerciseModel> all;
+        for (const cloud::DocumentSnapshot &d : snap.docs()) {
+            ExerciseModel e = ExerciseModel::fromFirestore(d.id(), d.data());
+            if (!e.imgLink.isEmpty()) all.append(e);
+        }
+        const bool english = OnboardingFlow::instance()->isEnglish();
+        for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english))
+            rows.append(QVariantMap{{QStringLiteral("name"), e.name(english)},
+                                    {QStringLiteral("muscle"), e.primaryMuscle(english)},
+                                    {QStringLiteral("image"), e.imgLink}});
+    } catch (...) {
+        rows.clear(); // the empty day: the full plan is made inside the app
+    }
+    if (!self) co_return;
+    if (minimum.isActive()) {
+        auto timeout = qCoro(&minimum).waitForTimeout();
+        co_await timeout;
+    }
+    if (!self || !isShown()) co_return;
+    m_exercises = rows;
+    m_loading = false;
+    emit loaded();
+}

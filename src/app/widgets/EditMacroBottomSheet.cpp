@@ -1,0 +1,47 @@
+#include "widgets/EditMacroBottomSheet.h"
+
+#include "facility/Navigator.h"
+
+QCoro::Task<std::optional<QString>> EditMacroBottomSheet::show(QColor color, QString currentValue, QString icon,
+                                                               QString label)
+{
+    QVariantMap props;
+    props.insert(QStringLiteral("accent"), color);
+    props.insert(QStringLiteral("initialValue"), currentValue);
+    props.insert(QStringLiteral("icon"), icon);
+    props.insert(QStringLiteral("label"), label);
+    auto sheet = Navigator::instance()->openForResult(Navigator::Sheet, QString::fromLatin1(source), props);
+    const QVariant result = co_await sheet;
+    if (result.typeId() != QMetaType::QString) co_return std::nullopt;
+    co_return result.toString();
+}
+
+void EditMacroBottomSheet::setInitialValue(const QString &currentValue)
+{
+    QString digits;
+    for (const QChar c : currentValue)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
+    set(digits);
+}
+
+void EditMacroBottomSheet::pressDigit(int digit)
+{
+    if (digit < 0 || digit > 9) return;
+    const QString d = QString::number(digit);
+    if (m_value == QLatin1String("0")) set(d);
+    else if (m_value.size() < kMaxDigits) set(m_value + d);
+}
+
+void EditMacroBottomSheet::backspace()
+{
+    if (m_value.isEmpty()) return;
+    const QString shorter = m_value.chopped(1);
+    set(shorter.isEmpty() ? QStringLiteral("0") : shorter);
+}
+
+void EditMacroBottomSheet::set(const QString &value)
+{
+    if (value == m_value) return;
+    m_value = value;
+    emit valueChanged();
+}
