@@ -16,6 +16,7 @@
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
 #include "screens/settings/FitnessRecordsScreenState.h"
+#include "screens/settings/SettingsScreenState.h"
 #include "screens/settings/WeightRecordsScreenState.h"
 #include "services/MealInputHandler.h"
 #include "utils/KeyedMapModel.h"
@@ -86,4 +87,5 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterUncreatableType<KeyedMapModel>("Nalvo", 1, 0, "KeyedMapModel", QStringLiteral("held by a page state"));
     qmlRegisterType<WeightRecordsScreenState>("Nalvo", 1, 0, "WeightRecordsScreenState");
     qmlRegisterType<FitnessRecordsScreenState>("Nalvo", 1, 0, "FitnessRecordsScreenState");
+    qmlRegisterType<SettingsScreenState>("Nalvo", 1, 0, "SettingsScreenState");
 }

@@ -6,6 +6,7 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
+#include "services/AccountData.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
@@ -448,6 +449,21 @@ QCoro::Task<void> AuthController::resetPassword(QString email)
     }
     AppToast::success(AppTranslations::tr(QStringLiteral("auth.reset_link_sent")),
                       AppTranslations::tr(QStringLiteral("auth.reset_link_sent_message")));
+}
+
+QCoro::Task<void> AuthController::deleteAccount()
+{
+    QPointer<AuthController> self(this);
+    cloud::Auth *a = auth();
+    const std::optional<cloud::User> user = a->currentUser();
+    co_await a->deleteCurrentUser();
+    if (auto *profile = Registry::find<UserController>()) profile->clearUserData();
+    try {
+        co_await accountdata::removeAccountData(user ? user->uid : QString());
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Error deleting account data: ") + errorText(e));
+    }
+    if (self) self->showHome();
 }
 
 QCoro::Task<void> AuthController::signOut()

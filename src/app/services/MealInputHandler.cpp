@@ -5,6 +5,7 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "utils/NamedRoute.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
 #include "widgets/LoadingOverlay.h"
@@ -19,20 +20,8 @@ namespace {
 
 const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
-const char *const kPlaceholderSource = "qrc:/widgets/PlaceholderPage.qml";
 
 QString dayKeyOf(const QDateTime &t) { return t.toTimeZone(Clock::zone()).date().toString(QStringLiteral("yyyy-MM-dd")); }
-
-// A named route of a neighbouring screen; until that screen exists, a titled page.
-void openNamedOrPlaceholder(const QString &name, Navigator::Kind kind, const QVariantMap &props, const QString &titleKey)
-{
-    auto *nav = Navigator::instance();
-    if (nav->routeSource(name).isValid()) {
-        nav->open(kind, name, props, true, {});
-        return;
-    }
-    nav->push(QString::fromLatin1(kPlaceholderSource), {{QStringLiteral("titleKey"), titleKey}});
-}
 
 } // namespace
 

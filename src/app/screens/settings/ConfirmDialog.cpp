@@ -2,12 +2,13 @@
 
 #include "facility/Navigator.h"
 
-QCoro::Task<bool> confirmDelete(QString titleKey, QString textKey, bool redDelete)
+QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes, QString yesKey)
 {
     QVariantMap props;
     props.insert(QString::fromLatin1("titleKey"), titleKey);
     props.insert(QString::fromLatin1("textKey"), textKey);
-    props.insert(QString::fromLatin1("redDelete"), redDelete);
+    props.insert(QString::fromLatin1("yesKey"), yesKey);
+    props.insert(QString::fromLatin1("redYes"), redYes);
     const QVariant answer = co_await Navigator::instance()->openForResult(
         Navigator::Dialog, QString::fromLatin1("qrc:/screens/settings/ConfirmDialog.qml"), props);
     co_return answer.toBool();

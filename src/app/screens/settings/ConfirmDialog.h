@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QString>
 
-// The yes/no dialog of the settings pages: a title, a text, Cancel and
-// Delete (red when `redDelete`). True only when Delete closed it.
-QCoro::Task<bool> confirmDelete(QString titleKey, QString textKey, bool redDelete);
+// The yes/no dialog of the settings pages: a title, a text, Cancel and the
+// yes action (red when `redYes`). True only when the yes action closed it.
+QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes,
+                                QString yesKey = QString::fromLatin1("common.delete"));

@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import Nalvo 1.0
 import "../../widgets/kit"
 
-// Title, text, Cancel and Delete; closes with true only for Delete.
+// Title, text, Cancel and the yes action; closes with true only for yes.
 Item {
     id: dialog
     property int routeId
     property string titleKey
     property string textKey
-    property bool redDelete: true
+    property string yesKey: "common.delete"
+    property bool redYes: true
     readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 320
@@ -44,12 +45,12 @@ Item {
             Layout.topMargin: 8
             spacing: 24
             Repeater {
-                model: [{ key: "common.cancel", yes: false }, { key: "common.delete", yes: true }]
+                model: [{ key: "common.cancel", yes: false }, { key: dialog.yesKey, yes: true }]
                 delegate: AppText {
                     required property var modelData
                     text: Tr.t(modelData.key)
-                    font.weight: Font.DemiBold
-                    color: modelData.yes && dialog.redDelete ? dialog.colors.danger
+                    font.weight: modelData.yes && dialog.redYes ? Font.Bold : Font.DemiBold
+                    color: modelData.yes && dialog.redYes ? dialog.colors.danger
                            : modelData.yes ? dialog.colors.textPrimary : dialog.colors.accent
                     MouseArea {
                         anchors.fill: parent

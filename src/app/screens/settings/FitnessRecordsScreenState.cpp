@@ -161,7 +161,7 @@ void FitnessRecordsScreenState::showAddWorkout()
 QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteActivity(QString activityId)
 {
     QPointer<FitnessRecordsScreenState> self(this);
-    const bool yes = co_await confirmDelete(QString::fromLatin1("settings.delete_activity"),
+    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_activity"),
                                             QString::fromLatin1("settings.delete_activity_confirm"), true);
     if (yes && self) co_await self->deleteActivity(activityId);
 }
@@ -169,7 +169,7 @@ QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteActivity(QString acti
 QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteDay(QString dayKey)
 {
     QPointer<FitnessRecordsScreenState> self(this);
-    const bool yes = co_await confirmDelete(QString::fromLatin1("settings.delete_all_activities"),
+    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_all_activities"),
                                             QString::fromLatin1("settings.delete_all_activities_confirm"), false);
     if (yes && self) co_await self->deleteDay(dayKey);
 }

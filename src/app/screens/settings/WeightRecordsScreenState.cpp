@@ -222,7 +222,7 @@ void WeightRecordsScreenState::confirmDeleteRecord(const QString &recordId) { _c
 QCoro::Task<void> WeightRecordsScreenState::_confirmDeleteRecord(QString recordId)
 {
     QPointer<WeightRecordsScreenState> self(this);
-    const bool yes = co_await confirmDelete(QString::fromLatin1("settings.delete_record"),
+    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_record"),
                                             QString::fromLatin1("settings.delete_record_confirm"), true);
     if (!self) co_return;
     if (!yes) {
