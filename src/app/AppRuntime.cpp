@@ -325,11 +325,18 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("home-delete-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeDeleteSheetPreview.qml")));
     nav->registerRoute(QStringLiteral("home-failed-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeFailedDialogPreview.qml")));
     nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/screens/home/HomeReviewPreview.qml")));
-    // Settings records pages, and a screenshot launcher with a swiped row.
-    nav->registerRoute(QStringLiteral("weight-records"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsScreen.qml")));
-    nav->registerRoute(QStringLiteral("fitness-records"), QUrl(QStringLiteral("qrc:/screens/settings/FitnessRecordsScreen.qml")));
-    nav->registerRoute(QStringLiteral("fitness-records-stats"), QUrl(QStringLiteral("qrc:/screens/settings/FitnessRecordsStatsPreview.qml")));
-    nav->registerRoute(QStringLiteral("weight-records-swiped"), QUrl(QStringLiteral("qrc:/screens/settings/WeightRecordsSwipedPreview.qml")));
+    // Settings pages, and screenshot launchers (a swiped row, the statistics tab, a sheet or dialog open).
+    const auto settings = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/screens/settings/") + QLatin1String(file)));
+    };
+    settings("settings", "SettingsScreen.qml");
+    settings("settings-language", "SettingsLanguagePreview.qml");
+    settings("settings-contact", "SettingsContactPreview.qml");
+    settings("settings-delete", "SettingsDeletePreview.qml");
+    settings("weight-records", "WeightRecordsScreen.qml");
+    settings("fitness-records", "FitnessRecordsScreen.qml");
+    settings("fitness-records-stats", "FitnessRecordsStatsPreview.qml");
+    settings("weight-records-swiped", "WeightRecordsSwipedPreview.qml");
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -1,0 +1,4 @@
+// Screenshots: the settings page with its contact sheet open.
+SettingsScreen {
+    previewOpen: "contact"
+}

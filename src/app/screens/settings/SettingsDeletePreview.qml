@@ -1,0 +1,4 @@
+// Screenshots: the settings page with its delete dialog open.
+SettingsScreen {
+    previewOpen: "delete"
+}

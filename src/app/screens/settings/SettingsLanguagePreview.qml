@@ -1,0 +1,4 @@
+// Screenshots: the settings page with its language sheet open.
+SettingsScreen {
+    previewOpen: "language"
+}
