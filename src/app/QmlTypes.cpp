@@ -15,6 +15,7 @@
 #include "screens/home/MealListItemState.h"
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
+#include "screens/settings/EditGoalsScreenState.h"
 #include "screens/settings/FitnessRecordsScreenState.h"
 #include "screens/settings/SettingsScreenState.h"
 #include "screens/settings/WeightRecordsScreenState.h"
@@ -88,4 +89,5 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterType<WeightRecordsScreenState>("Nalvo", 1, 0, "WeightRecordsScreenState");
     qmlRegisterType<FitnessRecordsScreenState>("Nalvo", 1, 0, "FitnessRecordsScreenState");
     qmlRegisterType<SettingsScreenState>("Nalvo", 1, 0, "SettingsScreenState");
+    qmlRegisterType<EditGoalsScreenState>("Nalvo", 1, 0, "EditGoalsScreenState");
 }
