@@ -333,6 +333,10 @@ void AppRuntime::registerRoutes()
     settings("settings-language", "SettingsLanguagePreview.qml");
     settings("settings-contact", "SettingsContactPreview.qml");
     settings("settings-delete", "SettingsDeletePreview.qml");
+    settings("edit-goals", "EditGoalsScreen.qml");
+    settings("edit-goals-preview", "EditGoalsPreview.qml");
+    settings("edit-goals-calories", "EditGoalsCaloriesPreview.qml");
+    settings("edit-goals-over", "EditGoalsOverPreview.qml");
     settings("weight-records", "WeightRecordsScreen.qml");
     settings("fitness-records", "FitnessRecordsScreen.qml");
     settings("fitness-records-stats", "FitnessRecordsStatsPreview.qml");

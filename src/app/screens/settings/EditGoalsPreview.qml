@@ -1,0 +1,5 @@
+import QtQuick
+// Screenshots: the goals editor (losing weight).
+EditorPreview {
+    source: "qrc:/screens/settings/EditGoalsScreen.qml"
+}
