@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Latency.h"
+#include "utils/DayKey.h"
 
 #include <algorithm>
 #include <chrono>
@@ -84,7 +85,7 @@ QVariantMap mealDocument(const QString &uid, const QDate &day, int i)
 {
     MealModel m;
     m.userId = uid;
-    m.date = MealsController::dayKey(day);
+    m.date = dayKey(day);
     m.mealType = QString::fromLatin1(kTypes[i % 4]);
     m.name = QStringLiteral("Meal %1").arg(i);
     m.timestamp = QDateTime(day, QTime(7 + 4 * (i % 4), i % 60), Clock::zone());

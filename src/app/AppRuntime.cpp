@@ -46,6 +46,8 @@
 #include "widgets/MealImageProvider.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -72,8 +74,9 @@ void AppRuntime::registerControllers()
     Registry::put(new ThemeController);
     Registry::put(new LanguageController);
     Registry::put(new AuthController);
-    Registry::put(new UserController);
-    Registry::put(new MealsController);
+    auto *user = Registry::put(new UserController);
+    auto *meals = Registry::put(new MealsController);
+    connectControllers(user, meals);
     Registry::put(new SavedMealsController);
     Registry::put(new RecipesController);
     Registry::put(new MealPlansController);
@@ -86,6 +89,13 @@ void AppRuntime::registerControllers()
     auto *health = Registry::put(new HealthService);
     health->init(); // started, not waited for
     Registry::put(new LocationService);
+}
+
+void AppRuntime::connectControllers(UserController *user, MealsController *meals)
+{
+    // The meal log follows the photo meals of the friends flagged true.
+    connect(user, &UserController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
+    connect(meals, &MealsController::activityLogged, user, &UserController::touchActivity);
 }
 
 void AppRuntime::registerLateControllers()
@@ -131,7 +141,7 @@ bool AppRuntime::initCloud(QString *error)
     try {
         syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
     } catch (const std::exception &e) {
-        if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + QString::fromUtf8(e.what());
+        if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + errorText(e);
         return false;
     }
     trace("storage and seed");
@@ -196,7 +206,7 @@ bool AppRuntime::start(QString *error)
     try {
         if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
     } catch (const std::exception &e) {
-        qInfo().noquote() << QStringLiteral("Error initializing cameras: ") + QString::fromUtf8(e.what());
+        print(QStringLiteral("Error initializing cameras: ") + errorText(e));
     }
     trace("step 6");
     // 6. Controllers.

@@ -15,6 +15,8 @@ class QQuickWindow;
 #include "NelvoAppState.h"
 class I18n;
 class BackendServer;
+class MealsController;
+class UserController;
 namespace cloud { class Database; class Auth; class Storage; }
 
 // The whole app as the runner sees it: the start-up sequence, the cloud it
@@ -46,6 +48,8 @@ public:
     // The controllers of start-up, created and registered in their order.
     static void registerControllers();
     static void registerLateControllers();
+    // What one controller says happened, handed to the one that reacts.
+    static void connectControllers(UserController *user, MealsController *meals);
     // Start-up step 10: the push service with the id of the settings
     // ("push_app_id"), the local stand-in's when none is set.
     static void initPushService();

@@ -13,6 +13,7 @@
 #include "services/MealInputHandler.h"
 #include "services/WidgetSync.h"
 #include "utils/Session.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -172,7 +173,7 @@ void NelvoAppState::openMealLogging(const QString &method)
     afterReady([method] {
         if (!Navigator::instance()->isMounted()) return;
         if (auto *meals = Registry::find<MealsController>())
-            meals->updateSelectedDate(Clock::today().toString(QStringLiteral("yyyy-MM-dd")));
+            meals->updateSelectedDate(dayKey(Clock::today()));
         if (auto *input = Registry::find<MealInputHandler>()) {
             const bool barcode = method == QLatin1String("barcode");
             input->showMealTypeDialog(/*isCamera=*/!barcode && method != QLatin1String("describe"), barcode);

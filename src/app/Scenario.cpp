@@ -6,6 +6,7 @@
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
 #include "facility/Clock.h"
+#include "facility/Navigator.h"
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
@@ -116,6 +117,12 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
                                           AppTranslations::tr(t.value(QStringLiteral("message")).toString()),
                                           t.value(QStringLiteral("kind")).toString());
     }
-    if (m_json.contains(QStringLiteral("route"))) runtime.openRoute(m_json.value(QStringLiteral("route")).toString());
+    // A route name, or {"name": …, "props": {…}} for a page in a given state.
+    const QJsonValue route = m_json.value(QStringLiteral("route"));
+    if (route.isObject())
+        Navigator::instance()->push(route[QStringLiteral("name")].toString(),
+                                    route[QStringLiteral("props")].toObject().toVariantMap());
+    else if (route.isString())
+        runtime.openRoute(route.toString());
     return true;
 }

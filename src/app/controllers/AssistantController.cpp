@@ -3,7 +3,7 @@
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
-#include <QDebug>
+#include "utils/Console.h"
 #include <algorithm>
 
 AssistantController::AssistantController(QObject *parent) : SignInAwareController(parent)
@@ -42,7 +42,7 @@ void AssistantController::_bind()
                   .addSnapshotListener([self](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
                       if (!self) return;
                       if (err) {
-                          qInfo().noquote() << QStringLiteral("Error streaming assistants: ") + err->message();
+                          print(QStringLiteral("Error streaming assistants: ") + err->message());
                           self->m_isLoaded = true;
                           emit self->assistantsChanged();
                           self->m_retry.start();
@@ -52,7 +52,7 @@ void AssistantController::_bind()
                       try {
                           for (const cloud::DocumentSnapshot &d : snap.docs()) list.append(Assistant::fromDoc(d.id(), d.data()));
                       } catch (const std::exception &e) {
-                          qWarning().noquote() << QStringLiteral("Unreadable assistants: ") + QString::fromUtf8(e.what());
+                          print(QStringLiteral("Unreadable assistants: ") + QString::fromUtf8(e.what()));
                           return; // the list keeps its previous content
                       }
                       std::stable_sort(list.begin(), list.end(),

@@ -7,42 +7,25 @@
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
 #include "services/AccountData.h"
+#include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 
 #include <QDebug>
 #include <QPointer>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
-// "[code] message" for cloud errors, the text otherwise: what the logs show.
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-// The platform error's own words, for the texts users read.
-QString userText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->message();
-    return QString::fromUtf8(e.what());
-}
 
 cloud::Auth *auth()
 {
     auto *a = cloud::Auth::instance();
     if (!a) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No authentication service"));
     return a;
-}
-
-cloud::Database *database()
-{
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
 }
 
 // Sign-ups whose account exists but whose profile could not be written:
@@ -228,7 +211,7 @@ QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
         self->_dismissLoadingOverlay();
         print(QStringLiteral("Error fetching user data: ") + errorText(e));
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
     }
 }
 
@@ -329,7 +312,7 @@ QCoro::Task<void> AuthController::_createUserDocument(cloud::User user, QString 
     profile.authProvider = QStringLiteral("email");
     profile.createdAt = Clock::now();
     try {
-        auto creation = UserController::createProfileIfAbsent(profile, /*keepTypedName=*/true);
+        auto creation = ProfileDocument::createProfileIfAbsent(profile, /*keepTypedName=*/true);
         co_await creation;
     } catch (const std::exception &e) {
         if (self) self->_dismissLoadingOverlay();
@@ -391,7 +374,7 @@ QCoro::Task<void> AuthController::handleGoogleSignIn()
         if (!self) co_return;
         self->_dismissLoadingOverlay();
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_google_signin")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userText(e));
+        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
         print(QStringLiteral("Google sign in error: ") + errorText(e));
         co_return;
     }

@@ -2,6 +2,8 @@
 
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 #include "utils/Session.h"
 
 static const QString kLanguageKey = QStringLiteral("language_code");
@@ -53,6 +55,6 @@ QCoro::Task<void> LanguageController::syncToProfile(QString code)
         auto task = Session::updateProfileField(uid, QString::fromLatin1("preferredLanguage"), code);
         co_await task;
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error syncing language to Firestore: ") + QString::fromUtf8(e.what());
+        print(QString::fromLatin1("Error syncing language to Firestore: ") + errorText(e));
     }
 }

@@ -1,9 +1,12 @@
 #include "controllers/MealsController.h"
 
-#include "controllers/UserController.h"
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
 #include "services/WidgetSync.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/ErrorText.h"
 #include "utils/Session.h"
 
 #include <QCoroTimer>
@@ -24,33 +27,6 @@ const QString kCamera = QStringLiteral("camera");
 const QString kTimestamp = QStringLiteral("timestamp");
 const QString kSlash = QStringLiteral("/");
 
-void print(const QString &line) { qInfo().noquote() << line; }
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *c = dynamic_cast<const cloud::Error *>(&e)) return c->toString();
-    if (const auto *r = dynamic_cast<const RecordError *>(&e)) return r->toString();
-    return QString::fromUtf8(e.what());
-}
-
-cloud::Database *database()
-{
-    cloud::Database *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
-}
-
-void touch(ActivityType kind)
-{
-    if (auto *user = Registry::find<UserController>()) user->touchActivity(kind);
-}
-
-// The widget feed publishes on its own once it offers the call.
-template <class W> void startWidgetSync()
-{
-    if constexpr (requires { W::_sync(); }) W::_sync();
-}
-
 } // namespace
 
 const std::array<QString, 4> &MealsController::mealTypes()
@@ -58,20 +34,6 @@ const std::array<QString, 4> &MealsController::mealTypes()
     static const std::array<QString, 4> types{QStringLiteral("breakfast"), QStringLiteral("lunch"),
                                               QStringLiteral("dinner"), QStringLiteral("snack")};
     return types;
-}
-
-QString MealsController::dayKey(const QDate &date)
-{
-    // Asked for hundreds of days at a time (streak, strip), so written by hand.
-    if (!date.isValid()) return {};
-    int y, m, d;
-    date.getDate(&y, &m, &d);
-    if (y < 0 || y > 9999) return date.toString(QStringLiteral("yyyy-MM-dd"));
-    const char16_t text[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                               char16_t(u'0' + y % 10),   u'-',
-                               char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10), u'-',
-                               char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 10);
 }
 
 MealsController::MealsController(QObject *parent)
@@ -330,7 +292,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     _sync();
 }
 
-void MealsController::_sync() { startWidgetSync<WidgetSync>(); }
+void MealsController::_sync() { WidgetSync::_sync(); }
 
 void MealsController::bumpRevision()
 {
@@ -361,19 +323,9 @@ const QList<MealModel> &MealsController::typedMeals(MealType type) const
     return *cache;
 }
 
-QVariantList MealsController::toVariantList(const QList<MealModel> &meals)
-{
-    QVariantList out;
-    out.reserve(meals.size());
-    for (const MealModel &m : meals) out.append(QVariant::fromValue(m));
-    return out;
-}
-
 QVariantList MealsController::waterEntriesValue() const
 {
-    QVariantList out;
-    for (const WaterModel &w : m_waterEntries) out.append(QVariant::fromValue(w));
-    return out;
+    return toVariantList(m_waterEntries);
 }
 
 QVariantMap MealsController::friendsMealsValue() const
@@ -393,14 +345,15 @@ QCoro::Task<QString> MealsController::addMeal(MealModel meal)
     QString id;
     try {
         const cloud::CollectionReference meals = database()->collection(kMeals);
-        const cloud::DocumentReference ref = co_await meals.add(data);
+        auto adding = meals.add(data);
+        const cloud::DocumentReference ref = co_await adding;
         id = ref.id();
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding meal: ") + errorText(e));
         throw;
     }
     print(QString::fromLatin1("Meal added: ") + id);
-    if (self) touch(ActivityType::meal);
+    if (self) emit self->activityLogged(ActivityType::meal);
     co_return id;
 }
 
@@ -413,13 +366,14 @@ QCoro::Task<void> MealsController::addMeals(QList<MealModel> meals)
         const cloud::CollectionReference collection = db->collection(kMeals);
         cloud::WriteBatch batch = db->batch();
         for (const MealModel &meal : std::as_const(meals)) batch.set(collection.doc(), meal.toFirestore());
-        co_await batch.commit();
+        auto commit = batch.commit();
+        co_await commit;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding meals: ") + errorText(e));
         throw;
     }
     print(QString::fromLatin1("Batch added ") + QString::number(meals.size()) + QString::fromLatin1(" meals"));
-    if (self) touch(ActivityType::meal);
+    if (self) emit self->activityLogged(ActivityType::meal);
 }
 
 QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
@@ -435,19 +389,21 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
     try {
         const QVariantMap data = entry.toFirestore();
         const cloud::CollectionReference water = database()->collection(kWater);
-        co_await water.add(data);
+        auto adding = water.add(data);
+        co_await adding;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error adding water entry: ") + errorText(e));
         throw;
     }
-    if (self) touch(ActivityType::water);
+    if (self) emit self->activityLogged(ActivityType::water);
 }
 
 QCoro::Task<void> MealsController::updateMealFields(QString mealId, QVariantMap fields)
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kMeals + kSlash + mealId);
-        co_await ref.update(fields);
+        auto write = ref.update(fields);
+        co_await write;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error updating meal fields: ") + errorText(e));
         throw;
@@ -458,7 +414,8 @@ QCoro::Task<void> MealsController::deleteMeal(QString mealId)
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kMeals + kSlash + mealId);
-        co_await ref.remove();
+        auto removal = ref.remove();
+        co_await removal;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error deleting meal: ") + errorText(e));
         throw;
@@ -471,7 +428,8 @@ QCoro::Task<void> deleteWaterDocument(QPointer<MealsController> self, QString en
 {
     try {
         const cloud::DocumentReference ref = database()->doc(kWater + kSlash + entryId);
-        co_await ref.remove();
+        auto removal = ref.remove();
+        co_await removal;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error deleting water entry: ") + errorText(e));
         co_return;
@@ -643,9 +601,7 @@ QVariantList MealsController::mealsByDateAndType(const QString &date, const QStr
 
 QVariantList MealsController::waterEntriesForDate(const QString &date) const
 {
-    QVariantList out;
-    for (const WaterModel &w : getWaterEntriesForDate(date)) out.append(QVariant::fromValue(w));
-    return out;
+    return toVariantList(getWaterEntriesForDate(date));
 }
 
 // ---------------------------------------------------------------- other operations
@@ -735,7 +691,8 @@ QCoro::Task<void> MealsController::ensureDataLoaded()
     while (self && self->m_store.all.isEmpty() && attempts < 10) {
         ++attempts;
         print(QString::fromUtf8("⏳ Attempt ") + QString::number(attempts) + QString::fromLatin1("/10 waiting for data..."));
-        co_await QCoro::sleepFor(std::chrono::milliseconds(500));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(500));
+        co_await pause;
         if (!self) co_return;
         print(QString::fromUtf8("📊 After delay - allMeals length: ") + QString::number(self->m_store.all.size()));
     }

@@ -4,6 +4,8 @@
 #include "controllers/SignInAwareController.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
+#include "models/UserModel.h"
+#include "utils/VariantList.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -41,7 +43,6 @@ class MealsController : public SignInAwareController {
 public:
     enum MealType { Breakfast, Lunch, Dinner, Snack };
     static const std::array<QString, 4> &mealTypes(); // "breakfast", "lunch", "dinner", "snack"
-    static QString dayKey(const QDate &date);         // "yyyy-MM-dd"
 
     explicit MealsController(QObject *parent = nullptr);
     ~MealsController() override;
@@ -111,6 +112,8 @@ signals:
     void waterEntriesChanged();
     void friendsMealsChanged();
     void revisionChanged();
+    // A meal or water entry was written for the signed-in user.
+    void activityLogged(ActivityType kind);
 
 protected:
     void onSignedIn(const QString &uid) override;
@@ -151,7 +154,6 @@ private:
     template <class F> double sumForType(const QString &mealType, const QString &date, F value) const;
     const QList<Entry> &entriesOfDate(const QString &date) const;
     static QList<MealModel> materialize(const QList<Entry> &entries);
-    static QVariantList toVariantList(const QList<MealModel> &meals);
 
     QVariantList allMealsValue() const { return toVariantList(allMeals()); }
     QVariantList breakfastMealsValue() const { return toVariantList(breakfastMeals()); }

@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 #include "store/KeyValueStore.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 
@@ -30,7 +31,7 @@ void SettingsController::startWatch()
         db->doc(QStringLiteral("settings/barcode"))
             .addSnapshotListener([this](const cloud::DocumentSnapshot &snap, const std::optional<cloud::Error> &err) {
                 if (err) {
-                    qInfo().noquote() << "Error watching settings: " + err->message();
+                    print("Error watching settings: " + err->message());
                     return;
                 }
                 // A missing document keeps the last flags seen.
@@ -54,8 +55,8 @@ bool SettingsController::isRamadanDate(const QDateTime &d) const
 {
     const auto start = ramadanStartDate();
     const auto last = ramadanLastDate();
-    qInfo().noquote() << "start: " + (start ? start->toString(Qt::ISODate) : QStringLiteral("null"));
-    qInfo().noquote() << "end: " + (last ? last->toString(Qt::ISODate) : QStringLiteral("null"));
+    print("start: " + (start ? start->toString(Qt::ISODate) : QStringLiteral("null")));
+    print("end: " + (last ? last->toString(Qt::ISODate) : QStringLiteral("null")));
     if (!start || !last) return false;
     // The window is widened by a calendar day on each side, so a day key's
     // midnight falls inside for the first and the last day alike.

@@ -1,14 +1,19 @@
 #include "controllers/UserController.h"
 
 #include "cloud/Auth.h"
-#include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/ErrorText.h"
 #include "utils/Session.h"
+#include "utils/VariantList.h"
 #include "widgets/AppToast.h"
 
 #include <QDebug>
@@ -17,26 +22,13 @@
 
 #include <algorithm>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
 
 const QString kUsers = QStringLiteral("users/");
 const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateCaloriesSheet.qml");
 
-QString errorText(const std::exception &e) { return QString::fromUtf8(e.what()); }
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }
-
-cloud::Database *database()
-{
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    return db;
-}
 
 // The user asked for new targets and gets none: say why.
 void tellTargetsNotUpdated()
@@ -225,35 +217,6 @@ void UserController::_applyProfile(const UserModel &model, const QVariantMap &ra
     _profileWorker();
 }
 
-QCoro::Task<bool> UserController::createProfileIfAbsent(UserModel model, bool keepTypedName)
-{
-    cloud::Database *db = database();
-    const cloud::DocumentReference ref = db->doc(kUsers + model.userId);
-    const QVariantMap data = model.toFirestore();
-    const QString name = model.name;
-    const auto createIfAbsent = [ref, data, name, keepTypedName](cloud::Transaction &tx) -> QCoro::Task<bool> {
-        auto read = tx.get(ref);
-        const cloud::DocumentSnapshot snap = co_await read;
-        if (!snap.exists()) {
-            tx.set(ref, data);
-            co_return true;
-        }
-        // The other creator came first: a name typed at sign-up still
-        // replaces its empty one.
-        if (keepTypedName && !name.isEmpty()) {
-            const QVariant stored = snap.get(QStringLiteral("name"));
-            if (cloud::valueType(stored) != cloud::ValueType::Text || stored.toString().isEmpty())
-                tx.update(ref, {{QStringLiteral("name"), name}});
-        }
-        co_return false;
-    };
-    auto transaction = db->runTransaction(createIfAbsent);
-    const bool created = co_await transaction;
-    // The device is tied to the account as soon as its profile exists.
-    if (created) PushService::login(model.userId);
-    co_return created;
-}
-
 // A profile operation failed: print it, keep it as the error, end the busy state.
 void UserController::failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e)
 {
@@ -275,7 +238,7 @@ QCoro::Task<void> UserController::_createMissingProfile(QString uid, quint64 gen
     model.authProvider = QStringLiteral("firebase");
     model.createdAt = Clock::now();
     try {
-        auto creation = createProfileIfAbsent(model, false);
+        auto creation = ProfileDocument::createProfileIfAbsent(model, false);
         const bool created = co_await creation;
         if (!self || self->m_generation != generation) co_return;
         // When the document was made elsewhere its snapshot brings it.
@@ -419,8 +382,7 @@ QCoro::Task<void> UserController::fetchFriendsData()
             emit self->friendsDataChanged();
         }
         if (!self->m_userModel) co_return;
-        // The meal log follows the photo meals of the friends flagged true.
-        if (auto *meals = Registry::find<MealsController>()) meals->initializeFriendsMealsStreams(self->m_userModel->friends);
+        emit self->friendsChanged(self->m_userModel->friends);
     } catch (const std::exception &e) {
         print(QStringLiteral("Error fetching friends data: ") + errorText(e));
     }
@@ -502,7 +464,7 @@ QCoro::Task<bool> UserController::updateOnboardingStatus()
             if (weight > 0) {
                 WeightRecordModel record;
                 record.userId = uid;
-                record.date = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+                record.date = dayKey(Clock::today());
                 record.timestamp = Clock::now();
                 record.weight = weight;
                 record.unit = QStringLiteral("kg");
@@ -901,16 +863,12 @@ QVariant UserController::userModelValue() const
 
 QVariantList UserController::weightRecordsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_weightRecords) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_weightRecords);
 }
 
 QVariantList UserController::fitnessActivitiesValue() const
 {
-    QVariantList out;
-    for (const auto &a : m_fitnessActivities) out.append(QVariant::fromValue(a));
-    return out;
+    return toVariantList(m_fitnessActivities);
 }
 
 QVariantMap UserController::friendsDataValue() const
@@ -922,14 +880,10 @@ QVariantMap UserController::friendsDataValue() const
 
 QVariantList UserController::incomingRequestsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_incomingRequests) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_incomingRequests);
 }
 
 QVariantList UserController::outgoingRequestsValue() const
 {
-    QVariantList out;
-    for (const auto &r : m_outgoingRequests) out.append(QVariant::fromValue(r));
-    return out;
+    return toVariantList(m_outgoingRequests);
 }

@@ -91,12 +91,6 @@ public:
     QCoro::Task<void> setCoach(int coachId);
     int getAge() const;
 
-    // Writes a new profile only when none exists, in one transaction, so two
-    // creators racing for a new account never overwrite each other. With
-    // keepTypedName, an existing profile whose name is still empty takes
-    // model.name. True when this call created the document.
-    static QCoro::Task<bool> createProfileIfAbsent(UserModel model, bool keepTypedName);
-
     // --- weights
     QCoro::Task<void> addWeightRecord(WeightRecordModel record);
     QCoro::Task<void> deleteWeightRecord(QString recordId);
@@ -155,6 +149,8 @@ signals:
     void friendRequestsChanged();
     void processingRequestIdsChanged();
     void includeBurnedCaloriesChanged();
+    // The profile's friends were read: id -> whether their photo meals are followed.
+    void friendsChanged(const QMap<QString, bool> &friends);
 
 private:
     static void failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e);

@@ -1,6 +1,6 @@
 #include "models/Assistant.h"
 
-#include "models/ReadHelpers.h"
+#include "models/RecordReader.h"
 
 Assistant Assistant::fromDoc(const QString &docId, const QVariantMap &data)
 {

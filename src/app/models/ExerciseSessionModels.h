@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/ReadHelpers.h"
+#include "models/RecordReader.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/ExerciseSessionModels.h"
-#include "models/ReadHelpers.h"
+#include "models/RecordReader.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/MealModel.h"
-#include "models/ReadHelpers.h"
+#include "models/RecordReader.h"
 
 #include <QDateTime>
 #include <QList>

@@ -1,4 +1,5 @@
 #include "services/HealthService.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 
@@ -9,3 +10,11 @@ QCoro::Task<void> HealthService::init()
     qInfo() << "Health service configured successfully";
     co_return;
 }
+
+QCoro::Task<void> HealthService::updateHealthData()
+{
+    print("Health data update skipped - service not available or not authorized");
+    co_return;
+}
+
+QCoro::Task<int> HealthService::getStepsForDate(const QDate &) { co_return 0; }

@@ -2,11 +2,14 @@
 
 #include "facility/Registry.h"
 
+#include <QDate>
 #include <QObject>
 
 #include <QCoroTask>
 
-// Steps and workouts from the device's health data.
+// Steps and workouts from the device's health data. Reading the health
+// source is not built yet: until it is, access is never granted, nothing is
+// refreshed and every day has no steps.
 class HealthService : public QObject, public Registrable {
     Q_OBJECT
     Q_PROPERTY(bool hasStepsPermission READ hasStepsPermission NOTIFY permissionChanged)
@@ -16,6 +19,10 @@ public:
     bool isConfigured() const { return m_configured; }
     // Started after registration and not waited for.
     QCoro::Task<void> init();
+    // Refreshes today's steps and imports workouts when access is granted.
+    virtual QCoro::Task<void> updateHealthData();
+    // The step count of a local calendar day.
+    virtual QCoro::Task<int> getStepsForDate(const QDate &date);
 signals:
     void permissionChanged();
 protected:

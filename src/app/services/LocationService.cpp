@@ -5,6 +5,7 @@
 #include "facility/Config.h"
 #include "http/Http.h"
 #include "store/KeyValueStore.h"
+#include "utils/Console.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,7 +17,6 @@ namespace {
 const QString kCountryKey = QStringLiteral("ip_loc_country");
 const QString kFetchedAtKey = QStringLiteral("ip_loc_fetched_at_ms");
 
-void log(const QString &line) { qInfo().noquote() << line; }
 } // namespace
 
 LocationService::LocationService(QNetworkAccessManager *network, QObject *parent)
@@ -69,11 +69,12 @@ QCoro::Task<void> LocationService::refreshIfStale()
     options.timeoutMs = kTimeoutMs;
     options.network = m_network;
     try {
-        const http::Response reply = co_await http::get(endpoint(), options);
+        auto read = http::get(endpoint(), options);
+        const http::Response reply = co_await read;
         if (!self)
             co_return;
         if (reply.status != 200) {
-            log(QStringLiteral("[location] non-200: %1").arg(reply.status));
+            print(QStringLiteral("[location] non-200: %1").arg(reply.status));
             co_return;
         }
         QJsonParseError parseError;
@@ -81,7 +82,7 @@ QCoro::Task<void> LocationService::refreshIfStale()
         if (parseError.error != QJsonParseError::NoError)
             throw std::runtime_error(("FormatException: " + parseError.errorString()).toStdString());
         if (!doc.isObject()) {
-            log(QStringLiteral("[location] unexpected body: ") + QString::fromUtf8(reply.body));
+            print(QStringLiteral("[location] unexpected body: ") + QString::fromUtf8(reply.body));
             co_return;
         }
         const QJsonValue name = doc.object().value(QLatin1String("countryName"));
@@ -90,8 +91,8 @@ QCoro::Task<void> LocationService::refreshIfStale()
             m_store->setValue(kCountryKey, trimmed);
         m_store->setValue(kFetchedAtKey, Clock::nowMs());
         const QString stored = country();
-        log(QStringLiteral("[location] updated → country=") + (stored.isNull() ? QStringLiteral("null") : stored));
+        print(QStringLiteral("[location] updated → country=") + (stored.isNull() ? QStringLiteral("null") : stored));
     } catch (const std::exception &e) {
-        log(QStringLiteral("[location] refresh failed: ") + QString::fromUtf8(e.what()));
+        print(QStringLiteral("[location] refresh failed: ") + QString::fromUtf8(e.what()));
     }
 }

@@ -5,6 +5,9 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/ErrorText.h"
 #include "utils/NamedRoute.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
@@ -21,7 +24,7 @@ namespace {
 const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
 
-QString dayKeyOf(const QDateTime &t) { return t.toTimeZone(Clock::zone()).date().toString(QStringLiteral("yyyy-MM-dd")); }
+QString dayKeyOf(const QDateTime &t) { return dayKey(t.toTimeZone(Clock::zone()).date()); }
 
 } // namespace
 
@@ -123,7 +126,8 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
     if (!user || !user->userModel() || !user->userModel()->currentWeight) co_return;
     const UserModel profile = *user->userModel();
 
-    const std::optional<WeightEntry> entry = co_await WeightRecordBottomSheet::show(*profile.currentWeight);
+    auto sheet = WeightRecordBottomSheet::show(*profile.currentWeight);
+    const std::optional<WeightEntry> entry = co_await sheet;
     if (!entry || !user) co_return;
 
     auto *nav = Navigator::instance();
@@ -142,7 +146,8 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
         record.source = QString::fromLatin1("manual");
 
         overlay = LoadingOverlay::open();
-        co_await user->addWeightRecord(record);
+        auto addWeightRecord = user->addWeightRecord(record);
+        co_await addWeightRecord;
         if (!user) throw std::runtime_error("the profile went away");
 
         // An entry for a day before the newest record stays history only.
@@ -151,19 +156,22 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
             closeOverlay();
             co_return;
         }
-        co_await user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
+        auto updateField = user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
+        co_await updateField;
         closeOverlay();
         if (!user) co_return;
-        const bool recompute = co_await user->showRecalculateCaloriesDialog();
+        auto dialog = user->showRecalculateCaloriesDialog();
+        const bool recompute = co_await dialog;
         if (recompute && user) {
             overlay = LoadingOverlay::open();
-            co_await user->recalculateAndUpdateCalories();
+            auto recalculateAndUpdateCalories = user->recalculateAndUpdateCalories();
+            co_await recalculateAndUpdateCalories;
             closeOverlay();
         }
     } catch (const std::exception &e) {
         closeOverlay();
-        const QString error = QString::fromUtf8(e.what());
-        qInfo().noquote() << QString::fromLatin1("Error updating weight: ") + error;
+        const QString error = errorText(e);
+        print(QString::fromLatin1("Error updating weight: ") + error);
         AppToast::show(QString::fromLatin1("Error"), QString::fromLatin1("Failed to update weight: ") + error);
     }
 }

@@ -8,6 +8,7 @@
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "translations/AppTranslations.h"
+#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
@@ -16,8 +17,6 @@
 #include <QJsonObject>
 
 namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
 
 // A failure whose text is shown to the user as it is.
 struct RetryFailure : std::runtime_error {
@@ -92,22 +91,24 @@ QCoro::Task<void> sendRetry(MealModel meal)
     QString token;
     if (auth && auth->currentUser()) {
         try {
-            token = co_await auth->getIdToken(false);
+            auto tokenRead = auth->getIdToken(false);
+            token = co_await tokenRead;
         } catch (const std::exception &) {
             token.clear();
         }
     }
     if (token.isEmpty()) throw RetryFailure(QString::fromLatin1("Authentication token not available"));
 
-    // Temporaries stay out of the co_await expressions (g++ 12 destroys some twice).
     const QVariantMap pending = statusFields(QString::fromLatin1("pending"), QVariant::fromValue(nullptr));
-    co_await meals()->updateMealFields(meal.id, pending);
+    auto updateMealFields = meals()->updateMealFields(meal.id, pending);
+    co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("common.processing")),
                    AppTranslations::tr(QString::fromLatin1("meals.retryingAnalysis")), processingToast());
 
     const QByteArray body = MealRetryService::retryRequestBody(meal, token, MealRetryService::currentLanguageCode());
     const QUrl url = MealRetryService::photoAnalysisUrl();
-    const http::Response response = co_await http::postJson(url, body);
+    auto request = http::postJson(url, body);
+    const http::Response response = co_await request;
     print(QString::fromLatin1("Retry analysis function call: ") + QString::number(response.status) +
           QString::fromLatin1(" - ") + QString::fromUtf8(response.body));
     if (response.status >= 200 && response.status <= 299) co_return;
@@ -151,12 +152,13 @@ QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)
 {
     QString failure;
     try {
-        co_await sendRetry(meal);
+        auto sending = sendRetry(meal);
+        co_await sending;
         co_return;
     } catch (const RetryFailure &e) {
         failure = e.text;
     } catch (const std::exception &e) {
-        failure = errorText(e);
+        failure = userErrorText(e);
     }
     print(QString::fromLatin1("Error retrying meal analysis: ") + failure);
     QVariantMap params;
@@ -164,7 +166,8 @@ QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)
     // A failure of this update is the caller's to report.
     const QVariantMap failed =
         statusFields(QString::fromLatin1("failed"), AppTranslations::tr(QString::fromLatin1("meals.retryError"), params));
-    co_await meals()->updateMealFields(meal.id, failed);
+    auto updateMealFields = meals()->updateMealFields(meal.id, failed);
+    co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("meals.retryErrorTitle")), failure, failureToast());
 }
 
@@ -172,7 +175,8 @@ void MealRetryService::retry(MealModel meal)
 {
     [](MealModel m) -> QCoro::Task<void> {
         try {
-            co_await MealRetryService::_retryAnalysis(m);
+            auto retry = MealRetryService::_retryAnalysis(m);
+            co_await retry;
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromLatin1("Retry of meal ") + m.id +
                                            QString::fromLatin1(" could not be marked failed: ") + QString::fromUtf8(e.what()),

@@ -2,6 +2,7 @@
 
 #include "cloud/Auth.h"
 #include "facility/Config.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -16,13 +17,11 @@
 #include <stdexcept>
 #include <typeinfo>
 
-// Tasks are held in a variable before co_await: GCC 12 destroys the
-// temporaries of a co_await expression twice.
 namespace {
 
 std::optional<QUrl> g_endpoint;
 
-void log(const QString &line) { qInfo().noquote() << QStringLiteral("[name-check] ") + line; }
+void log(const QString &line) { print(QStringLiteral("[name-check] ") + line); }
 
 QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 

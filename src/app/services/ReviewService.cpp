@@ -4,6 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "store/KeyValueStore.h"
+#include "utils/Console.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -17,7 +18,6 @@ const QString kFirstView = QStringLiteral("first_home_view_timestamp");
 const QString kResponded = QStringLiteral("has_responded_to_review");
 const QString kRated = QStringLiteral("has_rated_app");
 
-void print(const QString &line) { qInfo().noquote() << line; }
 
 QString currentStack()
 {
@@ -40,7 +40,8 @@ void store(const QString &key, const QVariant &value)
 QCoro::Task<bool> ask(QString source, QString yesLine, QString noLine)
 {
     const QVariantMap props;
-    const QVariant answer = co_await Navigator::instance()->openForResult(Navigator::Dialog, source, props, false);
+    auto dialog = Navigator::instance()->openForResult(Navigator::Dialog, source, props, false);
+    const QVariant answer = co_await dialog;
     const QString word = answer.toString();
     if (word == QString::fromLatin1("yes")) {
         if (!yesLine.isEmpty()) print(yesLine);
@@ -102,7 +103,8 @@ QCoro::Task<void> ReviewService::checkAndRequestReview()
         ~Release() { g_checkRunning = false; }
     } release;
     try {
-        co_await run();
+        auto check = run();
+        co_await check;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("ReviewService ERROR: Error checking/requesting review: ") + QString::fromUtf8(e.what()));
         print(QString::fromLatin1("ReviewService ERROR: Stack trace: ") + currentStack());
@@ -132,7 +134,8 @@ QCoro::Task<void> ReviewService::run()
     }
 
     print(QString::fromLatin1("ReviewService: 12 hours have passed, showing enjoyment dialog"));
-    const bool enjoying = co_await m_dialogs.enjoyment();
+    auto enjoyment = m_dialogs.enjoyment();
+    const bool enjoying = co_await enjoyment;
     print(QString::fromLatin1("ReviewService: User enjoying app? ") +
           (enjoying ? QString::fromLatin1("true") : QString::fromLatin1("false")));
     store(kResponded, true);
@@ -142,13 +145,18 @@ QCoro::Task<void> ReviewService::run()
     }
 
     bool available = false;
-    if (m_prompt) available = co_await m_prompt->isAvailable();
+    if (m_prompt) {
+        auto availability = m_prompt->isAvailable();
+        available = co_await availability;
+    }
     print(QString::fromLatin1("ReviewService: In-app review available? ") +
           (available ? QString::fromLatin1("true") : QString::fromLatin1("false")));
     if (!available) co_return;
-    if (!co_await m_dialogs.preRating()) co_return;
+    auto preRating = m_dialogs.preRating();
+    if (!co_await preRating) co_return;
     print(QString::fromLatin1("ReviewService: Requesting app review"));
-    co_await m_prompt->requestReview();
+    auto requestReview = m_prompt->requestReview();
+    co_await requestReview;
     store(kRated, true);
     print(QString::fromLatin1("ReviewService: Review requested and status saved"));
 }

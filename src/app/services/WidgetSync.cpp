@@ -4,7 +4,10 @@
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
-namespace { bool g_bound = false; }
+namespace {
+bool g_bound = false;
+int g_syncRequests = 0;
+}
 
 QCoro::Task<void> WidgetSync::init() { co_return; }
 
@@ -18,3 +21,11 @@ void WidgetSync::bind()
 bool WidgetSync::isBound() { return g_bound; }
 
 QCoro::Task<void> WidgetSync::reconcileWater() { co_return; }
+
+QCoro::Task<void> WidgetSync::_sync()
+{
+    ++g_syncRequests;
+    co_return;
+}
+
+int WidgetSync::syncRequests() { return g_syncRequests; }

@@ -32,7 +32,8 @@ QCoro::Task<std::optional<QByteArray>> captureBoundaryPng(QQuickItem *boundary)
                        int(std::ceil(boundary->height() * captureBoundaryPixelRatio)));
     QSharedPointer<QQuickItemGrabResult> grab = boundary->grabToImage(target);
     if (!grab) co_return std::nullopt;
-    co_await qCoro(grab.data(), &QQuickItemGrabResult::ready);
+    auto signal = qCoro(grab.data(), &QQuickItemGrabResult::ready);
+    co_await signal;
 
     QImage rendered = grab->image();
     grab.reset();

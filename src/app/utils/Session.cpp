@@ -2,6 +2,7 @@
 
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
+#include "utils/CloudAccess.h"
 
 namespace Session {
 
@@ -26,8 +27,6 @@ void listen(QObject *context, std::function<void(const QString &uid)> listener)
 
 QCoro::Task<void> signOut()
 {
-    // Tasks are held in variables before co_await: g++ 12 destroys the
-    // temporaries of a co_await expression twice.
     if (auto *auth = cloud::Auth::instance()) {
         auto task = auth->signOut();
         co_await task;
@@ -36,8 +35,7 @@ QCoro::Task<void> signOut()
 
 QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
 {
-    auto *db = cloud::Database::instance();
-    if (!db) throw cloud::Error(QString::fromLatin1("unavailable"), QString::fromLatin1("No database"));
+    cloud::Database *db = database();
     QVariantMap fields;
     fields.insert(field, value);
     const QString path = QString::fromLatin1("users/") + uid;

@@ -8,6 +8,8 @@
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
 #include <QDebug>
@@ -113,7 +115,8 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         if (!user) throw SendError(AppTranslations::tr(QString::fromLatin1("common.authError")));
         QString token;
         try {
-            token = co_await auth->getIdToken(false);
+            auto tokenRead = auth->getIdToken(false);
+            token = co_await tokenRead;
         } catch (const std::exception &) {
             token.clear();
         }
@@ -124,18 +127,19 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         const auto *meals = Registry::find<MealsController>();
         const QString date = meals ? meals->selectedDate() : QString();
         const QByteArray body = requestBody(description, user->uid, token, m_mealType, date, languageCode());
-        const http::Response response = co_await http::postJson(endpoint(), body); // Content-Type: application/json
+        auto request = http::postJson(endpoint(), body); // Content-Type: application/json
+        const http::Response response = co_await request;
         if (const std::optional<QString> error = replyError(response.status, response.body)) throw SendError(*error);
         accepted = true;
     } catch (const SendError &e) {
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + e.message();
+        print(QString::fromLatin1("Error analyzing meal: ") + e.message());
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const http::Error &e) {
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + e.message();
+        print(QString::fromLatin1("Error analyzing meal: ") + e.message());
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const std::exception &e) {
-        const QString message = QString::fromUtf8(e.what());
-        qInfo().noquote() << QString::fromLatin1("Error analyzing meal: ") + message;
+        const QString message = errorText(e);
+        print(QString::fromLatin1("Error analyzing meal: ") + message);
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), message);
     }
     if (!self) co_return accepted;

@@ -152,7 +152,8 @@ QCoro::Task<bool> ManualEntrySheet::saveMeal()
     emit changed();
     bool saved = false;
     try {
-        co_await store->addMeal(meal);
+        auto addMeal = store->addMeal(meal);
+        co_await addMeal;
         saved = true;
     } catch (const std::exception &) {
         // The store has printed the error; the sheet stays so nothing typed is lost.

@@ -61,7 +61,8 @@ private:
         QImage image;
         QString error;
         try {
-            image = co_await m_source.load(m_decodeWidth);
+            auto loading = m_source.load(m_decodeWidth);
+            image = co_await loading;
             if (image.isNull()) error = QStringLiteral("Cannot decode ") + m_source.ref().fullPath;
         } catch (const std::exception &e) {
             error = QString::fromUtf8(e.what());
@@ -141,7 +142,8 @@ QCoro::Task<QByteArray> FirebaseStorageImage::loadBytes() const
         throw cloud::StorageError(QStringLiteral("object-not-found"),
                                   QStringLiteral("No bucket %1 in this storage.").arg(m_ref.bucket));
     const QString path = m_ref.fullPath;
-    bytes = co_await mealImageStorage()->getData(path, m_maxSize);
+    auto download = mealImageStorage()->getData(path, m_maxSize);
+    bytes = co_await download;
     if (bytes.isEmpty()) throw std::runtime_error(("No bytes returned for " + path).toStdString());
     MealImageCache::instance()->write(key, bytes);
     co_return bytes;
@@ -149,7 +151,8 @@ QCoro::Task<QByteArray> FirebaseStorageImage::loadBytes() const
 
 QCoro::Task<QImage> FirebaseStorageImage::load(int decodeWidth) const
 {
-    const QByteArray bytes = co_await loadBytes();
+    auto loading = loadBytes();
+    const QByteArray bytes = co_await loading;
     QFuture<QImage> decoding = QtConcurrent::run([bytes, decodeWidth] { return decode(bytes, decodeWidth); });
     QImage image = co_await decoding;
     co_return image;

@@ -9,7 +9,6 @@
 #include "facility/Registry.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
-#include "utils/Session.h"
 
 #include <QFile>
 #include <QPointer>
@@ -18,32 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-const QString kCoachedKeyPrefix = QStringLiteral("guide_panel_coached_");
-
-// The guide's answer when it gives one; otherwise its flag in the light store.
-template <class G> bool shouldCoachPanel(G *guide)
-{
-    if (!guide) return false;
-    if constexpr (requires { guide->shouldCoachPanel(); }) {
-        return guide->shouldCoachPanel();
-    } else {
-        const QString uid = Session::currentUid();
-        return !uid.isEmpty() && guide->store() &&
-               guide->store()->value(kCoachedKeyPrefix + uid).toBool() != true;
-    }
-}
-
-template <class G> void markPanelCoached(G *guide)
-{
-    if (!guide) return;
-    if constexpr (requires { guide->markPanelCoached(); }) {
-        guide->markPanelCoached();
-    } else {
-        const QString uid = Session::currentUid();
-        if (!uid.isEmpty() && guide->store()) guide->store()->setValue(kCoachedKeyPrefix + uid, true);
-    }
-}
 
 // The coach persona shown in the hint: the built-in one until the coach's
 // personas can be chosen.
@@ -162,8 +135,8 @@ QCoro::Task<void> showQuickActionPanel()
     // Marked before the panel shows: the hint appears once, even if the
     // panel is closed right away.
     auto *guide = Registry::find<GuideController>();
-    const bool hint = shouldCoachPanel(guide);
-    if (hint) markPanelCoached(guide);
+    const bool hint = guide && guide->shouldCoachPanel();
+    if (hint) guide->markPanelCoached();
 
     auto *panel = new QuickActionPanel(QuickActionPanel::buildEntries(flags), hint, Navigator::instance());
     QPointer<QuickActionPanel> guard(panel);

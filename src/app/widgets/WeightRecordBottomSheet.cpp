@@ -2,6 +2,8 @@
 
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -39,7 +41,7 @@ int WeightRecordBottomSheet::selectedIndex() const
 QVariantList WeightRecordBottomSheet::datesValue() const
 {
     QVariantList out;
-    for (const QDateTime &d : m_dates) out.append(d.toString(QStringLiteral("yyyy-MM-dd")));
+    for (const QDateTime &d : m_dates) out.append(dayKey(d.date()));
     return out;
 }
 
@@ -58,8 +60,8 @@ void WeightRecordBottomSheet::_updateValue(int digit)
         setValue(d);
         return;
     }
-    qInfo().noquote() << QStringLiteral("digit: ") + d;
-    qInfo().noquote() << QStringLiteral("value: ") + _value;
+    print(QStringLiteral("digit: ") + d);
+    print(QStringLiteral("value: ") + _value);
     if (_value == QLatin1String("0") || _value == QLatin1String("0.0")) {
         setValue(d);
         return;

@@ -8,14 +8,16 @@ QCoro::Task<void> finishMealJob(cloud::DocumentReference job, MealFinisher finis
 {
     QPointer<cloud::Database> db(job.database());
     const cloud::DocumentReference meal = db->doc(QStringLiteral("meals/") + job.id());
-    const cloud::DocumentSnapshot snap = co_await meal.get();
+    auto read = meal.get();
+    const cloud::DocumentSnapshot snap = co_await read;
     if (!db)
         co_return;
     cloud::WriteBatch batch = db->batch();
     if (snap.exists() && snap.get(QStringLiteral("status")).toString() == QLatin1String("processing"))
         batch.update(meal, finisher(snap.data()));
     batch.remove(job);
-    co_await batch.commit();
+    auto commit = batch.commit();
+    co_await commit;
 }
 
 QVariantMap failedAnalysisFields(const QString &message)

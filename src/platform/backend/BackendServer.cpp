@@ -536,7 +536,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
             m_scripts.erase(it);
     }
     if (script.delayMs > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        co_await pause;
         if (!self || !socket)
             co_return;
     }
@@ -555,7 +556,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
             page.form = QUrlQuery(QString::fromUtf8(in.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
         BackendReply reply;
         try {
-            reply = co_await route.pageHandler(std::move(page));
+            auto pageHandler = route.pageHandler(std::move(page));
+            reply = co_await pageHandler;
         } catch (const std::exception &e) {
             qWarning().noquote() << QStringLiteral("Backend page %1 failed: %2").arg(in.path, QString::fromUtf8(e.what()));
             reply = {500, "Something went wrong.", "text/plain; charset=utf-8"};
@@ -624,7 +626,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
     if (route.kind == Kind::Stream) {
         BackendStream stream(socket);
         try {
-            co_await route.streamHandler(std::move(call), &stream);
+            auto streaming = route.streamHandler(std::move(call), &stream);
+            co_await streaming;
         } catch (const std::exception &e) {
             stream.fail(internalError(e));
         }
@@ -634,7 +637,8 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
 
     BackendReply reply;
     try {
-        reply = co_await route.handler(std::move(call));
+        auto handling = route.handler(std::move(call));
+        reply = co_await handling;
     } catch (const std::exception &e) {
         reply = internalError(e);
     }
@@ -664,7 +668,8 @@ QCoro::Task<void> BackendServer::runJob(QString id)
     QPointer<BackendServer> self(this);
     try {
         const cloud::DocumentReference ref = jobRef(id);
-        const cloud::DocumentSnapshot snap = co_await ref.get();
+        auto read = ref.get();
+        const cloud::DocumentSnapshot snap = co_await read;
         if (!self || !snap.exists())
             co_return; // finished already
         const QVariantMap data = snap.data();
@@ -672,7 +677,8 @@ QCoro::Task<void> BackendServer::runJob(QString id)
         if (kind == m_jobKinds.cend())
             co_return;
         const JobHandler handler = *kind;
-        co_await handler(ref, data);
+        auto handling = handler(ref, data);
+        co_await handling;
     } catch (const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Backend job %1 failed: %2").arg(id, QString::fromUtf8(e.what()));
     }
@@ -684,7 +690,9 @@ QCoro::Task<void> BackendServer::resumeJobs()
         co_return;
     QPointer<BackendServer> self(this);
     try {
-        const cloud::QuerySnapshot jobs = co_await m_db->collection(QString::fromLatin1(kJobCollection)).get();
+        const cloud::CollectionReference collection = m_db->collection(QString::fromLatin1(kJobCollection));
+        auto read = collection.get();
+        const cloud::QuerySnapshot jobs = co_await read;
         if (!self)
             co_return;
         for (const cloud::DocumentSnapshot &job : jobs.docs()) {

@@ -60,7 +60,8 @@ QCoro::Task<BackendReply> handle(QPointer<cloud::Auth> accounts, BackendPageRequ
 
     const QString password = request.form.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
     try {
-        co_await accounts->confirmPasswordReset(code, password);
+        auto confirmPasswordReset = accounts->confirmPasswordReset(code, password);
+        co_await confirmPasswordReset;
     } catch (const cloud::AuthError &e) {
         if (e.code() == QLatin1String("weak-password")) co_return form(code, email, e.message());
         co_return refused(e);

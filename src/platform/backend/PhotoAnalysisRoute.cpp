@@ -47,7 +47,8 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
 
     const cloud::DocumentReference ref = db->doc(QString::fromLatin1("meals/") + docId);
-    const cloud::DocumentSnapshot snap = co_await ref.get();
+    auto read = ref.get();
+    const cloud::DocumentSnapshot snap = co_await read;
     if (!server) co_return BackendReply::error(503, QString::fromLatin1("The service stopped"));
     if (!snap.exists()) co_return BackendReply::error(404, QString::fromLatin1("Meal not found"));
     if (snap.get(QString::fromLatin1("userId")).toString() != call.uid)
@@ -60,7 +61,8 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     cloud::WriteBatch batch = db->batch();
     batch.update(ref, processingFields());
     batch.set(server->jobRef(docId), job);
-    co_await batch.commit();
+    auto commit = batch.commit();
+    co_await commit;
     if (server) server->scheduleJob(docId, delayMs);
 
     QJsonObject answer;

@@ -85,7 +85,8 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     cloud::WriteBatch batch = db->batch();
     batch.set(ref, processingMeal(call.uid, description, mealType, date));
     batch.set(server->jobRef(ref.id()), job);
-    co_await batch.commit();
+    auto commit = batch.commit();
+    co_await commit;
     if (server) server->scheduleJob(ref.id(), delayMs);
 
     QJsonObject answer;

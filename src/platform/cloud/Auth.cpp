@@ -370,7 +370,8 @@ void Auth::setSession(const std::optional<User> &user)
 QCoro::Task<QByteArray> Auth::hashOnWorker(QString password)
 {
     QPointer<Auth> self(this);
-    const QByteArray hash = co_await QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    auto work = QtConcurrent::run(hashPassword, password.toUtf8(), g_minimumHashCost.load());
+    const QByteArray hash = co_await work;
     if (!self)
         throw closedError();
     if (hash.isEmpty())
@@ -389,7 +390,8 @@ QCoro::Task<User> Auth::createUserWithEmailAndPassword(QString email, QString pa
         throw AuthError(QStringLiteral("email-already-in-use"),
                         QStringLiteral("The email address is already in use by another account."));
 
-    const QByteArray hash = co_await hashOnWorker(password);
+    auto hashing = hashOnWorker(password);
+    const QByteArray hash = co_await hashing;
 
     const User user{randomText(28), key, QString()};
     {
@@ -419,7 +421,8 @@ QCoro::Task<User> Auth::signInWithEmailAndPassword(QString email, QString passwo
                         QStringLiteral("There is no user record corresponding to this identifier."));
 
     QPointer<Auth> self(this);
-    const bool ok = co_await QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    auto work = QtConcurrent::run(verifyPassword, found->second, password.toUtf8());
+    const bool ok = co_await work;
     if (!self)
         throw closedError();
     if (!ok)
@@ -522,7 +525,8 @@ QCoro::Task<void> Auth::confirmPasswordReset(QString code, QString newPassword)
     if (newPassword.size() < MinPasswordLength)
         throw weakPasswordError();
 
-    const QByteArray hash = co_await hashOnWorker(newPassword);
+    auto hashing = hashOnWorker(newPassword);
+    const QByteArray hash = co_await hashing;
 
     // The code is used up in the same step that sets the password: of two
     // uses at once, one finds it gone.

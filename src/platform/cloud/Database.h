@@ -364,13 +364,15 @@ private:
             if (!self) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
             Transaction tx(self);
             if constexpr (std::is_void_v<T>) {
-                co_await fn(tx);
+                auto body = fn(tx);
+                co_await body;
                 if (!self) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
                 const std::optional<Error> error = self->commitTransaction(tx);
                 if (!error) co_return;
                 if (error->code() != QLatin1String("aborted") || attempt >= maxAttempts) throw *error;
             } else {
-                T result = co_await fn(tx);
+                auto body = fn(tx);
+                T result = co_await body;
                 if (!self) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
                 const std::optional<Error> error = self->commitTransaction(tx);
                 if (!error) co_return result;

@@ -338,7 +338,9 @@ QCoro::Task<int> seedIfEmpty(Database *db, QString dir)
         if (docs.isEmpty())
             continue;
 
-        const QuerySnapshot existing = co_await db->collection(collection).limit(1).get();
+        const Query first = db->collection(collection).limit(1);
+        auto read = first.get();
+        const QuerySnapshot existing = co_await read;
         if (!guard)
             throw Error(QStringLiteral("unavailable"), QStringLiteral("The database was closed while seeding"));
         if (!existing.empty())
@@ -346,7 +348,8 @@ QCoro::Task<int> seedIfEmpty(Database *db, QString dir)
         WriteBatch batch = db->batch();
         for (const auto &[id, data] : docs)
             batch.set(db->collection(collection).doc(id), data);
-        co_await batch.commit();
+        auto commit = batch.commit();
+        co_await commit;
         written += int(docs.size());
     }
     co_return written;

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <typeinfo>
+#include <type_traits>
 
 // Long-lived objects that want a hook when the registry takes them (init) and
 // when a page they belong to goes away (close).
@@ -43,12 +43,11 @@ public:
     // Tests only: forget (and delete) everything.
     static void resetForTests();
 
+    // Every registered type is a QObject: its class name is the key.
     template <class T> static QString typeKey()
     {
-        if constexpr (requires { T::staticMetaObject; })
-            return QString::fromLatin1(T::staticMetaObject.className());
-        else
-            return QString::fromLatin1(typeid(T).name());
+        static_assert(std::is_base_of_v<QObject, T>, "the registry holds QObjects");
+        return QString::fromLatin1(T::staticMetaObject.className());
     }
 
 private:

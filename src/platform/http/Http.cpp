@@ -99,7 +99,9 @@ QCoro::Task<Response> finish(QNetworkReply *reply, int timeoutMs)
         });
         timer.start(timeoutMs);
     }
-    co_await qCoro(reply).waitForFinished();
+    auto watched = qCoro(reply);
+    auto finished = watched.waitForFinished();
+    co_await finished;
     timer.stop();
 
     if (timedOut)
@@ -152,13 +154,15 @@ QNetworkAccessManager *network()
 QCoro::Task<Response> get(QUrl url, Options options)
 {
     QNetworkReply *reply = managerOf(options)->get(makeRequest(url, options));
-    co_return co_await finish(reply, options.timeoutMs);
+    auto finished = finish(reply, options.timeoutMs);
+    co_return co_await finished;
 }
 
 QCoro::Task<Response> postJson(QUrl url, QByteArray json, Options options)
 {
     QNetworkReply *reply = managerOf(options)->post(makeRequest(url, options, "application/json"), json);
-    co_return co_await finish(reply, options.timeoutMs);
+    auto finished = finish(reply, options.timeoutMs);
+    co_return co_await finished;
 }
 
 QCoro::Task<Response> postMultipart(QUrl url, QList<FormPart> parts, Options options)
@@ -181,7 +185,8 @@ QCoro::Task<Response> postMultipart(QUrl url, QList<FormPart> parts, Options opt
     QNetworkRequest req = makeRequest(url, options);
     QNetworkReply *reply = managerOf(options)->post(req, multi);
     multi->setParent(reply);
-    co_return co_await finish(reply, options.timeoutMs);
+    auto finished = finish(reply, options.timeoutMs);
+    co_return co_await finished;
 }
 
 // ---------------------------------------------------------------------------
@@ -317,8 +322,10 @@ Headers StreamedReply::headers() const { return m_state->headers; }
 QCoro::Task<void> StreamedReply::waitForHeaders()
 {
     auto s = m_state;
-    while (!s->headersReady && !s->finished)
-        co_await detail::NextChange{s.get()};
+    while (!s->headersReady && !s->finished) {
+        detail::NextChange change{s.get()};
+        co_await change;
+    }
     if (!s->headersReady)
         throw *s->error;
 }
@@ -333,7 +340,8 @@ QCoro::Task<std::optional<QByteArray>> StreamedReply::nextChunk()
             throw *s->error;
         if (s->finished)
             co_return std::nullopt;
-        co_await detail::NextChange{s.get()};
+        detail::NextChange change{s.get()};
+        co_await change;
     }
 }
 
@@ -351,7 +359,8 @@ QCoro::Task<std::optional<QByteArray>> StreamedReply::nextLine()
             throw *s->error;
         if (s->finished)
             co_return s->splitter.finish();
-        co_await detail::NextChange{s.get()};
+        detail::NextChange change{s.get()};
+        co_await change;
     }
 }
 
@@ -363,7 +372,8 @@ QCoro::Task<QByteArray> StreamedReply::readAll()
             throw *s->error;
         if (s->finished)
             co_return std::exchange(s->buffer, QByteArray());
-        co_await detail::NextChange{s.get()};
+        detail::NextChange change{s.get()};
+        co_await change;
     }
 }
 

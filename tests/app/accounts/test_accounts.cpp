@@ -11,6 +11,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/auth/MainAuthPageState.h"
+#include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
@@ -62,16 +63,11 @@ class AccountsTest : public QObject {
     // The toast on screen: title, message and colours.
     QVariantMap currentToast()
     {
-        AppToast *t = AppToast::instance();
-        for (int row = 0; row < t->rowCount(); ++row) {
-            const QModelIndex i = t->index(row);
-            if (t->data(i, AppToast::IdRole).toInt() != t->currentId()) continue;
-            return {{"title", t->data(i, AppToast::TitleRole)},
-                    {"message", t->data(i, AppToast::MessageRole)},
-                    {"background", t->data(i, AppToast::BackgroundRole)},
-                    {"text", t->data(i, AppToast::TextColorRole)}};
-        }
-        return {};
+        if (!shownToast(AppToast::IdRole).isValid()) return {};
+        return {{"title", shownToast(AppToast::TitleRole)},
+                {"message", shownToast(AppToast::MessageRole)},
+                {"background", shownToast(AppToast::BackgroundRole)},
+                {"text", shownToast(AppToast::TextColorRole)}};
     }
 
     QString createAccount(const QString &email = kEmail)
@@ -284,7 +280,7 @@ private slots:
             fallback.userId = account.uid;
             fallback.authProvider = "firebase";
             fallback.createdAt = Clock::now();
-            QVERIFY(QCoro::waitFor(UserController::createProfileIfAbsent(fallback, false)));
+            QVERIFY(QCoro::waitFor(ProfileDocument::createProfileIfAbsent(fallback, false)));
             QCoro::waitFor(m_auth->signOut());
         }
         if (retryBySignUp) QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
@@ -353,7 +349,7 @@ private slots:
         mine.name = "Sara";
         mine.authProvider = "email";
         mine.createdAt = Clock::now();
-        QTEST(QCoro::waitFor(UserController::createProfileIfAbsent(mine, true)), "created");
+        QTEST(QCoro::waitFor(ProfileDocument::createProfileIfAbsent(mine, true)), "created");
         const QVariantMap p = doc("users/" + uid);
         QTEST(p.value("name").toString(), "name");
         QTEST(p.value("authProvider").toString(), "provider");

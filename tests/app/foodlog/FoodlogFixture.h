@@ -14,6 +14,7 @@
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
+#include "utils/DayKey.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>
@@ -30,8 +31,6 @@ struct FoodlogFixture : LocalCloudFixture {
     {
         return QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
     }
-    void signIn(const QString &email) { QCoro::waitFor(auth->signInWithEmailAndPassword(email, "secret12")); }
-    void signOut() { QCoro::waitFor(auth->signOut()); }
 
     MealsController *startMeals()
     {
@@ -58,18 +57,3 @@ struct FoodlogFixture : LocalCloudFixture {
     }
 
 };
-
-// True when the task fails (QCoro::waitFor does not come back from a throwing task).
-inline QCoro::Task<bool> failsTask(QCoro::Task<void> task)
-{
-    bool failed = false;
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        failed = true;
-    }
-    co_return failed;
-}
-inline bool fails(QCoro::Task<void> task) { return QCoro::waitFor(failsTask(std::move(task))); }
-
-inline QString dayKey(const QDate &d) { return MealsController::dayKey(d); }

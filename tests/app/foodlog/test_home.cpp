@@ -7,6 +7,8 @@
 #include "FoodlogFixture.h"
 
 #include "controllers/FitnessController.h"
+#include "controllers/GuideController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/AppLifecycle.h"
 #include "screens/home/HomeScreenState.h"
@@ -66,6 +68,48 @@ QList<DateStripModel::Entry> stripFrom(const QDate &today, const QDate &selected
 }
 
 } // namespace
+
+// Records what the home screen asks of the guide and the health service.
+struct RecordingGuide : GuideController {
+    using GuideController::GuideController;
+    QStringList calls;
+    std::optional<bool> v2 = true;
+    QCoro::Task<bool> shouldShowWelcome() override
+    {
+        calls << "shouldShowWelcome";
+        co_return false;
+    }
+    std::optional<bool> shouldShowV2Welcome() const override
+    {
+        const_cast<RecordingGuide *>(this)->calls << "shouldShowV2Welcome";
+        return v2;
+    }
+    QCoro::Task<void> showGuideWelcome() override
+    {
+        calls << "showGuideWelcome";
+        co_return;
+    }
+    QCoro::Task<void> showNalvo2Welcome() override
+    {
+        calls << "showNalvo2Welcome";
+        co_return;
+    }
+};
+
+struct RecordingHealth : HealthService {
+    int updates = 0;
+    QList<QDate> stepDays;
+    QCoro::Task<void> updateHealthData() override
+    {
+        ++updates;
+        co_return;
+    }
+    QCoro::Task<int> getStepsForDate(const QDate &date) override
+    {
+        stepDays << date;
+        co_return 0;
+    }
+};
 
 class HomeTest : public QObject {
     Q_OBJECT
@@ -373,6 +417,59 @@ private slots:
         QTest::qWait(10);
         QVERIFY(!state.welcomeArmed());
         QVERIFY(!state.welcomePending());
+    }
+
+    // The screen's welcome reaches the registered guide, and the stub guide
+    // answers that no welcome is due.
+    void welcomeAsksTheGuide()
+    {
+        auto *guide = Registry::put<GuideController>(new RecordingGuide(LightStore::instance()));
+        auto *recording = static_cast<RecordingGuide *>(guide);
+        HomeScreenState state;
+        HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
+        hooks.momentIsRight = [] { return true; };
+        state.setWelcomeHooks(hooks);
+        state.firstFrame();
+        QTRY_VERIFY(state.welcomePending());
+        state.firePendingWelcomeTry();
+        QTRY_COMPARE(recording->calls, QStringList({"shouldShowV2Welcome", "shouldShowWelcome",
+                                                    "shouldShowV2Welcome", "showNalvo2Welcome"}));
+
+        recording->calls.clear();
+        recording->v2 = false;
+        HomeScreenState second;
+        second.firstFrame();
+        QTRY_COMPARE(recording->calls, QStringList({"shouldShowV2Welcome", "shouldShowWelcome"}));
+        QVERIFY(!second.welcomeArmed());
+
+        GuideController stub(LightStore::instance());
+        QCOMPARE(stub.shouldShowV2Welcome(), std::optional<bool>(false));
+        QVERIFY(!QCoro::waitFor(stub.shouldShowWelcome()));
+    }
+
+    // With the watch flag on, opening the screen refreshes the health data
+    // and every change of the selected day asks for that day's steps.
+    void healthCallsReachTheService()
+    {
+        f.uid = f.signUp("sara@example.com");
+        f.put("settings/barcode", {{"showWatch", true}});
+        auto *settings = Registry::put(new SettingsController);
+        QTRY_VERIFY(settings->isWatchEnabled());
+        Registry::put(new UserController);
+        auto *meals = f.startMeals();
+        auto *health = static_cast<RecordingHealth *>(Registry::put<HealthService>(new RecordingHealth));
+        Registry::put(new FitnessController);
+
+        HomeScreenState state;
+        state.start();
+        QTRY_COMPARE(health->updates, 1);
+        const QDate yesterday = Clock::today().addDays(-1);
+        state.selectDay(dayKey(yesterday));
+        QCOMPARE(meals->selectedDate(), dayKey(yesterday));
+        QTRY_COMPARE(health->stepDays, QList<QDate>({yesterday}));
+
+        HealthService stub;
+        QCOMPARE(QCoro::waitFor(stub.getStepsForDate(yesterday)), 0);
     }
 
     // The swipe-delete waits for the write: a failure shows the error toast

@@ -46,8 +46,6 @@ private slots:
     void init()
     {
         f.open();
-        Navigator::resetForTests();
-        MealImageCache::resetForTests();
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")));
         f.uid = f.signUp("sara@example.com");

@@ -4,7 +4,10 @@
 
 #include "FoodlogFixture.h"
 
+#include "AppRuntime.h"
+#include "controllers/UserController.h"
 #include "screens/home/HomeScreenState.h"
+#include "services/WidgetSync.h"
 
 class MealsStoreTest : public QObject {
     Q_OBJECT
@@ -316,6 +319,41 @@ private slots:
         meals->initializeFriendsMealsStreams({{"badr", true}});
         QCOMPARE(meals->friendSubscriptionCount(), 1);
         QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"badr"}));
+    }
+
+    // Every meals or water snapshot asks the widget feed to publish.
+    void snapshotsPublishToTheWidgets()
+    {
+        const QDate today = Clock::today();
+        int before = WidgetSync::syncRequests();
+        f.put("meals/l", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 600, at(today, 13)));
+        QTRY_COMPARE(meals->allMeals().size(), 1);
+        QVERIFY(WidgetSync::syncRequests() > before);
+        before = WidgetSync::syncRequests();
+        QCoro::waitFor(meals->addWater(250, dayKey(today)));
+        QTRY_COMPARE(meals->waterEntries().size(), 1);
+        QVERIFY(WidgetSync::syncRequests() > before);
+    }
+
+    // Where the app is assembled, the profile's friends reach the meal log's
+    // friend streams and a logged meal or water stamps the user's activity.
+    void controllersMeetInTheRuntime()
+    {
+        f.writeProfile(f.uid, {{"friends", QVariantMap{{"amal", true}, {"badr", false}}}});
+        auto *user = Registry::put(new UserController);
+        AppRuntime::connectControllers(user, meals);
+        f.put("meals/f1", FoodlogFixture::meal("amal", dayKey(Clock::today()), "lunch", 500, at(Clock::today())));
+        QTRY_COMPARE(meals->friendSubscriptionCount(), 1);
+        QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"amal"}));
+
+        QVERIFY(!user->lastActivityTouch(ActivityType::meal));
+        MealModel lunch = MealModel::fromFirestore("x", FoodlogFixture::meal(f.uid, dayKey(Clock::today()), "lunch", 400,
+                                                                              at(Clock::today())));
+        QCoro::waitFor(meals->addMeals({lunch}));
+        QVERIFY(user->lastActivityTouch(ActivityType::meal));
+        QVERIFY(!user->lastActivityTouch(ActivityType::water));
+        QCoro::waitFor(meals->addWater(250, dayKey(Clock::today())));
+        QVERIFY(user->lastActivityTouch(ActivityType::water));
     }
 
     void waterEntries()

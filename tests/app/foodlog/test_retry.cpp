@@ -36,11 +36,7 @@ class RetryTest : public QObject {
         return m;
     }
     QVariantMap stored(const QString &id) { return f.read("meals/" + id); }
-    QString toastText(int role)
-    {
-        AppToast *t = AppToast::instance();
-        return t->rowCount() ? t->data(t->index(t->rowCount() - 1), role).toString() : QString();
-    }
+    QString toastText(int role) { return shownToast(role).toString(); }
     void retry(const MealModel &m) { QCoro::waitFor(MealRetryService::_retryAnalysis(m)); }
 
 private slots:

@@ -116,7 +116,8 @@ private slots:
         ReviewService::Dialogs d;
         d.enjoyment = [this, &answer]() -> QCoro::Task<bool> {
             ++enjoymentAsked;
-            co_await qCoro(&answer, &Answer::given);
+            auto signal = qCoro(&answer, &Answer::given);
+            co_await signal;
             co_return false;
         };
         d.preRating = []() -> QCoro::Task<bool> { co_return false; };

@@ -66,13 +66,5 @@ struct InputFixture : LocalCloudFixture {
     static void closeTop(const QVariant &result = {}) { nav()->close(nav()->topRouteId(), result); }
 
     // The current toast's message, empty when none.
-    static QString toastMessage()
-    {
-        AppToast *t = AppToast::instance();
-        for (int row = t->rowCount() - 1; row >= 0; --row) {
-            const QModelIndex i = t->index(row);
-            if (!t->data(i, AppToast::HidingRole).toBool()) return t->data(i, AppToast::MessageRole).toString();
-        }
-        return {};
-    }
+    static QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
 };

@@ -3,6 +3,8 @@
 // A QML engine set up as the app sets up its own, over a temporary data
 // folder, for tests of the kit's and the shell's views.
 
+#include "support/TestGround.h"
+
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
 #include "controllers/LanguageController.h"
@@ -34,13 +36,7 @@ public:
     {
         window.reset();
         engine.reset();
-        dir = std::make_unique<QTemporaryDir>();
-        DataDir::set(dir->path());
-        LightStore::resetForTests();
-        PreferencesStore::resetForTests();
-        MealImageCache::resetForTests();
-        Registry::resetForTests();
-        Navigator::resetForTests();
+        dir = freshTestGround();
         Registry::setCurrentPage(0); // like start-up: these live for the process
         Registry::put(new ThemeController);
         Registry::put(new LanguageController);
@@ -54,8 +50,7 @@ public:
     {
         window.reset();
         engine.reset();
-        Registry::resetForTests();
-        Navigator::resetForTests();
+        clearTestGround();
         MealImageCache::resetForTests();
     }
 

@@ -94,8 +94,10 @@ private slots:
         QCOMPARE(toString(MealImageKind::firebaseUrl), QString("MealImageKind.firebaseUrl"));
         // The local storage's own download links name their object.
         const QUrl link = QCoro::waitFor([&]() -> QCoro::Task<QUrl> {
-            co_await storage->putData(QStringLiteral("meal_images/u1_2.jpg"), png(4, 4, Qt::red));
-            co_return co_await storage->getDownloadURL(QStringLiteral("meal_images/u1_2.jpg"));
+            auto upload = storage->putData(QStringLiteral("meal_images/u1_2.jpg"), png(4, 4, Qt::red));
+            co_await upload;
+            auto url = storage->getDownloadURL(QStringLiteral("meal_images/u1_2.jpg"));
+            co_return co_await url;
         }());
         QVERIFY(MealImageLocator::kindOf(link.toString()) == MealImageKind::firebaseUrl);
         QCOMPARE(MealImageLocator::refFor(link.toString())->fullPath, QString("meal_images/u1_2.jpg"));

@@ -10,7 +10,7 @@
 #include "models/ExerciseSessionModels.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
-#include "models/ReadHelpers.h"
+#include "models/RecordReader.h"
 #include "models/RecipeModel.h"
 #include "models/UserModel.h"
 #include "models/WorkoutPlanModels.h"

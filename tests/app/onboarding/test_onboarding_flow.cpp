@@ -1,4 +1,5 @@
 #include "support/LocalCloudFixture.h"
+#include "support/TestGround.h"
 #include "NelvoAppState.h"
 #include "cloud/Timestamp.h"
 #include "controllers/AssistantController.h"
@@ -6,16 +7,22 @@
 #include "controllers/DietPlanController.h"
 #include "controllers/UserController.h"
 #include "device/PushService.h"
-#include "models/ReadHelpers.h"
+#include "models/RecordWriter.h"
 #include "screens/onboarding/LoadingScreenState.h"
 #include "screens/onboarding/NotificationPermissionState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/PledgeScreenState.h"
 #include "screens/onboarding/SocialProofScreenState.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
 
 #include <QDir>
+#include <QtTest>
 
 using cloud::Timestamp;
 
@@ -79,14 +86,7 @@ class OnboardingFlowTest : public QObject {
     }
     static int openPage(const QString &type) { return OnboardingFlow::instance()->onbTo(type); }
 
-    QString toastMessage()
-    {
-        AppToast *t = AppToast::instance();
-        for (int row = 0; row < t->rowCount(); ++row)
-            if (t->data(t->index(row), AppToast::IdRole).toInt() == t->currentId())
-                return t->data(t->index(row), AppToast::MessageRole).toString();
-        return {};
-    }
+    static QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
 
     static void answer(const QString &page)
     {

@@ -5,6 +5,7 @@
 #include "http/Http.h"
 
 #include "facility/SyncWait.h"
+#include "support/ErrorCode.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -20,18 +21,6 @@ using cloud::Auth;
 using cloud::User;
 
 namespace {
-
-// The error code an operation ends with; "" when it succeeds.
-template <typename Fn>
-QString codeOf(Fn &&fn)
-{
-    try {
-        fn();
-        return {};
-    } catch (const cloud::AuthError &e) {
-        return e.code();
-    }
-}
 
 // The link of the newest mail in the outbox.
 QUrl lastMailedLink(const QString &dataDir)
@@ -126,7 +115,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, code);
 
-        const QString got = codeOf([&] {
+        const QString got = codeOf<cloud::AuthError>([&] {
             if (op == "signIn")
                 syncWait(m_auth->signInWithEmailAndPassword(email, password));
             else if (op == "signUp")
@@ -210,9 +199,9 @@ private slots:
         syncWait(m_auth->deleteCurrentUser());
         QCOMPARE(changed.size(), 1);
         QVERIFY(!m_auth->currentUser());
-        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }),
                  QStringLiteral("user-not-found"));
-        QCOMPARE(codeOf([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->deleteCurrentUser()); }), QStringLiteral("no-current-user"));
         // The address is free again.
         syncWait(m_auth->createUserWithEmailAndPassword(kEmail, QStringLiteral("other-secret")));
     }
@@ -236,7 +225,7 @@ private slots:
 
     void tokensRefreshOnDemandAndByForce()
     {
-        QCOMPARE(codeOf([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->getIdToken()); }), QStringLiteral("no-current-user"));
         const User ana = syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
         const QByteArray secret = Auth::loadOrCreateSecret(m_dir.path());
         const qint64 t0 = Clock::nowMs() / 1000;
@@ -314,10 +303,10 @@ private slots:
         QCOMPARE(post(link, "new-secret").status, 200);
 
         QCOMPARE(syncWait(m_auth->signInWithEmailAndPassword(kEmail, "new-secret")).email, kEmail);
-        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }), "wrong-password");
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword)); }), "wrong-password");
         QCOMPARE(post(link, "third-secret").status, 400);
         QCOMPARE(post(expired, "third-secret").status, 400);
-        QCOMPARE(codeOf([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, "third-secret")); }),
+        QCOMPARE(codeOf<cloud::AuthError>([&] { syncWait(m_auth->signInWithEmailAndPassword(kEmail, "third-secret")); }),
                  "wrong-password");
         QCOMPARE(syncWait(m_auth->signInWithEmailAndPassword("bob@example.com", kPassword)).email,
                  QStringLiteral("bob@example.com"));

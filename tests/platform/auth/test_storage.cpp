@@ -1,6 +1,7 @@
 #include "cloud/Storage.h"
 
 #include "facility/SyncWait.h"
+#include "support/ErrorCode.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -9,19 +10,6 @@
 #include <QTest>
 
 using cloud::Storage;
-
-namespace {
-template <typename Fn>
-QString codeOf(Fn &&fn)
-{
-    try {
-        fn();
-        return {};
-    } catch (const cloud::StorageError &e) {
-        return e.code();
-    }
-}
-} // namespace
 
 class TestStorage : public QObject {
     Q_OBJECT
@@ -55,10 +43,10 @@ private slots:
         outside.close();
 
         const QString invalid = QStringLiteral("invalid-argument");
-        QCOMPARE(codeOf([&] { syncWait(storage.putData(path, "x")); }), invalid);
-        QCOMPARE(codeOf([&] { syncWait(storage.getData(path)); }), invalid);
-        QCOMPARE(codeOf([&] { syncWait(storage.getDownloadURL(path)); }), invalid);
-        QCOMPARE(codeOf([&] { syncWait(storage.remove(path)); }), invalid);
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.putData(path, "x")); }), invalid);
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.getData(path)); }), invalid);
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.getDownloadURL(path)); }), invalid);
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.remove(path)); }), invalid);
 
         QVERIFY(outside.open(QIODevice::ReadOnly));
         QCOMPARE(outside.readAll(), QByteArray("keep"));
@@ -70,11 +58,11 @@ private slots:
         QTemporaryDir root;
         Storage storage(root.path());
         const QString path = QStringLiteral("meal_images/u1/lunch.jpg");
-        QCOMPARE(codeOf([&] { syncWait(storage.getData(path)); }), QStringLiteral("object-not-found"));
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.getData(path)); }), QStringLiteral("object-not-found"));
 
         syncWait(storage.putData(path, QByteArray(100, 'a')));
         QCOMPARE(syncWait(storage.getData(path)), QByteArray(100, 'a'));
-        QCOMPARE(codeOf([&] { syncWait(storage.getData(path, 99)); }), QStringLiteral("download-size-exceeded"));
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.getData(path, 99)); }), QStringLiteral("download-size-exceeded"));
 
         const QUrl url = syncWait(storage.getDownloadURL(path));
         QVERIFY(url.isLocalFile());
@@ -91,8 +79,8 @@ private slots:
         QCOMPARE(syncWait(storage.getData(path)), QByteArray("jpeg bytes"));
 
         syncWait(storage.remove(path));
-        QCOMPARE(codeOf([&] { syncWait(storage.getDownloadURL(path)); }), QStringLiteral("object-not-found"));
-        QCOMPARE(codeOf([&] { syncWait(storage.remove(path)); }), QStringLiteral("object-not-found"));
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.getDownloadURL(path)); }), QStringLiteral("object-not-found"));
+        QCOMPARE(codeOf<cloud::StorageError>([&] { syncWait(storage.remove(path)); }), QStringLiteral("object-not-found"));
     }
 };
 

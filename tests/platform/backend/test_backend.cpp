@@ -150,14 +150,16 @@ private slots:
         });
         m_server->addStreamRoute("/stream", [this](BackendCall call, BackendStream *out) -> QCoro::Task<void> {
             out->sendEvent("message", jsonBody({{"delta", "Hello " + call.uid}}));
-            co_await qCoro(&m_gate, &Gate::opened); // the client reads the first event meanwhile
+            auto signal = qCoro(&m_gate, &Gate::opened); // the client reads the first event meanwhile
+            co_await signal;
             out->sendEvent("tool_end", "{\"ok\":true}");
         }, {BackendTokenIn::BearerHeader, "user_id"});
         m_server->addStreamRoute("/endless", [this](BackendCall, BackendStream *out) -> QCoro::Task<void> {
             while (out->isOpen() && m_eventsSent < 500) {
                 out->sendEvent({}, "{\"delta\":\"x\"}");
                 ++m_eventsSent;
-                co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+                auto pause = QCoro::sleepFor(std::chrono::milliseconds(5));
+                co_await pause;
             }
             m_streamEnded = true;
         });

@@ -688,7 +688,8 @@ private slots:
                 result = await(db->batch().set(db->doc(QStringLiteral("meals/b")), {{"n", 2}}).remove(a).commit());
             else
                 result.error = await(db->runTransaction([&](Transaction &tx) -> QCoro::Task<int> {
-                                   const DocumentSnapshot s = co_await tx.get(a);
+                                   auto read = tx.get(a);
+                                   const DocumentSnapshot s = co_await read;
                                    tx.update(a, {{"n", s.get(QStringLiteral("n")).toLongLong() + 1}});
                                    tx.set(db->doc(QStringLiteral("meals/b")), {{"n", 1}});
                                    co_return 0;
@@ -719,7 +720,8 @@ private slots:
 
         // Reads, then writes from what it read.
         const auto bump = [&](Transaction &tx) -> QCoro::Task<qint64> {
-            const DocumentSnapshot s = co_await tx.get(counter);
+            auto read = tx.get(counter);
+            const DocumentSnapshot s = co_await read;
             const qint64 next = s.get(QStringLiteral("n")).toLongLong() + 1;
             tx.update(counter, {{"n", next}});
             co_return next;
@@ -730,10 +732,12 @@ private slots:
         int attempts = 0;
         const auto result = await(db->runTransaction([&](Transaction &tx) -> QCoro::Task<qint64> {
             ++attempts;
-            const DocumentSnapshot s = co_await tx.get(counter);
+            auto read = tx.get(counter);
+            const DocumentSnapshot s = co_await read;
             if (attempts == 1) {
                 const QVariantMap ten{{"n", 10}}; // a braced map inside co_await trips g++ 12
-                co_await counter.set(ten);
+                auto write = counter.set(ten);
+                co_await write;
             }
             tx.set(counter, {{"n", s.get(QStringLiteral("n")).toLongLong() + 1}});
             co_return s.get(QStringLiteral("n")).toLongLong() + 1;
@@ -746,9 +750,11 @@ private slots:
         attempts = 0;
         const auto aborted = await(db->runTransaction([&](Transaction &tx) -> QCoro::Task<void> {
             ++attempts;
-            co_await tx.get(counter);
+            auto read = tx.get(counter);
+            co_await read;
             const QVariantMap other{{"n", 100 + attempts}};
-            co_await counter.set(other);
+            auto write = counter.set(other);
+            co_await write;
             tx.set(counter, {{"n", -1}});
         }));
         QCOMPARE(errorCode(aborted.error), QStringLiteral("aborted"));
@@ -758,7 +764,8 @@ private slots:
         // Reads after writes are refused; nothing is written.
         const auto late = await(db->runTransaction([&](Transaction &tx) -> QCoro::Task<void> {
             tx.set(db->doc(QStringLiteral("state/other")), {{"x", 1}});
-            co_await tx.get(counter);
+            auto read = tx.get(counter);
+            co_await read;
         }));
         QCOMPARE(errorCode(late.error), QStringLiteral("invalid-argument"));
         QVERIFY(!await(db->doc(QStringLiteral("state/other")).get()).value->exists());

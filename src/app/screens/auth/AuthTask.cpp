@@ -1,6 +1,8 @@
 #include "screens/auth/AuthTask.h"
 
 #include "device/CrashReporter.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 
 #include <QDebug>
 
@@ -10,8 +12,8 @@ QCoro::Task<void> runReported(QCoro::Task<void> task)
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
-        qInfo().noquote() << QStringLiteral("Uncaught error: ") + QString::fromUtf8(e.what());
-        CrashReporter::recordError(QString::fromUtf8(e.what()));
+        print(QStringLiteral("Uncaught error: ") + errorText(e));
+        CrashReporter::recordError(errorText(e));
     }
 }
 } // namespace

@@ -16,67 +16,14 @@
 #include "services/HealthService.h"
 #include "services/ReviewService.h"
 #include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
 #include "utils/NumberFormat.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-void print(const QString &line) { qInfo().noquote() << line; }
-
-// The guide and the health service grow these calls in their own issues; until
-// then the welcome is never due and no health data is refreshed.
-template <class G> std::optional<bool> guideShouldShowV2(G *guide)
-{
-    if constexpr (requires { guide->shouldShowV2Welcome(); }) {
-        if (guide) return guide->shouldShowV2Welcome();
-    }
-    return false;
-}
-
-template <class G> QCoro::Task<bool> guideShouldShowWelcome(G *guide)
-{
-    if constexpr (requires { guide->shouldShowWelcome(); }) {
-        if (guide) co_return co_await guide->shouldShowWelcome();
-    }
-    co_return false;
-}
-
-template <class G> void guideShowWelcome(G *guide)
-{
-    if constexpr (requires { guide->showGuideWelcome(); }) {
-        if (guide) guide->showGuideWelcome();
-    }
-}
-
-template <class G> void guideShowV2Welcome(G *guide)
-{
-    if constexpr (requires { guide->showNalvo2Welcome(); }) {
-        if (guide) guide->showNalvo2Welcome();
-    }
-}
-
-template <class H> QCoro::Task<void> healthUpdate(H *health)
-{
-    if constexpr (requires { health->updateHealthData(); }) {
-        if (health) co_await health->updateHealthData();
-    }
-    co_return;
-}
-
-template <class H> void healthStepsFor(H *health, const QDate &date)
-{
-    if constexpr (requires { health->getStepsForDate(date); }) {
-        if (health) health->getStepsForDate(date);
-    }
-}
-
-QString key(const QDate &d) { return MealsController::dayKey(d); }
-
-} // namespace
 
 // ---------------------------------------------------------------- strip model
 
@@ -260,10 +207,22 @@ HomeScreenState::~HomeScreenState() { m_welcomeTimer.stop(); }
 HomeScreenState::WelcomeHooks HomeScreenState::defaultWelcomeHooks()
 {
     WelcomeHooks h;
-    h.shouldShowV2Welcome = [] { return guideShouldShowV2(Registry::find<GuideController>()); };
-    h.shouldShowWelcome = [] { return guideShouldShowWelcome(Registry::find<GuideController>()); };
-    h.showGuideWelcome = [] { guideShowWelcome(Registry::find<GuideController>()); };
-    h.showNalvo2Welcome = [] { guideShowV2Welcome(Registry::find<GuideController>()); };
+    h.shouldShowV2Welcome = []() -> std::optional<bool> {
+        auto *guide = Registry::find<GuideController>();
+        return guide ? guide->shouldShowV2Welcome() : std::optional<bool>(false);
+    };
+    h.shouldShowWelcome = []() -> QCoro::Task<bool> {
+        auto *guide = Registry::find<GuideController>();
+        if (!guide) co_return false;
+        auto due = guide->shouldShowWelcome();
+        co_return co_await due;
+    };
+    h.showGuideWelcome = [] {
+        if (auto *guide = Registry::find<GuideController>()) guide->showGuideWelcome();
+    };
+    h.showNalvo2Welcome = [] {
+        if (auto *guide = Registry::find<GuideController>()) guide->showNalvo2Welcome();
+    };
     h.momentIsRight = [] {
         if (AppLifecycle::instance()->state() != AppLifecycle::Resumed) return false;
         if (Navigator::instance()->depth() != 0) return false; // a route covers the home page
@@ -315,7 +274,8 @@ void HomeScreenState::onSelectedDateForSteps()
     const QStringList parts = m_meals->selectedDate().split(QLatin1Char('-'));
     if (parts.size() != 3) return;
     const QDate date(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
-    if (date.isValid()) healthStepsFor(m_fitness->healthService(), date);
+    // The day's steps land in the service's cache; the health tab reads them there.
+    if (date.isValid() && m_fitness->healthService()) m_fitness->healthService()->getStepsForDate(date);
 }
 
 QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
@@ -323,9 +283,11 @@ QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
     const std::shared_ptr<ReviewService> review = m_review;
     if (!review) co_return;
     print(QString::fromLatin1("HomeScreen: Initializing review logic"));
-    co_await review->recordFirstView();
+    auto recordFirstView = review->recordFirstView();
+    co_await recordFirstView;
     print(QString::fromLatin1("HomeScreen: First view recorded"));
-    co_await review->checkAndRequestReview();
+    auto checkAndRequestReview = review->checkAndRequestReview();
+    co_await checkAndRequestReview;
     print(QString::fromLatin1("HomeScreen: Review check completed"));
 }
 
@@ -336,7 +298,10 @@ QCoro::Task<void> HomeScreenState::_updateHealthData()
     m_healthRunning = true;
     HealthService *health = m_fitness ? m_fitness->healthService() : nullptr;
     try {
-        co_await healthUpdate(health);
+        if (health) {
+            auto write = health->updateHealthData();
+            co_await write;
+        }
     } catch (const std::exception &e) {
         if (self) self->m_healthRunning = false;
         CrashReporter::recordError(QString::fromLatin1("Health refresh failed: ") + QString::fromUtf8(e.what()), QString(),
@@ -353,7 +318,8 @@ QCoro::Task<void> HomeScreenState::_armGuideWelcome()
     QPointer<HomeScreenState> self(this);
     const std::optional<bool> v2 = m_hooks.shouldShowV2Welcome();
     if (v2.has_value() && !*v2) {
-        const bool due = co_await m_hooks.shouldShowWelcome();
+        auto shouldShowWelcome = m_hooks.shouldShowWelcome();
+        const bool due = co_await shouldShowWelcome;
         if (!self || !due) co_return;
     }
     if (!self) co_return;
@@ -387,7 +353,8 @@ QCoro::Task<void> HomeScreenState::_tryShowWelcome()
     if (!m_welcomeArmed) co_return;
     QPointer<HomeScreenState> self(this);
     if (m_hooks.momentIsRight()) {
-        const bool due = co_await m_hooks.shouldShowWelcome();
+        auto shouldShowWelcome = m_hooks.shouldShowWelcome();
+        const bool due = co_await shouldShowWelcome;
         if (!self) co_return;
         if (due) {
             if (self->m_welcomeArmed) {
@@ -422,7 +389,7 @@ double HomeScreenState::burnedFor(const QString &dayKey) const
 
 void HomeScreenState::recompute()
 {
-    m_selectedDate = m_meals ? m_meals->selectedDate() : key(Clock::today());
+    m_selectedDate = m_meals ? m_meals->selectedDate() : dayKey(Clock::today());
     const bool hasProfile = m_user && m_user->userModel().has_value();
     const double goal = hasProfile ? m_user->userModel()->dailyCalories : 0;
     const double stripGoal = hasProfile ? m_user->userModel()->dailyCalories : kStripGoalWithoutProfile;
@@ -442,7 +409,7 @@ void HomeScreenState::recompute()
     for (const QDate &d : stripDays(today)) {
         DateStripModel::Entry e;
         e.date = d;
-        e.dayKey = key(d);
+        e.dayKey = dayKey(d);
         e.isToday = d == today;
         e.isSelected = e.dayKey == m_selectedDate;
         e.figures = calorieFigures(eatenOf(e.dayKey), stripGoal, burnedFor(e.dayKey));

@@ -62,7 +62,8 @@ QUrl MainNavigationState::currentScreen() const { return screenFor(m_navigation 
 namespace {
 QCoro::Task<void> openPanel(QPointer<QObject> owner, QJSValue onClosed)
 {
-    co_await showQuickActionPanel();
+    auto panel = showQuickActionPanel();
+    co_await panel;
     if (owner && onClosed.isCallable()) onClosed.call();
 }
 } // namespace

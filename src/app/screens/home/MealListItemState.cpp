@@ -72,10 +72,11 @@ QCoro::Task<void> MealListItemState::runDelete()
     try {
         MealsController *store = Registry::find<MealsController>();
         if (!store) throw std::runtime_error("The meal log is not available");
-        co_await store->deleteMeal(id);
+        auto deleteMeal = store->deleteMeal(id);
+        co_await deleteMeal;
     } catch (const std::exception &e) {
         ok = false;
-        message = errorText(e);
+        message = userErrorText(e);
     }
     if (!ok) AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), message);
     if (!self) co_return;

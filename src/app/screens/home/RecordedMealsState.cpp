@@ -5,16 +5,13 @@
 #include "facility/Registry.h"
 #include "screens/home/MealListModel.h"
 #include "services/MealInputHandler.h"
+#include "utils/Console.h"
 #include "utils/NumberFormat.h"
 
 #include <QDebug>
 #include <QQmlEngine>
 
 #include <tuple>
-
-namespace {
-void print(const QString &line) { qInfo().noquote() << line; }
-} // namespace
 
 QList<RecordedMealsState::Option> RecordedMealsState::foodInputOptions(bool showSearch, bool isBeta)
 {

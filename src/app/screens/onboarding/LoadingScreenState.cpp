@@ -7,7 +7,7 @@
 #include "widgets/AppToast.h"
 
 #include <QCoroTimer>
-#include <QDebug>
+#include "utils/Console.h"
 #include <QPointer>
 #include <QTimer>
 
@@ -45,7 +45,7 @@ QCoro::Task<void> LoadingScreenState::run()
     if (!isShown()) co_return;
     const QString error = plan ? plan->error() : QStringLiteral("Exception: Diet plan unavailable");
     if (!error.isEmpty()) {
-        qInfo().noquote() << QStringLiteral("error: ") + error;
+        print(QStringLiteral("error: ") + error);
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
                         AppTranslations::tr(QStringLiteral("onboarding.error_preparing")));
         m_failed = true;

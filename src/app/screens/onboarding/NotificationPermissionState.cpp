@@ -3,7 +3,7 @@
 #include "device/PushService.h"
 #include "screens/onboarding/OnboardingFlow.h"
 
-#include <QDebug>
+#include "utils/Console.h"
 #include <QPointer>
 
 QCoro::Task<void> NotificationPermissionState::requestAndNavigate()
@@ -13,7 +13,7 @@ QCoro::Task<void> NotificationPermissionState::requestAndNavigate()
         auto request = PushService::requestPermission(true);
         co_await request; // the answer itself is not kept here
     } catch (const std::exception &e) {
-        qInfo().noquote() << QStringLiteral("Error requesting notification permission: ") + QString::fromUtf8(e.what());
+        print(QStringLiteral("Error requesting notification permission: ") + QString::fromUtf8(e.what()));
     }
     if (!self || !isShown()) co_return;
     if (Navigator::instance()->topRouteId() == routeId())

@@ -44,6 +44,7 @@ PressableScale {
                 anchors.verticalCenter: parent.verticalCenter
                 text: tile.emoji !== "" ? tile.emoji : tile.glyph
                 font.pixelSize: tile.emoji !== "" ? 22 : 21
+                font.family: tile.emoji !== "" ? "Noto Color Emoji" : ""
                 color: tile.selected ? tile.colors.accent : tile.colors.textPrimary
             }
             Column {

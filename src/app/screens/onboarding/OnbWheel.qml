@@ -1,27 +1,34 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo 1.0
 
 // A wheel of 50 px items that snaps to whole items. It starts at its first
 // item and reports nothing until it is moved; the chosen item is tinted.
-Tumbler {
+ListView {
     id: wheel
     property var labels: []
     property int chosen: -1 // the reported item, -1 until moved
     property var choose: null
     readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     property bool armed: false
-    wrap: false
-    model: labels
-    visibleItemCount: 5
     implicitHeight: 300
+    clip: true
+    model: labels
+    snapMode: ListView.SnapToItem
+    highlightRangeMode: ListView.StrictlyEnforceRange
+    preferredHighlightBegin: (height - 50) / 2
+    preferredHighlightEnd: (height + 50) / 2
+    highlightMoveDuration: armed ? 200 : 0
+    boundsBehavior: Flickable.StopAtBounds
 
     onCurrentIndexChanged: {
         if (!armed) return
         chosen = currentIndex
         if (choose) choose(currentIndex)
     }
-    Component.onCompleted: Qt.callLater(function () { wheel.armed = true })
+    Component.onCompleted: {
+        if (chosen >= 0) currentIndex = chosen // back on a page that was answered
+        Qt.callLater(function () { wheel.armed = true })
+    }
 
     delegate: Item {
         required property int index
@@ -30,8 +37,10 @@ Tumbler {
         height: 50
         Rectangle {
             anchors.fill: parent
-            anchors.leftMargin: 4
-            anchors.rightMargin: 4
+            anchors.leftMargin: 6
+            anchors.rightMargin: 6
+            anchors.topMargin: 2
+            anchors.bottomMargin: 2
             radius: 12
             color: index === wheel.chosen ? Qt.rgba(wheel.colors.accent.r, wheel.colors.accent.g, wheel.colors.accent.b, 0.12) : "transparent"
         }

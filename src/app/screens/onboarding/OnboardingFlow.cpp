@@ -4,12 +4,12 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "models/ReadHelpers.h"
+#include "models/RecordWriter.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "services/AnalyticsService.h"
 #include "translations/AppTranslations.h"
 
-#include <QDebug>
+#include "utils/Console.h"
 #include <QQmlEngine>
 
 OnboardingFlow *OnboardingFlow::instance()
@@ -72,18 +72,18 @@ void OnboardingFlow::report(const QString &step, const QVariant &value)
 
 void OnboardingFlow::saveGender(const QString &key)
 {
-    qInfo().noquote() << QStringLiteral("[onb] gender CTA tapped — selected=") + key;
+    print(QStringLiteral("[onb] gender CTA tapped — selected=") + key);
     report(QStringLiteral("gender"), key);
     if (auto *user = Registry::find<UserController>()) {
         [](UserController *user, QString value) -> QCoro::Task<void> {
             QPointer<UserController> guard(user);
             co_await user->updateField(QStringLiteral("gender"), value);
-            if (guard && guard->errorMessage().isEmpty()) qInfo().noquote() << "[onb] gender updateField OK";
+            if (guard && guard->errorMessage().isEmpty()) print("[onb] gender updateField OK");
         }(user, onb::genderValue(key));
     }
-    qInfo().noquote() << "[onb] gender → navigating to WorkoutFrequencyScreen";
+    print("[onb] gender → navigating to WorkoutFrequencyScreen");
     onbTo(QStringLiteral("WorkoutFrequencyScreen"));
-    qInfo().noquote() << "[onb] gender → onbTo() returned";
+    print("[onb] gender → onbTo() returned");
 }
 
 void OnboardingFlow::saveActivityLevel(const QString &value)

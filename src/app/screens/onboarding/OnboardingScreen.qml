@@ -6,6 +6,7 @@ import "../../widgets/kit"
 LightOnlyScaffold {
     id: intro
     property int index: 0
+    property int startPage: 0 // screenshots open a later page
     readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var pages: [
         { title: "", desc: "onboarding.intro1_desc", picture: "", fallback: "", height: 0 },
@@ -45,6 +46,7 @@ LightOnlyScaffold {
         clip: true
         model: intro.pages.length
         onCurrentIndexChanged: intro.index = currentIndex
+        Component.onCompleted: if (intro.startPage > 0) positionViewAtIndex(intro.startPage, ListView.Beginning)
 
         delegate: Item {
             id: slide

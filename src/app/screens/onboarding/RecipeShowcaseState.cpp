@@ -4,7 +4,7 @@
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 
-#include <QDebug>
+#include "utils/Console.h"
 #include <QPointer>
 
 QCoro::Task<void> RecipeShowcaseState::loadRecipes()
@@ -16,7 +16,7 @@ QCoro::Task<void> RecipeShowcaseState::loadRecipes()
         if (!db) throw std::runtime_error("no database");
         auto query = db->collection(QStringLiteral("recipes")).limit(kFetched).get();
         const cloud::QuerySnapshot snap = co_await query;
-        qInfo().noquote() << QStringLiteral("[onb] recipes: fetched %1 docs").arg(snap.size());
+        print(QStringLiteral("[onb] recipes: fetched %1 docs").arg(snap.size()));
         QList<QVariantMap> docs;
         for (const cloud::DocumentSnapshot &d : snap.docs()) docs.append(d.data());
         for (const onb::RecipeCard &c : onb::pickRecipes(docs, OnboardingFlow::instance()->isEnglish())) {
@@ -24,9 +24,9 @@ QCoro::Task<void> RecipeShowcaseState::loadRecipes()
             if (c.calories) card.insert(QStringLiteral("calories"), *c.calories);
             cards.append(card);
         }
-        qInfo().noquote() << QStringLiteral("[onb] recipes: showing %1 with images").arg(cards.size());
+        print(QStringLiteral("[onb] recipes: showing %1 with images").arg(cards.size()));
     } catch (const std::exception &e) {
-        qInfo().noquote() << QStringLiteral("[onb] recipes: load ERROR ") + QString::fromUtf8(e.what());
+        print(QStringLiteral("[onb] recipes: load ERROR ") + QString::fromUtf8(e.what()));
         cards.clear();
     }
     if (!self || !self->isShown()) co_return;

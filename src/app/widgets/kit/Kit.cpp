@@ -18,9 +18,9 @@ QVariantMap sheetProps(const QString &contentSource, const QVariantMap &contentP
 
 QCoro::Task<QVariant> showNalvoSheet(QString contentSource, QVariantMap contentProps)
 {
-    QVariant result = co_await Navigator::instance()->openForResult(
-        Navigator::Sheet, QString::fromLatin1(Kit::sheetSource), sheetProps(contentSource, contentProps));
-    co_return result;
+    auto sheet = Navigator::instance()->openForResult(Navigator::Sheet, QString::fromLatin1(Kit::sheetSource),
+                                                      sheetProps(contentSource, contentProps));
+    co_return co_await sheet;
 }
 
 Kit *Kit::instance()

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import Nalvo 1.0
+import "../../widgets/kit"
+
+OnbScaffold {
+    id: page
+    property int currentWeight: 70
+    property int targetWeight: 70
+    property real speed: 0.4
+    readonly property bool losing: targetWeight < currentWeight
+    progress: 0.58
+    title: Tr.t(losing ? "onboarding.lose_per_week" : "onboarding.gain_per_week")
+    buttonLabel: Tr.t("common.next")
+    buttonAction: function () { Onb.saveWeeklyChange(page.currentWeight, page.targetWeight, page.speed) }
+
+    Item { width: 1; height: 24 }
+    Text {
+        width: page.bodyWidth
+        horizontalAlignment: Text.AlignHCenter
+        text: Tr.t(page.losing ? "onboarding.lose_speed_label" : "onboarding.gain_speed_label")
+        font.pixelSize: 16
+        color: page.colors.textSecondary
+    }
+    Text {
+        width: page.bodyWidth
+        horizontalAlignment: Text.AlignHCenter
+        text: page.speed.toFixed(1) + " " + Tr.t("common.kg")
+        font.pixelSize: 40
+        font.weight: Font.ExtraBold
+        color: page.colors.textPrimary
+    }
+    Item { width: 1; height: 12 }
+    Item {
+        width: page.bodyWidth
+        height: 44
+        Text { id: walk; anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; text: "🚶"; font.pixelSize: 24 }
+        Text { id: rocket; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "🚀"; font.pixelSize: 24 }
+        Slider {
+            id: slider
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: walk.right
+            anchors.right: rocket.left
+            anchors.margins: 8
+            from: 0.1
+            to: page.losing ? 1.5 : 0.8
+            value: page.speed
+            onMoved: page.speed = Onb.roundSpeed(value)
+            background: Rectangle {
+                x: slider.leftPadding
+                y: slider.topPadding + slider.availableHeight / 2 - 3
+                width: slider.availableWidth
+                height: 6
+                radius: 3
+                color: page.colors.surfaceRaised
+                Rectangle {
+                    width: slider.visualPosition * parent.width
+                    x: slider.mirrored ? parent.width - width : 0
+                    height: parent.height
+                    radius: 3
+                    color: page.colors.accent
+                }
+            }
+            handle: Rectangle {
+                x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                width: 30
+                height: 30
+                radius: 15
+                color: page.colors.accent
+            }
+        }
+    }
+    Item {
+        width: page.bodyWidth
+        height: 24
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            text: "0.1 " + Tr.t("common.kg")
+            color: page.colors.textSecondary
+            font.pixelSize: 13
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: (page.losing ? "0.8 " : "0.4 ") + Tr.t("common.kg")
+            color: page.colors.textSecondary
+            font.pixelSize: 13
+        }
+        Text {
+            anchors.right: parent.right
+            anchors.rightMargin: 16
+            text: (page.losing ? "1.5 " : "0.8 ") + Tr.t("common.kg")
+            color: page.colors.textSecondary
+            font.pixelSize: 13
+        }
+    }
+    Item { width: 1; height: 20 }
+    GlassCard {
+        width: page.bodyWidth
+        Text {
+            width: page.bodyWidth - 32
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            text: Tr.t(Onb.speedVerdict(page.losing, page.speed))
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: page.colors.textPrimary
+        }
+    }
+}

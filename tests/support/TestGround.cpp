@@ -1,0 +1,51 @@
+#include "support/TestGround.h"
+
+#include "facility/DataDir.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "store/KeyValueStore.h"
+#include "widgets/AppToast.h"
+#include "widgets/MealImageCache.h"
+
+std::unique_ptr<QTemporaryDir> freshTestGround()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    DataDir::set(dir->path());
+    LightStore::resetForTests();
+    PreferencesStore::resetForTests();
+    AppToast::resetForTests();
+    MealImageCache::resetForTests();
+    clearTestGround();
+    return dir;
+}
+
+void clearTestGround()
+{
+    Registry::resetForTests();
+    Navigator::resetForTests();
+}
+
+namespace {
+QCoro::Task<bool> failsTask(QCoro::Task<void> task)
+{
+    bool failed = false;
+    try {
+        co_await task;
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    co_return failed;
+}
+} // namespace
+
+bool fails(QCoro::Task<void> task) { return QCoro::waitFor(failsTask(std::move(task))); }
+
+QVariant shownToast(int role)
+{
+    AppToast *t = AppToast::instance();
+    for (int row = t->rowCount() - 1; row >= 0; --row) {
+        const QModelIndex i = t->index(row);
+        if (t->data(i, AppToast::IdRole).toInt() == t->currentId()) return t->data(i, role);
+    }
+    return {};
+}
