@@ -5,8 +5,13 @@
 
 #include "support/LocalCloudFixture.h"
 #include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
+
+#include <QTimeZone>
+#include <QtTest>
 
 struct SettingsFixture : LocalCloudFixture {
     UserController *user = nullptr;

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
-#include <sqlite3.h>
 
 // The settings hub: its summaries, the banner, copying the member id and
 // deleting the account against the local cloud.
@@ -135,22 +134,21 @@ private slots:
         }()));
     }
 
-    void aRefusedDeletionKeepsTheAccount()
+    void aRefusedDeletionRemovesNothing()
     {
         m_f.open(m_now);
         Registry::put(new AuthController);
-        // Another holder of the accounts file's write lock makes the deletion fail.
-        sqlite3 *other = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(m_f.dir->filePath("auth.sqlite")).constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        m_f.put("weight_records/w1", {{"userId", m_f.uid}, {"weight", 80.0}});
         SettingsScreenState state;
+        // The accounts service refuses (here: its session ended meanwhile).
+        QCoro::waitFor(m_f.auth->signOut());
         QCoro::waitFor(state.deleteAccount());
-        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
 
         QCOMPARE(SettingsFixture::currentToast().value("title").toString(), QString("Error"));
-        QVERIFY(m_f.auth->currentUser());
         QVERIFY(!m_f.read("users/" + m_f.uid).isEmpty());
+        QVERIFY(!m_f.read("weight_records/w1").isEmpty());
+        m_f.signIn("sara@example.com"); // the account still exists
+        QCOMPARE(m_f.auth->currentUser()->uid, m_f.uid);
     }
 };
 
