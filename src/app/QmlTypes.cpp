@@ -17,6 +17,7 @@
 #include "screens/home/RecordedMealsState.h"
 #include "screens/settings/EditGoalsScreenState.h"
 #include "screens/settings/FitnessRecordsScreenState.h"
+#include "screens/settings/PersonalDetailsScreenState.h"
 #include "screens/settings/SettingsScreenState.h"
 #include "screens/settings/WeightRecordsScreenState.h"
 #include "services/MealInputHandler.h"
@@ -90,4 +91,5 @@ void AppRuntime::registerQmlTypes()
     qmlRegisterType<FitnessRecordsScreenState>("Nalvo", 1, 0, "FitnessRecordsScreenState");
     qmlRegisterType<SettingsScreenState>("Nalvo", 1, 0, "SettingsScreenState");
     qmlRegisterType<EditGoalsScreenState>("Nalvo", 1, 0, "EditGoalsScreenState");
+    qmlRegisterType<PersonalDetailsScreenState>("Nalvo", 1, 0, "PersonalDetailsScreenState");
 }
