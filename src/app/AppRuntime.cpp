@@ -343,6 +343,9 @@ void AppRuntime::registerRoutes()
     settings("settings-language", "SettingsLanguagePreview.qml");
     settings("settings-contact", "SettingsContactPreview.qml");
     settings("settings-delete", "SettingsDeletePreview.qml");
+    settings("personal-details", "PersonalDetailsScreen.qml");
+    settings("personal-details-preview", "PersonalDetailsPreview.qml");
+    settings("personal-details-rejected", "PersonalDetailsRejectedPreview.qml");
     settings("edit-goals", "EditGoalsScreen.qml");
     settings("edit-goals-preview", "EditGoalsPreview.qml");
     settings("edit-goals-calories", "EditGoalsCaloriesPreview.qml");
