@@ -1,7 +1,7 @@
 #pragma once
 
 // The local cloud with one signed-in account, its profile and the user
-// controller, in English, for the settings pages' tests.
+// controller, in English, with toasts shown, for the settings pages' tests.
 
 #include "support/LocalCloudFixture.h"
 #include "controllers/UserController.h"
@@ -12,6 +12,10 @@
 
 #include <QTimeZone>
 #include <QtTest>
+
+// The message (or title) of the toast on screen; empty when none shows.
+inline QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
+inline QString toastTitle() { return shownToast(AppToast::TitleRole).toString(); }
 
 struct SettingsFixture : LocalCloudFixture {
     UserController *user = nullptr;
@@ -33,28 +37,4 @@ struct SettingsFixture : LocalCloudFixture {
         user = nullptr;
         closeCloud();
     }
-
-    // {title, message} of the toast on screen, empty when none.
-    static QVariantMap currentToast()
-    {
-        AppToast *t = AppToast::instance();
-        for (int row = 0; row < t->rowCount(); ++row) {
-            const QModelIndex i = t->index(row);
-            if (t->data(i, AppToast::IdRole).toInt() != t->currentId()) continue;
-            return {{"title", t->data(i, AppToast::TitleRole)}, {"message", t->data(i, AppToast::MessageRole)}};
-        }
-        return {};
-    }
 };
-
-// QCoro::waitFor never returns from a task that throws: true when it threw.
-inline QCoro::Task<bool> throwsTask(QCoro::Task<void> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &) {
-        co_return true;
-    }
-    co_return false;
-}
-inline bool throws(QCoro::Task<void> task) { return QCoro::waitFor(throwsTask(std::move(task))); }

@@ -13,7 +13,6 @@ class EditGoalsTest : public QObject {
     const QVariantMap m_goals{{"dailyCalories", 2000}, {"dailyProtein", 150}, {"dailyCarbs", 200}, {"dailyFat", 65},
                               {"currentWeight", 80.0}, {"targetWeight", 70.0}, {"weightChangePerWeek", -1.2}};
 
-    QString toastMessage() { return SettingsFixture::currentToast().value("message").toString(); }
     QVariantMap profile() { return m_f.read("users/" + m_f.uid); }
 
 private slots:

@@ -131,12 +131,12 @@ private slots:
         m_f.db->failNextCommit();
         QCoro::waitFor(state.deleteActivity("c"));
         QCOMPARE(state.days()->count(), 2);
-        QCOMPARE(SettingsFixture::currentToast().value("message").toString(),
+        QCOMPARE(toastMessage(),
                  QString("An error occurred while deleting the activity"));
 
         m_f.db->failNextCommit();
         QCoro::waitFor(state.deleteDay("2026-04-20"));
-        QCOMPARE(SettingsFixture::currentToast().value("message").toString(),
+        QCOMPARE(toastMessage(),
                  QString("An error occurred while deleting the activity"));
         QCOMPARE(dayRow(state, 0).value("activities").toList().size(), 2); // stopped at the first, shown again
         QVERIFY(!m_f.read("fitness_activities/b").isEmpty());

@@ -32,7 +32,6 @@ class PersonalDetailsTest : public QObject {
     }
     int checks() const { return m_server->hits(QStringLiteral("/check-name")); }
     QString storedName() { return m_f.read("users/" + m_f.uid).value("name").toString(); }
-    static QString toastMessage() { return SettingsFixture::currentToast().value("message").toString(); }
 
 private slots:
     void initTestCase() { AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates)); }

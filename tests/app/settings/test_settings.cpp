@@ -88,7 +88,7 @@ private slots:
         QTEST(state.bannerVisible(), "bannerBefore");
         if (state.bannerVisible()) QCoro::waitFor(state._requestNotificationPermission());
         QTEST(state.bannerVisible(), "bannerAfter");
-        QTEST(SettingsFixture::currentToast().value("message").toString(), "toast");
+        QTEST(toastMessage(), "toast");
     }
 
     void copyingNeedsAMemberId()
@@ -106,7 +106,7 @@ private slots:
         SettingsScreenState state;
         QVERIFY(!state.copyMemberId());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
-        QVERIFY(SettingsFixture::currentToast().isEmpty());
+        QVERIFY(toastMessage().isEmpty());
     }
 
     void deletingTheAccountTakesItsDataAlong()
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(m_f.read("meals/m1").isEmpty());
         QVERIFY(!m_f.read("meals/theirs").isEmpty());
         QVERIFY(!m_f.read("users/someone-else").isEmpty());
-        QVERIFY(throws([this]() -> QCoro::Task<void> {
+        QVERIFY(fails([this]() -> QCoro::Task<void> {
             co_await m_f.auth->signInWithEmailAndPassword("sara@example.com", "secret12");
         }()));
     }
@@ -144,7 +144,7 @@ private slots:
         QCoro::waitFor(m_f.auth->signOut());
         QCoro::waitFor(state.deleteAccount());
 
-        QCOMPARE(SettingsFixture::currentToast().value("title").toString(), QString("Error"));
+        QCOMPARE(toastTitle(), QString("Error"));
         QVERIFY(!m_f.read("users/" + m_f.uid).isEmpty());
         QVERIFY(!m_f.read("weight_records/w1").isEmpty());
         m_f.signIn("sara@example.com"); // the account still exists

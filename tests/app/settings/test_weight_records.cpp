@@ -150,7 +150,7 @@ private slots:
         QTRY_COMPARE(state.rows()->count(), 2);
         QCOMPARE(m_f.read("users/" + m_f.uid).value("currentWeight").toDouble(), 75.0);
         QCOMPARE(opened.count(), 0); // no recalculation offered
-        QCOMPARE(SettingsFixture::currentToast().value("message").toString(), QString("Weight recorded successfully"));
+        QCOMPARE(toastMessage(), QString("Weight recorded successfully"));
 
         // The newest day: the current weight follows and the recalculation is offered.
         auto adding = state.addWeight({73.5, m_now});
@@ -171,13 +171,13 @@ private slots:
         m_f.db->failNextCommit();
         QCoro::waitFor(state.removeRecord("a"));
         QCOMPARE(state.rows()->count(), 2);
-        QCOMPARE(SettingsFixture::currentToast().value("message").toString(),
+        QCOMPARE(toastMessage(),
                  QString("An error occurred while deleting the record"));
 
         QCoro::waitFor(state.removeRecord("a"));
         QCOMPARE(state.rows()->count(), 1);
         QVERIFY(m_f.read("weight_records/a").isEmpty());
-        QCOMPARE(SettingsFixture::currentToast().value("message").toString(), QString("Record deleted successfully"));
+        QCOMPARE(toastMessage(), QString("Record deleted successfully"));
         QTRY_COMPARE(m_f.user->weightRecords().size(), 1);
     }
 };
