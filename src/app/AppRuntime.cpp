@@ -343,6 +343,7 @@ void AppRuntime::registerRoutes()
     settings("settings-language", "SettingsLanguagePreview.qml");
     settings("settings-contact", "SettingsContactPreview.qml");
     settings("settings-delete", "SettingsDeletePreview.qml");
+    settings("settings-bottom", "SettingsBottomPreview.qml");
     settings("personal-details", "PersonalDetailsScreen.qml");
     settings("personal-details-preview", "PersonalDetailsPreview.qml");
     settings("personal-details-rejected", "PersonalDetailsRejectedPreview.qml");

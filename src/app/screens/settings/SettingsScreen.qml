@@ -7,7 +7,8 @@ import "../../widgets/kit"
 NalvoPageScaffold {
     id: page
     title: Tr.t("settings.title")
-    // Screenshots: "language", "contact" or "delete" opens that sheet or dialog.
+    // Screenshots: "language", "contact" or "delete" opens that sheet or
+    // dialog; "bottom" shows the end of the page.
     property string previewOpen: ""
 
     SettingsScreenState { id: settings }
@@ -19,6 +20,7 @@ NalvoPageScaffold {
         if (previewOpen === "language") showLanguageSheet()
         else if (previewOpen === "contact") showContactSheet()
         else if (previewOpen === "delete") settings.confirmDeleteAccount()
+        else if (previewOpen === "bottom") page.flickable.contentY = page.flickable.contentHeight - page.flickable.height
     }
     Component.onCompleted: if (previewOpen !== "") Qt.callLater(openPreview)
 

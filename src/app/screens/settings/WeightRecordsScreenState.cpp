@@ -283,7 +283,8 @@ QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
         const bool older =
             latest && record.date < localDate(latest->timestamp).toString(QString::fromLatin1("yyyy-MM-dd"));
         if (!older) {
-            co_await user->updateField(QString::fromLatin1("currentWeight"), entry.weight);
+            if (!co_await user->updateFieldReporting(QString::fromLatin1("currentWeight"), entry.weight))
+                throw std::runtime_error("the current weight was not written");
             if (self && user && co_await user->showRecalculateCaloriesDialog() && user)
                 co_await user->recalculateAndUpdateCalories();
         }

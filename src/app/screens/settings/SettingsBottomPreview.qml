@@ -1,0 +1,4 @@
+// Screenshots: the end of the settings page.
+SettingsScreen {
+    previewOpen: "bottom"
+}
