@@ -439,10 +439,12 @@ QCoro::Task<void> AuthController::deleteAccount()
     QPointer<AuthController> self(this);
     cloud::Auth *a = auth();
     const std::optional<cloud::User> user = a->currentUser();
-    co_await a->deleteCurrentUser();
+    auto deleting = a->deleteCurrentUser();
+    co_await deleting;
     if (auto *profile = Registry::find<UserController>()) profile->clearUserData();
     try {
-        co_await accountdata::removeAccountData(user ? user->uid : QString());
+        auto removing = accountdata::removeAccountData(user ? user->uid : QString());
+        co_await removing;
     } catch (const std::exception &e) {
         print(QString::fromLatin1("Error deleting account data: ") + errorText(e));
     }

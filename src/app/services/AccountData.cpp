@@ -20,8 +20,8 @@ QCoro::Task<void> removeAccountData(QString uid)
     if (!db || uid.isEmpty()) co_return;
     const QString mealImage = QString::fromLatin1("imageUrl");
     for (const QString &name : ownedCollections()) {
-        const cloud::QuerySnapshot owned =
-            co_await db->collection(name).whereEqualTo(QString::fromLatin1("userId"), uid).get();
+        auto query = db->collection(name).whereEqualTo(QString::fromLatin1("userId"), uid).get();
+        const cloud::QuerySnapshot owned = co_await query;
         if (owned.docs().isEmpty()) continue;
         QStringList photos;
         cloud::WriteBatch batch = db->batch();
@@ -30,18 +30,21 @@ QCoro::Task<void> removeAccountData(QString uid)
             const QString image = doc.data().value(mealImage).toString();
             if (MealImageLocator::kindOf(image) == MealImageKind::storagePath) photos.append(image);
         }
-        co_await batch.commit();
+        auto committing = batch.commit();
+        co_await committing;
         // The documents are gone: a photo left behind is printed, not thrown.
         for (const QString &path : photos) {
+            auto removing = mealImageStorage()->remove(path);
             try {
-                co_await mealImageStorage()->remove(path);
+                co_await removing;
             } catch (const std::exception &e) {
                 qInfo().noquote() << QString::fromLatin1("Error deleting photo ") + path + QString::fromLatin1(": ") +
                                          QString::fromUtf8(e.what());
             }
         }
     }
-    co_await db->doc(QString::fromLatin1("users/") + uid).remove();
+    auto removingProfile = db->doc(QString::fromLatin1("users/") + uid).remove();
+    co_await removingProfile;
 }
 
 } // namespace accountdata

@@ -9,7 +9,8 @@ QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes, 
     props.insert(QString::fromLatin1("textKey"), textKey);
     props.insert(QString::fromLatin1("yesKey"), yesKey);
     props.insert(QString::fromLatin1("redYes"), redYes);
-    const QVariant answer = co_await Navigator::instance()->openForResult(
+    auto dialog = Navigator::instance()->openForResult(
         Navigator::Dialog, QString::fromLatin1("qrc:/screens/settings/ConfirmDialog.qml"), props);
+    const QVariant answer = co_await dialog;
     co_return answer.toBool();
 }

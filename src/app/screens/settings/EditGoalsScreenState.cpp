@@ -208,8 +208,9 @@ QCoro::Task<void> EditGoalsScreenState::writeChoice(QString field, QString value
 {
     QPointer<UserController> user = m_user;
     if (!user) co_return;
-    if (!co_await user->updateFieldReporting(field, value))
-        toast(false, "common.error", "settings.changes_save_error");
+    auto writing = user->updateFieldReporting(field, value);
+    const bool written = co_await writing;
+    if (!written) toast(false, "common.error", "settings.changes_save_error");
 }
 
 QCoro::Task<void> EditGoalsScreenState::_recalculatePlan()
@@ -277,9 +278,12 @@ QCoro::Task<bool> EditGoalsScreenState::_saveChanges()
                 {QString::fromLatin1("dailyCarbs"), *carbs},
                 {QString::fromLatin1("dailyFat"), *fat}};
             // In order, each awaited; a failed write stops the rest and is told.
-            for (const auto &[field, value] : writes)
-                if (!user || !co_await user->updateFieldReporting(field, value))
-                    throw std::runtime_error(("writing " + field).toStdString());
+            for (const auto &[field, value] : writes) {
+                if (!user) throw std::runtime_error("signed out");
+                auto writing = user->updateFieldReporting(field, value);
+                const bool written = co_await writing;
+                if (!written) throw std::runtime_error(("writing " + field).toStdString());
+            }
             done = true;
             if (self) emit self->saved();
             toast(true, "common.done", "settings.changes_saved_success");

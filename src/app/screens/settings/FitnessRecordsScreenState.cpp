@@ -161,17 +161,23 @@ void FitnessRecordsScreenState::showAddWorkout()
 QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteActivity(QString activityId)
 {
     QPointer<FitnessRecordsScreenState> self(this);
-    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_activity"),
-                                            QString::fromLatin1("settings.delete_activity_confirm"), true);
-    if (yes && self) co_await self->deleteActivity(activityId);
+    auto asking = confirmAction(QString::fromLatin1("settings.delete_activity"),
+                                QString::fromLatin1("settings.delete_activity_confirm"), true);
+    const bool yes = co_await asking;
+    if (!yes || !self) co_return;
+    auto deleting = self->deleteActivity(activityId);
+    co_await deleting;
 }
 
 QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteDay(QString dayKey)
 {
     QPointer<FitnessRecordsScreenState> self(this);
-    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_all_activities"),
-                                            QString::fromLatin1("settings.delete_all_activities_confirm"), false);
-    if (yes && self) co_await self->deleteDay(dayKey);
+    auto asking = confirmAction(QString::fromLatin1("settings.delete_all_activities"),
+                                QString::fromLatin1("settings.delete_all_activities_confirm"), false);
+    const bool yes = co_await asking;
+    if (!yes || !self) co_return;
+    auto deleting = self->deleteDay(dayKey);
+    co_await deleting;
 }
 
 QCoro::Task<void> FitnessRecordsScreenState::deleteActivity(QString activityId)
@@ -179,7 +185,8 @@ QCoro::Task<void> FitnessRecordsScreenState::deleteActivity(QString activityId)
     QPointer<UserController> user = m_user;
     if (!user) co_return;
     try {
-        co_await user->deleteFitnessActivity(activityId);
+        auto deleting = user->deleteFitnessActivity(activityId);
+        co_await deleting;
         AppToast::success(text("common.done"), text("settings.activity_deleted_success"));
     } catch (const std::exception &) {
         // The controller has put the activity back in its list.
@@ -197,7 +204,8 @@ QCoro::Task<void> FitnessRecordsScreenState::deleteDay(QString dayKey)
     for (const QString &id : ids) {
         try {
             if (!user) co_return;
-            co_await user->deleteFitnessActivity(id);
+            auto deleting = user->deleteFitnessActivity(id);
+            co_await deleting;
         } catch (const std::exception &e) {
             qInfo().noquote() << QString::fromLatin1("Error deleting activity: ") + errorText(e);
             AppToast::error(text("common.error"), text("settings.activity_delete_error"));

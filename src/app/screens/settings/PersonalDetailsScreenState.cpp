@@ -106,7 +106,8 @@ QCoro::Task<void> PersonalDetailsScreenState::_pickDate()
     QPointer<PersonalDetailsScreenState> self(this);
     QVariantMap props = pickerStart();
     props.insert(QString::fromLatin1("years"), pickerYears());
-    const QVariant picked = co_await showNalvoSheet(QString::fromLatin1("qrc:/screens/settings/BirthDatePickerSheet.qml"), props);
+    auto sheet = showNalvoSheet(QString::fromLatin1("qrc:/screens/settings/BirthDatePickerSheet.qml"), props);
+    const QVariant picked = co_await sheet;
     if (!self || !picked.isValid()) co_return;
     const QVariantMap m = picked.toMap();
     const QDate day = pickedDay(m.value(QString::fromLatin1("year")).toInt(), m.value(QString::fromLatin1("month")).toInt(),
@@ -118,9 +119,11 @@ QCoro::Task<void> PersonalDetailsScreenState::_pressSave()
 {
     QPointer<PersonalDetailsScreenState> self(this);
     setSaving(true);
-    const bool saved = co_await saveChanges();
+    auto saving = saveChanges();
+    const bool saved = co_await saving;
     if (saved && self) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(600));
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(600));
+        co_await pause;
         if (self) emit self->closeRequested();
     }
     if (self) self->setSaving(false);
@@ -160,7 +163,8 @@ QCoro::Task<bool> PersonalDetailsScreenState::saveChanges()
             log(QString::fromUtf8("  name unchanged → skipping moderation"));
         } else {
             log(QString::fromUtf8("→ name changed; calling moderation"));
-            const NameCheckResult result = co_await m_names.check(name);
+            auto checking = m_names.check(name);
+            const NameCheckResult result = co_await checking;
             if (!self) co_return false;
             log(QString::fromUtf8("← moderation result: ") + toString(result));
             if (result == NameCheckResult::rejected) {
@@ -179,9 +183,12 @@ QCoro::Task<bool> PersonalDetailsScreenState::saveChanges()
             {QString::fromLatin1("birthDate"), records::timestampValue(QDateTime(birthDate, QTime(0, 0), Clock::zone()))},
             {QString::fromLatin1("gender"), gender}};
         // Each awaited in turn; a failed write ends the save and is told.
-        for (const auto &[field, value] : writes)
-            if (!user || !co_await user->updateFieldReporting(field, value))
-                throw std::runtime_error(("the " + field + " write failed").toStdString());
+        for (const auto &[field, value] : writes) {
+            if (!user) throw std::runtime_error("signed out");
+            auto writing = user->updateFieldReporting(field, value);
+            const bool written = co_await writing;
+            if (!written) throw std::runtime_error(("the " + field + " write failed").toStdString());
+        }
         log(QString::fromUtf8("✓ all fields saved successfully"));
         AppToast::success(text("common.done"), text("settings.saved_success"));
         co_return true;

@@ -130,7 +130,8 @@ QCoro::Task<void> SettingsScreenState::_requestNotificationPermission()
     QPointer<SettingsScreenState> self(this);
     bool granted = false;
     try {
-        granted = co_await PushService::requestPermission(true);
+        auto asking = PushService::requestPermission(true);
+        granted = co_await asking;
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Error requesting notification permission: ") + errorText(e);
         AppToast::error(text("common.error"), text("settings.notifications_error"));
@@ -191,9 +192,12 @@ void SettingsScreenState::openWidgetsShowcase()
 QCoro::Task<void> SettingsScreenState::_confirmDeleteAccount()
 {
     QPointer<SettingsScreenState> self(this);
-    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_account"),
-                                            QString::fromLatin1("settings.delete_account_confirm"), true);
-    if (yes && self) co_await self->deleteAccount();
+    auto asking = confirmAction(QString::fromLatin1("settings.delete_account"),
+                                QString::fromLatin1("settings.delete_account_confirm"), true);
+    const bool yes = co_await asking;
+    if (!yes || !self) co_return;
+    auto deleting = self->deleteAccount();
+    co_await deleting;
 }
 
 QCoro::Task<void> SettingsScreenState::deleteAccount()
@@ -201,7 +205,8 @@ QCoro::Task<void> SettingsScreenState::deleteAccount()
     QPointer<AuthController> auth = m_auth;
     if (!auth) co_return;
     try {
-        co_await auth->deleteAccount();
+        auto deleting = auth->deleteAccount();
+        co_await deleting;
     } catch (const std::exception &e) {
         qInfo().noquote() << QString::fromLatin1("Error deleting account: ") + errorText(e);
         AppToast::error(text("common.error"), text("settings.delete_account_error"));
@@ -211,8 +216,11 @@ QCoro::Task<void> SettingsScreenState::deleteAccount()
 QCoro::Task<void> SettingsScreenState::_confirmLogout()
 {
     QPointer<AuthController> auth = m_auth;
-    const bool yes = co_await confirmAction(QString::fromLatin1("settings.logout"),
-                                            QString::fromLatin1("settings.logout_confirm"), true,
-                                            QString::fromLatin1("settings.logout"));
-    if (yes && auth) co_await auth->signOut();
+    auto asking = confirmAction(QString::fromLatin1("settings.logout"),
+                                QString::fromLatin1("settings.logout_confirm"), true,
+                                QString::fromLatin1("settings.logout"));
+    const bool yes = co_await asking;
+    if (!yes || !auth) co_return;
+    auto signingOut = auth->signOut();
+    co_await signingOut;
 }

@@ -5,6 +5,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
+#include "services/WeightEntryStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/KeyedMapModel.h"
@@ -222,14 +223,16 @@ void WeightRecordsScreenState::confirmDeleteRecord(const QString &recordId) { _c
 QCoro::Task<void> WeightRecordsScreenState::_confirmDeleteRecord(QString recordId)
 {
     QPointer<WeightRecordsScreenState> self(this);
-    const bool yes = co_await confirmAction(QString::fromLatin1("settings.delete_record"),
-                                            QString::fromLatin1("settings.delete_record_confirm"), true);
+    auto asking = confirmAction(QString::fromLatin1("settings.delete_record"),
+                                QString::fromLatin1("settings.delete_record_confirm"), true);
+    const bool yes = co_await asking;
     if (!self) co_return;
     if (!yes) {
         emit self->deleteDeclined(recordId);
         co_return;
     }
-    co_await self->removeRecord(recordId);
+    auto removing = self->removeRecord(recordId);
+    co_await removing;
 }
 
 QCoro::Task<void> WeightRecordsScreenState::removeRecord(QString recordId)
@@ -241,7 +244,8 @@ QCoro::Task<void> WeightRecordsScreenState::removeRecord(QString recordId)
     m_hiddenIds.insert(recordId);
     rebuild();
     try {
-        co_await user->deleteWeightRecord(recordId);
+        auto deleting = user->deleteWeightRecord(recordId);
+        co_await deleting;
         AppToast::success(text("common.done"), text("settings.record_deleted_success"));
     } catch (const std::exception &) {
         AppToast::error(text("common.error"), text("settings.record_delete_error"));
@@ -259,9 +263,11 @@ QCoro::Task<void> WeightRecordsScreenState::_showWeightInputSheet()
 {
     QPointer<WeightRecordsScreenState> self(this);
     const double start = m_user && m_user->userModel() ? m_user->userModel()->currentWeightValue() : 0;
-    const std::optional<WeightEntry> entry = co_await WeightRecordBottomSheet::show(start);
+    auto sheet = WeightRecordBottomSheet::show(start);
+    const std::optional<WeightEntry> entry = co_await sheet;
     if (!entry || !self) co_return;
-    co_await self->addWeight(*entry);
+    auto adding = self->addWeight(*entry);
+    co_await adding;
 }
 
 QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
@@ -270,23 +276,16 @@ QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
     QPointer<UserController> user = m_user;
     try {
         if (!user || !user->userModel()) throw std::runtime_error("no profile loaded");
-        WeightRecordModel record;
-        record.userId = user->userModel()->userId;
-        record.date = localDate(entry.date).toString(QString::fromLatin1("yyyy-MM-dd"));
-        record.timestamp = entry.date;
-        record.weight = entry.weight;
-        record.unit = QString::fromLatin1("kg");
-        record.source = QString::fromLatin1("manual");
-        co_await user->addWeightRecord(record);
-        if (!user) throw std::runtime_error("signed out");
-        const std::optional<WeightRecordModel> latest = user->getLatestWeightRecord();
-        const bool older =
-            latest && record.date < localDate(latest->timestamp).toString(QString::fromLatin1("yyyy-MM-dd"));
-        if (!older) {
-            if (!co_await user->updateFieldReporting(QString::fromLatin1("currentWeight"), entry.weight))
-                throw std::runtime_error("the current weight was not written");
-            if (self && user && co_await user->showRecalculateCaloriesDialog() && user)
-                co_await user->recalculateAndUpdateCalories();
+        auto storing = storeWeightEntry(user, user->userModel()->userId, entry);
+        const bool newest = co_await storing;
+        // No co_await inside a condition: g++ 12 loses the coroutine when it is skipped.
+        if (newest && self && user) {
+            auto asking = user->showRecalculateCaloriesDialog();
+            const bool recalculate = co_await asking;
+            if (recalculate && user) {
+                auto recalculating = user->recalculateAndUpdateCalories();
+                co_await recalculating;
+            }
         }
         AppToast::success(text("common.done"), text("settings.weight_recorded_success"));
     } catch (const std::exception &e) {
