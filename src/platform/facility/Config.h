@@ -13,6 +13,9 @@
 //   ip_location_url  host of the IP geolocation service
 //   ip_country       the country the embedded backend answers with
 //   push_app_id      application id of the push service
+//   support_email    the address the settings' contact sheet shows
+//   terms_url        the terms page the settings open
+//   privacy_url      the privacy page the settings open
 
 #include <QString>
 #include <QUrl>
