@@ -6,7 +6,9 @@
 //                     has its new snapshot (median and p95 in the counters)
 //   OpenAndDayQuery   opening the file and answering the first day query
 //   SingleDocCommits  one new meal per commit (items_per_second, wall time)
-//   FirstQueryOnNewField  once: indexing a field of all 100,000 meals
+//   FirstQueryOnNewField  once: indexing a field of all 100,000 meals before the
+//                     first query on it answers (longest_step_ms: the longest
+//                     the event loop was kept from drawing meanwhile)
 
 #include "cloud/Database.h"
 
@@ -18,6 +20,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -371,6 +374,38 @@ void BM_OpenAndDayQuery_SqliteFloor(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndDayQuery_SqliteFloor)->Iterations(200)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// ----- once: the first query that filters on a field not yet indexed -----
+// (before (c) adds meals: both figures here are at 100,000)
+
+void BM_FirstQueryOnNewField_Database(benchmark::State &state)
+{
+    QString error;
+    auto db = Database::open(g->dbFile, &error);
+    // A timer that fires whenever the loop is free: the longest gap between two
+    // firings is the longest step the query took on the loop.
+    QTimer tick;
+    tick.setInterval(0);
+    SteadyClock::time_point last;
+    double longestMs = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = SteadyClock::now();
+        longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    for (auto _ : state) {
+        last = SteadyClock::now();
+        tick.start();
+        // Indexes "mealType" of all 100,000 meals; later queries on it use the index.
+        const auto snapshot = value(db->collection(QStringLiteral("meals"))
+                                        .whereEqualTo(QStringLiteral("mealType"), QStringLiteral("brunch"))
+                                        .get());
+        tick.stop();
+        if (!snapshot) state.SkipWithError("query failed");
+    }
+    state.counters["longest_step_ms"] = longestMs;
+}
+BENCHMARK(BM_FirstQueryOnNewField_Database)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // ----- (c) single-document commits -----
 
 void BM_SingleDocCommits_Database(benchmark::State &state)
@@ -405,22 +440,6 @@ void BM_SingleDocCommits_SqliteFloor(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_SingleDocCommits_SqliteFloor)->Iterations(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// ----- once: the first query that filters on a field not yet indexed -----
-
-void BM_FirstQueryOnNewField_Database(benchmark::State &state)
-{
-    QString error;
-    auto db = Database::open(g->dbFile, &error);
-    for (auto _ : state) {
-        // Indexes "mealType" of all 100,000 meals; later queries on it use the index.
-        const auto snapshot = value(db->collection(QStringLiteral("meals"))
-                                        .whereEqualTo(QStringLiteral("mealType"), QStringLiteral("brunch"))
-                                        .get());
-        if (!snapshot) state.SkipWithError("query failed");
-    }
-}
-BENCHMARK(BM_FirstQueryOnNewField_Database)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "AppRuntime.h"
 
 #include "NelvoAppState.h"
+#include "QmlRegistration.h"
 #include "cloud/Auth.h"
 #include "backend/BackendServer.h"
 #include "backend/Routes.h"
@@ -39,11 +40,13 @@
 #include "services/MealInputHandler.h"
 #include "services/WidgetSync.h"
 #include "store/KeyValueStore.h"
+#include "translations/AppTranslations.h"
 #include "translations/I18n.h"
 #include "utils/AppTheme.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
+#include "widgets/kit/KitShadowImages.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "utils/Console.h"
@@ -113,7 +116,7 @@ void AppRuntime::initPushService()
     // The stand-in's system prompt: the person's answer is the permission.
     PushService::setPrompt([]() -> QCoro::Task<bool> {
         auto prompt = Navigator::instance()->openForResult(
-            Navigator::Dialog, QStringLiteral("qrc:/widgets/PushPermissionPrompt.qml"), {}, false);
+            Navigator::Dialog, QStringLiteral("qrc:/Nalvo/widgets/PushPermissionPrompt.qml"), {}, false);
         const QVariant answer = co_await prompt;
         co_return answer.typeId() == QMetaType::Bool && answer.toBool();
     });
@@ -131,6 +134,11 @@ bool AppRuntime::initCloud(QString *error)
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
+    // Damaged entries are left out of every list; the user hears of it once.
+    connect(m_db.get(), &cloud::Database::unreadableDocuments, this, [] {
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     trace("database");
     m_auth = cloud::Auth::open(DataDir::path(), error);
     if (!m_auth) return false;
@@ -239,7 +247,7 @@ bool AppRuntime::start(QString *error)
         m_i18n->refresh();
     });
     m_state = new NelvoAppState(this);
-    m_engine->rootContext()->setContextProperty(QStringLiteral("App"), m_state);
+    QmlRegistration::setAppState(m_state);
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {
@@ -266,25 +274,24 @@ bool AppRuntime::start(QString *error)
 
 I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
 {
-    registerQmlTypes();
+    // The module's qmldir lies at qrc:/Nalvo/qmldir (Qt 6.4 does not look
+    // in the resources by itself).
+    engine->addImportPath(QStringLiteral("qrc:/"));
     registerRoutes();
     MealImages::attach(engine); // image cache and stored photos, before any view is created
+    KitShadowImages::attach(engine);
     auto *i18n = new I18n(engine);
-    i18n->attach(engine);
-    engine->rootContext()->setContextProperty(QStringLiteral("Tr"), i18n);
-    engine->rootContext()->setContextProperty(QStringLiteral("Nav"), Navigator::instance());
-    engine->rootContext()->setContextProperty(QStringLiteral("Toast"), AppToast::instance());
     return i18n;
 }
 
 void AppRuntime::prepareView()
 {
-    registerQmlTypes(); // the preload resolves the view's imports against them
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
     });
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
     preloadView(QUrl(QString::fromLatin1(rootViewUrl)));
     m_i18n = prepareEngine(m_engine.get());
 }
@@ -307,54 +314,19 @@ void AppRuntime::registerRoutes()
     auto *nav = Navigator::instance();
     nav->registerRoute(QStringLiteral("loading"), QUrl(QString::fromLatin1(LoadingOverlay::source)));
     OnboardingFlow::registerRoutes(nav);
-    // The UI kit's gallery (screenshots).
-    const auto kit = [nav](const char *name, const char *file) {
-        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/widgets/kit/") + QLatin1String(file)));
-    };
-    kit("kit-gallery", "KitGallery.qml");
-    kit("kit-gallery-inputs", "KitGalleryInputs.qml");
-    kit("kit-gallery-rows", "KitGalleryRows.qml");
-    kit("kit-gallery-stats", "KitGalleryStats.qml");
-    kit("kit-gallery-media", "KitGalleryMedia.qml");
-    kit("kit-gallery-light", "KitGalleryLight.qml");
-    kit("kit-sheet", "KitSheetDemo.qml");
-    // Meal input roads: the road screens and the screenshot launchers.
-    nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/screens/camera/CameraScreen.qml")));
-    nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/screens/camera/BarcodeScannerScreen.qml")));
-    nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/screens/search/ProductSearchScreen.qml")));
-    nav->registerRoute(QStringLiteral("input-meal-type"), QUrl(QStringLiteral("qrc:/widgets/MealTypeDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-describe"), QUrl(QStringLiteral("qrc:/widgets/DescribeMealSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-manual-error"), QUrl(QStringLiteral("qrc:/widgets/ManualEntrySheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-quick-panel"), QUrl(QStringLiteral("qrc:/widgets/QuickActionPanelPreview.qml")));
-    nav->registerRoute(QStringLiteral("input-weight"), QUrl(QStringLiteral("qrc:/widgets/WeightRecordBottomSheetPreview.qml")));
-    // Home dashboard: screenshot launchers.
-    nav->registerRoute(QStringLiteral("home-macro-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeMacroDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-row-swiped"), QUrl(QStringLiteral("qrc:/screens/home/HomeRowSwipedPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-meals"), QUrl(QStringLiteral("qrc:/screens/home/HomeMealsPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-add-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeAddSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-delete-sheet"), QUrl(QStringLiteral("qrc:/screens/home/HomeDeleteSheetPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-failed-dialog"), QUrl(QStringLiteral("qrc:/screens/home/HomeFailedDialogPreview.qml")));
-    nav->registerRoute(QStringLiteral("home-review"), QUrl(QStringLiteral("qrc:/screens/home/HomeReviewPreview.qml")));
-    // Settings pages, and screenshot launchers (a swiped row, the statistics tab, a sheet or dialog open).
+    // Meal input roads.
+    nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
+    nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
+    nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
-        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/screens/settings/") + QLatin1String(file)));
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
     };
     settings("settings", "SettingsScreen.qml");
-    settings("settings-language", "SettingsLanguagePreview.qml");
-    settings("settings-contact", "SettingsContactPreview.qml");
-    settings("settings-delete", "SettingsDeletePreview.qml");
-    settings("settings-bottom", "SettingsBottomPreview.qml");
     settings("personal-details", "PersonalDetailsScreen.qml");
-    settings("personal-details-preview", "PersonalDetailsPreview.qml");
-    settings("personal-details-rejected", "PersonalDetailsRejectedPreview.qml");
     settings("edit-goals", "EditGoalsScreen.qml");
-    settings("edit-goals-preview", "EditGoalsPreview.qml");
-    settings("edit-goals-calories", "EditGoalsCaloriesPreview.qml");
-    settings("edit-goals-over", "EditGoalsOverPreview.qml");
     settings("weight-records", "WeightRecordsScreen.qml");
     settings("fitness-records", "FitnessRecordsScreen.qml");
-    settings("fitness-records-stats", "FitnessRecordsStatsPreview.qml");
-    settings("weight-records-swiped", "WeightRecordsSwipedPreview.qml");
 }
 
 void AppRuntime::openRoute(const QString &name)

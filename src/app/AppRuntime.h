@@ -54,10 +54,9 @@ public:
     // ("push_app_id"), the local stand-in's when none is set.
     static void initPushService();
     static constexpr const char *kDefaultPushAppId = "nalvo-local";
-    static void registerQmlTypes();
-    // Sets `engine` up as every view expects it: the QML types and routes,
-    // stored photos, and the context properties Tr, Nav and Toast. The
-    // returned translations object belongs to the engine.
+    // Sets `engine` up as every view expects it: the module's import path,
+    // the routes, stored photos and the translations (the singleton Tr),
+    // which belong to the engine.
     static I18n *prepareEngine(QQmlEngine *engine);
 
 private:
@@ -67,7 +66,7 @@ private:
     void prepareView();
     void preloadView(const QUrl &url);
 
-    static constexpr const char *rootViewUrl = "qrc:/NelvoApp.qml";
+    static constexpr const char *rootViewUrl = "qrc:/Nalvo/NelvoApp.qml";
 
     Options m_options;
     std::unique_ptr<cloud::Database> m_db;

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "widgets"
+import Nalvo
 
 // The root view: the entry gate as the home page, the navigator's routes
 // above it, and the single toast above everything.

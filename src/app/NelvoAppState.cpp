@@ -55,12 +55,12 @@ QUrl NelvoAppState::pageFor(Gate gate)
 {
     switch (gate) {
     case Waiting:
-    case ProfileLoading: return QUrl(QStringLiteral("qrc:/widgets/GateSpinner.qml"));
+    case ProfileLoading: return QUrl(QStringLiteral("qrc:/Nalvo/widgets/GateSpinner.qml"));
     case SignedOut:
-    case Welcome: return QUrl(QStringLiteral("qrc:/screens/auth/MainAuthPage.qml"));
-    case ProfileError: return QUrl(QStringLiteral("qrc:/widgets/GateErrorPage.qml"));
-    case Onboarding: return QUrl(QStringLiteral("qrc:/screens/onboarding/OnboardingScreen.qml"));
-    case Main: return QUrl(QStringLiteral("qrc:/screens/home/MainNavigation.qml"));
+    case Welcome: return QUrl(QStringLiteral("qrc:/Nalvo/screens/auth/MainAuthPage.qml"));
+    case ProfileError: return QUrl(QStringLiteral("qrc:/Nalvo/widgets/GateErrorPage.qml"));
+    case Onboarding: return QUrl(QStringLiteral("qrc:/Nalvo/screens/onboarding/OnboardingScreen.qml"));
+    case Main: return QUrl(QStringLiteral("qrc:/Nalvo/screens/home/MainNavigation.qml"));
     }
     return {};
 }

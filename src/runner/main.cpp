@@ -1,26 +1,30 @@
 // nalvo: the platform runner. Loads the app, owns its window, keeps one
-// instance per data folder (a second start hands its link over), and has a
-// headless screenshot mode for looking at screens.
+// instance per data folder (the folder's lock file; a second start hands its
+// link over through a local socket), and has a headless screenshot mode for
+// looking at screens.
 
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
+#include "Preview.h"
 #include "Scenario.h"
 #include "device/CrashReporter.h"
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -33,7 +37,7 @@ bool hasArg(int argc, char **argv, const char *name)
 
 QString instanceName(const QString &dataDir)
 {
-    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1);
     return QStringLiteral("nalvo-") + QString::fromLatin1(hash.toHex().left(16));
 }
 
@@ -51,13 +55,13 @@ bool handOver(const QString &name, const QString &link)
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
 // treated as handled: the app keeps running.
-class NalvoApplication : public QApplication {
+class NalvoApplication : public QGuiApplication {
 public:
-    using QApplication::QApplication;
+    using QGuiApplication::QGuiApplication;
     bool notify(QObject *receiver, QEvent *event) override
     {
         try {
-            return QApplication::notify(receiver, event);
+            return QGuiApplication::notify(receiver, event);
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromUtf8(e.what()));
         } catch (...) {
@@ -66,6 +70,29 @@ public:
         return true;
     }
 };
+
+// True while an image or a loader of the view is still loading.
+bool viewLoading(QQuickWindow *window)
+{
+    enum Kind { Other, Loading };
+    static QHash<const QMetaObject *, Kind> kinds;
+    const auto kindOf = [](const QMetaObject *type) {
+        auto it = kinds.constFind(type);
+        if (it != kinds.cend()) return *it;
+        Kind kind = Other;
+        for (const QMetaObject *m = type; m && kind == Other; m = m->superClass()) {
+            const QByteArray name = m->className();
+            if (name == "QQuickImageBase" || name == "QQuickLoader") kind = Loading;
+        }
+        kinds.insert(type, kind);
+        return kind;
+    };
+    constexpr int kLoading = 2; // Image.Loading and Loader.Loading
+    const QList<QObject *> objects = window->contentItem()->findChildren<QObject *>();
+    for (QObject *o : objects)
+        if (kindOf(o->metaObject()) == Loading && o->property("status").toInt() == kLoading) return true;
+    return false;
+}
 
 } // namespace
 
@@ -79,8 +106,8 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
     }
     NalvoApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("nalvo"));
-    QApplication::setOrganizationName(QStringLiteral("nalvo"));
+    QGuiApplication::setApplicationName(QStringLiteral("nalvo"));
+    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -90,7 +117,7 @@ int main(int argc, char **argv)
     QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("ar or en."), QStringLiteral("LANG"));
     QCommandLineOption themeOpt(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("THEME"));
     QCommandLineOption routeOpt(QStringLiteral("route"), QStringLiteral("Named route to open."), QStringLiteral("NAME"));
-    QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Time to let the view settle."), QStringLiteral("MS"), QStringLiteral("1500"));
+    QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Longest wait for the view to settle."), QStringLiteral("MS"), QStringLiteral("1500"));
     QCommandLineOption firstFrameOpt(QStringLiteral("exit-on-first-frame"),
                                      QStringLiteral("Benchmarks: print the time to the first frame of the gate's first settled state and exit."));
     parser.addOptions({dataDirOpt, scenarioOpt, shotOpt, langOpt, themeOpt, routeOpt, settleOpt, firstFrameOpt});
@@ -101,9 +128,15 @@ int main(int argc, char **argv)
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 
-    // One instance per data folder.
+    // One instance per data folder: the lock is held until the process ends;
+    // the socket only hands a link to the instance that holds it.
     const QString name = instanceName(dataDir);
     if (!screenshot && handOver(name, link)) return 0;
+    QString lockError;
+    if (!DataDir::lock(&lockError)) {
+        std::fprintf(stderr, "nalvo: %s\n", qPrintable(lockError));
+        return 1;
+    }
     QLocalServer server;
     if (!screenshot) {
         QLocalServer::removeServer(name);
@@ -151,6 +184,7 @@ int main(int argc, char **argv)
         }
     });
 
+    if (screenshot) Preview::install();
     if (parser.isSet(scenarioOpt)) {
         QString scenarioError;
         if (!scenario.applyAfterStart(runtime, &scenarioError)) {
@@ -175,15 +209,31 @@ int main(int argc, char **argv)
     }
 
     if (screenshot) {
+        // Drawn once the view has settled: nothing loading and no frame drawn
+        // (so no animation running) for a few checks in a row, or when the
+        // ceiling is reached.
         const QString out = parser.value(shotOpt);
-        const int settle = parser.value(settleOpt).toInt();
-        QTimer::singleShot(settle, &app, [&runtime, out] {
+        const int ceiling = parser.value(settleOpt).toInt();
+        auto frames = std::make_shared<int>(0);
+        if (QQuickWindow *w = runtime.window())
+            QObject::connect(w, &QQuickWindow::frameSwapped, &app, [frames] { ++*frames; });
+        auto *check = new QTimer(&app);
+        check->setInterval(50);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(check, &QTimer::timeout, &app,
+                         [&runtime, waited, out, ceiling, check, frames, seen = -1, quiet = 0]() mutable {
             QQuickWindow *w = runtime.window();
+            quiet = w && *frames > 0 && *frames == seen && !viewLoading(w) ? quiet + 1 : 0;
+            seen = *frames;
+            if (quiet < 4 && waited.elapsed() < ceiling) return;
+            check->stop();
             const QImage image = w ? w->grabWindow() : QImage();
             const bool ok = !image.isNull() && image.save(out);
             std::fprintf(ok ? stdout : stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));
             QCoreApplication::exit(ok ? 0 : 1);
         });
+        check->start();
     }
     return app.exec();
 }

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QTimer>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -15,8 +14,6 @@
 // by id.
 class AssistantController : public SignInAwareController {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered at start-up")
     Q_PROPERTY(QVariantList assistantList READ assistantListValue NOTIFY assistantsChanged)
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY assistantsChanged)
 public:

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -18,8 +17,6 @@ class UserController;
 // stored in the profile and kept for the reveal.
 class DietPlanController : public QObject, public Registrable {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("registered at start-up")
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(int calories READ calories NOTIFY changed)

@@ -5,12 +5,16 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 // A handle by which one view can be found from anywhere (the guide tour
 // points at the add button and the tab bar's items through these). The view
 // binds itself: `Component.onCompleted: key.bind(this)`.
 class GlobalKey : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by NavigationController")
     Q_PROPERTY(QObject *target READ target NOTIFY targetChanged)
 public:
     using QObject::QObject;
@@ -36,7 +40,7 @@ class NavigationController : public QObject, public Registrable {
     Q_PROPERTY(int homeSubTab READ homeSubTab WRITE setHomeSubTab NOTIFY homeSubTabChanged)
     Q_PROPERTY(GlobalKey *addButtonKey READ addButtonKey CONSTANT)
     Q_PROPERTY(GlobalKey *homeSubTabsKey READ homeSubTabsKey CONSTANT)
-    Q_PROPERTY(QList<QObject *> tabKeys READ tabKeyObjects CONSTANT)
+    Q_PROPERTY(QVariantList tabKeys READ tabKeyObjects CONSTANT)
 public:
     static constexpr int tabCount = 5;
 
@@ -63,7 +67,12 @@ public:
     GlobalKey *addButtonKey() const { return m_addButtonKey; }
     GlobalKey *homeSubTabsKey() const { return m_homeSubTabsKey; }
     QList<GlobalKey *> tabKeys() const { return m_tabKeys; }
-    QList<QObject *> tabKeyObjects() const { return {m_tabKeys.cbegin(), m_tabKeys.cend()}; }
+    QVariantList tabKeyObjects() const
+    {
+        QVariantList keys;
+        for (GlobalKey *key : m_tabKeys) keys.append(QVariant::fromValue(key));
+        return keys;
+    }
 
 signals:
     void currentIndexChanged();

@@ -25,7 +25,7 @@
 namespace {
 
 const QString kUsers = QStringLiteral("users/");
-const QString kRecalculateSheet = QStringLiteral("qrc:/screens/user/RecalculateCaloriesSheet.qml");
+const QString kRecalculateSheet = QStringLiteral("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml");
 
 // The name of a kind as the log lines show it ("meal", "coachChat").
 QString kindName(ActivityType kind) { return toString(kind).section(QLatin1Char('.'), 1); }
@@ -419,7 +419,8 @@ void UserController::listenToFriendsChanges()
 
 QCoro::Task<void> UserController::updateField(QString field, QVariant value)
 {
-    co_await updateFieldReporting(std::move(field), std::move(value));
+    auto write = updateFieldReporting(std::move(field), std::move(value));
+    co_await write;
 }
 
 QCoro::Task<bool> UserController::updateFieldReporting(QString field, QVariant value)

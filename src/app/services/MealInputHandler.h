@@ -24,11 +24,11 @@ public:
     enum class Road { ManualEntry, Barcode, Camera, Search, Description };
 
     // The screens and sheets of the roads.
-    static constexpr const char *mealTypeDialogSource = "qrc:/widgets/MealTypeDialog.qml";
-    static constexpr const char *describeSheetSource = "qrc:/widgets/DescribeMealSheet.qml";
-    static constexpr const char *cameraSource = "qrc:/screens/camera/CameraScreen.qml";
-    static constexpr const char *barcodeSource = "qrc:/screens/camera/BarcodeScannerScreen.qml";
-    static constexpr const char *searchSource = "qrc:/screens/search/ProductSearchScreen.qml";
+    static constexpr const char *mealTypeDialogSource = "qrc:/Nalvo/widgets/MealTypeDialog.qml";
+    static constexpr const char *describeSheetSource = "qrc:/Nalvo/widgets/DescribeMealSheet.qml";
+    static constexpr const char *cameraSource = "qrc:/Nalvo/screens/camera/CameraScreen.qml";
+    static constexpr const char *barcodeSource = "qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml";
+    static constexpr const char *searchSource = "qrc:/Nalvo/screens/search/ProductSearchScreen.qml";
 
     struct MealTypeTile {
         QString mealType; // what is stored: "breakfast", "lunch", "dinner", "snack"

@@ -58,13 +58,13 @@ ReviewService::Dialogs ReviewService::defaultDialogs()
     Dialogs d;
     d.enjoyment = [] {
         print(QStringLiteral("ReviewService: Showing enjoyment dialog"));
-        return ask(QStringLiteral("qrc:/screens/home/ReviewEnjoymentDialog.qml"),
+        return ask(QStringLiteral("qrc:/Nalvo/screens/home/ReviewEnjoymentDialog.qml"),
                    QStringLiteral("ReviewService: User clicked \"Yes\""),
                    QStringLiteral("ReviewService: User clicked \"No\""));
     };
     d.preRating = [] {
         print(QStringLiteral("ReviewService: Showing pre-rating message"));
-        return ask(QStringLiteral("qrc:/screens/home/ReviewPreRatingDialog.qml"),
+        return ask(QStringLiteral("qrc:/Nalvo/screens/home/ReviewPreRatingDialog.qml"),
                    QStringLiteral("ReviewService: User accepted pre-rating message"),
                    QStringLiteral("ReviewService: User declined pre-rating message"));
     };

@@ -6,16 +6,6 @@
 
 I18n::I18n(QObject *parent) : QObject(parent) {}
 
-void I18n::attach(QJSEngine *engine)
-{
-    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    const QJSValue self = engine->newQObject(this);
-    m_t = engine->evaluate(QStringLiteral("(function(o){return function(k,p){return o.lookup(k,p||{})}})"))
-              .call({self});
-    m_g = engine->evaluate(QStringLiteral("(function(o){return function(k,p){return o.gendered(k,p||{})}})"))
-              .call({self});
-}
-
 QString I18n::lang() const
 {
     const auto l = AppTranslations::currentLocale();

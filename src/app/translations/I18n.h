@@ -1,26 +1,16 @@
 #pragma once
 
-#include <QJSValue>
 #include <QObject>
 #include <QVariantMap>
 
-class QJSEngine;
-
-// Translation lookup for views: `Tr.t("common.done")`, `Tr.t("key", {count: 3})`
-// and `Tr.g("guide.tour.home")` (gendered). Reading `Tr.t` is a property
-// read, so every binding that uses it is evaluated again when the language
-// (or, for `Tr.g`, the user's gender) changes.
+// Translation lookup; views call it through the singleton Tr (Tr.qml), whose
+// calls read `lang` so that their bindings follow the language (and, for
+// gendered texts, the user's gender): `changed` covers both.
 class I18n : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QJSValue t READ t NOTIFY changed)
-    Q_PROPERTY(QJSValue g READ g NOTIFY changed)
     Q_PROPERTY(QString lang READ lang NOTIFY changed)
 public:
     explicit I18n(QObject *parent = nullptr);
-    void attach(QJSEngine *engine);
-
-    QJSValue t() const { return m_t; }
-    QJSValue g() const { return m_g; }
     QString lang() const;
 
     Q_INVOKABLE QString lookup(const QString &key, const QVariantMap &params = {}) const;
@@ -31,8 +21,4 @@ public slots:
 
 signals:
     void changed();
-
-private:
-    QJSValue m_t;
-    QJSValue m_g;
 };

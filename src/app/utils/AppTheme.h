@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // The 21 colour roles of a theme. Screens use roles, never fixed colours.
 struct AppColorSet {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor background MEMBER background CONSTANT)
     Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
     Q_PROPERTY(QColor surfaceRaised MEMBER surfaceRaised CONSTANT)
@@ -49,6 +51,7 @@ public:
 // Theme-level values that are not colour roles, for QML.
 struct AppThemeData {
     Q_GADGET
+    QML_ANONYMOUS
     Q_PROPERTY(QColor pageBackground MEMBER pageBackground CONSTANT)
     Q_PROPERTY(QColor appBar MEMBER appBar CONSTANT)
     Q_PROPERTY(QColor appBarContent MEMBER appBarContent CONSTANT)

@@ -42,11 +42,32 @@ protected:
         return index.isValid() && !index.parent().isValid() && index.row() < m_rows.size();
     }
 
-    // The keys of `incoming` are unique.
-    void sync(QList<Row> incoming)
+    // The keys of `incoming` are unique. With handOver, a row that leaves
+    // hands its place, and so its delegate, to one that arrives (signalled
+    // as a change): for a wholly other list (another day), when a row's own
+    // state lives outside its delegate, the view then changes the delegates
+    // it has instead of destroying them and building new ones.
+    void sync(QList<Row> incoming, bool handOver = false)
     {
         QSet<QString> wanted;
         for (const Row &r : incoming) wanted.insert(keyOf(r));
+
+        if (handOver) {
+            QSet<QString> held;
+            for (const Row &r : std::as_const(m_rows)) held.insert(keyOf(r));
+            qsizetype next = 0;
+            for (int i = 0; i < m_rows.size(); ++i) {
+                if (wanted.contains(keyOf(m_rows.at(i)))) continue;
+                while (next < incoming.size() && held.contains(keyOf(incoming.at(next)))) ++next;
+                if (next == incoming.size()) break;
+                // The arriving row takes the place; the walk below finds it there.
+                Row gone = std::move(m_rows[i]);
+                arrived(incoming[next]);
+                m_rows[i] = incoming[next++];
+                left(gone);
+                emit dataChanged(index(i), index(i));
+            }
+        }
 
         // Rows that left, in runs from the end so earlier positions hold.
         for (int last = int(m_rows.size()) - 1; last >= 0;) {

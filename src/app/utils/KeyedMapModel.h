@@ -2,6 +2,7 @@
 
 #include "utils/KeyedListModel.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QVariantMap>
 
 // Rows of plain maps keyed by their "key" entry, for lists whose rows a
@@ -9,6 +10,8 @@
 // keeps its delegate (a swiped or confirming row survives a change elsewhere).
 class KeyedMapModel : public KeyedListModel<QVariantMap> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by a page state")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Roles { KeyRole = Qt::UserRole + 1, RowRole };

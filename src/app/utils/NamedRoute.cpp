@@ -7,5 +7,5 @@ void openNamedOrPlaceholder(const QString &name, Navigator::Kind kind, const QVa
         nav->open(kind, name, props, true, {});
         return;
     }
-    nav->push(QString::fromLatin1("qrc:/widgets/PlaceholderPage.qml"), {{QStringLiteral("titleKey"), titleKey}});
+    nav->push(QString::fromLatin1("qrc:/Nalvo/widgets/PlaceholderPage.qml"), {{QStringLiteral("titleKey"), titleKey}});
 }

@@ -31,7 +31,7 @@ void AppToast::show(const QString &title, const QString &message, const Options 
 void AppToast::error(const QString &title, const QString &message)
 {
     Options o;
-    o.backgroundColor = QColor(0xEF4444);
+    o.backgroundColor = QColor(kErrorColor);
     o.colorText = Qt::white;
     show(title, message, o);
 }
@@ -39,7 +39,7 @@ void AppToast::error(const QString &title, const QString &message)
 void AppToast::success(const QString &title, const QString &message)
 {
     Options o;
-    o.backgroundColor = QColor(0x10B981);
+    o.backgroundColor = QColor(kSuccessColor);
     o.colorText = Qt::white;
     show(title, message, o);
 }
@@ -141,7 +141,10 @@ QVariant AppToast::data(const QModelIndex &index, int role) const
     case MessageRole: return e.message.trimmed().isEmpty() ? QString() : e.message;
     case BackgroundRole: return o.backgroundColor;
     case HasBackgroundRole: return o.backgroundColor.isValid();
-    case TextColorRole: return o.colorText.isValid() ? o.colorText : (o.backgroundColor.isValid() ? QColor(Qt::white) : QColor());
+    // An invalid colour would reach QML as opaque black: with neither colour
+    // given, the card says so and draws with the theme's text colour.
+    case TextColorRole: return o.colorText.isValid() ? o.colorText : QColor(Qt::white);
+    case ThemeTextRole: return !o.colorText.isValid() && !o.backgroundColor.isValid();
     case IconRole: return o.icon;
     case ButtonTextRole: return o.mainButtonText;
     case BottomRole: return o.bottom;
@@ -157,5 +160,6 @@ QHash<int, QByteArray> AppToast::roleNames() const
     return {{IdRole, "toastId"}, {TitleRole, "title"}, {MessageRole, "message"}, {BackgroundRole, "background"},
             {HasBackgroundRole, "hasBackground"}, {TextColorRole, "textColor"}, {IconRole, "icon"},
             {ButtonTextRole, "buttonText"}, {BottomRole, "atBottom"}, {MarginRole, "margins"},
-            {RadiusRole, "radius"}, {HidingRole, "hiding"}};
+            {RadiusRole, "radius"}, {HidingRole, "hiding"},
+            {ThemeTextRole, "themeText"}};
 }

@@ -9,7 +9,7 @@
 
 struct ToastOptions {
     QColor backgroundColor;            // invalid: frosted surface card
-    QColor colorText;                  // invalid: white on a background colour, else textPrimary
+    QColor colorText;                  // invalid: white on a background colour, else the theme's textPrimary
     QString icon;                      // an emoji or icon name
     QString mainButtonText;
     std::function<void()> mainButtonAction;
@@ -30,7 +30,7 @@ public:
     using Options = ToastOptions;
     enum Roles {
         IdRole = Qt::UserRole + 1, TitleRole, MessageRole, BackgroundRole, TextColorRole, HasBackgroundRole,
-        IconRole, ButtonTextRole, BottomRole, MarginRole, RadiusRole, HidingRole
+        IconRole, ButtonTextRole, BottomRole, MarginRole, RadiusRole, HidingRole, ThemeTextRole
     };
     static constexpr int kHideMs = 200;
 
@@ -38,7 +38,10 @@ public:
     static void resetForTests();
 
     static void show(const QString &title, const QString &message, const Options &options = Options());
-    // The two colour conventions of the app's outcomes.
+    // The two colour conventions of the app's outcomes: white on the
+    // standard red, white on the standard green.
+    static constexpr QRgb kErrorColor = 0xF44336;
+    static constexpr QRgb kSuccessColor = 0x4CAF50;
     static void error(const QString &title, const QString &message);
     static void success(const QString &title, const QString &message);
 

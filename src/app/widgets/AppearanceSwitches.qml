@@ -1,30 +1,28 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Language and theme switches; both choices are kept on the device.
 RowLayout {
     id: row
-    property var colors: ThemeController.colors
     spacing: 12
 
     component Chip: AbstractButton {
         id: chip
         implicitHeight: 40
-        implicitWidth: label.implicitWidth + 32
+        implicitWidth: contentItem.implicitWidth + 32
         contentItem: Text {
-            id: label
             text: chip.text
             font.pixelSize: 14
-            color: row.colors.textPrimary
+            color: row.Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
         }
         background: Rectangle {
             radius: 20
-            color: row.colors.inputFill
-            border.color: row.colors.border
+            color: row.Theme.inputFill
+            border.color: row.Theme.border
         }
     }
 

@@ -1,22 +1,21 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A coach persona's round avatar; the sparkle when its picture is missing.
 Rectangle {
     id: avatar
     property var assistant: null
     property real size: 38
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     width: size
     height: size
     radius: size / 2
-    color: colors.surfaceRaised
+    color: avatar.Theme.surfaceRaised
     clip: true
 
     Image {
         id: picture
         anchors.fill: parent
-        source: avatar.assistant ? "qrc:/" + avatar.assistant.avatarAsset : ""
+        source: avatar.assistant ? Onb.asset(avatar.assistant.avatarAsset) : ""
         fillMode: Image.PreserveAspectCrop
         visible: status === Image.Ready
     }
@@ -31,6 +30,6 @@ Rectangle {
         radius: parent.radius
         color: "transparent"
         border.width: 1
-        border.color: avatar.colors.border
+        border.color: avatar.Theme.border
     }
 }

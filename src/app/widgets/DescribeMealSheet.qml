@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The description road: a text of up to 400 characters sent to the analysis
 // service. The sheet closes once the service has taken it; on any failure it
@@ -11,8 +10,7 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: content.implicitHeight + 24 + 24 + keyboardInset
@@ -22,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle { // square lower corners
             anchors.left: parent.left
             anchors.right: parent.right
@@ -38,7 +36,7 @@ Item {
         width: 40
         height: 4
         radius: 2
-        color: sheet.colors.border
+        color: sheet.Theme.border
     }
 
     Column {
@@ -54,9 +52,9 @@ Item {
             width: parent.width
             height: field.lineHeight * 4 + 28
             radius: 14
-            color: sheet.colors.inputFill
+            color: sheet.Theme.inputFill
             border.width: 1
-            border.color: field.activeFocus ? sheet.colors.textPrimary : sheet.colors.border
+            border.color: field.activeFocus ? sheet.Theme.textPrimary : sheet.Theme.border
 
             Flickable {
                 id: flick
@@ -73,9 +71,8 @@ Item {
                     LayoutMirroring.enabled: false
                     horizontalAlignment: Text.AlignRight
                     wrapMode: TextEdit.Wrap
-                    font.family: "Readex Pro"
                     font.pixelSize: 15
-                    color: sheet.colors.textPrimary
+                    color: sheet.Theme.textPrimary
                     background: null
                     padding: 12
                     text: sheet.state ? sheet.state.text : ""
@@ -90,7 +87,7 @@ Item {
                         anchors.margins: field.padding
                         visible: field.length === 0 && field.preeditText === ""
                         text: Tr.t("meals.descriptionHint")
-                        color: sheet.colors.textSecondary
+                        color: sheet.Theme.textSecondary
                         font: field.font
                         wrapMode: Text.Wrap
                         horizontalAlignment: Text.AlignRight

@@ -13,11 +13,11 @@
 // sheet was closed without Done.
 class EditMacroBottomSheet : public QObject {
     Q_OBJECT
-    QML_ELEMENT
+    QML_NAMED_ELEMENT(EditMacroBottomSheetState)
     Q_PROPERTY(QString value READ value WRITE setInitialValue NOTIFY valueChanged)
 public:
     static constexpr int kMaxDigits = 4;
-    static constexpr const char *source = "qrc:/widgets/EditMacroBottomSheet.qml";
+    static constexpr const char *source = "qrc:/Nalvo/widgets/EditMacroBottomSheet.qml";
 
     using QObject::QObject;
 

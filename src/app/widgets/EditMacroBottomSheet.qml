@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The keypad sheet: Done closes it with the typed digits, anything else
 // with nothing.
@@ -12,7 +11,6 @@ Item {
     property string initialValue
     property string icon
     property string label
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitWidth: 390
     implicitHeight: (Window.height > 0 ? Window.height : 844) * 0.9
 
@@ -22,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: parent.color }
     }
 
@@ -32,6 +30,7 @@ Item {
         width: sheet.width - 40
         spacing: 18
         CircleIconButton {
+            anchors.left: parent.left
             icon: "back"
             tapAction: function () { Nav.close(sheet.routeId) }
         }
@@ -41,9 +40,10 @@ Item {
             text: Tr.t("common.edit_prefix") + " " + sheet.label
             font.pixelSize: 28
             font.weight: Font.Bold
-            color: sheet.colors.textPrimary
+            color: sheet.Theme.textPrimary
         }
         Row {
+            anchors.left: parent.left
             spacing: 12
             Rectangle {
                 width: 48
@@ -90,13 +90,13 @@ Item {
                             height: key.height
                             radius: 14
                             visible: key.modelData !== ""
-                            color: sheet.colors.surfaceRaised
+                            color: sheet.Theme.surfaceRaised
                             Text {
                                 anchors.centerIn: parent
                                 text: key.modelData === "<" ? "⌫" : key.modelData
                                 font.pixelSize: 26
                                 font.weight: Font.DemiBold
-                                color: sheet.colors.textPrimary
+                                color: sheet.Theme.textPrimary
                             }
                         }
                     }
@@ -106,10 +106,20 @@ Item {
         Row {
             width: parent.width
             spacing: 10
-            PrimaryButton {
+            PressableScale {
+                id: cancel
                 width: (parent.width - 10) / 2
-                label: Tr.t("common.cancel")
-                pressAction: function () { Nav.close(sheet.routeId) }
+                height: 54
+                tapAction: function () { Nav.close(sheet.routeId) }
+                Rectangle {
+                    width: cancel.width
+                    height: cancel.height
+                    radius: 16
+                    color: sheet.Theme.surfaceRaised
+                    border.width: 1
+                    border.color: sheet.Theme.border
+                    Text { anchors.centerIn: parent; text: Tr.t("common.cancel"); color: sheet.Theme.textPrimary; font.pixelSize: 16; font.weight: Font.Bold }
+                }
             }
             PressableScale {
                 id: done

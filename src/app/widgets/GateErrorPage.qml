@@ -1,12 +1,11 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The profile could not be loaded: say so, and offer a way out.
 Rectangle {
     color: ThemeController.theme.pageBackground
-    readonly property var colors: ThemeController.colors
 
     ColumnLayout {
         anchors.centerIn: parent
@@ -18,14 +17,14 @@ Rectangle {
             text: Tr.t("common.error")
             font.pixelSize: 22
             font.weight: Font.Bold
-            color: colors.textPrimary
+            color: Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
             Layout.fillWidth: true
             text: Tr.t("gate.profile_error")
             font.pixelSize: 15
-            color: colors.textSecondary
+            color: Theme.textSecondary
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The gate while it waits: a black spinner centred on a light page.
 Rectangle {

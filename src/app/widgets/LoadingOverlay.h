@@ -7,7 +7,7 @@
 // when its work is done; the task completes then.
 class LoadingOverlay {
 public:
-    static constexpr const char *source = "qrc:/widgets/LoadingOverlay.qml";
+    static constexpr const char *source = "qrc:/Nalvo/widgets/LoadingOverlay.qml";
     static QCoro::Task<QVariant> show();
     // Opens it without waiting; returns the route to close.
     static int open();

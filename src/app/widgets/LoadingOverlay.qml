@@ -1,14 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The modal "please wait" card; its caller closes it.
 Item {
     id: overlay
     property int routeId
     readonly property color barrierColor: Qt.rgba(0xF5 / 255, 0xF5 / 255, 0xF5 / 255, 0.7)
-    readonly property var colors: ThemeController.colors
     implicitWidth: card.width
     implicitHeight: card.height
 
@@ -17,18 +16,19 @@ Item {
     Repeater {
         model: 5
         Rectangle {
+            required property int index
             anchors.fill: card
             anchors.margins: -(index + 1) * 2
             radius: 15 + (index + 1) * 2
             color: "transparent"
             border.width: 2
-            border.color: Qt.rgba(colors.shadow.r, colors.shadow.g, colors.shadow.b, colors.shadow.a * (1 - index / 5))
+            border.color: Qt.rgba(overlay.Theme.shadow.r, overlay.Theme.shadow.g, overlay.Theme.shadow.b, overlay.Theme.shadow.a * (1 - index / 5))
         }
     }
     Rectangle {
         id: card
         radius: 15
-        color: colors.surface
+        color: overlay.Theme.surface
         width: column.implicitWidth + 40
         height: column.implicitHeight + 40
         ColumnLayout {
@@ -40,13 +40,13 @@ Item {
                 implicitWidth: 40
                 implicitHeight: 40
                 stroke: 3
-                color: colors.textPrimary
+                color: overlay.Theme.textPrimary
             }
             Text {
                 Layout.alignment: Qt.AlignHCenter
                 text: Tr.t("common.loading")
                 font.pixelSize: 14
-                color: colors.textPrimary
+                color: overlay.Theme.textPrimary
             }
         }
     }

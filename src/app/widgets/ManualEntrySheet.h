@@ -36,7 +36,7 @@ class ManualEntrySheet : public QObject {
     Q_PROPERTY(QString fatError READ fatError NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 public:
-    static constexpr const char *source = "qrc:/widgets/ManualEntrySheet.qml";
+    static constexpr const char *source = "qrc:/Nalvo/widgets/ManualEntrySheet.qml";
     static constexpr double kMaxCalories = 10000; // kcal of one meal
     static constexpr double kMaxMacroGrams = 1000;
 

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The manual road: emoji, name, calories and optional macros. Its state
 // (ManualEntrySheet) filters the number fields, validates on Save, waits for
@@ -11,8 +10,7 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: (Window.height > 0 ? Window.height : 844) * 0.85 + keyboardInset
@@ -22,7 +20,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -43,14 +41,12 @@ Item {
             anchors.leftMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             height: 44
-            width: cancelText.implicitWidth + 24
+            width: contentItem.implicitWidth + 24
             onClicked: Nav.close(sheet.routeId)
             contentItem: Text {
-                id: cancelText
                 text: Tr.t("common.cancel")
-                font.family: "Readex Pro"
                 font.pixelSize: 16
-                color: sheet.colors.textSecondary
+                color: sheet.Theme.textSecondary
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
@@ -65,7 +61,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             height: 1
-            color: sheet.colors.divider
+            color: sheet.Theme.divider
         }
     }
 
@@ -82,7 +78,7 @@ Item {
         MouseArea { // a tap on the background hides the keyboard
             width: body.width
             height: Math.max(body.height, body.contentHeight)
-            onClicked: { Qt.inputMethod.hide(); sheet.forceActiveFocus() }
+            onClicked: { Qt.inputMethod.hide(); sheet.forceActiveFocus() } // qmllint disable type
         }
 
         Column {
@@ -99,7 +95,7 @@ Item {
                     width: parent.width
                     height: 120
                     radius: 14
-                    color: sheet.colors.inputFill
+                    color: sheet.Theme.inputFill
                     GridView {
                         id: emojiGrid
                         anchors.fill: parent
@@ -125,13 +121,13 @@ Item {
                                 width: emojiGrid.tile
                                 height: emojiGrid.tile
                                 radius: 10
-                                color: cell.selected ? Qt.rgba(sheet.colors.accent.r, sheet.colors.accent.g, sheet.colors.accent.b, 0.22) : sheet.colors.surface
+                                color: cell.selected ? Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.22) : sheet.Theme.surface
                                 border.width: cell.selected ? 2 : 1
-                                border.color: cell.selected ? sheet.colors.accent : sheet.colors.border
-                                Text {
+                                border.color: cell.selected ? sheet.Theme.accent : sheet.Theme.border
+                                KitEmoji {
                                     anchors.centerIn: parent
-                                    text: cell.modelData
-                                    font.pixelSize: 22
+                                    emoji: cell.modelData
+                                    size: 22
                                 }
                                 MouseArea {
                                     anchors.fill: parent
@@ -148,7 +144,6 @@ Item {
                 label: Tr.t("widget.mealNameLabel")
                 hint: Tr.t("widget.mealNameExample")
                 value: sheet.state ? sheet.state.name : ""
-                colors: sheet.colors
                 onEdited: text => sheet.state.setField("name", text)
             }
 
@@ -161,7 +156,6 @@ Item {
                     label: Tr.t("widget.caloriesFieldLabel")
                     value: sheet.state ? sheet.state.calories : ""
                     errorKey: sheet.state ? sheet.state.caloriesError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("calories", text)
                 }
                 ManualEntrySheetField {
@@ -170,7 +164,6 @@ Item {
                     label: Tr.t("widget.proteinFieldLabel")
                     value: sheet.state ? sheet.state.protein : ""
                     errorKey: sheet.state ? sheet.state.proteinError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("protein", text)
                 }
             }
@@ -183,7 +176,6 @@ Item {
                     label: Tr.t("widget.carbFieldLabel")
                     value: sheet.state ? sheet.state.carbs : ""
                     errorKey: sheet.state ? sheet.state.carbsError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("carbs", text)
                 }
                 ManualEntrySheetField {
@@ -192,7 +184,6 @@ Item {
                     label: Tr.t("widget.fatFieldLabel")
                     value: sheet.state ? sheet.state.fat : ""
                     errorKey: sheet.state ? sheet.state.fatError : ""
-                    colors: sheet.colors
                     onEdited: text => sheet.state.setField("fat", text)
                 }
             }

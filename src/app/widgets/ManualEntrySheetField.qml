@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // One field of the manual entry sheet: label, input and the error below it.
 // It holds no value of its own: it reports edits and shows `value`.
@@ -12,7 +11,6 @@ Column {
     property string value
     property string errorKey
     property bool numeric: false
-    property var colors
     signal edited(string text)
     spacing: 0
 
@@ -23,9 +21,8 @@ Column {
         height: 50
         text: root.value
         placeholderText: root.hint
-        placeholderTextColor: root.colors.textSecondary
-        color: root.colors.textPrimary
-        font.family: "Readex Pro"
+        placeholderTextColor: root.Theme.textSecondary
+        color: root.Theme.textPrimary
         font.pixelSize: 15
         horizontalAlignment: Text.AlignLeft
         inputMethodHints: root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
@@ -36,13 +33,13 @@ Column {
             // Characters the filter dropped leave the field too.
             if (text !== root.value) text = Qt.binding(function () { return root.value })
         }
-        onAccepted: Qt.inputMethod.hide()
+        onAccepted: Qt.inputMethod.hide() // qmllint disable type
         background: Rectangle {
             radius: 14
-            color: root.colors.inputFill
+            color: root.Theme.inputFill
             border.width: 1
-            border.color: root.errorKey !== "" ? root.colors.danger
-                        : input.activeFocus ? root.colors.textPrimary : root.colors.border
+            border.color: root.errorKey !== "" ? root.Theme.danger
+                        : input.activeFocus ? root.Theme.textPrimary : root.Theme.border
         }
     }
     Text {
@@ -51,8 +48,7 @@ Column {
         topPadding: 4
         leftPadding: 4
         text: root.errorKey !== "" ? Tr.t(root.errorKey) : ""
-        color: root.colors.danger
-        font.family: "Readex Pro"
+        color: root.Theme.danger
         font.pixelSize: 12
         horizontalAlignment: Text.AlignLeft
         wrapMode: Text.Wrap

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
+import Nalvo
 
 // A meal photo from its reference (a storage path, a storage link or an
 // outside address). Shows `placeholder` until the first picture arrives,
@@ -15,7 +15,6 @@ Item {
     property real imageHeight: NaN
     property Component placeholder: null
     property Component errorView: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var resolved: MealImages.source(imageUrl, imageWidth, Screen.devicePixelRatio)
     // "none", "loading", "ready" or "error", for callers and tests.
     readonly property string loadState: resolved.source.toString() === "" ? "error"
@@ -33,7 +32,7 @@ Item {
         source: root.lastReady
         sourceSize.width: root.lastReadyWidth
         fillMode: root.fillMode
-        visible: current.status !== Image.Ready && root.loadState !== "error" && root.lastReady.toString() !== ""
+        visible: current.status !== Image.Ready && root.loadState !== "error" && String(root.lastReady) !== ""
         asynchronous: true
         cache: true
     }
@@ -67,16 +66,15 @@ Item {
 
     Component {
         id: defaultPlaceholder
-        Rectangle { color: root.colors.inputFill }
+        Rectangle { color: root.Theme.inputFill }
     }
     Component {
         id: defaultError
         Item {
-            Text {
+            KitEmoji {
                 anchors.centerIn: parent
-                text: "🍽️"
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 24
+                emoji: "🍽️"
+                size: 24
             }
         }
     }

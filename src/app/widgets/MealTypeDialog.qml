@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The meal-type dialog: four tiles; a tap closes the dialog with the tile's
 // stored meal type (Ramadan changes only what the tiles show).
@@ -9,7 +8,6 @@ Item {
     id: dialog
     property int routeId
     property var tiles: []
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real tileWidth: 124
     readonly property real spacing: 16
     readonly property real maxWidth: Math.min(Window.width > 0 ? Window.width - 48 : 342, 420)
@@ -21,9 +19,9 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: dialog.colors.surface
+        color: dialog.Theme.surface
         border.width: 1
-        border.color: dialog.colors.border
+        border.color: dialog.Theme.border
     }
 
     Column {
@@ -59,22 +57,22 @@ Item {
                         width: tile.width
                         height: tile.height
                         radius: 18
-                        color: dialog.colors.surfaceRaised
+                        color: dialog.Theme.surfaceRaised
                         border.width: 1
-                        border.color: dialog.colors.border
+                        border.color: dialog.Theme.border
 
                         Column {
                             anchors.centerIn: parent
                             spacing: 8
-                            Text {
+                            KitEmoji {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: tile.modelData.emoji
-                                font.pixelSize: 40
+                                emoji: tile.modelData.emoji
+                                size: 40
                             }
                             AppText {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 kind: Kit.Section
-                                color: dialog.colors.textPrimary
+                                color: dialog.Theme.textPrimary
                                 text: Tr.t(tile.modelData.labelKey)
                             }
                         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A titled page that stands in for a screen still being built. It carries
 // the appearance switches so language and theme can be changed from it.
@@ -10,7 +10,7 @@ Rectangle {
     property string titleKey
     property string subtitleKey
     property bool lightOnly: false
-    readonly property var colors: lightOnly ? ThemeController.lightColors : ThemeController.colors
+    Theme.lightOnly: page.lightOnly
     color: lightOnly ? ThemeController.lightTheme.pageBackground : ThemeController.theme.pageBackground
 
     ColumnLayout {
@@ -22,7 +22,7 @@ Rectangle {
             text: Tr.t(page.titleKey)
             font.pixelSize: 32
             font.weight: Font.Bold
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter
         }
         Text {
@@ -30,7 +30,7 @@ Rectangle {
             visible: page.subtitleKey !== ""
             text: Tr.t(page.subtitleKey)
             font.pixelSize: 16
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }
@@ -40,6 +40,5 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 40
         anchors.horizontalCenter: parent.horizontalCenter
-        colors: page.colors
     }
 }

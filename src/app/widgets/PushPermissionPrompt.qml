@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The push stand-in's system prompt: the answer is the permission.
 Rectangle {

@@ -32,7 +32,7 @@ class QuickActionPanel : public QObject {
     Q_PROPERTY(QString coachAvatar READ coachAvatar CONSTANT)
     Q_PROPERTY(QString coachHint READ coachHint CONSTANT)
 public:
-    static constexpr const char *source = "qrc:/widgets/QuickActionPanel.qml";
+    static constexpr const char *source = "qrc:/Nalvo/widgets/QuickActionPanel.qml";
     static constexpr double kTileStride = 92;
     static constexpr double kTileGap = 10;
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The quick action panel: a translucent card above the navigation bar with
 // one tile per way of adding something to the day, and the coach's hint on
@@ -11,7 +10,6 @@ Item {
     property int routeId
     property var state: null
     readonly property color barrierColor: Qt.rgba(0, 0, 0, 0.25)
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: Window.width > 0 ? Window.width : 390
     implicitHeight: Window.height > 0 ? Window.height : 844
@@ -36,15 +34,13 @@ Item {
             radius: 28
             blur: 24
             offsetY: 8
-            color: Qt.rgba(0, 0, 0, panel.colors.dark ? 0.35 : 0.12)
+            color: Qt.rgba(0, 0, 0, panel.Theme.dark ? 0.35 : 0.12)
         }
-        Rectangle {
+        KitFrostedFill {
             anchors.fill: parent
             radius: 28
             // Frosted glass: translucent, darker in the dark theme.
-            color: panel.colors.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
-            border.width: 1
-            border.color: panel.colors.glassBorder
+            fill: panel.Theme.dark ? Qt.rgba(0.09, 0.09, 0.11, 0.94) : Qt.rgba(1, 1, 1, 0.94)
         }
 
         Column {
@@ -59,7 +55,7 @@ Item {
                 width: 36
                 height: 4
                 radius: 2
-                color: panel.colors.border
+                color: panel.Theme.border
             }
 
             Rectangle { // the coach's hint
@@ -67,7 +63,7 @@ Item {
                 width: parent.width
                 height: visible ? hintRow.implicitHeight + 24 : 0
                 radius: 18
-                color: Qt.rgba(panel.colors.accent.r, panel.colors.accent.g, panel.colors.accent.b, 0.12)
+                color: Qt.rgba(panel.Theme.accent.r, panel.Theme.accent.g, panel.Theme.accent.b, 0.12)
                 Row {
                     id: hintRow
                     x: 12
@@ -78,7 +74,7 @@ Item {
                         width: 36
                         height: 36
                         radius: 18
-                        color: panel.colors.surfaceRaised
+                        color: panel.Theme.surfaceRaised
                         clip: true
                         Image {
                             id: avatar
@@ -86,11 +82,11 @@ Item {
                             source: panel.state && panel.state.coachAvatar !== "" ? "qrc:/" + panel.state.coachAvatar : ""
                             fillMode: Image.PreserveAspectCrop
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: avatar.status !== Image.Ready
-                            text: "✨"
-                            font.pixelSize: 20
+                            emoji: "✨"
+                            size: 20
                         }
                     }
                     Column {
@@ -131,7 +127,7 @@ Item {
                             width: tile.width
                             height: tile.height
                             radius: 18
-                            color: panel.colors.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
+                            color: panel.Theme.dark ? Qt.rgba(1, 1, 1, 0.06) : Qt.rgba(0, 0, 0, 0.04)
 
                             Item {
                                 id: picture
@@ -151,11 +147,11 @@ Item {
                                         fillMode: Image.PreserveAspectCrop
                                     }
                                 }
-                                Text {
+                                KitEmoji {
                                     anchors.centerIn: parent
                                     visible: tile.modelData.imageAsset === "" || image.status !== Image.Ready
-                                    text: tile.modelData.emoji
-                                    font.pixelSize: 24
+                                    emoji: tile.modelData.emoji
+                                    size: 24
                                 }
                             }
                             AppText {
@@ -169,7 +165,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
-                                color: panel.colors.textPrimary
+                                color: panel.Theme.textPrimary
                                 text: tile.modelData.label
                             }
                             Rectangle { // the BETA badge, top right
@@ -181,7 +177,7 @@ Item {
                                 width: beta.implicitWidth + 8
                                 height: beta.implicitHeight + 2
                                 radius: 6
-                                color: panel.colors.warning
+                                color: panel.Theme.warning
                                 Text {
                                     id: beta
                                     anchors.centerIn: parent

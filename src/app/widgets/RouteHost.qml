@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // One route of the navigator: a full page, a bottom sheet or a dialog.
 Item {
@@ -11,14 +11,14 @@ Item {
     required property var props
     required property bool dismissible
 
-    readonly property bool isPage: kind === Navigator.Page
-    readonly property bool isSheet: kind === Navigator.Sheet
+    readonly property bool isPage: kind === Nav.Page
+    readonly property bool isSheet: kind === Nav.Sheet
 
     Rectangle {
         id: barrier
         anchors.fill: parent
         visible: !host.isPage
-        color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000"
+        color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000" // qmllint disable type
         opacity: 0
         Component.onCompleted: opacity = 1
         Behavior on opacity { NumberAnimation { duration: 200 } }
@@ -38,7 +38,7 @@ Item {
     Loader {
         id: loader
         anchors.fill: host.isPage ? parent : undefined
-        anchors.centerIn: host.kind === Navigator.Dialog ? parent : undefined
+        anchors.centerIn: host.kind === Nav.Dialog ? parent : undefined
         anchors.bottom: host.isSheet ? parent.bottom : undefined
         width: host.isPage || host.isSheet ? parent.width : implicitWidth
         Component.onCompleted: setSource(host.source, host.props)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 Item {
     id: toast
@@ -11,6 +11,7 @@ Item {
     required property color background
     required property bool hasBackground
     required property color textColor
+    required property bool themeText
     required property string icon
     required property string buttonText
     required property bool atBottom
@@ -20,8 +21,7 @@ Item {
     property real layerWidth
     property real layerHeight
 
-    readonly property var colors: ThemeController.colors
-    readonly property color fg: toast.textColor.a > 0 ? toast.textColor : colors.textPrimary
+    readonly property color fg: toast.themeText ? toast.Theme.textPrimary : toast.textColor
     readonly property real topInset: 8
     readonly property real bottomInset: 90
 
@@ -54,9 +54,15 @@ Item {
         width: parent.width
         height: content.implicitHeight + 28
         radius: toast.radius
-        color: toast.hasBackground ? toast.background : Qt.rgba(colors.surface.r, colors.surface.g, colors.surface.b, 0.92)
-        border.width: toast.hasBackground ? 0 : 1
-        border.color: Qt.rgba(colors.divider.r, colors.divider.g, colors.divider.b, 0.6)
+        color: toast.hasBackground ? toast.background : "transparent"
+
+        KitFrostedFill {
+            anchors.fill: parent
+            visible: !toast.hasBackground
+            radius: toast.radius
+            fill: Qt.rgba(toast.Theme.surface.r, toast.Theme.surface.g, toast.Theme.surface.b, 0.92)
+            borderColor: Qt.rgba(toast.Theme.divider.r, toast.Theme.divider.g, toast.Theme.divider.b, 0.6)
+        }
 
         RowLayout {
             id: content
@@ -68,11 +74,10 @@ Item {
             anchors.topMargin: 14
             spacing: 0
 
-            Text {
+            KitEmoji {
                 visible: toast.icon !== ""
-                text: toast.icon
-                color: toast.fg
-                font.pixelSize: 20
+                emoji: toast.icon
+                size: 20
                 Layout.alignment: Qt.AlignTop
                 Layout.rightMargin: 12
             }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // Draws the toasts of AppToast: the current one, and the one sliding out.
 Item {

@@ -26,7 +26,7 @@ class WeightRecordBottomSheet : public QObject {
     Q_PROPERTY(QVariantList dates READ datesValue CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedDateChanged)
 public:
-    static constexpr const char *source = "qrc:/widgets/WeightRecordBottomSheet.qml";
+    static constexpr const char *source = "qrc:/Nalvo/widgets/WeightRecordBottomSheet.qml";
     static constexpr int kDays = 15;
 
     // Opens the sheet with the start weight; nothing when it was closed

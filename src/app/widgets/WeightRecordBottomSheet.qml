@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
-import Nalvo 1.0
-import "kit"
+import Nalvo
 
 // The weight sheet: kilograms on a keypad (one decimal) and the day on a
 // wheel of the last 15 days. Done closes it with the result; every other
@@ -11,7 +10,6 @@ Item {
     id: sheet
     property int routeId
     property var state: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real screenHeight: Window.height > 0 ? Window.height : 844
     readonly property bool compact: screenHeight < 700
     readonly property real rowHeight: compact ? 30 : 40
@@ -26,7 +24,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 28
-        color: sheet.colors.background
+        color: sheet.Theme.background
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -63,9 +61,9 @@ Item {
             width: parent.width
             height: cardColumn.implicitHeight + 2 * sheet.gap + 8
             radius: 22
-            color: sheet.colors.surface
+            color: sheet.Theme.surface
             border.width: 1
-            border.color: sheet.colors.border
+            border.color: sheet.Theme.border
 
             Column {
                 id: cardColumn
@@ -112,15 +110,14 @@ Item {
                             anchors.rightMargin: 24
                             radius: 10
                             visible: row.selected
-                            color: Qt.rgba(sheet.colors.accent.r, sheet.colors.accent.g, sheet.colors.accent.b, 0.16)
+                            color: Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.16)
                         }
                         Text {
                             anchors.centerIn: parent
                             text: row.modelData
-                            font.family: "Readex Pro"
                             font.pixelSize: sheet.compact ? 14 : 16
                             font.weight: row.selected ? Font.Bold : Font.Normal
-                            color: sheet.colors.textPrimary
+                            color: sheet.Theme.textPrimary
                         }
                     }
                 }
@@ -154,24 +151,23 @@ Item {
                                 width: key.width
                                 height: key.height
                                 radius: 18
-                                color: sheet.colors.surface
+                                color: sheet.Theme.surface
                                 border.width: 1
-                                border.color: sheet.colors.border
+                                border.color: sheet.Theme.border
                                 Text {
                                     anchors.centerIn: parent
                                     visible: key.modelData !== "back"
                                     text: key.modelData
-                                    font.family: "Readex Pro"
                                     font.pixelSize: sheet.compact ? 22 : 26
                                     font.weight: Font.DemiBold
-                                    color: sheet.colors.textPrimary
+                                    color: sheet.Theme.textPrimary
                                 }
                                 Text {
                                     anchors.centerIn: parent
                                     visible: key.modelData === "back"
                                     text: "⌫"
                                     font.pixelSize: sheet.compact ? 22 : 26
-                                    color: sheet.colors.textPrimary
+                                    color: sheet.Theme.textPrimary
                                 }
                             }
                         }
@@ -192,16 +188,15 @@ Item {
                     width: cancelButton.width
                     height: cancelButton.height
                     radius: 16
-                    color: sheet.colors.surfaceRaised
+                    color: sheet.Theme.surfaceRaised
                     border.width: 1
-                    border.color: sheet.colors.border
+                    border.color: sheet.Theme.border
                     Text {
                         anchors.centerIn: parent
                         text: Tr.t("common.cancel")
-                        font.family: "Readex Pro"
                         font.pixelSize: 16
                         font.weight: Font.Bold
-                        color: sheet.colors.textPrimary
+                        color: sheet.Theme.textPrimary
                     }
                 }
             }

@@ -173,9 +173,7 @@ QCoro::Task<QuerySnapshot> Query::get() const
     if (!m_db) return failed<QuerySnapshot>(closed());
     detail::CompiledQuery query;
     if (std::optional<Error> e = m_db->d->compile(m_spec, &query)) return failed<QuerySnapshot>(*e);
-    QList<detail::DocPtr> docs;
-    if (std::optional<Error> e = m_db->d->run(query, &docs)) return failed<QuerySnapshot>(*e);
-    return ready(m_db->d->initialSnapshot(m_spec.collection, docs));
+    return m_db->d->get(std::move(query));
 }
 
 ListenerRegistration Query::addSnapshotListener(Listener listener) const
@@ -250,7 +248,7 @@ QCoro::Task<DocumentSnapshot> Transaction::get(const DocumentReference &ref)
     if (std::optional<Error> e = detail::Engine::checkReference(ref, m_db)) return failed<DocumentSnapshot>(*e);
     detail::DocPtr doc;
     if (std::optional<Error> e = m_db->d->read(ref.m_collection, ref.m_id, &doc)) return failed<DocumentSnapshot>(*e);
-    if (!m_reads.contains(ref.path())) m_reads.insert(ref.path(), doc->bytes);
+    if (!m_reads.contains(ref.path())) m_reads.insert(ref.path(), doc->digest);
     return ready(m_db->d->snapshot(ref.m_collection, doc));
 }
 

@@ -8,12 +8,20 @@
 // Queries compare numbers by value (2000 == 2000.0), other values only within
 // their own type; a document that lacks a filtered or ordered field is left out.
 // A top-level field is indexed from the first query that filters on it: that
-// query reads its collection once; later ones, and every write, use the index.
+// query indexes its collection a slice per turn of the event loop before it
+// answers; later ones, and every write, use the index.
+//
+// A stored document that cannot be read is left out of query answers and
+// reported once, through unreadableDocuments(); reading it by reference fails
+// with "data-loss". A write is refused ("invalid-argument") when its document
+// would nest deeper than the reader accepts or exceed the hosted database's
+// size limit.
 //
 // Delivery rules:
 //  - Everything runs on the thread that owns the Database (the Qt event loop).
 //  - Reads and writes do their work at once; their tasks may be complete when
-//    they are returned. Failures are thrown as cloud::Error into the awaiter.
+//    they are returned (a query that must first index a field is not).
+//    Failures are thrown as cloud::Error into the awaiter.
 //  - A commit (one write, a batch or a transaction) is one SQLite transaction:
 //    it is applied whole or not at all, and a failed commit leaves the stored
 //    data and every listener untouched.
@@ -58,6 +66,14 @@ class Transaction;
 namespace detail {
 class Engine;
 struct DocData;
+// A fingerprint of a document's stored bytes: equal fingerprints mean equal
+// documents. Listeners and transactions compare it instead of keeping a
+// copy of the bytes beside the decoded document.
+struct Digest {
+    quint64 a = 0, b = 0;
+    qsizetype size = 0;
+    bool operator==(const Digest &) const = default;
+};
 using DocPtr = std::shared_ptr<const DocData>;
 } // namespace detail
 
@@ -302,14 +318,14 @@ private:
     explicit Transaction(Database *db) : m_db(db) {}
     QPointer<Database> m_db;
     QList<detail::Write> m_writes;
-    QHash<QString, QByteArray> m_reads; // path -> stored bytes when read (empty: missing)
+    QHash<QString, detail::Digest> m_reads; // path -> fingerprint of the stored bytes when read (empty: missing)
     QString m_error;                    // first misuse, reported at commit
 };
 
 class Database : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // nullptr and a message when the file cannot be opened, is not a database
     // of ours, is corrupt, or was written by a newer schema (left untouched).
@@ -343,6 +359,11 @@ public:
     // Test hook: the next commit fails after its writes reached SQLite and
     // before SQLite commits, as a failing disk would; it reports `code`.
     void failNextCommit(const QString &code = QStringLiteral("unavailable"));
+
+signals:
+    // Stored documents ("collection/id") that could not be read and were left
+    // out of an answer; each is reported once per open database.
+    void unreadableDocuments(const QStringList &paths);
 
 private:
     friend class detail::Engine;

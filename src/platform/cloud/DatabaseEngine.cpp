@@ -4,7 +4,11 @@
 #include "facility/Clock.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRandomGenerator>
+#include <QTimer>
+
+#include <qcoro/qcorotimer.h>
 
 #include <algorithm>
 #include <limits>
@@ -256,6 +260,14 @@ std::optional<Error> prepare(const Write &w, Prepared *p)
 
 // ----- queries -----
 
+Digest digestOf(const QByteArray &bytes)
+{
+    // Two differently seeded hashes and the length: a collision between two
+    // versions of one document is out of reach.
+    return {quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0x9e3779b97f4a7c15ULL))),
+            quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0xc2b2ae3d27d4eb4fULL))), bytes.size()};
+}
+
 bool CompiledQuery::matches(const DocData &doc) const
 {
     if (!doc.exists) return false;
@@ -381,50 +393,106 @@ std::optional<Error> Engine::read(const QString &collection, const QString &id, 
     auto doc = std::make_shared<DocData>();
     doc->id = id;
     doc->exists = rowid != 0;
-    doc->bytes = bytes;
-    if (doc->exists && !decodeDocument(bytes, &doc->data))
+    doc->digest = digestOf(bytes);
+    if (doc->exists && !decodeDocument(bytes, &doc->data)) {
+        reportUnreadable(collection, {id});
         return Error(QStringLiteral("data-loss"), QStringLiteral("The stored document %1/%2 cannot be read").arg(collection, id));
+    }
     *out = doc;
     return std::nullopt;
+}
+
+void Engine::reportUnreadable(const QString &collection, const QStringList &ids)
+{
+    QStringList fresh;
+    for (const QString &id : ids) {
+        const QString path = collection + QLatin1Char('/') + id;
+        if (m_unreadable.contains(path)) continue;
+        m_unreadable.insert(path);
+        qWarning("The stored document %s cannot be read; it is left out of every answer", qPrintable(path));
+        fresh.append(path);
+    }
+    if (!fresh.isEmpty()) emit q->unreadableDocuments(fresh);
+}
+
+// Candidates come from the index through the equality-like conditions on
+// top-level fields; without one, through one range condition; else the
+// whole collection. Every condition is then checked on the document.
+void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range)
+{
+    for (const CompiledQuery::Condition &c : query.conditions) {
+        if (c.path.size() != 1) continue;
+        if (c.op == Op::Equal && DocumentStore::indexable(c.value)) {
+            terms->append({c.path.first(), false, {c.value}});
+        } else if (c.op == Op::ArrayContains && DocumentStore::indexable(c.value)) {
+            terms->append({c.path.first(), true, {c.value}});
+        } else if (c.op == Op::In && std::all_of(c.values.cbegin(), c.values.cend(), DocumentStore::indexable)) {
+            terms->append({c.path.first(), false, c.values});
+        } else if (isRange(c.op) && !*range && DocumentStore::indexable(c.value)) {
+            static const char *const ops[] = {"", "", "<", "<=", ">", ">="};
+            *range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
+        }
+    }
+    if (!terms->isEmpty()) range->reset();
+}
+
+bool Engine::indexSlice(const CompiledQuery &query)
+{
+    QList<DocumentStore::Term> terms;
+    std::optional<DocumentStore::Range> range;
+    plan(query, &terms, &range);
+    QStringList fields;
+    for (const DocumentStore::Term &t : std::as_const(terms)) fields.append(t.field);
+    if (range) fields.append(range->field);
+    for (const QString &field : std::as_const(fields)) {
+        const QString key = query.collection + QLatin1Char('/') + field;
+        if (m_unindexable.contains(key) || store.indexReady(query.collection, field)) continue;
+        bool complete = false;
+        if (std::optional<Error> e = store.indexSlice(query.collection, field, kIndexSliceMs, &complete)) {
+            // The query still answers, from a scan.
+            qWarning("Could not index %s: %s", qPrintable(key), qPrintable(e->message()));
+            m_unindexable.insert(key);
+            continue;
+        }
+        if (!complete) return false;
+    }
+    return true;
 }
 
 std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
 {
     out->clear();
-    // Candidates come from the index through the equality-like conditions on
-    // top-level fields; without one, through one range condition; else the
-    // whole collection. Every condition is then checked on the document.
     QList<DocumentStore::Term> terms;
     std::optional<DocumentStore::Range> range;
-    for (const CompiledQuery::Condition &c : query.conditions) {
-        if (c.path.size() != 1) continue;
-        if (c.op == Op::Equal && DocumentStore::indexable(c.value)) {
-            terms.append({c.path.first(), false, {c.value}});
-        } else if (c.op == Op::ArrayContains && DocumentStore::indexable(c.value)) {
-            terms.append({c.path.first(), true, {c.value}});
-        } else if (c.op == Op::In && std::all_of(c.values.cbegin(), c.values.cend(), DocumentStore::indexable)) {
-            terms.append({c.path.first(), false, c.values});
-        } else if (isRange(c.op) && !range && DocumentStore::indexable(c.value)) {
-            static const char *const ops[] = {"", "", "<", "<=", ">", ">="};
-            range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
-        }
-    }
-    if (!terms.isEmpty()) range.reset();
+    plan(query, &terms, &range);
+    QStringList unreadable;
     const auto row = [&](const QString &id, const QByteArray &bytes) -> std::optional<Error> {
         auto doc = std::make_shared<DocData>();
         doc->id = id;
         doc->exists = true;
-        doc->bytes = bytes;
-        if (!decodeDocument(bytes, &doc->data))
-            return Error(QStringLiteral("data-loss"),
-                         QStringLiteral("The stored document %1/%2 cannot be read").arg(query.collection, id));
-        if (query.matches(*doc)) out->append(doc);
+        doc->digest = digestOf(bytes);
+        if (!decodeDocument(bytes, &doc->data)) unreadable.append(id);
+        else if (query.matches(*doc)) out->append(doc);
         return std::nullopt;
     };
     if (std::optional<Error> e = store.candidates(query.collection, terms, range, row)) return e;
+    if (!unreadable.isEmpty()) reportUnreadable(query.collection, unreadable);
     std::sort(out->begin(), out->end(), [&](const DocPtr &a, const DocPtr &b) { return query.compare(*a, *b) < 0; });
     if (query.limit && out->size() > *query.limit) out->resize(*query.limit);
     return std::nullopt;
+}
+
+QCoro::Task<QuerySnapshot> Engine::get(CompiledQuery query)
+{
+    const QPointer<Database> alive(q);
+    Engine *self = this;
+    while (!self->indexSlice(query)) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // let the loop draw a frame
+        if (!alive) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
+    }
+    QList<DocPtr> docs;
+    if (std::optional<Error> e = self->run(query, &docs)) throw *e;
+    co_return self->initialSnapshot(query.collection, docs);
 }
 
 // ----- commits -----
@@ -465,7 +533,7 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
             qint64 rowid = 0;
             QByteArray bytes;
             if (std::optional<Error> e = store.load(it.key().left(slash), it.key().mid(slash + 1), &rowid, &bytes)) return fail(*e);
-            if (bytes != it.value())
+            if (digestOf(bytes) != it.value())
                 return fail(Error(QStringLiteral("aborted"),
                                   QStringLiteral("The document %1 changed during the transaction").arg(it.key())));
         }
@@ -535,15 +603,28 @@ std::optional<Error> Engine::commit(const QList<Write> &writes, const Transactio
         auto doc = std::make_shared<DocData>();
         doc->id = e.id;
         doc->exists = e.exists;
+        QByteArray bytes;
         if (e.exists) {
+            const QString path = e.collection + QLatin1Char('/') + e.id;
+            if (documentDepth(e.data) > kMaxDepth)
+                return fail(invalid(QStringLiteral("Document '%1' cannot be written because it nests values more than %2 levels deep")
+                                        .arg(path)
+                                        .arg(kMaxDepth)));
+            if (const qint64 size = documentSize(e.collection, e.id, e.data); size > kMaxDocumentSize) {
+                const QLocale c(QLocale::English);
+                return fail(invalid(QStringLiteral("Document '%1' cannot be written because its size (%2 bytes) exceeds the "
+                                                   "maximum allowed size of %3 bytes.")
+                                        .arg(path, c.toString(size), c.toString(kMaxDocumentSize))));
+            }
             doc->data = e.data;
-            doc->bytes = encodeDocument(e.data);
+            bytes = encodeDocument(e.data);
         }
-        if (doc->bytes == e.original) continue; // unchanged
+        if (bytes == e.original) continue; // unchanged
+        doc->digest = digestOf(bytes);
         std::optional<Error> err;
         if (!e.exists) err = store.remove(e.rowid);
-        else if (e.rowid) err = store.replace(e.rowid, e.collection, doc->bytes, doc->data);
-        else err = store.insert(e.collection, e.id, doc->bytes, doc->data);
+        else if (e.rowid) err = store.replace(e.rowid, e.collection, bytes, doc->data);
+        else err = store.insert(e.collection, e.id, bytes, doc->data);
         if (err) return fail(*err);
         changes.append({e.collection, doc});
     }
@@ -664,6 +745,10 @@ void Engine::startQueryListener(quint64 id)
 {
     const std::shared_ptr<QueryListener> l = m_queryListeners.value(id);
     if (!l || !l->active || l->started) return;
+    if (!indexSlice(l->query)) { // more of the index next time round the loop
+        QTimer::singleShot(0, q, [this, id] { startQueryListener(id); });
+        return;
+    }
     QList<DocPtr> docs;
     if (std::optional<Error> e = run(l->query, &docs)) {
         failQueryListener(l, *e);
@@ -740,7 +825,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
             const bool now = query.matches(*c->doc);
             if (before && !now) list.append({DocumentChange::Removed, before, {}});
             else if (!before && now) list.append({DocumentChange::Added, {}, c->doc});
-            else if (before && now && before->bytes != c->doc->bytes) list.append({DocumentChange::Modified, before, c->doc});
+            else if (before && now && before->digest != c->doc->digest) list.append({DocumentChange::Modified, before, c->doc});
         }
     } else {
         // A limited result may need documents the commit did not touch: ask again.
@@ -759,7 +844,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
         for (const DocPtr &d : std::as_const(limited)) {
             const DocPtr before = l->byId.value(d->id);
             if (!before) list.append({DocumentChange::Added, {}, d});
-            else if (before->bytes != d->bytes) list.append({DocumentChange::Modified, before, d});
+            else if (before->digest != d->digest) list.append({DocumentChange::Modified, before, d});
         }
     }
     if (list.isEmpty()) return;

@@ -5,14 +5,18 @@
 #include "cloud/Database.h"
 #include "cloud/DocumentStore.h"
 
+#include <QSet>
+
 #include <deque>
 
 namespace cloud::detail {
 
+Digest digestOf(const QByteArray &bytes);
+
 struct DocData {
     QString id;
     bool exists = false;
-    QByteArray bytes; // stored form; equal bytes mean equal documents
+    Digest digest; // of the stored form
     QVariantMap data;
 };
 
@@ -44,7 +48,12 @@ public:
 
     std::optional<Error> compile(const QuerySpec &spec, CompiledQuery *out) const;
     std::optional<Error> read(const QString &collection, const QString &id, DocPtr *out);
+    // Answers from the readable documents; the unreadable ones are reported.
     std::optional<Error> run(const CompiledQuery &query, QList<DocPtr> *out);
+    // Builds a slice of a missing index the query would use; true when none is missing.
+    bool indexSlice(const CompiledQuery &query);
+    // run() once the query's indexes are complete, building them a slice per turn of the loop.
+    QCoro::Task<QuerySnapshot> get(CompiledQuery query);
     std::optional<Error> commit(const QList<Write> &writes, const Transaction *tx);
 
     ListenerRegistration listen(const DocumentReference &ref, DocumentReference::Listener listener);
@@ -62,6 +71,15 @@ public:
     std::optional<QString> failNextCommitCode;
 
 private:
+    // A slice of index building stays within a frame.
+    static constexpr int kIndexSliceMs = 5;
+
+    static void plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range);
+    void reportUnreadable(const QString &collection, const QStringList &ids);
+
+    QSet<QString> m_unreadable;  // "collection/id", each reported once
+    QSet<QString> m_unindexable; // "collection/field" whose index failed: scanned instead
+
     struct QueryListener {
         quint64 id = 0;
         CompiledQuery query;

@@ -3,6 +3,11 @@
 #include "cloud/Timestamp.h"
 #include "cloud/ValueCodec.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cmath>
@@ -11,6 +16,9 @@
 namespace cloud::detail {
 
 namespace {
+
+// The log's size (in pages) at which it is copied back into the file.
+constexpr int kCheckpointPages = 1000;
 
 // Marks our files, so a foreign SQLite file is refused instead of written into.
 constexpr int kApplicationId = 0x4e4c564f; // "NLVO"
@@ -21,7 +29,9 @@ constexpr int kArrayElement = 16;
 const char *const kSchema[] = {
     "CREATE TABLE docs(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, data BLOB NOT NULL,"
     " UNIQUE(coll, name))",
-    "CREATE TABLE fields(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, UNIQUE(coll, name))",
+    // built: the last document indexed while the field's index is being made; NULL once complete.
+    "CREATE TABLE fields(id INTEGER PRIMARY KEY, coll TEXT NOT NULL, name TEXT NOT NULL, built INTEGER,"
+    " UNIQUE(coll, name))",
     "CREATE TABLE idx(f INTEGER NOT NULL, t INTEGER NOT NULL, v, doc INTEGER NOT NULL,"
     " PRIMARY KEY(f, t, v, doc)) WITHOUT ROWID",
     "CREATE INDEX idx_doc ON idx(doc)",
@@ -85,6 +95,12 @@ void bindIndexValue(sqlite3_stmt *s, int ti, const QVariant &v, bool element)
     }
 }
 
+// Steps from one schema version to the next, each run in one transaction.
+const char *const kMigrations[][2] = {
+    // 1 -> 2: indexes are made in slices; the ones already there are complete.
+    {"ALTER TABLE fields ADD COLUMN built INTEGER", nullptr},
+};
+
 struct Reset {
     sqlite3_stmt *s;
     ~Reset()
@@ -145,6 +161,15 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         if (m_db) sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         return false;
     };
+    // A database that held data and is now an empty file (with nothing in its
+    // log to bring back) was lost: say so instead of starting a new one.
+    m_marker = file + QStringLiteral(".written");
+    m_marked = QFileInfo::exists(m_marker);
+    const QFileInfo info(file), log(file + QStringLiteral("-wal"));
+    if (m_marked && info.exists() && info.size() == 0 && (!log.exists() || log.size() <= 32))
+        return refuse(QStringLiteral("The database file %1 is empty, but %2 shows that it held data. It has not been "
+                                     "started afresh: restore it from a copy, or delete both files to start empty.")
+                          .arg(file, m_marker));
     const QByteArray path = file.toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -185,22 +210,43 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
     if (version > 0 && appId != kApplicationId) return corrupt(QStringLiteral("unknown application id"));
 
+    // The user's log is the owner's alone. SQLite gives its -wal and -shm files
+    // the mode of the database file, so that is tightened before the log exists.
+    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker})
+        if (QFileInfo::exists(f)) QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
     if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+    // Copying the log back into the file takes far longer than a commit: it
+    // happens on a thread of its own, not inside the commit that fills the log.
+    sqlite3_wal_hook(m_db, [](void *self, sqlite3 *, const char *, int pages) {
+        if (pages >= kCheckpointPages) static_cast<DocumentStore *>(self)->checkpointAside();
+        return SQLITE_OK;
+    }, this);
 
-    if (version == 0) {
+    const auto transaction = [&](const QList<QByteArray> &statements, int toVersion) {
         std::optional<Error> e = exec("BEGIN IMMEDIATE");
-        for (const char *sql : kSchema)
-            if (!e) e = exec(sql);
+        for (const QByteArray &sql : statements)
+            if (!e) e = exec(sql.constData());
         if (!e) e = exec(QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId).toUtf8().constData());
-        if (!e) e = exec(QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion).toUtf8().constData());
+        if (!e) e = exec(QStringLiteral("PRAGMA user_version=%1").arg(toVersion).toUtf8().constData());
         if (!e) e = exec("COMMIT");
-        if (e) {
-            exec("ROLLBACK");
+        if (e) exec("ROLLBACK");
+        return e;
+    };
+    if (version == 0) {
+        QList<QByteArray> statements;
+        for (const char *sql : kSchema) statements.append(sql);
+        if (std::optional<Error> e = transaction(statements, schemaVersion))
             return refuse(QStringLiteral("Cannot create the database in %1: %2").arg(file, e->message()));
-        }
+    }
+    for (int from = version; from > 0 && from < schemaVersion; ++from) {
+        QList<QByteArray> statements;
+        for (const char *sql : kMigrations[from - 1])
+            if (sql) statements.append(sql);
+        if (std::optional<Error> e = transaction(statements, from + 1))
+            return refuse(QStringLiteral("Cannot update the database in %1: %2").arg(file, e->message()));
     }
 
     // Our tables must all be there, and the field list is kept in memory.
@@ -208,19 +254,55 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     if (!pragmaInt("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
         return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
     if (tables != 3) return corrupt(QStringLiteral("tables are missing"));
-    sqlite3_stmt *s = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name FROM fields", -1, &s, nullptr) != SQLITE_OK)
-        return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        m_fields.insert(columnText(s, 1) + QLatin1Char('/') + columnText(s, 2), sqlite3_column_int64(s, 0));
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE) {
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
-        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, msg));
+    if (std::optional<Error> e = loadFields()) {
+        if (e->code() == QLatin1String("data-loss")) return corrupt(e->message());
+        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, e->message()));
     }
+    int documents = 0;
+    if (!m_marked && pragmaInt("SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
     return true;
+}
+
+void DocumentStore::checkpointAside()
+{
+    if (m_checkpointing->exchange(true)) return;
+    QThreadPool::globalInstance()->start([file = m_file, busy = m_checkpointing] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        sqlite3_close(db);
+        busy->store(false);
+    });
+}
+
+void DocumentStore::mark()
+{
+    QFile f(m_marker);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        f.write("The database next to this file has held data since " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
+                + ".\nIf the database is ever an empty file, it was lost: restore it rather than start afresh.\n");
+    }
+    m_marked = f.exists();
+}
+
+std::optional<Error> DocumentStore::loadFields()
+{
+    m_fields.clear();
+    m_lastField = 0;
+    sqlite3_stmt *s = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT id, coll, name, built IS NULL FROM fields", -1, &s, nullptr) != SQLITE_OK)
+        return failure(QStringLiteral("Cannot read the field list"));
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QString key = columnText(s, 1) + QLatin1Char('/') + columnText(s, 2);
+        m_fields.insert(key, sqlite3_column_int64(s, 0));
+        if (sqlite3_column_int(s, 3)) m_complete.insert(key);
+        m_lastField = std::max(m_lastField, sqlite3_column_int64(s, 0));
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return failure(QStringLiteral("Cannot read the field list"));
+    return std::nullopt;
 }
 
 std::optional<Error> DocumentStore::load(const QString &collection, const QString &id, qint64 *rowid, QByteArray *bytes)
@@ -260,7 +342,7 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
     };
     QStringList parts;
     for (const Term &term : terms) {
-        const qint64 field = indexFor(collection, term.field);
+        const qint64 field = readyIndex(collection, term.field);
         if (field == 0) continue; // no index: the other terms or a scan find the documents
         QStringList alternatives;
         for (const QVariant &v : term.values) alternatives.append(termSql(field, term.arrayElement, v, QStringLiteral("=")));
@@ -268,7 +350,7 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
                                               : QStringLiteral("SELECT doc FROM (%1)").arg(alternatives.join(QStringLiteral(" UNION ALL "))));
     }
     if (parts.isEmpty() && range) {
-        if (const qint64 field = indexFor(collection, range->field))
+        if (const qint64 field = readyIndex(collection, range->field))
             parts.append(termSql(field, false, range->value, range->op));
     }
     if (!parts.isEmpty()) {
@@ -292,7 +374,21 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
     return std::nullopt;
 }
 
-std::optional<Error> DocumentStore::begin() { return exec("BEGIN IMMEDIATE"); }
+std::optional<Error> DocumentStore::begin()
+{
+    if (std::optional<Error> e = exec("BEGIN IMMEDIATE")) return e;
+    // Another handle may have started indexing a field since we last looked;
+    // field ids only grow, so the largest tells.
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT coalesce(max(id), 0) FROM fields"), &error);
+    if (s) {
+        Reset reset{s};
+        if (sqlite3_step(s) != SQLITE_ROW) error = failure(QStringLiteral("Cannot read the field list"));
+        else if (sqlite3_column_int64(s, 0) != m_lastField) error = loadFields();
+    }
+    if (error) rollback();
+    return error;
+}
 
 std::optional<Error> DocumentStore::commit()
 {
@@ -301,6 +397,7 @@ std::optional<Error> DocumentStore::commit()
         rollback();
         return e;
     }
+    if (!m_marked) mark();
     return std::nullopt;
 }
 
@@ -309,43 +406,99 @@ void DocumentStore::rollback()
     if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-qint64 DocumentStore::indexFor(const QString &collection, const QString &field)
+qint64 DocumentStore::readyIndex(const QString &collection, const QString &field)
 {
+    // A complete index stays complete; one being made may have been finished
+    // by another handle meanwhile.
     const QString key = collection + QLatin1Char('/') + field;
-    if (const qint64 id = m_fields.value(key)) return id;
-    if (!sqlite3_get_autocommit(m_db)) return 0; // never inside a commit
-    // The first query on a field indexes the documents already there; every
-    // later write keeps the index up to date.
-    std::optional<Error> error = begin();
-    sqlite3_stmt *addField = error ? nullptr : statement(QStringLiteral("INSERT INTO fields(coll, name) VALUES(?1, ?2)"), &error);
-    sqlite3_stmt *scan = addField ? statement(QStringLiteral("SELECT id, data FROM docs WHERE coll=?1"), &error) : nullptr;
-    qint64 id = 0;
-    if (scan) {
-        Reset resetAdd{addField};
-        bindText(addField, 1, collection);
-        bindText(addField, 2, field);
-        if (sqlite3_step(addField) == SQLITE_DONE) id = sqlite3_last_insert_rowid(m_db);
-    }
-    if (id) {
+    if (m_complete.contains(key)) return m_fields.value(key);
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT id FROM fields WHERE coll=?1 AND name=?2 AND built IS NULL"), &error);
+    if (!s) return 0;
+    Reset reset{s};
+    bindText(s, 1, collection);
+    bindText(s, 2, field);
+    if (sqlite3_step(s) != SQLITE_ROW) return 0;
+    m_complete.insert(key);
+    m_fields.insert(key, sqlite3_column_int64(s, 0));
+    return sqlite3_column_int64(s, 0);
+}
+
+bool DocumentStore::indexReady(const QString &collection, const QString &field)
+{
+    return readyIndex(collection, field) != 0;
+}
+
+std::optional<Error> DocumentStore::indexSlice(const QString &collection, const QString &field, int budgetMs, bool *complete)
+{
+    *complete = false;
+    if (std::optional<Error> e = begin()) return e;
+    const auto fail = [&](const std::optional<Error> &e) {
+        rollback();
+        m_lastField = -1; // reread the list at the next begin
+        return e;
+    };
+    const QString key = collection + QLatin1Char('/') + field;
+    std::optional<Error> error;
+    qint64 id = m_fields.value(key);
+    if (!id) {
+        sqlite3_stmt *add = statement(QStringLiteral("INSERT INTO fields(coll, name, built) VALUES(?1, ?2, 0)"), &error);
+        if (!add) return fail(error);
+        Reset reset{add};
+        bindText(add, 1, collection);
+        bindText(add, 2, field);
+        if (sqlite3_step(add) != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        id = sqlite3_last_insert_rowid(m_db);
         m_fields.insert(key, id);
-        Reset resetScan{scan};
+        m_lastField = std::max(m_lastField, id);
+    }
+    sqlite3_stmt *progress = statement(QStringLiteral("SELECT built FROM fields WHERE id=?1"), &error);
+    if (!progress) return fail(error);
+    qint64 from = 0;
+    {
+        Reset reset{progress};
+        sqlite3_bind_int64(progress, 1, id);
+        if (sqlite3_step(progress) != SQLITE_ROW) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        *complete = sqlite3_column_type(progress, 0) == SQLITE_NULL;
+        from = sqlite3_column_int64(progress, 0);
+    }
+    if (!*complete) {
+        // In rowid order from where the last slice stopped (+coll keeps SQLite
+        // from reading the whole collection through the name index and sorting it).
+        sqlite3_stmt *scan = statement(QStringLiteral("SELECT id, data FROM docs WHERE +coll=?1 AND id>?2 ORDER BY id"), &error);
+        if (!scan) return fail(error);
+        QElapsedTimer clock;
+        clock.start();
+        Reset reset{scan};
         bindText(scan, 1, collection);
-        int rc = SQLITE_DONE;
-        while (id && (rc = sqlite3_step(scan)) == SQLITE_ROW) {
+        sqlite3_bind_int64(scan, 2, from);
+        int rc, rows = 0;
+        while ((rc = sqlite3_step(scan)) == SQLITE_ROW) {
+            from = sqlite3_column_int64(scan, 0);
             const QByteArray bytes = QByteArray::fromRawData(static_cast<const char *>(sqlite3_column_blob(scan, 1)),
                                                              sqlite3_column_bytes(scan, 1));
             QVariant value;
             // A damaged document is left out; reading it reports the damage.
-            if (decodeTopLevelField(bytes, field, &value) == 1 && writeEntries(sqlite3_column_int64(scan, 0), id, value)) id = 0;
+            if (decodeTopLevelField(bytes, field, &value) == 1)
+                if (std::optional<Error> e = writeEntries(from, id, value)) return fail(e);
+            if (++rows % 8 == 0 && clock.elapsed() >= budgetMs) break;
         }
-        if (id && rc != SQLITE_DONE) id = 0;
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
+        *complete = rc == SQLITE_DONE;
+        sqlite3_stmt *mark = statement(QStringLiteral("UPDATE fields SET built=?2 WHERE id=?1"), &error);
+        if (!mark) return fail(error);
+        Reset resetMark{mark};
+        sqlite3_bind_int64(mark, 1, id);
+        if (*complete) sqlite3_bind_null(mark, 2);
+        else sqlite3_bind_int64(mark, 2, from);
+        if (sqlite3_step(mark) != SQLITE_DONE) return fail(failure(QStringLiteral("Could not index %1").arg(key)));
     }
-    if (id) {
-        if (!commit()) return id; // committed
+    if (std::optional<Error> e = commit()) {
+        *complete = false;
+        m_lastField = -1;
+        return e;
     }
-    rollback();
-    m_fields.remove(key);
-    return 0;
+    return std::nullopt;
 }
 
 std::optional<Error> DocumentStore::writeEntries(qint64 rowid, qint64 field, const QVariant &value)

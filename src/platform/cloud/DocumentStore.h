@@ -4,20 +4,26 @@
 // of (field, kind, value) -> document for top-level scalar fields and the
 // scalar elements of top-level arrays, so that queries find their candidates
 // without reading a whole collection. A field is indexed from the first query
-// that filters on it (its documents are indexed then), and from then on every
-// commit updates its entries in the same transaction. Fields that are never
-// queried cost nothing on write.
+// that filters on it: its row in `fields` is made at once, so that every commit
+// from then on (of any handle or process: each write transaction rereads the
+// field list when it grew) writes its entries, and the documents already there
+// are indexed in short slices (indexSlice), each its own transaction. Until the
+// last slice the field's index is not used. Fields that are never queried cost
+// nothing on write.
 
 #include "cloud/Error.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 struct sqlite3;
@@ -55,6 +61,13 @@ public:
     std::optional<Error> candidates(const QString &collection, const QList<Term> &terms,
                                     const std::optional<Range> &range, const RowFn &row);
 
+    // Indexes more of the collection's documents for `field` (making its
+    // index if needed) for about `budgetMs`; *complete once all are indexed.
+    std::optional<Error> indexSlice(const QString &collection, const QString &field, int budgetMs, bool *complete);
+    // Whether the field's index is complete (any handle may have built it).
+    bool indexReady(const QString &collection, const QString &field);
+
+    // Starts a write transaction with the current list of indexed fields.
     std::optional<Error> begin();
     std::optional<Error> commit();
     void rollback();
@@ -72,14 +85,23 @@ private:
     std::optional<Error> exec(const char *sql);
     std::optional<Error> failure(const QString &what) const;
     std::optional<Error> writeIndex(qint64 rowid, const QString &collection, const QVariantMap &data);
-    // The index of a top-level field, made on first use; 0 when it cannot be had.
-    qint64 indexFor(const QString &collection, const QString &field);
+    // The id of the field's complete index; 0 when there is none (yet).
+    qint64 readyIndex(const QString &collection, const QString &field);
+    std::optional<Error> loadFields();
+    // Writes the marker that says this database has held data.
+    void mark();
+    void checkpointAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 
     sqlite3 *m_db = nullptr;
     QString m_file;
     QHash<QString, sqlite3_stmt *> m_statements;
     QHash<QString, qint64> m_fields; // "collection/field" -> id, for the indexed fields
+    QSet<QString> m_complete;        // the fields whose index is complete
+    qint64 m_lastField = 0;          // the highest id in m_fields
+    QString m_marker;                // "<file>.written", made after the first commit
+    bool m_marked = false;
+    std::shared_ptr<std::atomic<bool>> m_checkpointing = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace cloud::detail

@@ -52,9 +52,22 @@ QString Storage::filePath(const QString &path) const
     return QDir(m_root).filePath(path);
 }
 
-QCoro::Task<void> Storage::putData(QString path, QByteArray data)
+QString Storage::writablePath(const QString &path) const
 {
     const QString file = filePath(path);
+    QString step = m_root;
+    for (const QString &segment : path.split(QLatin1Char('/'))) {
+        step += QLatin1Char('/') + segment;
+        if (QFileInfo(step).isSymLink())
+            throw StorageError(QStringLiteral("invalid-argument"),
+                               QStringLiteral("Refused storage path \"%1\": it goes through a link.").arg(path));
+    }
+    return file;
+}
+
+QCoro::Task<void> Storage::putData(QString path, QByteArray data)
+{
+    const QString file = writablePath(path);
     QSaveFile f(file);
     if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !f.open(QIODevice::WriteOnly)
         || f.write(data) != data.size() || !f.commit())
@@ -65,7 +78,7 @@ QCoro::Task<void> Storage::putData(QString path, QByteArray data)
 
 QCoro::Task<void> Storage::putFile(QString path, QString localFile)
 {
-    const QString file = filePath(path);
+    const QString file = writablePath(path);
     QFile in(localFile);
     if (!in.open(QIODevice::ReadOnly))
         throw StorageError(QStringLiteral("unknown"),
@@ -113,7 +126,7 @@ QCoro::Task<QByteArray> Storage::getData(QString path, qint64 maxSize)
 
 QCoro::Task<void> Storage::remove(QString path)
 {
-    const QString file = filePath(path);
+    const QString file = writablePath(path);
     if (!QFileInfo(file).isFile())
         throw notFound(path);
     if (!QFile::remove(file))

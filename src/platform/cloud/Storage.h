@@ -54,6 +54,9 @@ public:
 
 private:
     QString filePath(const QString &path) const; // throws on a refused path
+    // filePath() for a write: refused when a folder or the file on the way is
+    // a symbolic link, so a write never lands outside the storage folder.
+    QString writablePath(const QString &path) const;
 
     QString m_root;
 };

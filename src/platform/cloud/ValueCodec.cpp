@@ -4,6 +4,7 @@
 
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -54,26 +55,47 @@ void encodeValue(QCborStreamWriter &w, const QVariant &v)
     w.append(nullptr); // only nulls reach here: values are normalised before encoding
 }
 
+// Qt 6.4's reader can report more items after a damaged break byte without
+// moving on, so every loop checks the reader's error and that it advanced.
+bool healthy(QCborStreamReader &r) { return r.lastError() == QCborError::NoError; }
+
 bool readString(QCborStreamReader &r, QString *out)
 {
     out->clear();
     auto chunk = r.readString();
-    while (chunk.status == QCborStreamReader::Ok) {
+    while (chunk.status == QCborStreamReader::Ok && healthy(r)) {
         *out += chunk.data;
         chunk = r.readString();
     }
-    return chunk.status == QCborStreamReader::EndOfString;
+    return chunk.status == QCborStreamReader::EndOfString && healthy(r);
+}
+
+// Field names and short values (user ids, days, kinds) repeat in every
+// document of a collection: decoded documents share one copy of each
+// instead of holding thousands. The table is bounded; beyond it strings are
+// simply not shared.
+void share(QString *s)
+{
+    constexpr qsizetype kLongest = 40;
+    constexpr qsizetype kEntries = 8192;
+    thread_local QSet<QString> shared;
+    if (s->size() > kLongest) return;
+    if (auto it = shared.constFind(*s); it != shared.cend()) {
+        *s = *it;
+        return;
+    }
+    if (shared.size() < kEntries) shared.insert(*s);
 }
 
 bool readBytes(QCborStreamReader &r, QByteArray *out)
 {
     out->clear();
     auto chunk = r.readByteArray();
-    while (chunk.status == QCborStreamReader::Ok) {
+    while (chunk.status == QCborStreamReader::Ok && healthy(r)) {
         *out += chunk.data;
         chunk = r.readByteArray();
     }
-    return chunk.status == QCborStreamReader::EndOfString;
+    return chunk.status == QCborStreamReader::EndOfString && healthy(r);
 }
 
 bool readInteger(QCborStreamReader &r, qint64 *out)
@@ -86,44 +108,69 @@ bool readInteger(QCborStreamReader &r, qint64 *out)
         return false;
     }
     *out = r.toInteger();
-    return r.next();
+    return r.next() && healthy(r);
 }
 
-bool decodeValue(QCborStreamReader &r, QVariant *out, int depth);
-
-bool decodeMap(QCborStreamReader &r, QVariantMap *out, int depth)
+// Enters an array or map whose stated size fits in the bytes left: every
+// item takes at least one byte, a map entry two.
+bool enter(QCborStreamReader &r, qint64 size)
 {
-    if (!r.isMap() || !r.enterContainer()) return false;
-    while (r.hasNext()) {
+    if (!healthy(r)) return false;
+    if (r.isLengthKnown()) {
+        const quint64 left = quint64(std::max<qint64>(0, size - r.currentOffset()));
+        if (r.length() > (r.isMap() ? left / 2 : left)) return false;
+    }
+    return r.enterContainer() && healthy(r);
+}
+
+// Calls item() for each item of the container just entered, then leaves it.
+template<typename F>
+bool eachItem(QCborStreamReader &r, F item)
+{
+    while (healthy(r) && r.hasNext()) {
+        const qint64 before = r.currentOffset();
+        if (!item() || !healthy(r) || r.currentOffset() <= before) return false;
+    }
+    return healthy(r) && r.leaveContainer() && healthy(r);
+}
+
+bool decodeValue(QCborStreamReader &r, qint64 size, QVariant *out, int depth);
+
+bool decodeMap(QCborStreamReader &r, qint64 size, QVariantMap *out, int depth)
+{
+    if (!r.isMap() || !enter(r, size)) return false;
+    return eachItem(r, [&] {
         if (!r.isString()) return false;
         QString key;
-        if (!readString(r, &key)) return false;
         QVariant value;
-        if (!decodeValue(r, &value, depth + 1)) return false;
-        out->insert(key, value);
-    }
-    return r.lastError() == QCborError::NoError && r.leaveContainer();
+        if (!readString(r, &key) || !decodeValue(r, size, &value, depth + 1)) return false;
+        share(&key);
+        // Stored maps come in key order: each key goes at the end without a search.
+        out->insert(out->cend(), key, value);
+        return true;
+    });
 }
 
-bool decodeTimestamp(QCborStreamReader &r, QVariant *out)
+bool decodeTimestamp(QCborStreamReader &r, qint64 size, QVariant *out)
 {
-    if (!r.isMap() || !r.enterContainer()) return false;
+    if (!r.isMap() || !enter(r, size)) return false;
     Timestamp t;
-    while (r.hasNext()) {
+    const bool ok = eachItem(r, [&] {
         qint64 key = 0, value = 0;
         if (!readInteger(r, &key) || !readInteger(r, &value)) return false;
         if (key == 1) t.seconds = value;
         else if (key == -9 && value >= 0 && value < 1000000000) t.nanoseconds = qint32(value);
         else return false;
-    }
-    if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+        return true;
+    });
+    if (!ok) return false;
     *out = QVariant::fromValue(t);
     return true;
 }
 
-bool decodeValue(QCborStreamReader &r, QVariant *out, int depth)
+bool decodeValue(QCborStreamReader &r, qint64 size, QVariant *out, int depth)
 {
-    if (depth > 100) return false;
+    if (depth > kMaxDepth || !healthy(r)) return false;
     switch (r.type()) {
     case QCborStreamReader::UnsignedInteger:
     case QCborStreamReader::NegativeInteger: {
@@ -141,30 +188,32 @@ bool decodeValue(QCborStreamReader &r, QVariant *out, int depth)
     case QCborStreamReader::String: {
         QString s;
         if (!readString(r, &s)) return false;
+        share(&s);
         *out = s;
         return true;
     }
     case QCborStreamReader::Array: {
-        if (!r.enterContainer()) return false;
+        if (!enter(r, size)) return false;
         QVariantList list;
-        while (r.hasNext()) {
+        const bool ok = eachItem(r, [&] {
             QVariant e;
-            if (!decodeValue(r, &e, depth + 1)) return false;
+            if (!decodeValue(r, size, &e, depth + 1)) return false;
             list.append(e);
-        }
-        if (r.lastError() != QCborError::NoError || !r.leaveContainer()) return false;
+            return true;
+        });
+        if (!ok) return false;
         *out = list;
         return true;
     }
     case QCborStreamReader::Map: {
         QVariantMap map;
-        if (!decodeMap(r, &map, depth)) return false;
+        if (!decodeMap(r, size, &map, depth)) return false;
         *out = map;
         return true;
     }
     case QCborStreamReader::Tag: {
-        if (quint64(r.toTag()) != kTimestampTag || !r.next()) return false;
-        return decodeTimestamp(r, out);
+        if (quint64(r.toTag()) != kTimestampTag || !r.next() || !healthy(r)) return false;
+        return decodeTimestamp(r, size, out);
     }
     case QCborStreamReader::SimpleType: {
         switch (r.toSimpleType()) {
@@ -173,11 +222,11 @@ bool decodeValue(QCborStreamReader &r, QVariant *out, int depth)
         case QCborSimpleType::Null: *out = QVariant::fromValue(nullptr); break;
         default: return false;
         }
-        return r.next();
+        return r.next() && healthy(r);
     }
-    case QCborStreamReader::Float16: *out = double(float(r.toFloat16())); return r.next();
-    case QCborStreamReader::Float: *out = double(r.toFloat()); return r.next();
-    case QCborStreamReader::Double: *out = r.toDouble(); return r.next();
+    case QCborStreamReader::Float16: *out = double(float(r.toFloat16())); return r.next() && healthy(r);
+    case QCborStreamReader::Float: *out = double(r.toFloat()); return r.next() && healthy(r);
+    case QCborStreamReader::Double: *out = r.toDouble(); return r.next() && healthy(r);
     default: return false;
     }
 }
@@ -230,25 +279,75 @@ bool decodeDocument(const QByteArray &bytes, QVariantMap *out)
 {
     QCborStreamReader r(bytes);
     out->clear();
-    if (!decodeMap(r, out, 0)) return false;
-    return r.lastError() == QCborError::NoError && !r.hasNext() && r.currentOffset() == bytes.size();
+    if (!decodeMap(r, bytes.size(), out, 0)) return false;
+    return healthy(r) && !r.hasNext() && r.currentOffset() == bytes.size();
 }
 
 int decodeTopLevelField(const QByteArray &bytes, const QString &field, QVariant *out)
 {
     QCborStreamReader r(bytes);
-    if (!r.isMap() || !r.enterContainer()) return -1;
-    while (r.hasNext()) {
-        if (!r.isString()) return -1;
+    if (!r.isMap() || !enter(r, bytes.size())) return -1;
+    int found = 0;
+    const bool ok = eachItem(r, [&] {
+        if (found || !r.isString()) return false;
         QString key;
-        if (!readString(r, &key)) return -1;
-        if (key == field) return decodeValue(r, out, 1) ? 1 : -1;
+        if (!readString(r, &key)) return false;
+        if (key == field) {
+            if (!decodeValue(r, bytes.size(), out, 1)) return false;
+            found = 1;
+            return true;
+        }
         // Skip the value without building it (next() passes a tag but not what it tags).
-        while (r.isTag())
-            if (!r.next()) return -1;
-        if (!r.next()) return -1;
+        while (r.isTag() && healthy(r))
+            if (!r.next()) return false;
+        return r.next() && healthy(r);
+    });
+    if (found) return 1;
+    return ok ? 0 : -1;
+}
+
+int documentDepth(const QVariant &v)
+{
+    int deepest = 0;
+    if (v.metaType().id() == QMetaType::QVariantList) {
+        for (const QVariant &e : *static_cast<const QVariantList *>(v.constData())) deepest = std::max(deepest, 1 + documentDepth(e));
+    } else if (v.metaType().id() == QMetaType::QVariantMap) {
+        for (const QVariant &e : *static_cast<const QVariantMap *>(v.constData())) deepest = std::max(deepest, 1 + documentDepth(e));
     }
-    return r.lastError() == QCborError::NoError ? 0 : -1;
+    return deepest;
+}
+
+namespace {
+qint64 textSize(const QString &s) { return s.toUtf8().size() + 1; }
+
+qint64 valueSize(const QVariant &v)
+{
+    switch (rankOf(v)) {
+    case Rank::Null:
+    case Rank::Boolean: return 1;
+    case Rank::Number:
+    case Rank::Time: return 8;
+    case Rank::Text: return textSize(*static_cast<const QString *>(v.constData()));
+    case Rank::Bytes: return static_cast<const QByteArray *>(v.constData())->size();
+    case Rank::Array: {
+        qint64 n = 0;
+        for (const QVariant &e : *static_cast<const QVariantList *>(v.constData())) n += valueSize(e);
+        return n;
+    }
+    case Rank::Map: {
+        const QVariantMap &map = *static_cast<const QVariantMap *>(v.constData());
+        qint64 n = 0;
+        for (auto it = map.cbegin(); it != map.cend(); ++it) n += textSize(it.key()) + valueSize(it.value());
+        return n;
+    }
+    }
+    return 1;
+}
+} // namespace
+
+qint64 documentSize(const QString &collection, const QString &id, const QVariantMap &normalised)
+{
+    return textSize(collection) + textSize(id) + 16 + valueSize(normalised) + 32;
 }
 
 bool isFieldValue(const QVariant &v) { return v.metaType() == QMetaType::fromType<FieldValue>(); }

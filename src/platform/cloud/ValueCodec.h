@@ -18,12 +18,23 @@ namespace cloud::detail {
 
 // CBOR tag of a time stamp: RFC 9581 extended time, {1: seconds, -9: nanoseconds}.
 constexpr quint64 kTimestampTag = 1001;
+// The deepest value the reader accepts: a document's own fields are at depth 1.
+constexpr int kMaxDepth = 100;
+// The hosted database's limit on a document's size (see documentSize).
+constexpr qint64 kMaxDocumentSize = 1048576;
 
 QByteArray encodeDocument(const QVariantMap &normalised);
 // false when the bytes are not a stored document.
 bool decodeDocument(const QByteArray &bytes, QVariantMap *out);
 // One top-level field of a stored document: 1 found, 0 absent, -1 damaged.
 int decodeTopLevelField(const QByteArray &bytes, const QString &field, QVariant *out);
+
+// How deep the values of a normalised map go (its own fields are depth 1).
+int documentDepth(const QVariant &normalised);
+// A document's size as the hosted database counts it: its name, each field
+// name and value (text as UTF-8 plus one, numbers and times 8, bytes their
+// length, null and booleans 1), plus 32.
+qint64 documentSize(const QString &collection, const QString &id, const QVariantMap &normalised);
 
 bool isFieldValue(const QVariant &v);
 

@@ -66,7 +66,8 @@ QCoro::Task<bool> PushService::requestPermission(bool fallbackToSettings)
     case Permission::NotDetermined: {
         if (!prompt()) co_return false;
         const Prompt ask = prompt(); // a copy: the prompt may be replaced while it waits
-        const bool allowed = co_await ask();
+        auto asking = ask();
+        const bool allowed = co_await asking;
         writeField(kPermission, allowed ? QStringLiteral("granted") : QStringLiteral("denied"));
         co_return allowed;
     }

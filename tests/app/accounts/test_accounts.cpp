@@ -182,7 +182,7 @@ private slots:
         QCoro::waitFor(auth->handleEmailSignIn(kEmail, kPassword));
         QVERIFY(dropped);
         QCOMPARE(opened.size(), 1); // one loading overlay covered the screen
-        QCOMPARE(opened.first().at(1).toString(), QString("qrc:/widgets/LoadingOverlay.qml"));
+        QCOMPARE(opened.first().at(1).toString(), QString("qrc:/Nalvo/widgets/LoadingOverlay.qml"));
         QVERIFY(!auth->isLoading());
         QCOMPARE(dialogs(), 0);
         QVERIFY(m_auth->currentUser());
@@ -231,7 +231,7 @@ private slots:
         QTRY_VERIFY(auth->errorMessage().isEmpty());
         toast = currentToast();
         QVERIFY(toast.value("message").toString().startsWith(message.section(':', 0, 0)));
-        QCOMPARE(toast.value("background").value<QColor>(), QColor(0xEF4444));
+        QCOMPARE(toast.value("background").value<QColor>(), QColor(0xF44336));
         QCOMPARE(toast.value("text").value<QColor>(), QColor(Qt::white));
     }
 
@@ -240,7 +240,7 @@ private slots:
         createAccount();
         QCoro::waitFor(m_auth->signOut());
         AuthController *auth = authController();
-        const int sheet = Navigator::instance()->showSheet("qrc:/screens/auth/ForgotPasswordBottomSheet.qml");
+        const int sheet = Navigator::instance()->showSheet("qrc:/Nalvo/screens/auth/ForgotPasswordBottomSheet.qml");
         QCoro::waitFor(auth->resetPassword(kEmail));
         QVERIFY(Navigator::instance()->contains(sheet));
         QCOMPARE(dialogs(), 0);

@@ -565,6 +565,9 @@ private slots:
         QTest::newRow("reversed") << "a b c" << "c b a" << 0 << 0 << 2 << 0;
         QTest::newRow("all at once") << "a b c d" << "e d* b" << 1 << 2 << 1 << 1;
         QTest::newRow("day emptied") << "a b" << "" << 0 << 1 << 0 << 0;
+        // Another day: arriving meals take the places of those that leave.
+        QTest::newRow("another day") << "a b" << "~c d e" << 1 << 0 << 0 << 2;
+        QTest::newRow("another, shorter day") << "a b c" << "~d" << 0 << 1 << 0 << 1;
     }
     void mealRows()
     {
@@ -580,8 +583,10 @@ private slots:
         QHash<QString, QPointer<MealListItemState>> states;
         for (const MealModel &m : mealsOf(before)) states.insert(m.id, model.stateOf(m.id));
 
+        const bool anotherDay = after.startsWith('~');
+        if (anotherDay) after.remove(0, 1);
         Announced announced(&model);
-        model.setMeals(mealsOf(after));
+        model.setMeals(mealsOf(after), anotherDay);
         QCOMPARE(announced.inserted.count(), inserted);
         QCOMPARE(announced.removed.count(), removed);
         QCOMPARE(announced.moved.count(), moved);

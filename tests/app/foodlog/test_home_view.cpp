@@ -68,7 +68,7 @@ private slots:
 
         engine = std::make_unique<QQmlEngine>();
         AppRuntime::prepareEngine(engine.get());
-        QQmlComponent component(engine.get(), QUrl("qrc:/screens/home/HomeScreen.qml"));
+        QQmlComponent component(engine.get(), QUrl("qrc:/Nalvo/screens/home/HomeScreen.qml"));
         QObject *object = component.create();
         QVERIFY2(object, qPrintable(component.errorString()));
         window = std::make_unique<QQuickWindow>();

@@ -166,6 +166,69 @@ private slots:
                      (daysBack.isEmpty() ? 0 : 100)) < 1e-9);
     }
 
+    // Three years of four meals a day, in a zone without and one with
+    // daylight saving, held as the store holds a long history: the streak,
+    // the averages and the day lists are those of the log, before and after
+    // a meal changes.
+    void threeYearLog_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDate>("changeDay"); // a day of 23 or 25 hours in the log, or any day
+        QTest::newRow("Riyadh") << QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")) << QDate(2025, 3, 30);
+        QTest::newRow("Berlin, short day") << QDateTime(QDate(2026, 3, 1), QTime(0, 30), QTimeZone("Europe/Berlin"))
+                                           << QDate(2025, 3, 30);
+        QTest::newRow("Berlin, long day") << QDateTime(QDate(2026, 3, 1), QTime(23, 30), QTimeZone("Europe/Berlin"))
+                                          << QDate(2024, 10, 27);
+    }
+    void threeYearLog()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QDate, changeDay);
+        Clock::setZone(now.timeZone());
+        Clock::setFixed(now);
+        const QDate today = now.date();
+        constexpr int kDays = 3 * 365, kGap = 400;
+        const int hours[4] = {8, 13, 20, 17};
+        // A day's meals make 1000 + 4 * (days back % 7) calories: 1012 over any whole week.
+        cloud::WriteBatch batch = f.db->batch();
+        for (int back = 0; back < kDays; ++back) {
+            if (back == kGap) continue;
+            const QDate d = today.addDays(-back);
+            for (int t = 0; t < 4; ++t)
+                batch.set(f.db->doc(QStringLiteral("meals/d%1-%2").arg(back).arg(t)),
+                          FoodlogFixture::meal(f.uid, dayKey(d), MealsController::mealTypes()[t], 100 * (t + 1) + back % 7,
+                                               at(d, hours[t])));
+        }
+        QCoro::waitFor(batch.commit());
+        QTRY_COMPARE(meals->allMeals().size(), 4 * (kDays - 1));
+
+        QCOMPARE(meals->streakCalc(), kGap);
+        QCOMPARE(meals->getAverageCalories(7), 1012);
+        QCOMPARE(meals->getAverageCalories(28), 1012);
+        QCOMPARE(meals->getAverageCalories(364), 1012);
+        const auto ids = [&](const QDate &d) {
+            QStringList out;
+            for (const MealModel &m : meals->getMealsByDate(dayKey(d))) out << m.id;
+            return out;
+        };
+        const qint64 back = changeDay.daysTo(today);
+        const QString b = QString::number(back);
+        // Newest first: dinner, snack, lunch, breakfast.
+        QCOMPARE(ids(changeDay), QStringList({"d" + b + "-2", "d" + b + "-3", "d" + b + "-1", "d" + b + "-0"}));
+        QCOMPARE(meals->getTotalDailyCalories(dayKey(changeDay)), 1000.0 + 4 * (back % 7));
+        QCOMPARE(ids(today.addDays(-kGap)), QStringList());
+        QCOMPARE(ids(today.addDays(-(kDays - 1))).size(), 4);
+
+        // One meal of today gains 7 calories and the last day before the gap
+        // is emptied: the week's average and the streak follow.
+        QCoro::waitFor(meals->updateMealFields("d0-0", {{"calories", 107.0}}));
+        QTRY_COMPARE(meals->getAverageCalories(7), 1013);
+        for (int t = 0; t < 4; ++t) QCoro::waitFor(meals->deleteMeal(QStringLiteral("d%1-%2").arg(kGap - 1).arg(t)));
+        QTRY_COMPARE(meals->streakCalc(), kGap - 1);
+        QCOMPARE(meals->allMeals().size(), 4 * (kDays - 2));
+        QCOMPARE(ids(changeDay).size(), 4);
+    }
+
     void averages_data()
     {
         QTest::addColumn<QList<int>>("daysBack");

@@ -179,6 +179,55 @@ private slots:
         QCOMPARE(toast->currentId(), 0);
     }
 
+    void toastColours_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QColor>("background");   // given by the caller; invalid: none
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<bool>("hasBackground");
+        QTest::addColumn<bool>("themeText");
+        QTest::addColumn<QColor>("expectedBackground");
+        QTest::addColumn<QColor>("expectedText");    // ignored when themeText
+        const QColor none;
+        QTest::newRow("info: frosted, theme text") << "" << none << none << false << true << none << none;
+        QTest::newRow("error: standard red") << "error" << none << none << true << false << QColor(0xF44336)
+                                             << QColor(Qt::white);
+        QTest::newRow("success: standard green") << "success" << none << none << true << false
+                                                 << QColor(0x4CAF50) << QColor(Qt::white);
+        QTest::newRow("background only: white text") << "" << QColor(0xFFCDD2) << none << true << false
+                                                      << QColor(0xFFCDD2) << QColor(Qt::white);
+        QTest::newRow("text only: frosted, given text") << "" << none << QColor(Qt::black) << false << false << none
+                                                        << QColor(Qt::black);
+    }
+
+    void toastColours()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        QFETCH(bool, hasBackground);
+        QFETCH(bool, themeText);
+        QFETCH(QColor, expectedBackground);
+        QFETCH(QColor, expectedText);
+        auto *toast = AppToast::instance();
+        toast->setHasOverlay(true);
+        if (!kind.isEmpty()) {
+            toast->showFromQml("t", "m", kind);
+        } else {
+            AppToast::Options o;
+            o.backgroundColor = background;
+            o.colorText = text;
+            AppToast::show("t", "m", o);
+        }
+        const QModelIndex row = toast->index(toast->rowCount() - 1);
+        QCOMPARE(row.data(AppToast::HasBackgroundRole).toBool(), hasBackground);
+        QCOMPARE(row.data(AppToast::ThemeTextRole).toBool(), themeText);
+        if (hasBackground) QCOMPARE(row.data(AppToast::BackgroundRole).value<QColor>(), expectedBackground);
+        if (!themeText) QCOMPARE(row.data(AppToast::TextColorRole).value<QColor>(), expectedText);
+        toast->dismissNow();
+        QTRY_COMPARE(toast->entryCount(), 0);
+    }
+
     void toastHidesItselfAfterItsDuration()
     {
         auto *toast = AppToast::instance();

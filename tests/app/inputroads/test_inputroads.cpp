@@ -631,7 +631,7 @@ private slots:
         sheet->done();
 
         if (recompute.isValid()) {
-            QTRY_COMPARE(f.topSource(), QString("qrc:/screens/user/RecalculateCaloriesSheet.qml"));
+            QTRY_COMPARE(f.topSource(), QString("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml"));
             f.closeTop(recompute);
         }
         QCoro::waitFor(std::move(flow));

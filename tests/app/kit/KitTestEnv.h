@@ -61,8 +61,7 @@ public:
     {
         window = std::make_unique<QQuickWindow>();
         window->resize(390, 844);
-        const QByteArray qml = "import QtQuick\nimport Nalvo 1.0\n"
-                               "import \"qrc:/widgets\"\nimport \"qrc:/widgets/kit\"\nimport \"qrc:/screens/home\"\n"
+        const QByteArray qml = "import QtQuick\nimport Nalvo\n"
                                "Item {\n LayoutMirroring.enabled: " + QByteArray(rightToLeft ? "true" : "false")
                                + "\n LayoutMirroring.childrenInherit: true\n" + body + "\n}\n";
         QQmlComponent component(engine.get());

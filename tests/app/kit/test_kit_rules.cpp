@@ -177,6 +177,24 @@ private slots:
         QFETCH(QString, shown);
         QCOMPARE(KitRules::sectionTitle(title), shown);
     }
+
+    void emojiText_data()
+    {
+        QTest::addColumn<QString>("emoji");
+        QTest::addColumn<QString>("drawn");
+        QTest::newRow("plate with selector") << QString::fromUtf8("🍽️") << QString::fromUtf8("\U0001F37D");
+        QTest::newRow("joined sequence") << QString::fromUtf8("🏋️‍♀️")
+                                         << QString::fromUtf8("\U0001F3CB\u200D\u2640");
+        QTest::newRow("keycap") << QString::fromUtf8("1️⃣") << QString::fromUtf8("1\u20E3");
+        QTest::newRow("text selector") << QString::fromUtf8("⚠\uFE0E") << QString::fromUtf8("⚠");
+        QTest::newRow("already plain") << QString::fromUtf8("🔥") << QString::fromUtf8("🔥");
+    }
+    void emojiText()
+    {
+        QFETCH(QString, emoji);
+        QFETCH(QString, drawn);
+        QCOMPARE(KitRules::emojiText(emoji), drawn);
+    }
 };
 
 QTEST_APPLESS_MAIN(KitRulesTest)

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(second.chrome(), chrome.data());
 
         // A page pushed above does not take it away.
-        const int page = nav->push(QStringLiteral("qrc:/screens/settings/SettingsScreen.qml"));
+        const int page = nav->push(QStringLiteral("qrc:/Nalvo/screens/settings/SettingsScreen.qml"));
         nav->close(page);
         QVERIFY(Registry::isRegistered<ChromeController>());
 
@@ -74,13 +74,13 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("0") << 0 << "qrc:/screens/home/HomeScreen.qml";
-        QTest::newRow("1") << 1 << "qrc:/screens/timeline/TimelineScreen.qml";
-        QTest::newRow("2") << 2 << "qrc:/screens/suggestions/MealSuggestionScreen.qml";
-        QTest::newRow("3") << 3 << "qrc:/screens/coach/CoachHomeScreen.qml";
-        QTest::newRow("4") << 4 << "qrc:/screens/analytics/AnalyticsScreen.qml";
-        QTest::newRow("7") << 7 << "qrc:/screens/home/HomeScreen.qml";
-        QTest::newRow("-1") << -1 << "qrc:/screens/home/HomeScreen.qml";
+        QTest::newRow("0") << 0 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
+        QTest::newRow("1") << 1 << "qrc:/Nalvo/screens/timeline/TimelineScreen.qml";
+        QTest::newRow("2") << 2 << "qrc:/Nalvo/screens/suggestions/MealSuggestionScreen.qml";
+        QTest::newRow("3") << 3 << "qrc:/Nalvo/screens/coach/CoachHomeScreen.qml";
+        QTest::newRow("4") << 4 << "qrc:/Nalvo/screens/analytics/AnalyticsScreen.qml";
+        QTest::newRow("7") << 7 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
+        QTest::newRow("-1") << -1 << "qrc:/Nalvo/screens/home/HomeScreen.qml";
     }
     void screenOfEachTab()
     {
@@ -130,19 +130,19 @@ private slots:
         QCOMPARE(nav->tabKeys().at(0)->target(), home);
         QCOMPARE(nav->addButtonKey()->target(), add);
 
+        QTRY_VERIFY(screenItem(root)); // the first screen is built behind the shell's first frame
         QPointer<QObject> firstHome = screenItem(root);
-        QVERIFY(firstHome);
         tap(analytics);
         QCOMPARE(nav->currentIndex(), 4);
         QTRY_COMPARE(centreOf(pill).x(), centreOf(analytics).x());
-        QCOMPARE(screenSource(root), QString("qrc:/screens/analytics/AnalyticsScreen.qml"));
+        QCOMPARE(screenSource(root), QString("qrc:/Nalvo/screens/analytics/AnalyticsScreen.qml"));
         tap(home);
         QCOMPARE(nav->currentIndex(), 0);
         QTRY_VERIFY(firstHome.isNull()); // rebuilt from scratch, not kept
         QVERIFY(screenItem(root));
 
         nav->changePage(7);
-        QCOMPARE(screenSource(root), QString("qrc:/screens/home/HomeScreen.qml"));
+        QCOMPARE(screenSource(root), QString("qrc:/Nalvo/screens/home/HomeScreen.qml"));
         QVERIFY(!pill->isVisible()); // no item is current
     }
 
@@ -286,6 +286,40 @@ private slots:
         QCOMPARE(root->property("reported").toList(), QVariantList{120});
         stepper->setProperty("value", 120);
         QVERIFY(!minus->property("enabledFlag").toBool());
+    }
+
+    // Colours follow the theme, except below an item that is light only,
+    // and follow an item that moves out from under it.
+    void themeFollowsLightOnly()
+    {
+        QQuickItem *root = env.show(R"(
+            AppText { objectName: "free"; text: "a" }
+            Item { objectName: "light"; Theme.lightOnly: true; AppText { objectName: "held"; text: "b" } }
+        )");
+        QVERIFY(root);
+        QQuickItem *free = env.find(root, "free");
+        QQuickItem *held = env.find(root, "held");
+        const auto colour = [](QQuickItem *text) { return text->property("color").value<QColor>(); };
+        QCOMPARE(colour(free), AppTheme::light().textPrimary);
+        Registry::find<ThemeController>()->toggleTheme();
+        QCOMPARE(colour(free), AppTheme::dark().textPrimary);
+        QCOMPARE(colour(held), AppTheme::light().textPrimary);
+        held->setParentItem(root);
+        QCOMPARE(colour(held), AppTheme::dark().textPrimary);
+    }
+
+    // A text bound to Tr.t is looked up again when the translations change.
+    void textsFollowTheLanguage()
+    {
+        auto *language = Registry::find<LanguageController>();
+        language->setLanguage(QStringLiteral("ar_SA"));
+        QQuickItem *root = env.show(R"(AppText { objectName: "done"; text: Tr.t("common.done") })");
+        QVERIFY(root);
+        QQuickItem *text = env.find(root, "done");
+        QCOMPARE(text->property("text").toString(), QStringLiteral("تم"));
+        language->setLanguage(QStringLiteral("en_US"));
+        env.engine->findChild<I18n *>()->refresh();
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Done"));
     }
 };
 

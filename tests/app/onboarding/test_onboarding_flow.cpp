@@ -13,6 +13,7 @@
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "screens/onboarding/PledgeScreenState.h"
+#include "screens/onboarding/RecipeShowcaseState.h"
 #include "screens/onboarding/SocialProofScreenState.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
@@ -395,6 +396,22 @@ private slots:
         const auto records = QCoro::waitFor(m_cloud.db->collection("weight_records").get());
         QCOMPARE(records.size(), 1);
         QCOMPARE(records.docs().first().data().value("source").toString(), QString("onboarding"));
+    }
+
+    // What arrives after its page was closed is not applied.
+    void closedPageAppliesNothing()
+    {
+        m_cloud.put("recipes/r1", {{"name", "Soup"}, {"cover_image_url", "c.jpg"}});
+        RecipeShowcaseState open, closed;
+        open.setRouteId(openPage("RecipeShowcaseScreen"));
+        closed.setRouteId(openPage("RecipeShowcaseScreen"));
+        Navigator::instance()->pop();
+        QCoro::waitFor(open.loadRecipes());
+        QCoro::waitFor(closed.loadRecipes());
+        QCOMPARE(open.cards().size(), 1);
+        QVERIFY(!open.loading());
+        QVERIFY(closed.loading());
+        QVERIFY(closed.cards().isEmpty());
     }
 
     void pledgeActsOnce()

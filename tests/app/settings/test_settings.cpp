@@ -118,7 +118,7 @@ private slots:
         m_f.put("meals/m1", {{"userId", mine}, {"imageUrl", "meal_images/" + mine + "_1.jpg"}});
         m_f.put("meals/theirs", {{"userId", "someone-else"}});
         m_f.put("users/someone-else", {{"name", "Omar"}});
-        Navigator::instance()->push("qrc:/screens/settings/SettingsScreen.qml");
+        Navigator::instance()->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
         SettingsScreenState state;
         QCoro::waitFor(state.deleteAccount());
 

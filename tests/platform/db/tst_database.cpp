@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -168,6 +169,43 @@ struct QueryRecorder {
         results << last;
     }
 };
+
+// Replaces a stored document's bytes, as a damaged disk would.
+void damage(const QString &file, const QString &collection, const QString &id, const QByteArray &bytes)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open(file.toUtf8().constData(), &raw);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE docs SET data=?1 WHERE coll=?2 AND name=?3", -1, &s, nullptr);
+    sqlite3_bind_blob(s, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    const QByteArray c = collection.toUtf8(), i = id.toUtf8();
+    sqlite3_bind_text(s, 2, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 3, i.constData(), int(i.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(raw) != 1) qFatal("could not damage %s", qPrintable(id));
+    sqlite3_finalize(s);
+    sqlite3_close(raw);
+}
+
+QVariantMap nested(int depth)
+{
+    QVariant v = 1;
+    for (int i = 1; i < depth; ++i) v = QVariantMap{{"n", v}};
+    return {{"n", v}};
+}
+
+// Child process of indexListStaysConsistent: opens the file before the index
+// exists, waits for a line, then writes one meal.
+int runLateWriter(const QString &file)
+{
+    auto db = openDb(file);
+    if (!db) return 2;
+    std::printf("open\n");
+    std::fflush(stdout);
+    char line[16];
+    if (!std::fgets(line, sizeof line, stdin)) return 3;
+    if (await(db->doc(QStringLiteral("meals/b")).set({{"userId", "u1"}})).error) return 4;
+    return 0;
+}
 
 constexpr int kWriterPayload = 3000;
 
@@ -611,6 +649,177 @@ private slots:
         QCOMPARE(ids(await(query(db.get()).get()).value->docs()), (QStringList{"c", "d"}));
     }
 
+
+    void unreadableDocumentsAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        // A break where a value belongs inside a counted array, then a map.
+        QTest::newRow("counted array cut by a break") << QByteArray::fromHex("a2609a606060ff60ff");
+        QTest::newRow("map of unstated size cut by a break") << QByteArray::fromHex("a7606060ba60206060606060ffff");
+        QTest::newRow("flipped bytes") << QByteArray::fromHex("a2666361726273fb40590000ffffffff");
+        QTest::newRow("not a map") << QByteArray::fromHex("8301020304");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void unreadableDocumentsAreLeftOut()
+    {
+        QFETCH(QByteArray, bytes);
+        auto db = openDb(file());
+        const auto meals = db->collection(QStringLiteral("meals"));
+        const auto byUser = meals.whereEqualTo(QStringLiteral("userId"), "u1");
+        for (const char *id : {"a", "b", "c"})
+            QVERIFY(await(meals.doc(QLatin1String(id)).set({{"userId", "u1"}, {"calories", 100}})).ok);
+        QCOMPARE(await(byUser.get()).value->size(), 3); // indexed before the damage
+        damage(file(), QStringLiteral("meals"), QStringLiteral("b"), bytes);
+
+        QSignalSpy reported(db.get(), &Database::unreadableDocuments);
+        QueryRecorder rec;
+        ListenerRegistration reg = byUser.addSnapshotListener(std::ref(rec));
+        QCOMPARE(ids(await(meals.get()).value->docs()), (QStringList{"a", "c"}));
+        QCOMPARE(ids(await(byUser.get()).value->docs()), (QStringList{"a", "c"}));
+        QCOMPARE(ids(await(meals.whereEqualTo(QStringLiteral("calories"), 100).get()).value->docs()), (QStringList{"a", "c"}));
+        QTRY_COMPARE(rec.results.size(), 1);
+        QCOMPARE(rec.results.first(), (QStringList{"a", "c"}));
+        QCOMPARE(errorCode(await(meals.doc(QStringLiteral("b")).get()).error), QStringLiteral("data-loss"));
+        QCOMPARE(reported.size(), 1); // once, however often it is met
+        QCOMPARE(reported.first().first().toStringList(), QStringList{"meals/b"});
+        // Writing it again makes it readable.
+        QVERIFY(await(meals.doc(QStringLiteral("b")).set({{"userId", "u1"}})).ok);
+        QCOMPARE(rec.results.last(), (QStringList{"a", "b", "c"}));
+        reg.remove();
+    }
+
+    void refusedDocuments_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QVariantMap>("data");
+        QTest::addColumn<QString>("error"); // empty: stored
+
+        const QString tooLarge = QStringLiteral("exceeds the maximum allowed size of 1,048,576 bytes");
+        const QString tooDeep = QStringLiteral("nests values more than 100 levels deep");
+        // "users/u1": 6 + 3 + 16 + 32 bytes, "name" 5, the text its length + 1.
+        const int roomForName = 1048576 - (6 + 3 + 16 + 32) - 5 - 1;
+        QTest::newRow("100 levels") << "set" << nested(100) << QString();
+        QTest::newRow("101 levels") << "set" << nested(101) << tooDeep;
+        QTest::newRow("101 levels by update") << "update" << QVariantMap{{"n", nested(100)}} << tooDeep;
+        QTest::newRow("101 levels in an array") << "set" << QVariantMap{{"a", QVariantList{nested(100)}}} << tooDeep;
+        QTest::newRow("largest document") << "set" << QVariantMap{{"name", QString(roomForName, QLatin1Char('x'))}} << QString();
+        QTest::newRow("one byte more") << "set" << QVariantMap{{"name", QString(roomForName + 1, QLatin1Char('x'))}} << tooLarge;
+        QTest::newRow("1 MB sign-up name") << "merge" << QVariantMap{{"name", QString(1000000, QChar(0x0645))}} << tooLarge;
+        QTest::newRow("grown by update") << "update" << QVariantMap{{"bio", QByteArray(1048576, 'x')}} << tooLarge;
+    }
+
+    void refusedDocuments()
+    {
+        QFETCH(QString, op);
+        QFETCH(QVariantMap, data);
+        QFETCH(QString, error);
+        auto db = openDb(file());
+        const DocumentReference ref = db->doc(QStringLiteral("users/u1"));
+        QVERIFY(await(ref.set({{"kept", true}})).ok);
+        const auto result = op == QLatin1String("set") ? await(ref.set(data))
+            : op == QLatin1String("merge")              ? await(ref.set(data, SetOptions::merge()))
+                                                        : await(ref.update(data));
+        if (error.isEmpty()) {
+            QVERIFY2(result.ok, qPrintable(result.error ? result.error->message() : QString()));
+        } else {
+            QCOMPARE(errorCode(result.error), QStringLiteral("invalid-argument"));
+            QVERIFY2(result.error->message().contains(error), qPrintable(result.error->message()));
+            QCOMPARE(await(ref.get()).value->data(), (QVariantMap{{"kept", true}}));
+        }
+        // Whatever was stored reads back, also in a whole-collection query.
+        QSignalSpy reported(db.get(), &Database::unreadableDocuments);
+        QCOMPARE(await(db->collection(QStringLiteral("users")).get()).value->size(), 1);
+        QCOMPARE(reported.size(), 0);
+    }
+
+    void indexListStaysConsistent_data()
+    {
+        QTest::addColumn<bool>("otherProcess");
+        QTest::newRow("two handles") << false;
+        QTest::newRow("two processes") << true;
+    }
+
+    void indexListStaysConsistent()
+    {
+        QFETCH(bool, otherProcess);
+        auto db = openDb(file());
+        QVERIFY(await(db->doc(QStringLiteral("meals/a")).set({{"userId", "u1"}})).ok);
+        // The second writer opens before the index exists.
+        std::unique_ptr<Database> second;
+        QProcess child;
+        if (otherProcess) {
+            child.setProgram(QCoreApplication::applicationFilePath());
+            child.setArguments({QStringLiteral("--late-writer"), file()});
+            child.start();
+            QVERIFY(child.waitForReadyRead(10000));
+            QCOMPARE(child.readAllStandardOutput(), QByteArray("open\n"));
+        } else {
+            second = openDb(file());
+        }
+        const auto byUser = [](Database *d) { return d->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1"); };
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), QStringList{"a"}); // makes the index
+        if (otherProcess) {
+            child.write("go\n");
+            QVERIFY(child.waitForFinished(10000));
+            QCOMPARE(child.exitCode(), 0);
+        } else {
+            QVERIFY(await(second->doc(QStringLiteral("meals/b")).set({{"userId", "u1"}})).ok);
+        }
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b"}));
+        db.reset();
+        second.reset();
+        db = openDb(file());
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b"}));
+    }
+
+
+    void interruptedIndexIsFinished()
+    {
+        const auto byUser = [](Database *d) { return d->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1"); };
+        {
+            auto db = openDb(file());
+            for (const char *id : {"a", "b", "c"})
+                QVERIFY(await(db->doc(QStringLiteral("meals/") + QLatin1String(id)).set({{"userId", "u1"}})).ok);
+            QCOMPARE(await(byUser(db.get()).get()).value->size(), 3);
+        }
+        // As if the process had stopped after indexing the first document.
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw,
+                              "UPDATE fields SET built=(SELECT id FROM docs WHERE name='a');"
+                              "DELETE FROM idx WHERE doc IN (SELECT id FROM docs WHERE name IN ('b','c'))",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        auto db = openDb(file());
+        QVERIFY(await(db->doc(QStringLiteral("meals/d")).set({{"userId", "u1"}})).ok); // indexed by its commit
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b", "c", "d"}));
+        sqlite3_stmt *s = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(raw, "SELECT count(*) FROM fields WHERE built IS NOT NULL", -1, &s, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        QCOMPARE(sqlite3_column_int(s, 0), 0); // complete again
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+    }
+
+    void firstSchemaIsUpdated()
+    {
+        const auto byUser = [](Database *d) { return d->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1"); };
+        {
+            auto db = openDb(file());
+            QVERIFY(await(db->doc(QStringLiteral("meals/a")).set({{"userId", "u1"}})).ok);
+            QCOMPARE(await(byUser(db.get()).get()).value->size(), 1);
+        }
+        sqlite3 *raw = nullptr;
+        QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "ALTER TABLE fields DROP COLUMN built; PRAGMA user_version=1", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+        auto db = openDb(file());
+        QVERIFY(db);
+        QVERIFY(await(db->doc(QStringLiteral("meals/b")).set({{"userId", "u1"}})).ok);
+        QCOMPARE(ids(await(byUser(db.get()).get()).value->docs()), (QStringList{"a", "b"}));
+    }
+
     void documentListener()
     {
         auto db = openDb(file());
@@ -816,7 +1025,7 @@ private slots:
                 auto db = openDb(path);
                 QVERIFY(await(db->doc(QStringLiteral("meals/a")).set({{"n", 1}})).ok);
             }
-            sql("PRAGMA user_version=2");
+            sql(QByteArray("PRAGMA user_version=" + QByteArray::number(Database::kSchemaVersion + 1)).constData());
         } else if (kind == QLatin1String("garbage")) {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -907,6 +1116,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--writer") == 0) return runWriter(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && qstrcmp(argv[1], "--late-writer") == 0) return runLateWriter(QString::fromLocal8Bit(argv[2]));
     DatabaseTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import "../home"
+import Nalvo
 
 // The analytics tab.
 TabPlaceholder {

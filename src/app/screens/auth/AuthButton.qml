@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nalvo
 
 // A big full-width button of the welcome page: 56 high, corners of 13, a
 // 1-point border (the button's own colour when none is given), an icon of
@@ -30,9 +31,8 @@ AbstractButton {
         }
     }
     contentItem: Item {
-        implicitHeight: row.implicitHeight
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: 12
             AuthIcon {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nalvo
 
 // The line and logo icons of the sign-in screens, drawn on a 24-point grid:
 // "globe", "mail", "lock", "person", "eye", "eyeOff", "close", "checkCircle",
@@ -43,15 +44,17 @@ Item {
         Repeater {
             model: icon.parts
             Shape {
+                id: part
+                required property var modelData
                 anchors.fill: parent
                 antialiasing: true
                 ShapePath {
-                    strokeColor: modelData.stroke !== undefined ? modelData.stroke : "transparent"
-                    strokeWidth: modelData.width !== undefined ? modelData.width : 1.8
-                    fillColor: modelData.fill !== undefined ? modelData.fill : "transparent"
-                    capStyle: modelData.width !== undefined ? ShapePath.FlatCap : ShapePath.RoundCap
+                    strokeColor: part.modelData.stroke !== undefined ? part.modelData.stroke : "transparent"
+                    strokeWidth: part.modelData.width !== undefined ? part.modelData.width : 1.8
+                    fillColor: part.modelData.fill !== undefined ? part.modelData.fill : "transparent"
+                    capStyle: part.modelData.width !== undefined ? ShapePath.FlatCap : ShapePath.RoundCap
                     joinStyle: ShapePath.RoundJoin
-                    PathSvg { path: modelData.d }
+                    PathSvg { path: part.modelData.d }
                 }
             }
         }

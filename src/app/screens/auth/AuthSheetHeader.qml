@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nalvo
 
 // The header row of a sign-in sheet: a close button at the start, the
 // title, and a text button (or an empty space) at the end.
@@ -25,7 +26,7 @@ Item {
         contentItem: Item {
             AuthIcon { anchors.centerIn: parent; name: "close"; size: 24; color: "black" }
         }
-        onClicked: if (header.closeAction) header.closeAction()
+        onClicked: if (header.closeAction) header.closeAction() // qmllint disable type
     }
     // Centred on the sheet when it fits between the two ends, else as close
     // to the centre as they allow.
@@ -54,7 +55,7 @@ Item {
             anchors.centerIn: parent
             visible: header.actionText !== ""
             text: header.actionText
-            onClicked: if (header.action) header.action()
+            onClicked: if (header.action) header.action() // qmllint disable type
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import Nalvo
 
 // The surface the sign-in sheets draw themselves: light grey with top
 // corners of 16; it takes the height of its content, up to the screen's,
@@ -10,7 +11,7 @@ Item {
     property real sideInset: 24
     property real topInset: 24
     property real bottomInset: 24
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
     // The window, not the parent: a sheet's host takes its height from the sheet.
     readonly property real maxHeight: Window.height > 0 ? Window.height : 844
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import "../../widgets/kit"
+import Nalvo
 
 // The black submit button of the sheets: disabled with a white spinner in
 // place of its label while an account operation runs.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Nalvo
 
 // A plain text button of the sign-in sheets.
 AbstractButton {
@@ -7,10 +8,9 @@ AbstractButton {
     property color color: "black"
     property int pixelSize: 14
     implicitHeight: 40
-    implicitWidth: label.implicitWidth + 16
+    implicitWidth: contentItem.implicitWidth + 16
     background: null
     contentItem: Text {
-        id: label
         text: button.text
         font.pixelSize: button.pixelSize
         font.weight: Font.DemiBold

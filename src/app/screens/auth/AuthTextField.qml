@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // A field of the sign-in sheets: the hint inside, an icon at the start,
 // filled light grey with corners of 12 and no border line; a password field
@@ -11,7 +11,7 @@ Column {
     property string iconName
     property bool isPassword: false
     property bool isPasswordVisible: false
-    property var onTogglePassword: null
+    property var togglePasswordAction: null
     property string errorText
     property alias text: input.text
     property int inputMethodHints: Qt.ImhNone
@@ -73,7 +73,7 @@ Column {
                 }
             }
             background: null
-            onClicked: if (field.onTogglePassword) field.onTogglePassword()
+            onClicked: if (field.togglePasswordAction) field.togglePasswordAction() // qmllint disable type
         }
     }
     Text {

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import Nalvo.Auth 1.0
+import Nalvo
 
 // The forgot-password sheet; it stays open after the mail is sent.
 AuthSheetSurface {

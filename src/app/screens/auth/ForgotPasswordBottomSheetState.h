@@ -3,12 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class AuthController;
 
 // The forgot-password sheet's one field and its rule.
 class ForgotPasswordBottomSheetState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
 public:

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
+import Nalvo
 
 // The language choice of the welcome page. Its texts are fixed, in both
 // languages at once.
@@ -48,9 +48,11 @@ Item {
                 { code: "en_US", label: "English", beta: true, current: !LanguageController.isRTL }
             ]
             AbstractButton {
+                id: option
+                required property var modelData
                 width: column.width
                 implicitHeight: 56
-                background: Rectangle { color: parent.pressed ? "#F5F5F5" : "transparent"; radius: 12 }
+                background: Rectangle { color: option.pressed ? "#F5F5F5" : "transparent"; radius: 12 }
                 contentItem: Item {
                     Row {
                         anchors.left: parent.left
@@ -59,22 +61,22 @@ Item {
                         spacing: 8
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.label
+                            text: option.modelData.label
                             font.pixelSize: 16
                             color: "black"
                         }
                         Rectangle {
-                            visible: modelData.beta
+                            visible: option.modelData.beta
                             anchors.verticalCenter: parent.verticalCenter
                             radius: 6
                             color: "#FFF8E1"
                             border.color: "#FFD54F"
                             border.width: 1
-                            width: beta.implicitWidth + 12
-                            height: beta.implicitHeight + 4
+                            width: children[0].implicitWidth + 12
+                            height: children[0].implicitHeight + 4
                             Text {
-                                id: beta
-                                anchors.centerIn: parent
+                                x: 6
+                                y: 2
                                 text: "Beta"
                                 font.pixelSize: 11
                                 color: "#757575"
@@ -82,7 +84,7 @@ Item {
                         }
                     }
                     AuthIcon {
-                        visible: modelData.current
+                        visible: option.modelData.current
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
@@ -92,7 +94,7 @@ Item {
                     }
                 }
                 onClicked: {
-                    LanguageController.setLanguage(modelData.code)
+                    LanguageController.setLanguage(option.modelData.code)
                     Nav.close(sheet.routeId)
                 }
             }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import Nalvo.Auth 1.0
+import Nalvo
 
 // The log-in sheet.
 AuthSheetSurface {
@@ -18,7 +17,7 @@ AuthSheetSurface {
         closeAction: function () { Nav.close(sheet.routeId) }
         action: function () {
             Nav.close(sheet.routeId)
-            Nav.showSheet("qrc:/screens/auth/SignupBottomSheet.qml")
+            Nav.showSheet("qrc:/Nalvo/screens/auth/SignupBottomSheet.qml")
         }
     }
     Item { width: 1; height: 24 }
@@ -36,7 +35,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.password
         errorText: form.passwordError !== "" ? Tr.t(form.passwordError) : ""
         onEdited: (value) => form.password = value
@@ -54,7 +53,7 @@ AuthSheetSurface {
         text: Tr.t("auth.forgot_password")
         onClicked: {
             Nav.close(sheet.routeId)
-            Nav.showSheet("qrc:/screens/auth/ForgotPasswordBottomSheet.qml")
+            Nav.showSheet("qrc:/Nalvo/screens/auth/ForgotPasswordBottomSheet.qml")
         }
     }
     Item { width: 1; height: 16 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class AuthController;
 
@@ -10,6 +11,7 @@ class AuthController;
 // none); they are set only when the form is submitted.
 class LoginBottomSheetState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)

@@ -1,9 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
-import Nalvo.Auth 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The welcome page: language, the sign-in roads and the way into e-mail
 // sign-up and log-in.
@@ -24,11 +22,10 @@ LightOnlyScaffold {
             id: languagePill
             Layout.alignment: Qt.AlignLeft
             implicitHeight: 36
-            implicitWidth: pillRow.implicitWidth + 24
+            implicitWidth: contentItem.children[0].implicitWidth + 24
             background: Rectangle { radius: 20; color: "#EEEEEE" }
             contentItem: Item {
                 Row {
-                    id: pillRow
                     anchors.centerIn: parent
                     spacing: 6
                     AuthIcon { anchors.verticalCenter: parent.verticalCenter; name: "globe"; size: 18; color: "black" }
@@ -41,7 +38,7 @@ LightOnlyScaffold {
                     }
                 }
             }
-            onClicked: Nav.showSheet("qrc:/screens/auth/LanguageSelectorSheet.qml")
+            onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LanguageSelectorSheet.qml")
         }
 
         Item { Layout.fillHeight: true }
@@ -106,7 +103,7 @@ LightOnlyScaffold {
             fill: "white"
             textColor: "black"
             borderColor: "#E0E0E0"
-            onClicked: Nav.showSheet("qrc:/screens/auth/SignupBottomSheet.qml")
+            onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/SignupBottomSheet.qml")
         }
         Item { Layout.preferredHeight: 32 }
         Row {
@@ -125,7 +122,7 @@ LightOnlyScaffold {
                     anchors.fill: parent
                     anchors.margins: -8
                     enabled: !page.busy
-                    onClicked: Nav.showSheet("qrc:/screens/auth/LoginBottomSheet.qml")
+                    onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LoginBottomSheet.qml")
                 }
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
 class AuthController;
 
@@ -9,6 +10,7 @@ class AuthController;
 // and the relay of the controller's failure text into a red toast.
 class MainAuthPageState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
 public:
     explicit MainAuthPageState(QObject *parent = nullptr);
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import Nalvo.Auth 1.0
+import Nalvo
 
 // The sign-up sheet.
 AuthSheetSurface {
@@ -18,7 +17,7 @@ AuthSheetSurface {
         closeAction: function () { Nav.close(sheet.routeId) }
         action: function () {
             Nav.close(sheet.routeId)
-            Nav.showSheet("qrc:/screens/auth/LoginBottomSheet.qml")
+            Nav.showSheet("qrc:/Nalvo/screens/auth/LoginBottomSheet.qml")
         }
     }
     Item { width: 1; height: 24 }
@@ -44,7 +43,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.password
         errorText: form.passwordError !== "" ? Tr.t(form.passwordError) : ""
         onEdited: (value) => form.password = value
@@ -55,7 +54,7 @@ AuthSheetSurface {
         iconName: "lock"
         isPassword: true
         isPasswordVisible: AuthController.isPasswordVisible
-        onTogglePassword: function () { AuthController.togglePasswordVisibility() }
+        togglePasswordAction: function () { AuthController.togglePasswordVisibility() }
         text: form.confirmPassword
         errorText: form.confirmPasswordError !== "" ? Tr.t(form.confirmPasswordError) : ""
         onEdited: (value) => form.confirmPassword = value

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Stands in for this road's screen until it is built: its title and the
 // meal type it was opened for.
@@ -14,12 +13,12 @@ NalvoPageScaffold {
         width: parent.width
         spacing: 12
         topPadding: 48
-        Text {
+        KitEmoji {
             anchors.horizontalCenter: parent.horizontalCenter
             visible: page.mealType !== ""
-            text: page.mealType === "breakfast" ? "\u2600\uFE0F" : page.mealType === "lunch" ? "🍽️"
+            emoji: page.mealType === "breakfast" ? "\u2600\uFE0F" : page.mealType === "lunch" ? "🍽️"
                 : page.mealType === "dinner" ? "🍱" : "🍪"
-            font.pixelSize: 56
+            size: 56
         }
         AppText {
             anchors.horizontalCenter: parent.horizontalCenter

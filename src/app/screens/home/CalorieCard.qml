@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The selected day's calories: what remains of the budget, and a ring of
 // what was eaten.
@@ -28,18 +27,16 @@ AppCard {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: card.remaining
-                font.family: "Readex Pro"
                 font.pixelSize: 32
                 font.weight: Font.Bold
-                color: card.colors.textPrimary
+                color: card.Theme.textPrimary
             }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("home.remainingCalories")
-                font.family: "Readex Pro"
                 font.pixelSize: 14
-                color: card.colors.textSecondary
+                color: card.Theme.textSecondary
             }
         }
         Item {
@@ -51,14 +48,14 @@ AppCard {
                 strokeWidth: 5
                 value: card.ring
                 color: card.over ? "#F44336" : "#4CAF50"
-                trackColor: card.colors.track
+                trackColor: card.Theme.track
             }
             Rectangle {
                 anchors.centerIn: parent
                 width: 50
                 height: 50
                 radius: 25
-                color: card.colors.surfaceRaised
+                color: card.Theme.surfaceRaised
                 Column {
                     anchors.centerIn: parent
                     Text {
@@ -69,10 +66,9 @@ AppCard {
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: card.eaten
-                        font.family: "Readex Pro"
                         font.pixelSize: 12
                         font.weight: Font.Bold
-                        color: card.colors.textPrimary
+                        color: card.Theme.textPrimary
                     }
                 }
             }

@@ -1,12 +1,13 @@
 import QtQuick
+import Nalvo
 
 // A picture cut to a circle, covering it. `ready` once it has loaded; a
 // picture that fails to load leaves it not ready.
 Canvas {
     id: canvas
     property url source
-    readonly property bool ready: source.toString() !== "" && isImageLoaded(source)
-    onSourceChanged: if (source.toString() !== "") loadImage(source)
+    readonly property bool ready: String(source) !== "" && isImageLoaded(source)
+    onSourceChanged: if (String(source) !== "") loadImage(source)
     onImageLoaded: requestPaint()
     onPaint: {
         const ctx = getContext("2d")

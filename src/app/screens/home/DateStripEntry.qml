@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One day of the home screen's strip: its label, the day of the month in a
 // circle, and a ring of the day's calories against its budget.
@@ -17,7 +16,6 @@ Item {
     required property bool showRing
     required property bool showOutline
     property var selectAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     width: 52
     height: 80
@@ -29,10 +27,9 @@ Item {
         width: parent.width - 2
         horizontalAlignment: Text.AlignHCenter
         text: Tr.t(entry.labelKey)
-        font.family: "Readex Pro"
         font.pixelSize: 11
         font.weight: entry.labelWeight
-        color: entry.isToday || entry.isSelected ? entry.colors.textPrimary : entry.colors.textSecondary
+        color: entry.isToday || entry.isSelected ? entry.Theme.textPrimary : entry.Theme.textSecondary
         elide: Text.ElideRight
     }
 
@@ -53,7 +50,7 @@ Item {
             color: Qt.rgba(0.13, 0.45, 0.95, 0.35)
         }
         Rectangle {
-            visible: entry.isSelected && entry.colors.dark && !entry.isToday
+            visible: entry.isSelected && entry.Theme.dark && !entry.isToday
             anchors.fill: parent
             radius: 18
             color: Qt.rgba(1, 1, 1, 0.12)
@@ -70,10 +67,9 @@ Item {
         Text {
             anchors.centerIn: parent
             text: entry.dayOfMonth
-            font.family: "Readex Pro"
             font.pixelSize: 14
             font.weight: entry.isToday || entry.isSelected ? Font.Bold : Font.Medium
-            color: entry.isToday ? "white" : entry.colors.textPrimary
+            color: entry.isToday ? "white" : entry.Theme.textPrimary
         }
         ProgressRing {
             visible: entry.showRing
@@ -90,12 +86,12 @@ Item {
             radius: width / 2
             color: "transparent"
             border.width: 1
-            border.color: entry.colors.textSecondary
+            border.color: entry.Theme.textSecondary
         }
     }
 
     MouseArea {
         anchors.fill: parent
-        onClicked: if (entry.selectAction) entry.selectAction(entry.dayKey)
+        onClicked: if (entry.selectAction) entry.selectAction(entry.dayKey) // qmllint disable type
     }
 }

@@ -1,14 +1,12 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Asks before a meal is deleted; closes with true (Delete) or false (Cancel).
 Item {
     id: sheet
     property int routeId
     property string name
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitHeight: column.implicitHeight + 16
 
@@ -33,18 +31,16 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t("meals.deleteMealTitle")
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
-            color: sheet.colors.textPrimary
+            color: sheet.Theme.textPrimary
         }
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t("meals.deleteMealConfirm", { name: sheet.name })
-            font.family: "Readex Pro"
             font.pixelSize: 15
-            color: sheet.colors.textSecondary
+            color: sheet.Theme.textSecondary
             wrapMode: Text.Wrap
         }
         RowLayout {
@@ -58,13 +54,12 @@ Item {
                 radius: 12
                 color: "transparent"
                 border.width: 1
-                border.color: sheet.colors.border
+                border.color: sheet.Theme.border
                 Text {
                     anchors.centerIn: parent
                     text: Tr.t("common.cancel")
-                    font.family: "Readex Pro"
                     font.pixelSize: 15
-                    color: sheet.colors.textPrimary
+                    color: sheet.Theme.textPrimary
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -80,7 +75,6 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: Tr.t("common.delete")
-                    font.family: "Readex Pro"
                     font.pixelSize: 15
                     font.weight: Font.Bold
                     color: "white"

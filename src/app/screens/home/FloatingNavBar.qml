@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The frosted tab bar: equal-width items over a highlight pill that slides
 // to the current one. Items follow the reading direction (item 0 at the
@@ -12,10 +11,9 @@ Item {
     property var keys: []
     property var tapAction: null
     property Item backdrop: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property int count: items.length
     readonly property real slotWidth: count > 0 ? width / count : width
-    readonly property bool dark: colors.dark
+    readonly property bool dark: bar.Theme.dark
 
     KitShadow {
         anchors.fill: parent
@@ -25,22 +23,14 @@ Item {
         outsideOnly: true
         color: Qt.rgba(0, 0, 0, bar.dark ? 0.30 : 0.08)
     }
-    Loader {
+    KitFrostedFill {
         anchors.fill: parent
-        active: bar.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
-        sourceComponent: KitBackdropBlur {
-            backdrop: bar.backdrop
-            panel: bar
-            radius: 16
-            sigma: 20
-        }
-    }
-    Rectangle {
-        anchors.fill: parent
+        backdrop: bar.backdrop
+        panel: bar
         radius: 16
-        color: Qt.rgba(bar.colors.surface.r, bar.colors.surface.g, bar.colors.surface.b, bar.dark ? 0.60 : 0.72)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, bar.dark ? 0.12 : 0.55)
+        sigma: 20
+        fill: Qt.rgba(bar.Theme.surface.r, bar.Theme.surface.g, bar.Theme.surface.b, bar.dark ? 0.60 : 0.72)
+        borderColor: Qt.rgba(1, 1, 1, bar.dark ? 0.12 : 0.55)
     }
 
     Rectangle {
@@ -52,7 +42,7 @@ Item {
         width: bar.slotWidth - 6
         height: bar.height - 6
         radius: 12
-        color: bar.colors.surfaceRaised
+        color: bar.Theme.surfaceRaised
         x: Kit.alignedX(Kit.slotAlignment(bar.currentIndex, bar.count), bar.width, bar.slotWidth,
                         bar.LayoutMirroring.enabled) + 3
         Behavior on x { NumberAnimation { duration: 340; easing.type: Easing.OutCubic } }
@@ -86,22 +76,20 @@ Item {
                             source: item.modelData.avatar || ""
                             visible: ready
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
                             visible: !avatar.ready
-                            text: item.modelData.emoji
-                            font.family: "Noto Color Emoji"
-                            font.pixelSize: 22
+                            emoji: item.modelData.emoji
+                            size: 22
                         }
                     }
                     Text {
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: Tr.t(item.modelData.labelKey)
-                        font.family: "Readex Pro"
                         font.pointSize: Kit.pointSize(10.5)
                         font.weight: item.current ? Font.Bold : Font.Medium
-                        color: item.current ? bar.colors.textPrimary : bar.colors.textSecondary
+                        color: item.current ? bar.Theme.textPrimary : bar.Theme.textSecondary
                         Behavior on color { ColorAnimation { duration: 240 } }
                         maximumLineCount: 1
                         elide: Text.ElideRight

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // How do you want to add your food? One tile per road; a tile closes the
 // sheet with its index, and the meals tab starts that road.
@@ -9,7 +8,6 @@ Item {
     id: sheet
     property int routeId
     property var options: []
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitHeight: column.implicitHeight + 8
 
@@ -22,10 +20,9 @@ Item {
             Layout.bottomMargin: 6
             horizontalAlignment: Text.AlignLeft
             text: Tr.t("meals.howToAddTitle")
-            font.family: "Readex Pro"
             font.pixelSize: 24
             font.weight: Font.Bold
-            color: sheet.colors.textPrimary
+            color: sheet.Theme.textPrimary
             wrapMode: Text.Wrap
         }
         Repeater {
@@ -38,9 +35,9 @@ Item {
                 Layout.fillWidth: true
                 implicitHeight: tileRow.implicitHeight + 24
                 radius: 12
-                color: tap.pressed ? sheet.colors.inputFill : "transparent"
+                color: tap.pressed ? sheet.Theme.inputFill : "transparent"
                 border.width: 1
-                border.color: sheet.colors.border
+                border.color: sheet.Theme.border
                 RowLayout {
                     id: tileRow
                     x: 12
@@ -53,13 +50,12 @@ Item {
                         Rectangle {
                             anchors.fill: parent
                             radius: 12
-                            color: sheet.colors.inputFill
+                            color: sheet.Theme.inputFill
                         }
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
-                            text: tile.modelData.emoji
-                            font.pixelSize: 24
-                            color: sheet.colors.textPrimary
+                            emoji: tile.modelData.emoji
+                            size: 24
                         }
                         // Sticks out over the box's top right corner in either direction.
                         Rectangle {
@@ -68,8 +64,8 @@ Item {
                             y: -6
                             LayoutMirroring.enabled: false
                             width: beta.implicitWidth + 8
-                            height: 14
-                            radius: 7
+                            height: beta.implicitHeight + 2
+                            radius: height / 2
                             color: "#FFF8E1"
                             border.width: 1
                             border.color: "#FFB300"
@@ -77,8 +73,8 @@ Item {
                                 id: beta
                                 anchors.centerIn: parent
                                 text: Tr.t("common.beta")
-                                font.family: "Readex Pro"
-                                font.pixelSize: 8
+                                // Arabic letters need a size of their own to stay legible.
+                                font.pixelSize: LanguageController.isRTL ? 11 : 8
                                 color: "#8D6E00"
                             }
                         }
@@ -90,26 +86,24 @@ Item {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t(tile.modelData.titleKey)
-                            font.family: "Readex Pro"
                             font.pixelSize: 16
                             font.weight: Font.DemiBold
-                            color: sheet.colors.textPrimary
+                            color: sheet.Theme.textPrimary
                             wrapMode: Text.Wrap
                         }
                         Text {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t(tile.modelData.subtitleKey)
-                            font.family: "Readex Pro"
                             font.pixelSize: 14
-                            color: sheet.colors.textSecondary
+                            color: sheet.Theme.textSecondary
                             wrapMode: Text.Wrap
                         }
                     }
                     KitIcon {
                         name: "chevron"
                         size: 16
-                        color: sheet.colors.textSecondary
+                        color: sheet.Theme.textSecondary
                     }
                 }
                 MouseArea {

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The round add button. A tap while closed turns the plus into a cross and
 // opens the quick action panel; when the panel closes it turns back. Taps
@@ -11,7 +10,6 @@ Item {
     // Opens the quick action panel and calls its argument once it has closed.
     property var openPanel: null
     property bool open: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     objectName: "addButton"
     width: 56
     height: 56
@@ -28,13 +26,13 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 28
-        color: fab.colors.textPrimary
+        color: fab.Theme.textPrimary
         KitIcon {
             anchors.centerIn: parent
             name: "plus"
             size: 28
             strokeWidth: 2.6
-            color: fab.colors.surface
+            color: fab.Theme.surface
             rotation: fab.open ? 45 : 0
             Behavior on rotation { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         }
@@ -44,7 +42,7 @@ Item {
         onClicked: {
             if (fab.open) return
             fab.open = true
-            if (fab.openPanel) fab.openPanel(() => fab.open = false)
+            if (fab.openPanel) fab.openPanel(() => fab.open = false) // qmllint disable type
         }
     }
 }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home tab: the dashboard of the day held in MealsController's selected
 // date. Header, the 34-day strip, the calorie card with the three macro
@@ -10,9 +9,8 @@ import "../../widgets/kit"
 Rectangle {
     id: home
     objectName: "homeScreen"
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real sideMargin: 16
-    color: colors.background
+    color: home.Theme.background
 
     HomeScreenState {
         id: homeState
@@ -60,10 +58,9 @@ Rectangle {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: Tr.t("home.appName")
-                    font.family: "Readex Pro"
                     font.pixelSize: 24
                     font.weight: Font.Bold
-                    color: home.colors.textPrimary
+                    color: home.Theme.textPrimary
                     elide: Text.ElideRight
                 }
                 // The day summary is shared from here once it exists.
@@ -72,16 +69,16 @@ Rectangle {
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
                     radius: 12
-                    color: home.colors.surface
+                    color: home.Theme.surface
                 }
                 Rectangle {
                     objectName: "streakPill"
                     Layout.preferredHeight: 36
                     Layout.preferredWidth: streakRow.implicitWidth + 24
                     radius: 18
-                    color: home.colors.surface
+                    color: home.Theme.surface
                     border.width: 1
-                    border.color: home.colors.border
+                    border.color: home.Theme.border
                     Row {
                         id: streakRow
                         anchors.centerIn: parent
@@ -94,10 +91,9 @@ Rectangle {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: homeState.streak
-                            font.family: "Readex Pro"
                             font.pixelSize: 15
                             font.weight: Font.Bold
-                            color: home.colors.textPrimary
+                            color: home.Theme.textPrimary
                         }
                     }
                 }
@@ -183,7 +179,7 @@ Rectangle {
                 width: parent.width - 2 * home.sideMargin
                 selected: homeState.homeSubTab
                 changeAction: value => homeState.chooseSubTab(value)
-                Component.onCompleted: if (homeState.homeSubTabsKey) homeState.homeSubTabsKey.bind(subTabs)
+                Component.onCompleted: if (homeState.homeSubTabsKey) (homeState.homeSubTabsKey as GlobalKey).bind(subTabs)
             }
 
             Item { width: 1; height: 16 }

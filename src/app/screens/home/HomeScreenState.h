@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QtQml/qqmlregistration.h>
 
 class FitnessController;
 class GlobalKey;
@@ -53,6 +54,8 @@ struct MacroCard {
 // The three macro cards of the selected day, keyed by macro.
 class MacroCardsModel : public KeyedListModel<MacroCard> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by HomeScreenState")
 public:
     enum Roles {
         EmojiRole = Qt::UserRole + 1, CaptionKeyRole, ColorRole, GoalRole, EatenRole, RemainingRole, RingRole, BarRole,
@@ -81,6 +84,8 @@ struct DateStripDay {
 // by day: a new day moves the strip by one row, the view's scroll stays.
 class DateStripModel : public KeyedListModel<DateStripDay> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by HomeScreenState")
 public:
     enum Roles {
         DayKeyRole = Qt::UserRole + 1, DayOfMonthRole, LabelKeyRole, LabelWeightRole, IsTodayRole, IsSelectedRole,
@@ -106,6 +111,7 @@ protected:
 // strip, the review prompt, the health refresh and the one-time welcome.
 class HomeScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
     Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
     Q_PROPERTY(int eaten READ eaten NOTIFY figuresChanged)

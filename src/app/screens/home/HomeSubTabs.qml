@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home screen's meals / workouts / health switch: a framed row of three
 // segments with a thumb that slides under the selected one.
@@ -8,7 +7,6 @@ Rectangle {
     id: control
     property int selected: 0
     property var changeAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var segments: [
         { value: 0, emoji: "🍽️", titleKey: "home.tabMeals", subtitleKey: "home.tabMealsSubtitle" },
         { value: 1, emoji: "💪", titleKey: "home.tabWorkouts", subtitleKey: "home.tabWorkoutsSubtitle" },
@@ -17,9 +15,9 @@ Rectangle {
 
     implicitHeight: 78
     radius: 18
-    color: colors.surfaceRaised
+    color: control.Theme.surfaceRaised
     border.width: 1
-    border.color: colors.border
+    border.color: control.Theme.border
 
     Item {
         id: inner
@@ -38,12 +36,12 @@ Rectangle {
                 anchors.fill: parent
                 radius: 14
                 blur: 6
-                color: control.colors.cardShadow
+                color: control.Theme.cardShadow
             }
             Rectangle {
                 anchors.fill: parent
                 radius: 14
-                color: control.colors.surface
+                color: control.Theme.surface
             }
         }
 
@@ -61,28 +59,26 @@ Rectangle {
                         anchors.centerIn: parent
                         width: parent.width - 8
                         spacing: 1
-                        Text {
+                        KitEmoji {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: slot.modelData.emoji
-                            font.pixelSize: slot.isSelected ? 22 : 20
+                            emoji: slot.modelData.emoji
+                            size: slot.isSelected ? 22 : 20
                         }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: Tr.t(slot.modelData.titleKey)
-                            font.family: "Readex Pro"
                             font.pixelSize: 14
                             font.weight: slot.isSelected ? Font.Bold : Font.DemiBold
-                            color: slot.isSelected ? control.colors.textPrimary : control.colors.textSecondary
+                            color: slot.isSelected ? control.Theme.textPrimary : control.Theme.textSecondary
                             elide: Text.ElideRight
                         }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignHCenter
                             text: Tr.t(slot.modelData.subtitleKey)
-                            font.family: "Readex Pro"
                             font.pixelSize: 11
-                            color: control.colors.textSecondary
+                            color: control.Theme.textSecondary
                             maximumLineCount: 1
                             elide: Text.ElideRight
                         }

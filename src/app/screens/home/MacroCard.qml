@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One macro of the selected day: what remains of its goal, a ring of what was
 // eaten, and its caption. A tap opens the macro's dialog.
@@ -14,11 +13,12 @@ AppCard {
     width: 100
     height: 150
     padding: 8
+    horizontalPadding: 4
     tapAction: () => openDialog()
 
     function openDialog() {
         // The figures of this moment.
-        Nav.showDialog("qrc:/screens/home/MacroDialog.qml", {
+        Nav.showDialog("qrc:/Nalvo/screens/home/MacroDialog.qml", {
             emoji: macro.emoji, title: dashboard ? dashboard.shortCaption(Tr.t(macro.captionKey)) : Tr.t(macro.captionKey),
             tint: String(macro.color),
             eaten: macro.eaten, remaining: macro.remaining, bar: macro.bar, over: macro.over
@@ -33,7 +33,6 @@ AppCard {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.macro.remaining + "g"
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
             color: card.tint
@@ -55,23 +54,25 @@ AppCard {
                 strokeWidth: 5
                 value: card.macro.ring
                 color: card.macro.over ? "#F44336" : card.tint
-                trackColor: card.colors.track
+                trackColor: card.Theme.track
             }
-            Text {
+            KitEmoji {
                 anchors.centerIn: parent
-                text: card.macro.emoji || ""
-                font.pixelSize: 16
+                emoji: card.macro.emoji || ""
+                size: 16
             }
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t(card.macro.captionKey || "")
-            font.family: "Readex Pro"
+            // One line on every card, so the three figures stay level: a
+            // long caption shrinks a little rather than wrap.
             font.pixelSize: 10
-            color: card.colors.textSecondary
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 8
+            elide: Text.ElideRight
+            color: card.Theme.textSecondary
         }
     }
 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // A macro's figures at the moment it was opened: a bar of what was eaten
 // against the goal, then eaten and remaining grams side by side.
@@ -16,7 +15,6 @@ Item {
     property int remaining: 0
     property real bar: 0
     property bool over: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property color tintColor: tint
 
     implicitWidth: 340
@@ -27,12 +25,12 @@ Item {
         anchors.fill: parent
         radius: 24
         blur: 20
-        color: dialog.colors.cardShadow
+        color: dialog.Theme.cardShadow
     }
     Rectangle {
         anchors.fill: parent
         radius: 24
-        color: dialog.colors.surface
+        color: dialog.Theme.surface
     }
 
     ColumnLayout {
@@ -44,18 +42,17 @@ Item {
 
         RowLayout {
             spacing: 10
-            Text {
-                text: dialog.emoji
-                font.pixelSize: 24
+            KitEmoji {
+                emoji: dialog.emoji
+                size: 24
             }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: dialog.title
-                font.family: "Readex Pro"
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: dialog.colors.textPrimary
+                color: dialog.Theme.textPrimary
             }
         }
 
@@ -64,7 +61,7 @@ Item {
             Layout.fillWidth: true
             height: 8
             radius: 4
-            color: dialog.colors.track
+            color: dialog.Theme.track
             Rectangle {
                 // The bar fills from the start of the reading direction.
                 x: dialog.LayoutMirroring.enabled ? parent.width - width : 0
@@ -87,13 +84,13 @@ Item {
             Rectangle {
                 Layout.preferredWidth: 1
                 Layout.preferredHeight: 44
-                color: dialog.colors.divider
+                color: dialog.Theme.divider
             }
             MacroStat {
                 Layout.fillWidth: true
                 value: dialog.remaining
                 captionKey: "home.remaining"
-                valueColor: dialog.colors.textSecondary
+                valueColor: dialog.Theme.textSecondary
             }
         }
     }

@@ -1,22 +1,24 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home of a signed-in, onboarded user: the current tab's screen over the
 // whole page, and over its lower edge the floating tab bar with the add
 // button beside it. A screen hides both through ChromeController.navHidden.
 Rectangle {
     id: main
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    color: colors.background
+    color: main.Theme.background
 
     MainNavigationState { id: navState }
 
-    // A tab's screen is built anew every time the current tab changes.
+    // A tab's screen is built anew every time the current tab changes. The
+    // first one is built behind the shell's first frame; later ones at once,
+    // so that a tab change never shows an empty page.
     Loader {
         id: screen
         objectName: "tabScreen"
         anchors.fill: parent
+        asynchronous: true
+        onLoaded: asynchronous = false
         Component.onCompleted: setSource(navState.currentScreen)
     }
     Connections {

@@ -18,11 +18,11 @@ struct Tab {
 };
 // Bar order.
 constexpr Tab kTabs[] = {
-    {"🏠", "nav.home", "qrc:/screens/home/HomeScreen.qml"},
-    {"🌟", "nav.moments", "qrc:/screens/timeline/TimelineScreen.qml"},
-    {"🗂️", "nav.plans", "qrc:/screens/suggestions/MealSuggestionScreen.qml"},
-    {"✨", "nav.nalvoAI", "qrc:/screens/coach/CoachHomeScreen.qml"},
-    {"📊", "nav.analytics", "qrc:/screens/analytics/AnalyticsScreen.qml"},
+    {"🏠", "nav.home", "qrc:/Nalvo/screens/home/HomeScreen.qml"},
+    {"🌟", "nav.moments", "qrc:/Nalvo/screens/timeline/TimelineScreen.qml"},
+    {"🗂️", "nav.plans", "qrc:/Nalvo/screens/suggestions/MealSuggestionScreen.qml"},
+    {"✨", "nav.nalvoAI", "qrc:/Nalvo/screens/coach/CoachHomeScreen.qml"},
+    {"📊", "nav.analytics", "qrc:/Nalvo/screens/analytics/AnalyticsScreen.qml"},
 };
 constexpr int kCoachTab = 3;
 static_assert(std::size(kTabs) == NavigationController::tabCount);

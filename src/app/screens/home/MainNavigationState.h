@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The main navigation's logic. Created with the view: it registers a
 // NavigationController, a SettingsController and a ChromeController and keeps
@@ -16,6 +17,7 @@
 // ChromeController is made only when none is registered.
 class MainNavigationState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(NavigationController *navigation READ navigation CONSTANT)
     Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
     Q_PROPERTY(QUrl currentScreen READ currentScreen NOTIFY currentScreenChanged)
@@ -56,6 +58,7 @@ private:
 // of pending incoming friend requests.
 class ProfileAvatarState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString emoji READ emoji NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
 public:

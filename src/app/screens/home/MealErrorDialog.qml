@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The stored error of a failed analysis. The row's Retry button retries; this
 // dialog only shows the message.
@@ -9,7 +8,6 @@ Item {
     id: dialog
     property int routeId
     property string message
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 340
     implicitHeight: column.implicitHeight + 48
@@ -18,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: dialog.colors.surface
+        color: dialog.Theme.surface
     }
 
     ColumnLayout {
@@ -30,20 +28,20 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            Text {
-                Layout.alignment: Qt.AlignVCenter
-                text: "⚠"
-                color: "#EF5350"
-                font.pixelSize: 24
+            // At the top: a centred item follows the row's first height,
+            // measured while the title still wraps word by word.
+            KitEmoji {
+                Layout.alignment: Qt.AlignTop
+                emoji: "⚠"
+                size: 24
             }
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("meals.analysisFailedTitle")
-                font.family: "Readex Pro"
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: dialog.colors.textPrimary
+                color: dialog.Theme.textPrimary
                 wrapMode: Text.Wrap
             }
         }
@@ -51,16 +49,15 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             text: Tr.t("common.errorMessage")
-            font.family: "Readex Pro"
             font.pixelSize: 15
             font.weight: Font.Bold
-            color: dialog.colors.textPrimary
+            color: dialog.Theme.textPrimary
         }
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(100, messageText.implicitHeight + 20)
             radius: 8
-            color: dialog.colors.inputFill
+            color: dialog.Theme.inputFill
             Flickable {
                 anchors.fill: parent
                 anchors.margins: 10
@@ -72,9 +69,8 @@ Item {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
                     text: dialog.message !== "" ? dialog.message : Tr.t("meals.unknownAnalysisError")
-                    font.family: "Readex Pro"
                     font.pixelSize: 14
-                    color: dialog.colors.textPrimary
+                    color: dialog.Theme.textPrimary
                     wrapMode: Text.Wrap
                 }
             }
@@ -82,7 +78,6 @@ Item {
         Text {
             Layout.alignment: Qt.AlignRight
             text: Tr.t("common.cancel")
-            font.family: "Readex Pro"
             font.pixelSize: 15
             font.weight: Font.DemiBold
             color: "#1E63E9"

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets"
-import "../../widgets/kit"
+import Nalvo
 
 // One logged meal. Its look follows the meal's status: a shimmering
 // placeholder while it is analysed, a red row with Retry when the analysis
@@ -14,7 +12,6 @@ Item {
     // The row's screen state, owned by its section's model.
     required property MealListItemState rowState
     property QtObject swipeBus: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property string look: rowView.rowState.look
     readonly property string errorText: rowView.rowState.errorMessage
     readonly property real actionWidth: width / 2
@@ -31,6 +28,8 @@ Item {
         target: rowView.rowState
         function onSwipedChanged() { content.x = rowView.rowState.swiped ? rowView.openX : 0 }
     }
+    // The delegate may be handed another meal's state.
+    onRowStateChanged: content.x = rowView.open ? rowView.openX : 0
     Connections {
         target: rowView.swipeBus
         function onCloseAll() { if (rowView.open) rowView.slideClosed() }
@@ -48,17 +47,15 @@ Item {
         Row {
             anchors.centerIn: parent
             spacing: 6
-            Text {
+            KitEmoji {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "🗑"
-                color: "white"
-                font.pixelSize: 18
+                emoji: "🗑"
+                size: 18
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: Tr.t("common.delete")
                 color: "white"
-                font.family: "Readex Pro"
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
             }
@@ -73,7 +70,7 @@ Item {
     function confirmDelete() {
         const row = rowView.rowState
         row.askDelete()
-        Kit.showNalvoSheet("qrc:/screens/home/DeleteMealSheet.qml", { name: row.name }, row,
+        Kit.showNalvoSheet("qrc:/Nalvo/screens/home/DeleteMealSheet.qml", { name: row.name }, row,
                            yes => row.answerDelete(yes === true))
     }
 
@@ -109,7 +106,7 @@ Item {
                 if (moved) return
                 if (rowView.open) { rowView.slideClosed(); return }
                 if (rowView.rowState.look === "failed")
-                    Nav.showDialog("qrc:/screens/home/MealErrorDialog.qml", { message: rowView.rowState.errorMessage })
+                    Nav.showDialog("qrc:/Nalvo/screens/home/MealErrorDialog.qml", { message: rowView.rowState.errorMessage })
                 else if (rowView.rowState.look === "normal")
                     rowView.rowState.openDetails()
             }
@@ -119,7 +116,7 @@ Item {
                 width: parent.width
                 height: body.implicitHeight + 24
                 radius: 8
-                color: rowView.rowState.look === "failed" ? "#FFEBEE" : rowView.colors.surface
+                color: rowView.rowState.look === "failed" ? "#FFEBEE" : rowView.Theme.surface
                 border.width: rowView.rowState.look === "failed" ? 1 : 0
                 border.color: "#FFCDD2"
 
@@ -140,11 +137,13 @@ Item {
         Column {
             id: skeleton
             spacing: 10
-            property real phase: 0
+            property real phase
             NumberAnimation on phase { from: 0; to: 1; duration: 1200; loops: Animation.Infinite }
-            readonly property color base: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
-            readonly property color shine: rowView.colors.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
+            readonly property color base: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.08) : Qt.rgba(0, 0, 0, 0.07)
+            readonly property color shine: rowView.Theme.dark ? Qt.rgba(1, 1, 1, 0.14) : Qt.rgba(1, 1, 1, 0.7)
             Row {
+                // As wide as the row, so that it starts at the right in right-to-left.
+                width: body.width
                 spacing: 8
                 KitSpinner {
                     width: 12
@@ -155,9 +154,8 @@ Item {
                 }
                 Text {
                     text: Tr.t("meals.analyzing")
-                    font.family: "Readex Pro"
                     font.pixelSize: 13
-                    color: rowView.colors.textSecondary
+                    color: rowView.Theme.textSecondary
                 }
             }
             Item {
@@ -203,11 +201,10 @@ Item {
                     Layout.preferredHeight: 50
                     radius: 8
                     color: "#FFCDD2"
-                    Text {
+                    KitEmoji {
                         anchors.centerIn: parent
-                        text: "⚠"
-                        color: "#EF5350"
-                        font.pixelSize: 30
+                        emoji: "⚠"
+                        size: 30
                     }
                 }
                 ColumnLayout {
@@ -217,7 +214,6 @@ Item {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
                         text: Tr.t("meals.analysisFailed")
-                        font.family: "Readex Pro"
                         font.pixelSize: 14
                         font.weight: Font.Medium
                         color: "#B71C1C"
@@ -243,7 +239,6 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: Tr.t("common.retry")
                                 color: "#1565C0"
-                                font.family: "Readex Pro"
                                 font.pixelSize: 12
                             }
                         }
@@ -270,11 +265,11 @@ Item {
                         visible: rowView.rowState.imageUrl === ""
                         anchors.fill: parent
                         radius: 8
-                        color: rowView.colors.inputFill
-                        Text {
+                        color: rowView.Theme.inputFill
+                        KitEmoji {
                             anchors.centerIn: parent
-                            text: rowView.rowState.emoji
-                            font.pixelSize: 24
+                            emoji: rowView.rowState.emoji
+                            size: 24
                         }
                     }
                     Loader {
@@ -283,14 +278,14 @@ Item {
                         sourceComponent: Rectangle {
                             radius: 8
                             clip: true
-                            color: rowView.colors.inputFill
+                            color: rowView.Theme.inputFill
                             MealImage {
                                 anchors.fill: parent
                                 imageUrl: rowView.rowState.imageUrl
                                 imageWidth: 50
                                 imageHeight: 50
-                                placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.colors.textSecondary } } }
-                                errorView: Component { Item { Text { anchors.centerIn: parent; text: "🍽️"; font.pixelSize: 24 } } }
+                                placeholder: Component { Item { KitSpinner { anchors.centerIn: parent; width: 16; height: 16; color: rowView.Theme.textSecondary } } }
+                                errorView: Component { Item { KitEmoji { anchors.centerIn: parent; emoji: "🍽️"; size: 24 } } }
                             }
                         }
                     }
@@ -299,20 +294,18 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: rowView.rowState.name
-                    font.family: "Readex Pro"
                     font.pixelSize: 14
                     font.weight: Font.Medium
-                    color: rowView.colors.textPrimary
+                    color: rowView.Theme.textPrimary
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
                     text: Tr.t("meals.calorieCount", { count: rowView.rowState.calories })
-                    font.family: "Readex Pro"
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
-                    color: rowView.colors.textPrimary
+                    color: rowView.Theme.textPrimary
                 }
             }
             RowLayout {
@@ -330,6 +323,7 @@ Item {
     }
 
     component MacroChip: Rectangle {
+        id: chip
         property string emoji
         property int value
         property color tint
@@ -341,18 +335,17 @@ Item {
             id: chipRow
             anchors.centerIn: parent
             spacing: 4
-            Text {
+            KitEmoji {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent.emoji
-                font.pixelSize: 14
+                emoji: chip.emoji
+                size: 14
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: parent.parent.value + "g"
-                font.family: "Readex Pro"
+                text: chip.value + "g"
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                color: parent.parent.tint
+                color: chip.tint
             }
         }
     }

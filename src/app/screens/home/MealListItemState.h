@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <QCoroTask>
+#include <QtQml/qqmlregistration.h>
 
 // The screen state of one row of a meal-type section: the meal's look (by
 // its status), the whole figures it shows, whether the row is slid aside,
@@ -14,6 +15,7 @@
 // change of another meal leaves it as it is.
 class MealListItemState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
     Q_PROPERTY(QString mealId READ mealId NOTIFY mealChanged)
     Q_PROPERTY(QString look READ look NOTIFY mealChanged)          // "processing", "failed", "normal"

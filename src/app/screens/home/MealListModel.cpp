@@ -21,12 +21,12 @@ QHash<int, QByteArray> MealListModel::roleNames() const
     return {{MealIdRole, "mealId"}, {MealRole, "meal"}, {RowStateRole, "rowState"}};
 }
 
-void MealListModel::setMeals(const QList<MealModel> &meals)
+void MealListModel::setMeals(const QList<MealModel> &meals, bool anotherDay)
 {
     QList<MealListRow> rows;
     rows.reserve(meals.size());
     for (const MealModel &m : meals) rows.append({m, nullptr});
-    sync(std::move(rows));
+    sync(std::move(rows), anotherDay);
 }
 
 MealListItemState *MealListModel::stateOf(const QString &mealId) const

@@ -3,6 +3,8 @@
 #include "models/MealModel.h"
 #include "utils/KeyedListModel.h"
 
+#include <QtQml/qqmlregistration.h>
+
 class MealListItemState;
 
 struct MealListRow {
@@ -15,6 +17,8 @@ struct MealListRow {
 // the meal arrives and dropped when it leaves.
 class MealListModel : public KeyedListModel<MealListRow> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by MealSectionsModel")
 public:
     enum Roles { MealIdRole = Qt::UserRole + 1, MealRole, RowStateRole };
 
@@ -23,7 +27,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setMeals(const QList<MealModel> &meals);
+    // anotherDay: the meals of another day take over the places (and the
+    // delegates) of those that leave; each keeps its own state.
+    void setMeals(const QList<MealModel> &meals, bool anotherDay = false);
     MealListItemState *stateOf(const QString &mealId) const;
 
 protected:

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One meal type of the selected day: a header with its totals and an add
 // button, and under it the meals, newest first. A tap on the header folds
@@ -21,7 +20,6 @@ Item {
     property QtObject swipeBus: null
     property var addAction: null
     property var expandAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitHeight: header.height + rowsArea.height
 
@@ -38,16 +36,16 @@ Item {
             objectName: "sectionToggle"
             anchors.fill: parent
             anchors.margins: -12
-            onClicked: if (view.expandAction) view.expandAction(!view.expanded)
+            onClicked: if (view.expandAction) view.expandAction(!view.expanded) // qmllint disable type
         }
 
         RowLayout {
             id: headerRow
             width: parent.width
             spacing: 10
-            Text {
-                text: view.emoji
-                font.pixelSize: 24
+            KitEmoji {
+                emoji: view.emoji
+                size: 24
             }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -56,10 +54,9 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
                     text: Tr.t(view.labelKey)
-                    font.family: "Readex Pro"
                     font.pixelSize: 16
                     font.weight: Font.Medium
-                    color: view.colors.textPrimary
+                    color: view.Theme.textPrimary
                 }
                 Text {
                     objectName: "sectionSummary"
@@ -69,16 +66,15 @@ Item {
                         calories: view.calories, protein: view.protein,
                         carbs: view.carbs, fat: view.fat
                     })
-                    font.family: "Readex Pro"
                     font.pixelSize: 12
-                    color: view.colors.textSecondary
+                    color: view.Theme.textSecondary
                     lineHeight: 1.1
                 }
             }
             KitIcon {
                 name: "chevron"
                 size: 22
-                color: view.colors.textSecondary
+                color: view.Theme.textSecondary
                 // Points down while expanded; a quarter turn back when folded.
                 rotation: view.expanded ? 90 : 0
                 Behavior on rotation { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
@@ -88,18 +84,18 @@ Item {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
                 radius: 12
-                color: view.colors.surfaceRaised
+                color: view.Theme.surfaceRaised
                 border.width: 1
-                border.color: view.colors.border
+                border.color: view.Theme.border
                 KitIcon {
                     anchors.centerIn: parent
                     name: "plus"
                     size: 18
-                    color: view.colors.textPrimary
+                    color: view.Theme.textPrimary
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (view.addAction) view.addAction()
+                    onClicked: if (view.addAction) view.addAction() // qmllint disable type
                 }
             }
         }

@@ -1,12 +1,10 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The user's emoji avatar with a badge of pending friend requests; a tap
 // opens the settings.
 Item {
     id: button
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     width: 40
     height: 40
 
@@ -16,17 +14,16 @@ Item {
         anchors.fill: parent
         radius: 20
         blur: 10
-        color: button.colors.cardShadow
+        color: button.Theme.cardShadow
     }
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: button.colors.surface
-        Text {
+        color: button.Theme.surface
+        KitEmoji {
             anchors.centerIn: parent
-            text: avatar.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 20
+            emoji: avatar.emoji
+            size: 20
         }
     }
     Rectangle {
@@ -40,7 +37,7 @@ Item {
         radius: 8
         color: "#F44336"
         border.width: 1.5
-        border.color: button.colors.surface
+        border.color: button.Theme.surface
         Text {
             id: count
             anchors.centerIn: parent
@@ -52,6 +49,6 @@ Item {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: Nav.push("qrc:/screens/settings/SettingsScreen.qml")
+        onClicked: Nav.push("qrc:/Nalvo/screens/settings/SettingsScreen.qml")
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nalvo
 
 // A ring that fills clockwise from the top to `value` (1 and above: full).
 Item {

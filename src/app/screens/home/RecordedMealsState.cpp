@@ -142,8 +142,12 @@ void RecordedMealsState::recompute()
         sections.append(s);
     }
     m_sections->setSections(std::move(sections));
+    // Another day's meals take over the rows of the day before.
+    const bool anotherDay = day != m_shownDay;
+    m_shownDay = day;
     for (const QString &type : MealsController::mealTypes())
-        m_sections->mealsOf(type)->setMeals(m_meals ? m_meals->getMealsByDateAndType(day, type) : QList<MealModel>());
+        m_sections->mealsOf(type)->setMeals(m_meals ? m_meals->getMealsByDateAndType(day, type) : QList<MealModel>(),
+                                            anotherDay);
 }
 
 void RecordedMealsState::showAddMealOptions(const QString &mealType)

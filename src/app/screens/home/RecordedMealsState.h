@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class MealListModel;
 class MealsController;
@@ -26,6 +27,8 @@ struct MealSection {
 // expanded flags, and the meals of each.
 class MealSectionsModel : public KeyedListModel<MealSection> {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by RecordedMealsState")
 public:
     enum Roles {
         MealTypeRole = Qt::UserRole + 1, LabelKeyRole, EmojiRole, CaloriesRole, ProteinRole, CarbsRole, FatRole,
@@ -53,6 +56,7 @@ protected:
 // with its totals, and the options of the how-to-add sheet.
 class RecordedMealsState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(MealSectionsModel *sections READ sections CONSTANT)
 public:
     struct Option {
@@ -90,4 +94,5 @@ private:
     QPointer<MealsController> m_meals;
     QPointer<SettingsController> m_settings;
     MealSectionsModel *m_sections;
+    QString m_shownDay; // the day the rows show
 };

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The meals tab: the selected day's meals in four meal-type sections, each
 // with its totals and an add button that opens the how-to-add sheet.
@@ -8,7 +7,6 @@ Item {
     id: tab
     objectName: "recordedMeals"
     property QtObject swipeBus: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitHeight: column.implicitHeight
 
@@ -18,7 +16,7 @@ Item {
     }
 
     function showFoodInputOptions(mealType) {
-        Kit.showNalvoSheet("qrc:/screens/home/FoodInputOptionsSheet.qml",
+        Kit.showNalvoSheet("qrc:/Nalvo/screens/home/FoodInputOptionsSheet.qml",
                            { options: mealsState.foodInputOptionsForView() }, tab,
                            function (index) {
                                // The road starts from the meals tab, not from the closed sheet.
@@ -35,10 +33,9 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: Tr.t("meals.recordedMeals")
-            font.family: "Readex Pro"
             font.pixelSize: 20
             font.weight: Font.Bold
-            color: tab.colors.textPrimary
+            color: tab.Theme.textPrimary
         }
         Column {
             width: parent.width

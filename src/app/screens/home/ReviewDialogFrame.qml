@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The frame of the review questions: a symbol, a title, an optional message
 // and two buttons of equal width, a grey text one for no and a black one for
@@ -39,7 +39,6 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t(dialog.titleKey)
-            font.family: "Readex Pro"
             font.pixelSize: 18
             font.weight: Font.Bold
             color: "black"
@@ -50,7 +49,6 @@ Item {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: dialog.messageKey !== "" ? Tr.t(dialog.messageKey) : ""
-            font.family: "Readex Pro"
             font.pixelSize: 14
             color: "black"
             wrapMode: Text.Wrap
@@ -67,7 +65,6 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: Tr.t(dialog.noKey)
-                    font.family: "Readex Pro"
                     font.pixelSize: 15
                     color: "#757575"
                 }
@@ -86,7 +83,6 @@ Item {
                 Text {
                     anchors.centerIn: parent
                     text: Tr.t(dialog.yesKey)
-                    font.family: "Readex Pro"
                     font.pixelSize: 15
                     color: "white"
                 }

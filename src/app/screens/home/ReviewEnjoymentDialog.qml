@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Do you enjoy the app? Closes with "yes" or "no" from its buttons.
 ReviewDialogFrame {

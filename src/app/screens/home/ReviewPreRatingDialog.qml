@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Tells the user that a review request comes next. Closes with "yes"
 // (Sure) or "no" (No thanks).

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // A placeholder shape of a loading row. A highlight sweeps across `area`;
 // each shape shows the part of the sweep that passes over it.

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The home vital-data tab, titled until the health data arrives.
 Item {

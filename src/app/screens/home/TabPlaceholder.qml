@@ -1,16 +1,13 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets"
-import "../../widgets/kit"
+import Nalvo
 
 // A titled page standing in for a tab's screen until that screen is built.
 Rectangle {
     id: page
     property string titleKey
     property bool showAvatar: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    color: colors.background
+    color: page.Theme.background
 
     RowLayout {
         id: header
@@ -46,6 +43,5 @@ Rectangle {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 110
         anchors.horizontalCenter: parent.horizontalCenter
-        colors: page.colors
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // An illustration: twice the result with the app.
 OnbScaffold {
@@ -31,9 +30,9 @@ OnbScaffold {
                             width: (parent.width - 16) / 2
                             height: 160
                             radius: 16
-                            color: Qt.rgba(page.colors.surface.r, page.colors.surface.g, page.colors.surface.b, 0.6)
+                            color: Qt.rgba(page.Theme.surface.r, page.Theme.surface.g, page.Theme.surface.b, 0.6)
                             border.width: 1
-                            border.color: page.colors.border
+                            border.color: page.Theme.border
                             clip: true
                             Text {
                                 y: 16
@@ -43,21 +42,21 @@ OnbScaffold {
                                 text: Tr.t(modelData.key)
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
-                                color: page.colors.textPrimary
+                                color: page.Theme.textPrimary
                             }
                             Rectangle {
                                 anchors.bottom: parent.bottom
                                 width: parent.width
                                 height: modelData.bar
                                 radius: 16
-                                color: modelData.accent ? page.colors.accent : page.colors.surfaceRaised
+                                color: modelData.accent ? page.Theme.accent : page.Theme.surfaceRaised
                                 Rectangle { width: parent.width; height: 16; color: parent.color } // square upper corners
                                 Text {
                                     anchors.centerIn: parent
                                     text: modelData.label
                                     font.pixelSize: 18
                                     font.weight: Font.Bold
-                                    color: modelData.accent ? "white" : page.colors.textSecondary
+                                    color: modelData.accent ? "white" : page.Theme.textSecondary
                                 }
                             }
                         }
@@ -69,7 +68,7 @@ OnbScaffold {
                     wrapMode: Text.WordWrap
                     text: Tr.t("onboarding.nalvo_easy")
                     font.pixelSize: 15
-                    color: page.colors.textSecondary
+                    color: page.Theme.textSecondary
                 }
             }
         }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Particles
-import Nalvo 1.0
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -16,7 +16,7 @@ OnbScaffold {
         text: Tr.t("onboarding.welcome")
         font.pixelSize: 30
         font.weight: Font.ExtraBold
-        color: page.colors.textPrimary
+        color: page.Theme.textPrimary
     }
     Item { width: 1; height: 16 }
     OnbReveal {
@@ -28,10 +28,10 @@ OnbScaffold {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
-            text: Tr.t(Onb.goalKey("onboarding.completion_", UserController.profile.goal || ""))
+            text: { UserController.profile; return Tr.t(Onb.goalKey("onboarding.completion_", Onb.profileGoal())) }
             font.pixelSize: 18
             lineHeight: 1.5
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
     }
 

@@ -1,7 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
-import "../../widgets"
+import Nalvo
 
 // The reveal of the daily targets; a metric opens the keypad, and a
 // confirmed value replaces that target and is stored.
@@ -22,7 +20,7 @@ OnbScaffold {
         anchors.horizontalCenter: parent.horizontalCenter
         width: 32
         height: visible ? 32 : 0
-        color: page.colors.accent
+        color: page.Theme.accent
     }
     Loader {
         active: !page.plan.isLoading
@@ -40,7 +38,7 @@ OnbScaffold {
                     text: Tr.t("onboarding.reveal_pillars_title")
                     font.pixelSize: 13
                     font.weight: Font.Bold
-                    color: page.colors.accent
+                    color: page.Theme.accent
                 }
             }
             OnbReveal {
@@ -56,14 +54,14 @@ OnbScaffold {
                     font.pixelSize: 28
                     font.weight: Font.ExtraBold
                     lineHeight: 1.25
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                 }
             }
             OnbReveal {
                 delay: 140
                 width: parent.width
                 height: chip.height
-                OnbChip { id: chip; emoji: "🎯"; text: { Tr.t; return page.plan.weightGoalText() } }
+                OnbChip { id: chip; emoji: "🎯"; text: { Tr.lang; return page.plan.weightGoalText() } }
             }
             OnbReveal {
                 delay: 200
@@ -81,21 +79,21 @@ OnbScaffold {
                             text: Tr.t("onboarding.daily_recommendations")
                             font.pixelSize: 18
                             font.weight: Font.Bold
-                            color: page.colors.textPrimary
+                            color: page.Theme.textPrimary
                         }
                         Text {
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t("onboarding.can_adjust")
                             font.pixelSize: 13
-                            color: page.colors.textSecondary
+                            color: page.Theme.textSecondary
                         }
                         Grid {
                             columns: 2
                             spacing: 10
                             width: parent.width
                             Repeater {
-                                model: [{ key: "onboarding.calories_label", target: DietPlanController.Calories, value: String(page.plan.calories), emoji: "🔥", color: page.colors.textPrimary },
+                                model: [{ key: "onboarding.calories_label", target: DietPlanController.Calories, value: String(page.plan.calories), emoji: "🔥", color: page.Theme.textPrimary },
                                         { key: "onboarding.carbs_label", target: DietPlanController.Carbs, value: page.plan.carbs + "g", emoji: "🍞", color: "#4ECDC4" },
                                         { key: "onboarding.protein_label", target: DietPlanController.Protein, value: page.plan.protein + "g", emoji: "🍗", color: "#FF6B6B" },
                                         { key: "onboarding.fat_label", target: DietPlanController.Fat, value: page.plan.fat + "g", emoji: "🫗", color: "#FFBE0B" }]
@@ -111,9 +109,9 @@ OnbScaffold {
                                         width: metric.width
                                         height: metric.height
                                         radius: 14
-                                        color: page.colors.surface
+                                        color: page.Theme.surface
                                         border.width: 1
-                                        border.color: page.colors.border
+                                        border.color: page.Theme.border
                                         Column {
                                             anchors.centerIn: parent
                                             width: parent.width - 16
@@ -125,7 +123,7 @@ OnbScaffold {
                                                     horizontalAlignment: Text.AlignLeft
                                                     text: modelData.emoji + " " + Tr.t(modelData.key)
                                                     font.pixelSize: 13
-                                                    color: page.colors.textSecondary
+                                                    color: page.Theme.textSecondary
                                                     elide: Text.ElideRight
                                                 }
                                                 Text { text: "✏️"; font.pixelSize: 12 }
@@ -165,11 +163,21 @@ OnbScaffold {
                                 required property var modelData
                                 width: pillars.width - 32
                                 spacing: 12
-                                Loader {
+                                Item {
                                     width: 44
                                     height: 44
-                                    sourceComponent: modelData.coach ? coachAvatar : emojiSquare
-                                    property string emoji: modelData.emoji || ""
+                                    AssistantAvatar {
+                                        visible: modelData.coach === true
+                                        assistant: visible ? page.coach : null
+                                        size: 44
+                                    }
+                                    Rectangle {
+                                        visible: modelData.coach !== true
+                                        anchors.fill: parent
+                                        radius: 12
+                                        color: Qt.tint(page.Theme.surface, Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12))
+                                        Text { anchors.centerIn: parent; text: modelData.emoji || ""; font.pixelSize: 22 }
+                                    }
                                 }
                                 Column {
                                     anchors.verticalCenter: parent.verticalCenter
@@ -179,7 +187,7 @@ OnbScaffold {
                                         horizontalAlignment: Text.AlignLeft
                                         text: Tr.t(modelData.label)
                                         font.pixelSize: 13
-                                        color: page.colors.textSecondary
+                                        color: page.Theme.textSecondary
                                     }
                                     Text {
                                         width: parent.width
@@ -188,13 +196,13 @@ OnbScaffold {
                                         text: modelData.coach ? page.coach.nameFor(page.arabic) : Tr.t(modelData.value)
                                         font.pixelSize: 15
                                         font.weight: Font.Bold
-                                        color: page.colors.textPrimary
+                                        color: page.Theme.textPrimary
                                     }
                                 }
                                 Rectangle {
                                     anchors.verticalCenter: parent.verticalCenter
                                     width: 22; height: 22; radius: 11
-                                    color: page.colors.accent
+                                    color: page.Theme.accent
                                     Text { anchors.centerIn: parent; text: "✓"; color: "white"; font.pixelSize: 13; font.bold: true }
                                 }
                             }
@@ -209,7 +217,7 @@ OnbScaffold {
                 text: Tr.t("onboarding.how_to_reach")
                 font.pixelSize: 18
                 font.weight: Font.Bold
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
             Repeater {
                 model: [["💪", "onboarding.tip_exercise"], ["🍽️", "onboarding.tip_log_food"],
@@ -225,23 +233,11 @@ OnbScaffold {
                         wrapMode: Text.WordWrap
                         text: Tr.t(modelData[1])
                         font.pixelSize: 15
-                        color: page.colors.textPrimary
+                        color: page.Theme.textPrimary
                     }
                 }
             }
         }
     }
 
-    Component {
-        id: emojiSquare
-        Rectangle {
-            radius: 12
-            color: Qt.tint(page.colors.surface, Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.12))
-            Text { anchors.centerIn: parent; text: parent.parent.emoji; font.pixelSize: 22 }
-        }
-    }
-    Component {
-        id: coachAvatar
-        AssistantAvatar { assistant: page.coach; size: 44 }
-    }
 }

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -26,6 +26,7 @@ OnbScaffold {
                 delay: index * 70
                 OnbChoiceTile {
                     id: tile
+                    objectName: modelData.key
                     label: Tr.t(modelData.key)
                     emoji: modelData.emoji
                     selected: page.choice === modelData.key

@@ -1,18 +1,16 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // White in both themes: the targets are computed while it waits; a failure
 // stays on screen with Retry and Back.
 LightOnlyScaffold {
     id: page
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     color: "white"
 
     LoadingScreenState { id: loading; routeId: page.routeId }
     // After the first frame.
-    Component.onCompleted: Qt.callLater(loading.start)
+    Component.onCompleted: Qt.callLater(loading.start) // qmllint disable type
 
     Column {
         anchors.centerIn: parent
@@ -25,7 +23,7 @@ LightOnlyScaffold {
             text: Tr.t(loading.failed ? "onboarding.error_preparing" : "onboarding.preparing_plan")
             font.pixelSize: 22
             font.weight: Font.Bold
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
         Text {
             visible: !loading.failed
@@ -33,7 +31,7 @@ LightOnlyScaffold {
             horizontalAlignment: Text.AlignHCenter
             text: Tr.t("onboarding.calculating")
             font.pixelSize: 16
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
         }
         Item { width: 1; height: 24 }
         KitSpinner {
@@ -55,7 +53,7 @@ LightOnlyScaffold {
             text: Tr.t("onboarding.back")
             font.pixelSize: 16
             font.weight: Font.DemiBold
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             padding: 8
             MouseArea { anchors.fill: parent; onClicked: Nav.close(page.routeId) }
         }

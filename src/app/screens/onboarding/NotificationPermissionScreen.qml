@@ -1,12 +1,10 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 LightOnlyScaffold {
     id: page
     property int routeId
     property bool showPrompt: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property color systemBlue: "#007AFF"
     NotificationPermissionState { id: permission; routeId: page.routeId }
 
@@ -43,7 +41,7 @@ LightOnlyScaffold {
                 text: Tr.t("onboarding.notif_stay_connected")
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
             Text {
                 width: parent.width
@@ -51,7 +49,7 @@ LightOnlyScaffold {
                 wrapMode: Text.WordWrap
                 text: Tr.t("onboarding.notif_benefits_intro")
                 font.pixelSize: 16
-                color: page.colors.textSecondary
+                color: page.Theme.textSecondary
             }
             Repeater {
                 model: [{ icon: "🍴", key: "onboarding.notif_benefit_meals" },
@@ -63,7 +61,7 @@ LightOnlyScaffold {
                     spacing: 10
                     Rectangle {
                         width: 22; height: 22; radius: 11
-                        color: page.colors.accent
+                        color: page.Theme.accent
                         Text { anchors.centerIn: parent; text: "✓"; color: "white"; font.pixelSize: 13; font.bold: true }
                     }
                     Text { text: modelData.icon; font.pixelSize: 18 }
@@ -73,7 +71,7 @@ LightOnlyScaffold {
                         wrapMode: Text.WordWrap
                         text: Tr.t(modelData.key)
                         font.pixelSize: 15
-                        color: page.colors.textPrimary
+                        color: page.Theme.textPrimary
                     }
                 }
             }
@@ -91,7 +89,7 @@ LightOnlyScaffold {
                 text: Tr.t("onboarding.notif_allow_title")
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
             // A picture of the system's permission dialog.
             Rectangle {
@@ -101,7 +99,7 @@ LightOnlyScaffold {
                 radius: 14
                 color: Qt.rgba(1, 1, 1, 0.9)
                 border.width: 1
-                border.color: page.colors.border
+                border.color: page.Theme.border
                 Column {
                     id: mock
                     width: parent.width
@@ -127,7 +125,7 @@ LightOnlyScaffold {
                             color: "#3C3C43"
                         }
                     }
-                    Rectangle { width: parent.width; height: 1; color: page.colors.divider }
+                    Rectangle { width: parent.width; height: 1; color: page.Theme.divider }
                     Row {
                         width: parent.width
                         height: 46
@@ -141,7 +139,7 @@ LightOnlyScaffold {
                             font.weight: Font.Medium
                             color: page.systemBlue
                         }
-                        Rectangle { width: 1; height: parent.height; color: page.colors.divider }
+                        Rectangle { width: 1; height: parent.height; color: page.Theme.divider }
                         Text {
                             width: parent.width / 2 - 1
                             height: parent.height
@@ -156,14 +154,14 @@ LightOnlyScaffold {
                     }
                 }
             }
-            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "⬇"; font.pixelSize: 26; color: page.colors.accent }
+            Text { anchors.horizontalCenter: parent.horizontalCenter; text: "⬇"; font.pixelSize: 26; color: page.Theme.accent }
             Text {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: Tr.t("onboarding.notif_hint")
                 font.pixelSize: 14
-                color: page.colors.textSecondary
+                color: page.Theme.textSecondary
             }
         }
     }

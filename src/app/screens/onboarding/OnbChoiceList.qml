@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // A column of single-choice tiles, revealed one after another.
 Column {

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One answer of a question. It holds no state: the page decides what is
 // selected.
@@ -12,7 +11,6 @@ PressableScale {
     property string glyph: "" // a ready-made icon text, drawn in the accent when selected
     property bool selected: false
     property var action: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     width: parent ? parent.width : 300
     height: Math.max(64, texts.implicitHeight + 32)
     tapAction: function () {
@@ -20,14 +18,23 @@ PressableScale {
         if (tile.action) tile.action()
     }
 
+    KitShadow {
+        visible: tile.selected
+        width: tile.width
+        height: tile.height
+        radius: 16
+        blur: 18
+        offsetY: 8
+        color: Qt.rgba(tile.Theme.accent.r, tile.Theme.accent.g, tile.Theme.accent.b, 0.18)
+    }
     Rectangle {
         width: tile.width
         height: tile.height
         radius: 16
-        color: tile.selected ? Qt.tint(tile.colors.surface, Qt.rgba(tile.colors.accent.r, tile.colors.accent.g, tile.colors.accent.b, 0.10))
-                             : Qt.rgba(tile.colors.surface.r, tile.colors.surface.g, tile.colors.surface.b, 0.7)
+        color: tile.selected ? Qt.tint(tile.Theme.surface, Qt.rgba(tile.Theme.accent.r, tile.Theme.accent.g, tile.Theme.accent.b, 0.10))
+                             : Qt.rgba(tile.Theme.surface.r, tile.Theme.surface.g, tile.Theme.surface.b, 0.7)
         border.width: tile.selected ? 2 : 1
-        border.color: tile.selected ? tile.colors.accent : tile.colors.border
+        border.color: tile.selected ? tile.Theme.accent : tile.Theme.border
         Behavior on color { ColorAnimation { duration: 180; easing.type: Easing.OutQuad } }
 
         Row {
@@ -45,7 +52,7 @@ PressableScale {
                 text: tile.emoji !== "" ? tile.emoji : tile.glyph
                 font.pixelSize: tile.emoji !== "" ? 22 : 21
                 font.family: tile.emoji !== "" ? "Noto Color Emoji" : ""
-                color: tile.selected ? tile.colors.accent : tile.colors.textPrimary
+                color: tile.selected ? tile.Theme.accent : tile.Theme.textPrimary
             }
             Column {
                 id: texts
@@ -59,7 +66,7 @@ PressableScale {
                     wrapMode: Text.WordWrap
                     font.pixelSize: 16
                     font.weight: tile.selected ? Font.Bold : Font.Medium
-                    color: tile.colors.textPrimary
+                    color: tile.Theme.textPrimary
                 }
                 Text {
                     visible: tile.subtitle !== ""
@@ -67,7 +74,7 @@ PressableScale {
                     horizontalAlignment: Text.AlignLeft
                     text: tile.subtitle
                     font.pointSize: Kit.pointSize(13.5)
-                    color: tile.colors.textSecondary
+                    color: tile.Theme.textSecondary
                 }
             }
             Rectangle {
@@ -75,9 +82,9 @@ PressableScale {
                 width: 24
                 height: 24
                 radius: 12
-                color: tile.selected ? tile.colors.accent : "transparent"
+                color: tile.selected ? tile.Theme.accent : "transparent"
                 border.width: 2
-                border.color: tile.selected ? tile.colors.accent : tile.colors.divider
+                border.color: tile.selected ? tile.Theme.accent : tile.Theme.divider
                 Behavior on color { ColorAnimation { duration: 180 } }
                 Text {
                     anchors.centerIn: parent

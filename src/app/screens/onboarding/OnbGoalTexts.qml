@@ -1,9 +1,8 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
-// The profile's goal, read once when the page opens, and its text of a family.
+// The profile's goal and its text of a family.
 QtObject {
-    property string goal: ""
+    readonly property string goal: { UserController.profile; return Onb.profileGoal() }
     function text(family) { return Tr.t(Onb.goalKey(family, goal)) }
-    Component.onCompleted: goal = UserController.profile.goal || ""
 }

@@ -18,7 +18,9 @@ public:
         m_routeId = id;
         emit routeIdChanged();
     }
-    bool isShown() const { return m_routeId && Navigator::instance()->contains(m_routeId); }
+    // A page not yet placed in its route (its state may finish work before
+    // the route hands over its id) counts as shown; a closed route does not.
+    bool isShown() const { return !m_routeId || Navigator::instance()->contains(m_routeId); }
 
 signals:
     void routeIdChanged();

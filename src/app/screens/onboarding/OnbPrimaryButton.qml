@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The questionnaire's bottom button: enabled exactly when it has an action.
 Item {
@@ -10,7 +9,6 @@ Item {
     property string trailingIcon: "" // "forward" draws an arrow
     property bool busy: false
     readonly property bool enabled_: action !== null && action !== undefined
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitWidth: parent ? parent.width : 200
     implicitHeight: 56
 
@@ -26,15 +24,15 @@ Item {
             width: press.width
             height: press.height
             radius: height / 2
-            color: button.enabled_ ? button.colors.textPrimary : button.colors.surfaceRaised
+            color: button.enabled_ ? button.Theme.textPrimary : button.Theme.surfaceRaised
             border.width: button.enabled_ ? 0 : 1
-            border.color: button.colors.border
+            border.color: button.Theme.border
             Behavior on color { ColorAnimation { duration: 180 } }
 
             KitSpinner {
                 anchors.centerIn: parent
                 visible: button.busy
-                color: button.colors.surface
+                color: button.Theme.surface
             }
             Row {
                 anchors.centerIn: parent
@@ -46,7 +44,7 @@ Item {
                     text: button.label
                     font.pixelSize: 16
                     font.weight: Font.Bold
-                    color: button.enabled_ ? button.colors.surface : button.colors.textSecondary
+                    color: button.enabled_ ? button.Theme.surface : button.Theme.textSecondary
                 }
                 KitIcon {
                     visible: button.trailingIcon === "forward"

@@ -1,19 +1,18 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The questionnaire's progress bar: a rounded track and a gradient bar from
 // the start edge. A page shows its own value at once; later changes animate.
 Item {
     id: bar
     property real value: 0
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     property bool ready: false
     implicitHeight: 6
 
     Rectangle {
         anchors.fill: parent
         radius: 3
-        color: bar.colors.surfaceRaised
+        color: bar.Theme.surfaceRaised
     }
     Rectangle {
         id: fill
@@ -23,13 +22,13 @@ Item {
         width: Math.max(0, Math.min(1, bar.value)) * bar.width
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Qt.rgba(bar.colors.accent.r, bar.colors.accent.g, bar.colors.accent.b, 0.7) }
-            GradientStop { position: 1; color: bar.colors.accent }
+            GradientStop { position: 0; color: Qt.rgba(bar.Theme.accent.r, bar.Theme.accent.g, bar.Theme.accent.b, 0.7) }
+            GradientStop { position: 1; color: bar.Theme.accent }
         }
         Behavior on width {
             enabled: bar.ready
             NumberAnimation { duration: 420; easing.type: Easing.OutCubic }
         }
     }
-    Component.onCompleted: Qt.callLater(function () { bar.ready = true })
+    Component.onCompleted: Qt.callLater(function () { bar.ready = true }) // qmllint disable type
 }

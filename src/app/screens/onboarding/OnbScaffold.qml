@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The frame of every question page: back button and progress, the header,
 // the scrolling body and the bottom button. Drawn light in either theme.
@@ -19,11 +18,10 @@ LightOnlyScaffold {
     property var backAction: null
     property bool showProgress: true
     default property alias body: bodyColumn.data
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property alias bodyWidth: bodyColumn.width
 
     function goBack() {
-        if (page.backAction) page.backAction()
+        if (page.backAction) page.backAction() // qmllint disable type
         else Nav.close(page.routeId)
     }
 
@@ -64,9 +62,10 @@ LightOnlyScaffold {
             font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 1.2
-            color: page.colors.accent
+            color: page.Theme.accent
         }
         Text {
+            visible: page.title !== ""
             width: parent.width
             horizontalAlignment: Text.AlignLeft
             text: page.title
@@ -74,7 +73,7 @@ LightOnlyScaffold {
             font.pixelSize: 27
             font.weight: Font.ExtraBold
             lineHeight: 1.25
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
         Text {
             visible: page.subtitle !== ""
@@ -84,7 +83,7 @@ LightOnlyScaffold {
             wrapMode: Text.WordWrap
             font.pixelSize: 16
             lineHeight: 1.5
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
         }
     }
 
@@ -107,6 +106,7 @@ LightOnlyScaffold {
 
     OnbPrimaryButton {
         id: button
+        objectName: "onbButton"
         visible: page.buttonLabel !== ""
         x: 20
         width: page.width - 40

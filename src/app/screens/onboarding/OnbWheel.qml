@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A wheel of 50 px items that snaps to whole items. It starts at its first
 // item and reports nothing until it is moved; the chosen item is tinted.
@@ -8,7 +8,6 @@ ListView {
     property var labels: []
     property int chosen: -1 // the reported item, -1 until moved
     property var choose: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     property bool armed: false
     implicitHeight: 300
     clip: true
@@ -23,11 +22,11 @@ ListView {
     onCurrentIndexChanged: {
         if (!armed) return
         chosen = currentIndex
-        if (choose) choose(currentIndex)
+        if (choose) choose(currentIndex) // qmllint disable type
     }
     Component.onCompleted: {
         if (chosen >= 0) currentIndex = chosen // back on a page that was answered
-        Qt.callLater(function () { wheel.armed = true })
+        Qt.callLater(function () { wheel.armed = true }) // qmllint disable type
     }
 
     delegate: Item {
@@ -42,14 +41,14 @@ ListView {
             anchors.topMargin: 2
             anchors.bottomMargin: 2
             radius: 12
-            color: index === wheel.chosen ? Qt.rgba(wheel.colors.accent.r, wheel.colors.accent.g, wheel.colors.accent.b, 0.12) : "transparent"
+            color: index === wheel.chosen ? Qt.rgba(wheel.Theme.accent.r, wheel.Theme.accent.g, wheel.Theme.accent.b, 0.12) : "transparent"
         }
         Text {
             anchors.centerIn: parent
             text: modelData
             font.pixelSize: 16
             font.weight: index === wheel.chosen ? Font.Bold : Font.Normal
-            color: index === wheel.chosen ? wheel.colors.accent : wheel.colors.textSecondary
+            color: index === wheel.chosen ? wheel.Theme.accent : wheel.Theme.textSecondary
         }
     }
 }

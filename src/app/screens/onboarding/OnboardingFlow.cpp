@@ -10,6 +10,7 @@
 #include "translations/AppTranslations.h"
 
 #include "utils/Console.h"
+#include <QFile>
 #include <QQmlEngine>
 
 OnboardingFlow *OnboardingFlow::instance()
@@ -47,7 +48,7 @@ const QStringList &OnboardingFlow::pageTypes()
 void OnboardingFlow::registerRoutes(Navigator *nav)
 {
     for (const QString &type : pageTypes())
-        nav->registerRoute(onb::routeName(type), QUrl(QStringLiteral("qrc:/screens/onboarding/%1.qml").arg(type)));
+        nav->registerRoute(onb::routeName(type), QUrl(QStringLiteral("qrc:/Nalvo/screens/onboarding/%1.qml").arg(type)));
 }
 
 int OnboardingFlow::onbTo(const QString &type, const QVariantMap &props)
@@ -70,6 +71,14 @@ void OnboardingFlow::report(const QString &step, const QVariant &value)
     AnalyticsService().logOnboardingStep(step, value);
 }
 
+void OnboardingFlow::saveAndOpen(const QString &field, const QVariant &value, const QString &next,
+                                 const QVariantMap &props)
+{
+    report(field, value);
+    write(field, value);
+    onbTo(next, props);
+}
+
 void OnboardingFlow::saveGender(const QString &key)
 {
     print(QStringLiteral("[onb] gender CTA tapped — selected=") + key);
@@ -77,7 +86,8 @@ void OnboardingFlow::saveGender(const QString &key)
     if (auto *user = Registry::find<UserController>()) {
         [](UserController *user, QString value) -> QCoro::Task<void> {
             QPointer<UserController> guard(user);
-            co_await user->updateField(QStringLiteral("gender"), value);
+            auto write = user->updateField(QStringLiteral("gender"), value);
+            co_await write;
             if (guard && guard->errorMessage().isEmpty()) print("[onb] gender updateField OK");
         }(user, onb::genderValue(key));
     }
@@ -88,16 +98,12 @@ void OnboardingFlow::saveGender(const QString &key)
 
 void OnboardingFlow::saveActivityLevel(const QString &value)
 {
-    report(QStringLiteral("activityLevel"), value);
-    write(QStringLiteral("activityLevel"), value);
-    onbTo(QStringLiteral("TrackingExperienceScreen"));
+    saveAndOpen(QStringLiteral("activityLevel"), value, QStringLiteral("TrackingExperienceScreen"));
 }
 
 void OnboardingFlow::saveTrackingExperience(const QString &shownText)
 {
-    report(QStringLiteral("trackingExperience"), shownText);
-    write(QStringLiteral("trackingExperience"), shownText);
-    onbTo(QStringLiteral("ResultsScreen"));
+    saveAndOpen(QStringLiteral("trackingExperience"), shownText, QStringLiteral("ResultsScreen"));
 }
 
 void OnboardingFlow::saveHeightWeight(int heightCm, int weightKg)
@@ -123,32 +129,24 @@ void OnboardingFlow::saveBirthDate(int year, int month, int day, int enteredWeig
 
 void OnboardingFlow::saveTargetWeight(int currentWeightKg, int targetWeightKg)
 {
-    report(QStringLiteral("targetWeight"), targetWeightKg);
-    write(QStringLiteral("targetWeight"), qint64(targetWeightKg));
-    onbTo(QStringLiteral("WeightChangeScreen"),
-          {{QStringLiteral("currentWeight"), currentWeightKg}, {QStringLiteral("targetWeight"), targetWeightKg}});
+    saveAndOpen(QStringLiteral("targetWeight"), qint64(targetWeightKg), QStringLiteral("WeightChangeScreen"),
+                {{QStringLiteral("currentWeight"), currentWeightKg}, {QStringLiteral("targetWeight"), targetWeightKg}});
 }
 
 void OnboardingFlow::saveWeeklyChange(int currentWeightKg, int targetWeightKg, double speed)
 {
     const double change = onb::weeklyChange(onb::isLosing(currentWeightKg, targetWeightKg), onb::roundSpeed(speed));
-    report(QStringLiteral("weightChangePerWeek"), change);
-    write(QStringLiteral("weightChangePerWeek"), change);
-    onbTo(QStringLiteral("ComparisonScreen"));
+    saveAndOpen(QStringLiteral("weightChangePerWeek"), change, QStringLiteral("ComparisonScreen"));
 }
 
 void OnboardingFlow::saveDiet(const QString &value)
 {
-    report(QStringLiteral("dietPreference"), value);
-    write(QStringLiteral("dietPreference"), value);
-    onbTo(QStringLiteral("GoalsSelectionScreen"));
+    saveAndOpen(QStringLiteral("dietPreference"), value, QStringLiteral("GoalsSelectionScreen"));
 }
 
 void OnboardingFlow::saveGoal(const QString &value)
 {
-    report(QStringLiteral("goal"), value);
-    write(QStringLiteral("goal"), value);
-    onbTo(QStringLiteral("WeightTransitionScreen"), {{QStringLiteral("goal"), value}});
+    saveAndOpen(QStringLiteral("goal"), value, QStringLiteral("WeightTransitionScreen"), {{QStringLiteral("goal"), value}});
 }
 
 void OnboardingFlow::leaveGoalPage()
@@ -188,10 +186,21 @@ double OnboardingFlow::roundSpeed(double value) const { return onb::roundSpeed(v
 
 QString OnboardingFlow::speedVerdict(bool losing, double speed) const { return onb::speedVerdict(losing, speed); }
 
-QList<int> OnboardingFlow::birthYears() const { return onb::birthYears(Clock::today().year()); }
+QVariantList OnboardingFlow::birthYears() const
+{
+    QVariantList years;
+    for (int y : onb::birthYears(Clock::today().year())) years.append(y);
+    return years;
+}
 
 bool OnboardingFlow::isEnglish() const
 {
     const auto locale = AppTranslations::currentLocale();
     return locale && locale->language() == QLocale::English;
+}
+
+QUrl OnboardingFlow::asset(const QString &path) const
+{
+    const QString resource = QStringLiteral(":/") + path;
+    return QFile::exists(resource) ? QUrl(QStringLiteral("qrc") + resource) : QUrl();
 }

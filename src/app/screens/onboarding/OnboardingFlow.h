@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -56,11 +57,16 @@ public:
     Q_INVOKABLE int rulerWeight(double offset) const; // -1 beyond the ends
     Q_INVOKABLE double roundSpeed(double value) const;
     Q_INVOKABLE QString speedVerdict(bool losing, double speed) const;
-    Q_INVOKABLE QList<int> birthYears() const;
+    Q_INVOKABLE QVariantList birthYears() const;
     Q_INVOKABLE bool isEnglish() const;
+    // An app picture ("pics/…") as a URL; empty when the package has none,
+    // so that views show their fallback without a load error.
+    Q_INVOKABLE QUrl asset(const QString &path) const;
 
 private:
     using QObject::QObject;
     void write(const QString &field, const QVariant &value);
     void report(const QString &step, const QVariant &value);
+    // The save rule of a one-answer page: report, start the write, move on.
+    void saveAndOpen(const QString &field, const QVariant &value, const QString &next, const QVariantMap &props = {});
 };

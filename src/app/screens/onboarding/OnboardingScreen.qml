@@ -1,18 +1,16 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The intro: four swipeable pages, Log Out, and the way into the questions.
 LightOnlyScaffold {
     id: intro
     property int index: 0
     property int startPage: 0 // screenshots open a later page
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var pages: [
         { title: "", desc: "onboarding.intro1_desc", picture: "", fallback: "", height: 0 },
-        { title: "onboarding.intro2_title", desc: "onboarding.intro2_desc", picture: "qrc:/pics/intro_pics/intro2.png", fallback: "📸", height: 220 },
-        { title: "onboarding.intro3_title", desc: "onboarding.intro3_desc", picture: "qrc:/pics/intro_pics/intro3.png", fallback: "🧑‍🏫", height: 180 },
-        { title: "onboarding.intro4_title", desc: "onboarding.intro4_desc", picture: "qrc:/pics/intro_pics/intro4.png", fallback: "🏋️", height: 180 }
+        { title: "onboarding.intro2_title", desc: "onboarding.intro2_desc", picture: "pics/intro_pics/intro2.png", fallback: "📸", height: 220 },
+        { title: "onboarding.intro3_title", desc: "onboarding.intro3_desc", picture: "pics/intro_pics/intro3.png", fallback: "🧑‍🏫", height: 180 },
+        { title: "onboarding.intro4_title", desc: "onboarding.intro4_desc", picture: "pics/intro_pics/intro4.png", fallback: "🏋️", height: 180 }
     ]
 
     Text {
@@ -22,7 +20,7 @@ LightOnlyScaffold {
         y: 16
         text: Tr.t("subscription.logout")
         font.pixelSize: 13
-        color: intro.colors.textSecondary
+        color: intro.Theme.textSecondary
         MouseArea {
             anchors.fill: parent
             anchors.margins: -10
@@ -73,7 +71,7 @@ LightOnlyScaffold {
                         font.pixelSize: 84
                         font.weight: Font.ExtraBold
                         lineHeight: 1
-                        color: intro.colors.textPrimary
+                        color: intro.Theme.textPrimary
                     }
                 }
                 OnbReveal {
@@ -89,7 +87,7 @@ LightOnlyScaffold {
                         font.pixelSize: slide.index === 0 ? 19 : 28
                         font.weight: Font.ExtraBold
                         lineHeight: slide.index === 0 ? 1.3 : 1.25
-                        color: intro.colors.textPrimary
+                        color: intro.Theme.textPrimary
                     }
                 }
                 OnbReveal {
@@ -104,7 +102,7 @@ LightOnlyScaffold {
                         text: Tr.t(slide.page.desc)
                         font.pointSize: Kit.pointSize(slide.index === 0 ? 16 : 15.5)
                         lineHeight: slide.index === 0 ? 1.6 : 1.5
-                        color: intro.colors.textSecondary
+                        color: intro.Theme.textSecondary
                     }
                 }
                 OnbReveal {
@@ -115,7 +113,7 @@ LightOnlyScaffold {
                     Image {
                         id: picture
                         anchors.fill: parent
-                        source: slide.page.picture
+                        source: slide.page.picture ? Onb.asset(slide.page.picture) : ""
                         fillMode: Image.PreserveAspectFit
                         visible: status === Image.Ready
                     }
@@ -123,7 +121,7 @@ LightOnlyScaffold {
                         anchors.fill: parent
                         visible: picture.status !== Image.Ready
                         radius: 20
-                        color: intro.colors.surfaceRaised
+                        color: intro.Theme.surfaceRaised
                         Text {
                             anchors.centerIn: parent
                             text: slide.page.fallback
@@ -148,7 +146,7 @@ LightOnlyScaffold {
                 width: index === intro.index ? 22 : 8
                 height: 8
                 radius: 4
-                color: index === intro.index ? intro.colors.accent : intro.colors.divider
+                color: index === intro.index ? intro.Theme.accent : intro.Theme.divider
                 Behavior on width { NumberAnimation { duration: 240 } }
                 Behavior on color { ColorAnimation { duration: 240 } }
             }

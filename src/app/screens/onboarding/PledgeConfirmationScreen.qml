@@ -1,12 +1,10 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 LightOnlyScaffold {
     id: page
     property int routeId
-    property real t: 0 // the 800 ms entrance
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
+    property real t // the 800 ms entrance, from 0
     readonly property real fade: Math.max(0, Math.min(1, (t - 0.2) / 0.8))
     OnbGoalTexts { id: goal }
     NumberAnimation on t { from: 0; to: 1; duration: 800 }
@@ -22,10 +20,10 @@ LightOnlyScaffold {
             height: 100
             radius: 50
             scale: Math.max(0.01, page.t < 1 ? 1 - Math.pow(2, -10 * page.t) * Math.cos(page.t * 10.5) : 1) // elastic out
-            color: Qt.tint(page.colors.surface, Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.12))
+            color: Qt.tint(page.Theme.surface, Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12))
             border.width: 1.5
-            border.color: Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.4)
-            Text { anchors.centerIn: parent; text: "✓"; font.pixelSize: 48; font.bold: true; color: page.colors.accent }
+            border.color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.4)
+            Text { anchors.centerIn: parent; text: "✓"; font.pixelSize: 48; font.bold: true; color: page.Theme.accent }
         }
         Text {
             width: parent.width
@@ -35,7 +33,7 @@ LightOnlyScaffold {
             text: Tr.t("onboarding.pledge_confirmed")
             font.pixelSize: 24
             font.weight: Font.ExtraBold
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
         OnbChip {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -52,7 +50,7 @@ LightOnlyScaffold {
                 text: Tr.t("onboarding.encouragement", { goal: goal.text("onboarding.goal_name_") })
                 font.pixelSize: 16
                 lineHeight: 1.4
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
         }
     }

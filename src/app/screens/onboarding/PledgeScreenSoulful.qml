@@ -1,11 +1,9 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 LightOnlyScaffold {
     id: page
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     OnbGoalTexts { id: goal }
     PledgeScreenState { id: pledge; routeId: page.routeId }
 
@@ -45,7 +43,7 @@ LightOnlyScaffold {
                     text: Tr.t("onboarding.pledge_title")
                     font.pixelSize: 26
                     font.weight: Font.ExtraBold
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                 }
                 Text {
                     width: parent.width
@@ -53,7 +51,7 @@ LightOnlyScaffold {
                     wrapMode: Text.WordWrap
                     text: Tr.t("onboarding.pledge_subtitle")
                     font.pixelSize: 16
-                    color: page.colors.textSecondary
+                    color: page.Theme.textSecondary
                 }
             }
             GlassCard {
@@ -68,7 +66,7 @@ LightOnlyScaffold {
                     font.pixelSize: 18
                     font.weight: Font.DemiBold
                     lineHeight: 1.7
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                 }
             }
         }
@@ -82,18 +80,28 @@ LightOnlyScaffold {
         spacing: 16
         opacity: page.shown >= 3 ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 500; easing.type: Easing.OutQuad } }
-        Rectangle {
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 110
             height: 110
+            KitShadow {
+                visible: !pledge.pledging
+                anchors.fill: parent
+                radius: 55
+                blur: 24
+                offsetY: 10
+                color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.35)
+            }
+        Rectangle {
+            anchors.fill: parent
             radius: 55
-            color: pledge.pledging ? page.colors.surfaceRaised : page.colors.accent
+            color: pledge.pledging ? page.Theme.surfaceRaised : page.Theme.accent
             gradient: pledge.pledging ? null : circleGradient
             Gradient {
                 id: circleGradient
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: page.colors.accent }
-                GradientStop { position: 1; color: Qt.darker(page.colors.accent, 1.3) }
+                GradientStop { position: 0; color: page.Theme.accent }
+                GradientStop { position: 1; color: Qt.darker(page.Theme.accent, 1.3) }
             }
             Text {
                 anchors.centerIn: parent
@@ -116,11 +124,12 @@ LightOnlyScaffold {
                 onClicked: pledge.confirmPledge()
             }
         }
+        }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Tr.t(pledge.pledging ? "onboarding.pledging" : "onboarding.press_to_pledge")
             font.pixelSize: 15
-            color: pledge.pledging ? page.colors.textPrimary : page.colors.textSecondary
+            color: pledge.pledging ? page.Theme.textPrimary : page.Theme.textSecondary
         }
     }
 }

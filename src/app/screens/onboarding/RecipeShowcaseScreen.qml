@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -28,12 +27,12 @@ OnbScaffold {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 32
             height: 32
-            color: page.colors.accent
+            color: page.Theme.accent
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: Tr.t("onboarding.recipes_loading")
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             font.pixelSize: 15
         }
     }
@@ -53,7 +52,7 @@ OnbScaffold {
                     id: card
                     anchors.fill: parent
                     radius: 20
-                    color: page.colors.surfaceRaised
+                    color: page.Theme.surfaceRaised
                     clip: true
                     Image {
                         anchors.fill: parent
@@ -75,6 +74,7 @@ OnbScaffold {
                         anchors.margins: 14
                         spacing: 6
                         Rectangle {
+                            anchors.left: parent.left
                             visible: modelData.calories !== undefined
                             width: kcal.implicitWidth + 20
                             height: kcal.implicitHeight + 8

@@ -1,13 +1,12 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // An illustration: weight over six months with and without the app.
 OnbScaffold {
     id: page
     // Time runs from right to left unless the language is English.
     readonly property bool english: Tr.lang === "en"
-    readonly property color danger: colors.danger
+    readonly property color danger: page.Theme.danger
     progress: 0.28
     title: Tr.t("onboarding.results_title")
     buttonLabel: Tr.t("common.next")
@@ -29,7 +28,7 @@ OnbScaffold {
                     text: Tr.t("onboarding.your_weight")
                     font.pixelSize: 18
                     font.weight: Font.Bold
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                 }
                 Item {
                     width: parent.width
@@ -47,7 +46,7 @@ OnbScaffold {
                                 y: index * plot.height / 6
                                 width: plot.width
                                 height: 1
-                                color: page.colors.divider
+                                color: page.Theme.divider
                             }
                         }
                         OnbLineChart {
@@ -58,9 +57,9 @@ OnbScaffold {
                         }
                         OnbLineChart {
                             anchors.fill: parent
-                            color: page.colors.accent
+                            color: page.Theme.accent
                             dots: true
-                            dotFill: page.colors.surface
+                            dotFill: page.Theme.surface
                             points: page.english ? [[0, 100], [2.5, 85], [5, 80]] : [[0, 80], [2.5, 85], [5, 100]]
                         }
                     }
@@ -71,7 +70,7 @@ OnbScaffold {
                         horizontalAlignment: Text.AlignRight
                         text: Tr.t(page.english ? "onboarding.month_1_label" : "onboarding.month_6_label")
                         font.pixelSize: 15
-                        color: page.colors.textSecondary
+                        color: page.Theme.textSecondary
                     }
                     Text {
                         y: plot.height + 6
@@ -80,7 +79,7 @@ OnbScaffold {
                         horizontalAlignment: Text.AlignLeft
                         text: Tr.t(page.english ? "onboarding.month_6_label" : "onboarding.month_1_label")
                         font.pixelSize: 15
-                        color: page.colors.textSecondary
+                        color: page.Theme.textSecondary
                     }
                 }
                 Row {
@@ -96,12 +95,12 @@ OnbScaffold {
                                 width: 16
                                 height: 16
                                 radius: 4
-                                color: modelData.accent ? page.colors.accent : page.danger
+                                color: modelData.accent ? page.Theme.accent : page.danger
                             }
                             Text {
                                 text: Tr.t(modelData.key)
                                 font.pixelSize: 16
-                                color: page.colors.textPrimary
+                                color: page.Theme.textPrimary
                             }
                         }
                     }
@@ -112,7 +111,7 @@ OnbScaffold {
                     wrapMode: Text.WordWrap
                     text: Tr.t("onboarding.results_stat")
                     font.pixelSize: 15
-                    color: page.colors.textSecondary
+                    color: page.Theme.textSecondary
                 }
             }
         }

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The last page: its button marks the profile onboarded; the main
 // navigation follows.
@@ -8,7 +7,6 @@ LightOnlyScaffold {
     id: page
     property int routeId
     property var avatars: ["pics/ava1.png", "pics/ava6.png", "pics/ava2.png", "pics/ava5.png", "pics/ava3.png", "pics/ava4.png"]
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property bool english: Tr.lang === "en"
     readonly property color amber: "#F59E0B"
     SocialProofScreenState { id: finish; routeId: page.routeId }
@@ -35,7 +33,7 @@ LightOnlyScaffold {
                 text: Tr.t("onboarding.social_headline")
                 font.pixelSize: 24
                 font.weight: Font.Bold
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
             GlassCard {
                 width: parent.width
@@ -65,7 +63,7 @@ LightOnlyScaffold {
                                     id: laurel
                                     visible: modelData !== "" && status === Image.Ready
                                     anchors.fill: parent
-                                    source: modelData !== "" ? "qrc:/pics/" + modelData + ".png" : ""
+                                    source: modelData !== "" ? Onb.asset("pics/" + modelData + ".png") : ""
                                     fillMode: Image.PreserveAspectFit
                                 }
                                 Text {
@@ -90,7 +88,7 @@ LightOnlyScaffold {
                         wrapMode: Text.WordWrap
                         text: Tr.t("onboarding.social_rating_label")
                         font.pixelSize: 14
-                        color: page.colors.textSecondary
+                        color: page.Theme.textSecondary
                     }
                 }
             }
@@ -110,9 +108,9 @@ LightOnlyScaffold {
                         clip: true
                         Image {
                             anchors.fill: parent
-                            source: "qrc:/" + modelData
+                            source: Onb.asset(modelData)
                             fillMode: Image.PreserveAspectCrop
-                            onStatusChanged: if (status === Image.Error) console.log("Error loading image: " + modelData + ", not found")
+                            Component.onCompleted: if (String(source) === "") console.log("Error loading image: " + modelData + ", not in the package")
                         }
                     }
                 }
@@ -123,7 +121,7 @@ LightOnlyScaffold {
                 wrapMode: Text.WordWrap
                 text: Tr.t("onboarding.social_users_trust")
                 font.pixelSize: 16
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
         }
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -19,7 +19,7 @@ OnbScaffold {
         horizontalAlignment: Text.AlignHCenter
         text: Tr.t(page.losing ? "onboarding.want_lose" : "onboarding.want_gain")
         font.pixelSize: 16
-        color: page.colors.textSecondary
+        color: page.Theme.textSecondary
     }
     Text {
         width: page.bodyWidth
@@ -27,7 +27,7 @@ OnbScaffold {
         text: page.selectedWeight + " " + Tr.t("common.kg_unit")
         font.pixelSize: 44
         font.weight: Font.ExtraBold
-        color: page.colors.textPrimary
+        color: page.Theme.textPrimary
     }
     Item { width: 1; height: 16 }
     // Laid out left to right in every language.
@@ -55,7 +55,7 @@ OnbScaffold {
                     width: 4
                     height: kg % 5 === 0 ? 40 : 24
                     radius: 2
-                    color: kg === page.selectedWeight ? page.colors.accent : page.colors.divider
+                    color: kg === page.selectedWeight ? page.Theme.accent : page.Theme.divider
                 }
             }
             property bool placed: false // scrolls before the first jump are layout, not the user
@@ -64,7 +64,7 @@ OnbScaffold {
                 const w = Onb.rulerWeight(contentX - originX)
                 if (w > 0 && w !== page.selectedWeight) page.selectedWeight = w
             }
-            Component.onCompleted: Qt.callLater(function () {
+            Component.onCompleted: Qt.callLater(function () { // qmllint disable type
                 ruler.contentX = ruler.originX + Onb.rulerOffset(page.selectedWeight, ruler.contentWidth - ruler.width)
                 ruler.placed = true
             })
@@ -74,7 +74,7 @@ OnbScaffold {
             width: 20
             height: 80
             radius: 8
-            color: Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.5)
+            color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.5)
         }
     }
 }

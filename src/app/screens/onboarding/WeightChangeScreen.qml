@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -22,12 +22,12 @@ OnbScaffold {
             wrapMode: Text.WordWrap
             textFormat: Text.StyledText
             text: Tr.t(page.losing ? "onboarding.lose_prefix" : "onboarding.gain_prefix")
-                  + "<font color=\"" + page.colors.accent + "\">" + Math.abs(page.currentWeight - page.targetWeight) + "</font>"
+                  + "<font color=\"" + page.Theme.accent + "\">" + Math.abs(page.currentWeight - page.targetWeight) + "</font>"
                   + Tr.t("onboarding.realistic_goal").replace("\n", "<br>")
             font.pixelSize: 32
             font.weight: Font.ExtraBold
             lineHeight: 1.3
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
     }
     OnbReveal {
@@ -41,7 +41,7 @@ OnbScaffold {
             wrapMode: Text.WordWrap
             text: Tr.t("onboarding.users_change_stat")
             font.pixelSize: 16
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
         }
     }
 }

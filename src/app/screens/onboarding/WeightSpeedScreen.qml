@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -20,7 +19,7 @@ OnbScaffold {
         horizontalAlignment: Text.AlignHCenter
         text: Tr.t(page.losing ? "onboarding.lose_speed_label" : "onboarding.gain_speed_label")
         font.pixelSize: 16
-        color: page.colors.textSecondary
+        color: page.Theme.textSecondary
     }
     Text {
         width: page.bodyWidth
@@ -28,7 +27,7 @@ OnbScaffold {
         text: page.speed.toFixed(1) + " " + Tr.t("common.kg")
         font.pixelSize: 40
         font.weight: Font.ExtraBold
-        color: page.colors.textPrimary
+        color: page.Theme.textPrimary
     }
     Item { width: 1; height: 12 }
     Item {
@@ -52,13 +51,13 @@ OnbScaffold {
                 width: slider.availableWidth
                 height: 6
                 radius: 3
-                color: page.colors.surfaceRaised
+                color: page.Theme.surfaceRaised
                 Rectangle {
                     width: slider.visualPosition * parent.width
                     x: slider.mirrored ? parent.width - width : 0
                     height: parent.height
                     radius: 3
-                    color: page.colors.accent
+                    color: page.Theme.accent
                 }
             }
             handle: Rectangle {
@@ -67,7 +66,7 @@ OnbScaffold {
                 width: 30
                 height: 30
                 radius: 15
-                color: page.colors.accent
+                color: page.Theme.accent
             }
         }
     }
@@ -78,20 +77,20 @@ OnbScaffold {
             anchors.left: parent.left
             anchors.leftMargin: 16
             text: "0.1 " + Tr.t("common.kg")
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             font.pixelSize: 13
         }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: (page.losing ? "0.8 " : "0.4 ") + Tr.t("common.kg")
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             font.pixelSize: 13
         }
         Text {
             anchors.right: parent.right
             anchors.rightMargin: 16
             text: (page.losing ? "1.5 " : "0.8 ") + Tr.t("common.kg")
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
             font.pixelSize: 13
         }
     }
@@ -105,7 +104,7 @@ OnbScaffold {
             text: Tr.t(Onb.speedVerdict(page.losing, page.speed))
             font.pixelSize: 16
             font.weight: Font.DemiBold
-            color: page.colors.textPrimary
+            color: page.Theme.textPrimary
         }
     }
 }

@@ -1,10 +1,9 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 OnbScaffold {
     id: page
-    property string goal: UserController.profile.goal || "" // handed over by the goal page
+    property string goal: { UserController.profile; return Onb.profileGoal() } // handed over by the goal page
     readonly property string known: Onb.goalKey("", goal)
     readonly property var icons: ({ fashion: "👕", confidence: "♡", role_model: "👨‍👩‍👧", fitness: "🏋", health: "💓", "default": "☆" })
     progress: 0.72
@@ -21,14 +20,14 @@ OnbScaffold {
             width: 96
             height: 96
             radius: 48
-            color: Qt.tint(page.colors.surface, Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.12))
+            color: Qt.tint(page.Theme.surface, Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12))
             border.width: 1
-            border.color: Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.4)
+            border.color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.4)
             Text {
                 anchors.centerIn: parent
                 text: page.icons[page.known]
                 font.pixelSize: 40
-                color: page.colors.accent
+                color: page.Theme.accent
             }
         }
     }
@@ -48,7 +47,7 @@ OnbScaffold {
                     width: 22
                     height: 22
                     radius: 11
-                    color: page.colors.accent
+                    color: page.Theme.accent
                     Text { anchors.centerIn: parent; text: "✓"; color: "white"; font.pixelSize: 13; font.bold: true }
                 }
                 Text {
@@ -57,7 +56,7 @@ OnbScaffold {
                     wrapMode: Text.WordWrap
                     text: Tr.t("onboarding.benefit_" + page.known + "_" + (index + 1))
                     font.pixelSize: 16
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                 }
             }
         }
@@ -75,7 +74,7 @@ OnbScaffold {
                 wrapMode: Text.WordWrap
                 text: Tr.t("onboarding.users_achieved_stat")
                 font.pixelSize: 15
-                color: page.colors.textPrimary
+                color: page.Theme.textPrimary
             }
         }
     }

@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -28,15 +27,15 @@ OnbScaffold {
                     width: option.width
                     height: option.height
                     radius: 20
-                    color: page.colors.surface
+                    color: page.Theme.surface
                     border.width: modelData.highlight ? 0 : 1
-                    border.color: page.colors.border
+                    border.color: page.Theme.border
                     gradient: modelData.highlight ? accentGradient : null
                     Gradient {
                         id: accentGradient
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: page.colors.accent }
-                        GradientStop { position: 1; color: Qt.darker(page.colors.accent, 1.3) }
+                        GradientStop { position: 0; color: page.Theme.accent }
+                        GradientStop { position: 1; color: Qt.darker(page.Theme.accent, 1.3) }
                     }
                     Row {
                         anchors.fill: parent
@@ -47,7 +46,7 @@ OnbScaffold {
                             width: 52
                             height: 52
                             radius: 14
-                            color: modelData.highlight ? Qt.rgba(1, 1, 1, 0.2) : page.colors.surfaceRaised
+                            color: modelData.highlight ? Qt.rgba(1, 1, 1, 0.2) : page.Theme.surfaceRaised
                             Text { anchors.centerIn: parent; text: modelData.emoji; font.pixelSize: 26 }
                         }
                         Column {
@@ -60,7 +59,7 @@ OnbScaffold {
                                 text: Tr.t(modelData.title)
                                 font.pixelSize: 17
                                 font.weight: Font.Bold
-                                color: modelData.highlight ? "white" : page.colors.textPrimary
+                                color: modelData.highlight ? "white" : page.Theme.textPrimary
                             }
                             Text {
                                 width: parent.width
@@ -68,14 +67,14 @@ OnbScaffold {
                                 wrapMode: Text.WordWrap
                                 text: Tr.t(modelData.sub)
                                 font.pixelSize: 13
-                                color: modelData.highlight ? Qt.rgba(1, 1, 1, 0.85) : page.colors.textSecondary
+                                color: modelData.highlight ? Qt.rgba(1, 1, 1, 0.85) : page.Theme.textSecondary
                             }
                         }
                         KitIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "chevron"
                             size: 16
-                            color: modelData.highlight ? "white" : page.colors.textSecondary
+                            color: modelData.highlight ? "white" : page.Theme.textSecondary
                         }
                     }
                 }

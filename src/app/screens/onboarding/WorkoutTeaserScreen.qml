@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 OnbScaffold {
     id: page
@@ -28,8 +27,10 @@ OnbScaffold {
     buttonEnabled: !teaser.loading
     buttonAction: function () { Onb.onbTo("RecipeShowcaseScreen") }
 
+    Item { width: 1; height: 16 }
     // Building: three messages, 850 ms apart.
     Item {
+        id: building
         visible: teaser.loading
         width: page.bodyWidth
         height: (Window.height > 0 ? Window.height : 844) / 2
@@ -47,12 +48,12 @@ OnbScaffold {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 32
                 height: 32
-                color: page.colors.textSecondary
+                color: page.Theme.textSecondary
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: Tr.t("onboarding.workout_building_" + parent.parent.message)
-                color: page.colors.textSecondary
+                text: Tr.t("onboarding.workout_building_" + building.message)
+                color: page.Theme.textSecondary
                 font.pixelSize: 15
                 Behavior on text {
                     SequentialAnimation {
@@ -82,7 +83,7 @@ OnbScaffold {
             wrapMode: Text.WordWrap
             text: Tr.t("onboarding.workout_empty")
             font.pixelSize: 16
-            color: page.colors.textSecondary
+            color: page.Theme.textSecondary
         }
         Repeater {
             model: teaser.exercises
@@ -95,9 +96,9 @@ OnbScaffold {
                 Rectangle {
                     anchors.fill: parent
                     radius: 16
-                    color: page.colors.surface
+                    color: page.Theme.surface
                     border.width: 1
-                    border.color: page.colors.border
+                    border.color: page.Theme.border
                     Row {
                         anchors.fill: parent
                         anchors.margins: 12
@@ -106,7 +107,7 @@ OnbScaffold {
                             width: 56
                             height: 56
                             radius: 12
-                            color: page.colors.surfaceRaised
+                            color: page.Theme.surfaceRaised
                             clip: true
                             Image {
                                 id: photo
@@ -133,7 +134,7 @@ OnbScaffold {
                                 text: modelData.name
                                 font.pixelSize: 15
                                 font.weight: Font.Bold
-                                color: page.colors.textPrimary
+                                color: page.Theme.textPrimary
                             }
                             Text {
                                 width: parent.width
@@ -141,7 +142,7 @@ OnbScaffold {
                                 elide: Text.ElideRight
                                 text: modelData.muscle ? modelData.muscle + " · " + teaser.setsReps : teaser.setsReps
                                 font.pixelSize: 13
-                                color: page.colors.textSecondary
+                                color: page.Theme.textSecondary
                             }
                         }
                         Text {
@@ -151,7 +152,7 @@ OnbScaffold {
                             text: index + 1
                             font.pixelSize: 18
                             font.weight: Font.Bold
-                            color: page.colors.accent
+                            color: page.Theme.accent
                         }
                     }
                 }

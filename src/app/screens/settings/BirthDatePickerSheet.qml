@@ -1,7 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
-import "../onboarding"
+import Nalvo
 
 // Three wheels (day, month, year) over the allowed years; Done closes with
 // {year, month, day}.

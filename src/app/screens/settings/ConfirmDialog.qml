@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Title, text, Cancel and the yes action; closes with true only for yes.
 Item {
@@ -11,7 +10,6 @@ Item {
     property string textKey
     property string yesKey: "common.delete"
     property bool redYes: true
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 320
     implicitHeight: column.implicitHeight + 48
@@ -20,7 +18,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 16
-        color: dialog.colors.surface
+        color: dialog.Theme.surface
     }
 
     ColumnLayout {
@@ -50,8 +48,8 @@ Item {
                     required property var modelData
                     text: Tr.t(modelData.key)
                     font.weight: modelData.yes && dialog.redYes ? Font.Bold : Font.DemiBold
-                    color: modelData.yes && dialog.redYes ? dialog.colors.danger
-                           : modelData.yes ? dialog.colors.textPrimary : dialog.colors.accent
+                    color: modelData.yes && dialog.redYes ? dialog.Theme.danger
+                           : modelData.yes ? dialog.Theme.textPrimary : dialog.Theme.accent
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -10

@@ -1,13 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The member id to copy and the support address.
 Column {
     id: sheet
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     spacing: 12
 
     SettingsScreenState { id: settings }
@@ -23,9 +21,9 @@ Column {
         width: parent.width
         height: 52
         radius: 12
-        color: sheet.colors.inputFill
+        color: sheet.Theme.inputFill
         border.width: 1
-        border.color: sheet.colors.border
+        border.color: sheet.Theme.border
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 14
@@ -35,13 +33,13 @@ Column {
                 text: settings.memberId !== "" ? settings.memberId : Tr.t("settings.member_id_unavailable")
                 elide: Text.ElideRight
             }
-            AppText { text: "📋"; font.pixelSize: 16 }
+            KitEmoji { emoji: "📋"; size: 16 }
         }
         TapHandler { onTapped: settings.copyMemberId() }
     }
     Row {
         spacing: 8
-        AppText { text: "✉️"; font.family: "Noto Color Emoji"; font.pixelSize: 16 }
-        AppText { text: settings.supportEmail; color: sheet.colors.textSecondary }
+        KitEmoji { emoji: "✉️"; size: 16 }
+        AppText { text: settings.supportEmail; color: sheet.Theme.textSecondary }
     }
 }

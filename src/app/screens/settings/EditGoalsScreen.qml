@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The goals editor: target weight and speed, activity and diet, calories
 // and macros; Save writes them.
@@ -13,7 +12,7 @@ NalvoPageScaffold {
     Component.onCompleted: {
         if (preview === "calories") goals.toggleMode()
         else if (preview === "over") goals.protein = "401"
-        if (preview !== "") Qt.callLater(function () { page.flickable.contentY = page.flickable.contentHeight - page.flickable.height })
+        if (preview !== "") Qt.callLater(function () { page.flickable.contentY = page.flickable.contentHeight - page.flickable.height }) // qmllint disable type
     }
 
     EditGoalsScreenState {
@@ -27,7 +26,7 @@ NalvoPageScaffold {
         pressAction: function () { goals.save() }
     }
 
-    TapHandler { onTapped: Qt.inputMethod.hide() }
+    TapHandler { onTapped: Qt.inputMethod.hide() } // qmllint disable type
 
     Column {
         width: parent.width
@@ -115,7 +114,7 @@ NalvoPageScaffold {
             height: 52
             visible: goals.planPending
             radius: 16
-            color: Qt.rgba(page.colors.accent.r, page.colors.accent.g, page.colors.accent.b, 0.12)
+            color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12)
             Row {
                 anchors.centerIn: parent
                 spacing: 8
@@ -123,7 +122,7 @@ NalvoPageScaffold {
                 AppText {
                     anchors.verticalCenter: parent.verticalCenter
                     text: goals.recalculating ? Tr.t("settings.recalculating") : Tr.t("settings.recalculate_button")
-                    color: page.colors.accent
+                    color: page.Theme.accent
                     font.weight: Font.DemiBold
                 }
             }
@@ -157,10 +156,10 @@ NalvoPageScaffold {
                         id: modeRow
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 6
-                        AppText { text: goals.caloriesMode ? "⚖️" : "🧮" }
+                        KitEmoji { emoji: goals.caloriesMode ? "⚖️" : "🧮"; size: 16 }
                         AppText {
                             text: goals.caloriesMode ? Tr.t("settings.edit_macros") : Tr.t("settings.edit_calories")
-                            color: page.colors.accent
+                            color: page.Theme.accent
                             font.weight: Font.DemiBold
                         }
                     }
@@ -203,16 +202,16 @@ NalvoPageScaffold {
                     visible: !goals.macrosValid
                     height: macroError.implicitHeight + 20
                     radius: 12
-                    color: Qt.rgba(page.colors.danger.r, page.colors.danger.g, page.colors.danger.b, 0.1)
+                    color: Qt.rgba(page.Theme.danger.r, page.Theme.danger.g, page.Theme.danger.b, 0.1)
                     border.width: 1
-                    border.color: page.colors.danger
+                    border.color: page.Theme.danger
                     AppText {
                         id: macroError
                         x: 12
                         width: parent.width - 24
                         anchors.verticalCenter: parent.verticalCenter
                         text: "⚠️ " + Tr.t("settings.macro_error_message")
-                        color: page.colors.danger
+                        color: page.Theme.danger
                         wrapMode: Text.Wrap
                     }
                 }

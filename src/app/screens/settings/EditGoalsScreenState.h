@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +14,7 @@ class UserController;
 // gram, a recalculation from the profile, and the save of six fields.
 class EditGoalsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString targetWeight READ targetWeight WRITE setTargetWeight NOTIFY fieldsChanged)
     Q_PROPERTY(QString weeklyChange READ weeklyChange NOTIFY fieldsChanged)
     Q_PROPERTY(QString calories READ calories WRITE setCalories NOTIFY fieldsChanged)

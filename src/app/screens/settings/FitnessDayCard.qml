@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One day: date, burned calories, delete-day, and a row per activity.
 AppCard {
@@ -24,24 +23,23 @@ AppCard {
             }
             AppText {
                 text: card.day.caloriesText
-                color: card.colors.warning
+                color: card.Theme.warning
                 font.pixelSize: 14
             }
-            AppText {
-                text: "🗑"
-                color: card.colors.danger
-                font.pixelSize: 18
+            KitEmoji {
+                emoji: "🗑"
+                size: 18
                 MouseArea {
                     anchors.fill: parent
                     anchors.margins: -8
-                    onClicked: if (card.deleteDayAction) card.deleteDayAction()
+                    onClicked: if (card.deleteDayAction) card.deleteDayAction() // qmllint disable type
                 }
             }
         }
         Rectangle {
             width: parent.width
             height: 1
-            color: card.colors.divider
+            color: card.Theme.divider
         }
         Repeater {
             model: card.day.activities
@@ -53,23 +51,32 @@ AppCard {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
                     radius: 21
-                    color: Qt.rgba(card.colors.accent.r, card.colors.accent.g, card.colors.accent.b, 0.12)
-                    Text {
+                    color: Qt.rgba(card.Theme.accent.r, card.Theme.accent.g, card.Theme.accent.b, 0.12)
+                    KitEmoji {
                         anchors.centerIn: parent
-                        text: modelData.emoji
-                        font.family: "Noto Color Emoji"
-                        font.pixelSize: 22
+                        emoji: modelData.emoji
+                        size: 22
                     }
                 }
                 Column {
                     Layout.fillWidth: true
-                    AppText {
+                    Row {
                         width: parent.width
-                        text: modelData.name + (modelData.imported ? " ⌚️" : "")
-                        font.weight: Font.DemiBold
-                        maximumLineCount: 2
-                        wrapMode: Text.Wrap
-                        elide: Text.ElideRight
+                        spacing: 4
+                        AppText {
+                            width: Math.min(implicitWidth, parent.width - (watch.visible ? watch.width + parent.spacing : 0))
+                            text: modelData.name
+                            font.weight: Font.DemiBold
+                            maximumLineCount: 2
+                            wrapMode: Text.Wrap
+                            elide: Text.ElideRight
+                        }
+                        KitEmoji {
+                            id: watch
+                            visible: modelData.imported
+                            emoji: "⌚️"
+                            size: 14
+                        }
                     }
                     AppText {
                         width: parent.width
@@ -80,19 +87,19 @@ AppCard {
                 }
                 AppText {
                     text: modelData.caloriesText
-                    color: card.colors.warning
+                    color: card.Theme.warning
                     font.pixelSize: 14
                 }
                 Rectangle {
                     Layout.preferredWidth: 28
                     Layout.preferredHeight: 28
                     radius: 14
-                    color: Qt.rgba(card.colors.danger.r, card.colors.danger.g, card.colors.danger.b, 0.1)
+                    color: Qt.rgba(card.Theme.danger.r, card.Theme.danger.g, card.Theme.danger.b, 0.1)
                     KitIcon {
                         anchors.centerIn: parent
                         name: "close"
                         size: 14
-                        color: card.colors.danger
+                        color: card.Theme.danger
                     }
                     MouseArea {
                         anchors.fill: parent

@@ -1,27 +1,26 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // A large emoji and a line, centred.
 Item {
+    id: empty
     property string emoji
     property string text
     Column {
         anchors.centerIn: parent
         width: parent.width
         spacing: 12
-        AppText {
+        KitEmoji {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: parent.parent.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 56
+            emoji: empty.emoji
+            size: 56
         }
         AppText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             kind: Kit.Caption
-            text: parent.parent.text
+            text: empty.text
             wrapMode: Text.Wrap
         }
     }

@@ -1,8 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The activity history: daily cards with deletion, and this week's
 // statistics; the add button opens the manual workout entry.
@@ -42,7 +41,7 @@ NalvoPageScaffold {
             // Daily records. A tab out of sight is hidden: the software
             // renderer does not clip shapes (icons) to the swipe view.
             Item {
-                visible: tabs.currentIndex === 0 || tabs.contentItem.moving
+                visible: tabs.currentIndex === 0 || tabs.contentItem.moving // qmllint disable type
                 FitnessEmptyState {
                     anchors.fill: parent
                     visible: !records.hasActivities
@@ -68,7 +67,7 @@ NalvoPageScaffold {
 
             // Statistics.
             Item {
-                visible: tabs.currentIndex === 1 || tabs.contentItem.moving
+                visible: tabs.currentIndex === 1 || tabs.contentItem.moving // qmllint disable type
                 FitnessEmptyState {
                     anchors.fill: parent
                     visible: !records.hasActivities
@@ -94,7 +93,7 @@ NalvoPageScaffold {
                                 label: Tr.t("settings.burned_calories_label")
                                 value: records.weekCalories
                                 unit: Tr.t("settings.calorie_unit")
-                                tone: page.colors.warning
+                                tone: page.Theme.warning
                             }
                             FitnessStatCard {
                                 Layout.fillWidth: true
@@ -103,7 +102,7 @@ NalvoPageScaffold {
                                 label: Tr.t("settings.exercise_duration")
                                 value: records.weekMinutes
                                 unit: Tr.t("settings.minute_unit")
-                                tone: page.colors.accent
+                                tone: page.Theme.accent
                             }
                         }
                         AppCard {
@@ -137,12 +136,12 @@ NalvoPageScaffold {
                                             width: parent.width
                                             height: 8
                                             radius: 4
-                                            color: page.colors.surfaceRaised
+                                            color: page.Theme.surfaceRaised
                                             Rectangle {
                                                 width: parent.width * Math.min(1, modelData.percent / 100)
                                                 height: 8
                                                 radius: 4
-                                                color: page.colors.accent
+                                                color: page.Theme.accent
                                             }
                                         }
                                     }

@@ -3,6 +3,7 @@
 #include "models/HealthRecords.h"
 #include "utils/KeyedMapModel.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@ class UserController;
 // their deletion, and this week's totals with each type's share.
 class FitnessRecordsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool hasActivities READ hasActivities NOTIFY changed)
     Q_PROPERTY(KeyedMapModel *days READ days CONSTANT)
     Q_PROPERTY(QString weekCalories READ weekCalories NOTIFY changed)

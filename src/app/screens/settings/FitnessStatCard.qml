@@ -1,6 +1,5 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Emoji, label, and the value with its unit in the card's colour.
 AppCard {
@@ -14,10 +13,9 @@ AppCard {
     Column {
         width: card.width - 32
         spacing: 6
-        AppText {
-            text: card.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 22
+        KitEmoji {
+            emoji: card.emoji
+            size: 22
         }
         AppText {
             width: parent.width

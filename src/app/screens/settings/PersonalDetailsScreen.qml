@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // Name, birth date, gender and height; the save button writes them.
 NalvoPageScaffold {
@@ -27,7 +26,7 @@ NalvoPageScaffold {
         pressAction: function () { details.pressSave() }
     }
 
-    TapHandler { onTapped: Qt.inputMethod.hide() }
+    TapHandler { onTapped: Qt.inputMethod.hide() } // qmllint disable type
 
     Column {
         width: parent.width
@@ -45,7 +44,7 @@ NalvoPageScaffold {
                     spacing: 12
                     Row {
                         spacing: 8
-                        AppText { text: card.modelData.emoji; font.family: "Noto Color Emoji"; font.pixelSize: 18 }
+                        KitEmoji { emoji: card.modelData.emoji; size: 18 }
                         AppText { kind: Kit.Section; text: Tr.t(card.modelData.key) }
                     }
                     SettingsField {
@@ -62,17 +61,17 @@ NalvoPageScaffold {
                         width: parent.width
                         height: 50
                         radius: 14
-                        color: page.colors.inputFill
+                        color: page.Theme.inputFill
                         border.width: 1
-                        border.color: page.colors.border
+                        border.color: page.Theme.border
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
                             x: 14
                             spacing: 10
-                            AppText { text: "🗓️"; font.family: "Noto Color Emoji" }
+                            KitEmoji { emoji: "🗓️"; size: 16 }
                             AppText {
                                 text: details.formattedDate
-                                color: details.hasBirthDate ? page.colors.textPrimary : page.colors.textSecondary
+                                color: details.hasBirthDate ? page.Theme.textPrimary : page.Theme.textSecondary
                             }
                         }
                         TapHandler { onTapped: details.pickDate() }

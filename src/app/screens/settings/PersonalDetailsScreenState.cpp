@@ -106,7 +106,7 @@ QCoro::Task<void> PersonalDetailsScreenState::_pickDate()
     QPointer<PersonalDetailsScreenState> self(this);
     QVariantMap props = pickerStart();
     props.insert(QString::fromLatin1("years"), pickerYears());
-    auto sheet = showNalvoSheet(QString::fromLatin1("qrc:/screens/settings/BirthDatePickerSheet.qml"), props);
+    auto sheet = showNalvoSheet(QString::fromLatin1("qrc:/Nalvo/screens/settings/BirthDatePickerSheet.qml"), props);
     const QVariant picked = co_await sheet;
     if (!self || !picked.isValid()) co_return;
     const QVariantMap m = picked.toMap();

@@ -2,6 +2,7 @@
 
 #include "services/NameCheckService.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QDate>
 #include <QObject>
@@ -14,6 +15,7 @@ class UserController;
 // it changed), birth date, gender and height, saved one field at a time.
 class PersonalDetailsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameChanged)
     Q_PROPERTY(int height READ height WRITE setHeight NOTIFY fieldsChanged)

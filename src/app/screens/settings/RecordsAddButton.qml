@@ -1,13 +1,11 @@
 import QtQuick
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The records pages' round add button, held at the bottom start corner:
 // give it the page's inner width as a floating action button.
 Item {
     id: holder
     property var pressAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitHeight: 56
 
     PressableScale {
@@ -19,12 +17,12 @@ Item {
             width: 56
             height: 56
             radius: 28
-            color: holder.colors.textPrimary
+            color: holder.Theme.textPrimary
             KitIcon {
                 anchors.centerIn: parent
                 name: "plus"
                 size: 24
-                color: holder.colors.surface
+                color: holder.Theme.surface
             }
         }
     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // A text field of the settings editors: optional label, input with a hint
 // and a suffix, and a message under it. It shows `value` and reports edits;
@@ -19,7 +18,6 @@ Column {
     property int maximumLength: 32767
     property var editAction: null
     property var focusAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     spacing: 4
 
     AppText {
@@ -37,24 +35,23 @@ Column {
         validator: root.validator
         maximumLength: root.maximumLength
         placeholderText: root.hint
-        placeholderTextColor: root.colors.textSecondary
-        color: root.editable ? root.colors.textPrimary : root.colors.textSecondary
-        font.family: "Readex Pro"
+        placeholderTextColor: root.Theme.textSecondary
+        color: root.editable ? root.Theme.textPrimary : root.Theme.textSecondary
         font.pixelSize: 15
         horizontalAlignment: Text.AlignLeft
         inputMethodHints: root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
         // The suffix sits at the end edge: room for it there.
         leftPadding: 14 + (LayoutMirroring.enabled && root.suffix !== "" ? suffixText.implicitWidth + 6 : 0)
         rightPadding: 14 + (!LayoutMirroring.enabled && root.suffix !== "" ? suffixText.implicitWidth + 6 : 0)
-        onTextEdited: if (root.editAction) root.editAction(text)
-        onActiveFocusChanged: if (activeFocus && root.focusAction) root.focusAction()
-        onAccepted: Qt.inputMethod.hide()
+        onTextEdited: if (root.editAction) root.editAction(text) // qmllint disable type
+        onActiveFocusChanged: if (activeFocus && root.focusAction) root.focusAction() // qmllint disable type
+        onAccepted: Qt.inputMethod.hide() // qmllint disable type
         background: Rectangle {
             radius: 14
-            color: root.colors.inputFill
+            color: root.Theme.inputFill
             border.width: 1
-            border.color: root.message !== "" ? root.colors.danger
-                        : input.activeFocus ? root.colors.textPrimary : root.colors.border
+            border.color: root.message !== "" ? root.Theme.danger
+                        : input.activeFocus ? root.Theme.textPrimary : root.Theme.border
         }
         AppText {
             id: suffixText
@@ -69,7 +66,7 @@ Column {
         visible: root.message !== ""
         width: parent.width
         text: root.message
-        color: root.colors.danger
+        color: root.Theme.danger
         font.pixelSize: 12
         wrapMode: Text.Wrap
     }

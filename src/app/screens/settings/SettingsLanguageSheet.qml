@@ -1,13 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The two languages, with fixed texts; the current one has a check mark.
 Column {
     id: sheet
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     spacing: 4
 
     SheetHeader { width: parent.width; title: Tr.t("settings.language") }
@@ -30,14 +28,14 @@ Column {
                     implicitWidth: beta.implicitWidth + 12
                     implicitHeight: beta.implicitHeight + 4
                     radius: 6
-                    color: Qt.rgba(sheet.colors.accent.r, sheet.colors.accent.g, sheet.colors.accent.b, 0.12)
-                    AppText { id: beta; anchors.centerIn: parent; text: "تجريبي"; font.pixelSize: 11; color: sheet.colors.accent }
+                    color: Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.12)
+                    AppText { id: beta; anchors.centerIn: parent; text: "تجريبي"; font.pixelSize: 11; color: sheet.Theme.accent }
                 }
                 Item { Layout.fillWidth: true }
                 AppText {
                     visible: LanguageController.isRTL === modelData.rtl
                     text: "✓"
-                    color: sheet.colors.accent
+                    color: sheet.Theme.accent
                     font.bold: true
                     font.pixelSize: 18
                 }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // The settings hub, pushed by the profile avatar.
 NalvoPageScaffold {
@@ -13,8 +12,8 @@ NalvoPageScaffold {
 
     SettingsScreenState { id: settings }
 
-    function showLanguageSheet() { Kit.showNalvoSheet("qrc:/screens/settings/SettingsLanguageSheet.qml", {}, page) }
-    function showContactSheet() { Kit.showNalvoSheet("qrc:/screens/settings/ContactSheet.qml", {}, page) }
+    function showLanguageSheet() { Kit.showNalvoSheet("qrc:/Nalvo/screens/settings/SettingsLanguageSheet.qml", {}, page) }
+    function showContactSheet() { Kit.showNalvoSheet("qrc:/Nalvo/screens/settings/ContactSheet.qml", {}, page) }
 
     function openPreview() {
         if (previewOpen === "language") showLanguageSheet()
@@ -22,7 +21,7 @@ NalvoPageScaffold {
         else if (previewOpen === "delete") settings.confirmDeleteAccount()
         else if (previewOpen === "bottom") page.flickable.contentY = page.flickable.contentHeight - page.flickable.height
     }
-    Component.onCompleted: if (previewOpen !== "") Qt.callLater(openPreview)
+    Component.onCompleted: if (previewOpen !== "") Qt.callLater(openPreview) // qmllint disable type
 
     Column {
         width: parent.width
@@ -36,7 +35,7 @@ NalvoPageScaffold {
             RowLayout {
                 width: page.width - 2 * page.sideSpacing - 32
                 spacing: 12
-                SettingsIconTile { icon: "🔔"; tint: page.colors.warning }
+                SettingsIconTile { icon: "🔔"; tint: page.Theme.warning }
                 Column {
                     Layout.fillWidth: true
                     AppText { width: parent.width; kind: Kit.Section; text: Tr.t("settings.enable_notifications"); wrapMode: Text.Wrap }
@@ -46,12 +45,12 @@ NalvoPageScaffold {
                     implicitWidth: activate.implicitWidth + 24
                     implicitHeight: activate.implicitHeight + 12
                     radius: height / 2
-                    color: page.colors.textPrimary
+                    color: page.Theme.textPrimary
                     AppText {
                         id: activate
                         anchors.centerIn: parent
                         text: Tr.t("common.activate")
-                        color: page.colors.surface
+                        color: page.Theme.surface
                         font.weight: Font.DemiBold
                     }
                 }
@@ -69,14 +68,13 @@ NalvoPageScaffold {
                     implicitWidth: 56
                     implicitHeight: 56
                     radius: 28
-                    color: page.colors.surfaceRaised
+                    color: page.Theme.surfaceRaised
                     border.width: 1
-                    border.color: page.colors.border
-                    Text {
+                    border.color: page.Theme.border
+                    KitEmoji {
                         anchors.centerIn: parent
-                        text: settings.heroEmoji
-                        font.family: "Noto Color Emoji"
-                        font.pixelSize: 28
+                        emoji: settings.heroEmoji
+                        size: 28
                     }
                 }
                 Column {
@@ -85,7 +83,7 @@ NalvoPageScaffold {
                     AppText { width: parent.width; kind: Kit.Title; text: settings.heroName; elide: Text.ElideRight; maximumLineCount: 1 }
                     AppText { width: parent.width; kind: Kit.Caption; text: settings.heroUsername; elide: Text.ElideRight }
                 }
-                KitIcon { name: "chevron"; size: 16; color: page.colors.textSecondary }
+                KitIcon { name: "chevron"; size: 16; color: page.Theme.textSecondary }
             }
         }
 
@@ -183,7 +181,7 @@ NalvoPageScaffold {
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, parent.width)
             spacing: 6
-            AppText { text: "📋"; font.pixelSize: 11 }
+            KitEmoji { emoji: "📋"; size: 11 }
             AppText {
                 width: Math.min(implicitWidth, page.width - 80)
                 kind: Kit.Caption

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -14,6 +15,7 @@ class UserModel;
 // notifications banner, contact, account deletion, log-out and links.
 class SettingsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QString memberId READ memberId CONSTANT)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
     Q_PROPERTY(QString heroEmoji READ heroEmoji NOTIFY profileChanged)

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // A summary of a part of the profile: emoji, title, "Edit" with a chevron,
 // then label/value rows and whatever else is given; a tap opens its editor.
@@ -18,10 +17,9 @@ AppCard {
         RowLayout {
             width: parent.width
             spacing: 8
-            AppText {
-                text: card.emoji
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 20
+            KitEmoji {
+                emoji: card.emoji
+                size: 20
             }
             AppText {
                 Layout.fillWidth: true
@@ -32,12 +30,12 @@ AppCard {
             AppText {
                 kind: Kit.Caption
                 text: Tr.t("settings.edit")
-                color: card.colors.accent
+                color: card.Theme.accent
             }
             KitIcon {
                 name: "chevron"
                 size: 14
-                color: card.colors.accent
+                color: card.Theme.accent
             }
         }
         Repeater {

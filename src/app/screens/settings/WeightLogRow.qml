@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
+import Nalvo
 
 // One weighing of the log: day, weight bar, change badge. Dragged from the
 // end towards the start it reveals the red delete background and asks.
@@ -11,7 +10,6 @@ Item {
     property string rowKey
     property bool swipedForPreview: false
     property var confirmAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real direction: LayoutMirroring.enabled ? 1 : -1 // towards the start
     readonly property real openOffset: 96 * direction
 
@@ -23,15 +21,14 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 12
-        color: row.colors.danger
+        color: row.Theme.danger
         visible: content.x !== 0
-        AppText {
+        KitEmoji {
             anchors.right: parent.right
             anchors.rightMargin: 24
             anchors.verticalCenter: parent.verticalCenter
-            text: "🗑"
-            color: "white"
-            font.pixelSize: 20
+            emoji: "🗑"
+            size: 20
         }
     }
 
@@ -44,7 +41,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            color: row.colors.surface
+            color: row.Theme.surface
         }
 
         RowLayout {
@@ -56,21 +53,21 @@ Item {
                     width: parent.width
                     text: row.rowData.dayLabel
                     font.weight: row.rowData.isToday ? Font.Bold : Font.Normal
-                    color: row.rowData.isToday ? row.colors.textPrimary : row.colors.textSecondary
+                    color: row.rowData.isToday ? row.Theme.textPrimary : row.Theme.textSecondary
                     elide: Text.ElideRight
                 }
                 AppText {
                     width: parent.width
                     text: row.rowData.dateText
                     font.pixelSize: 11
-                    color: row.colors.textSecondary
+                    color: row.Theme.textSecondary
                 }
             }
             Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 32
                 radius: 8
-                color: row.colors[row.rowData.barTone]
+                color: row.Theme[row.rowData.barTone]
                 AppText {
                     anchors.right: parent.right
                     anchors.rightMargin: 10
@@ -88,7 +85,7 @@ Item {
                     anchors.fill: parent
                     visible: row.rowData.hasChange
                     radius: 8
-                    readonly property color tone: row.rowData.hasChange ? row.colors[row.rowData.changeTone] : "transparent"
+                    readonly property color tone: row.rowData.hasChange ? row.Theme[row.rowData.changeTone] : "transparent"
                     color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
                     AppText {
                         anchors.centerIn: parent
@@ -111,7 +108,7 @@ Item {
                 if (active) { startX = content.x; return }
                 if (Math.abs(content.x) > 60) {
                     content.x = row.openOffset
-                    if (row.confirmAction) row.confirmAction(row.rowKey)
+                    if (row.confirmAction) row.confirmAction(row.rowKey) // qmllint disable type
                 } else {
                     content.x = 0
                 }

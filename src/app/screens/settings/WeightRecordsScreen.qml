@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
-import "../../widgets/kit"
-import "../../widgets/charts"
+import Nalvo
 
 // The weight history: period, tiles, chart and log; add with the weight
 // sheet, delete by swiping a log row.
@@ -29,12 +27,11 @@ NalvoPageScaffold {
             visible: !records.hasRecords
             topPadding: 80
             spacing: 12
-            AppText {
+            KitEmoji {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: "⚖️"
-                font.family: "Noto Color Emoji"
-                font.pixelSize: 64
+                emoji: "⚖️"
+                size: 64
             }
             AppText {
                 width: parent.width
@@ -63,8 +60,8 @@ NalvoPageScaffold {
         StatGrid {
             width: parent.width
             visible: records.periodHasRecords
-            tiles: records.tiles.map(t => ({ emoji: t.emoji, value: t.value, label: t.label,
-                                           valueColor: t.tone ? page.colors[t.tone] : "transparent" }))
+            tiles: records.tiles.map(t => ({ emoji: t.emoji, value: t.value, label: t.label, // qmllint disable type
+                                           valueColor: t.tone ? page.Theme[t.tone] : "transparent" }))
         }
 
         AppCard {
@@ -89,7 +86,7 @@ NalvoPageScaffold {
                         width: 16
                         height: 3
                         radius: 1.5
-                        color: page.colors.success
+                        color: page.Theme.success
                     }
                     AppText {
                         visible: records.hasTarget

@@ -5,6 +5,7 @@
 #include "widgets/WeightRecordBottomSheet.h"
 #include "widgets/charts/ChartGeometry.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,7 @@ struct WeightStats {
 // ("tone"), resolved by the view.
 class WeightRecordsScreenState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
     Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
     Q_PROPERTY(bool hasRecords READ hasRecords NOTIFY changed)

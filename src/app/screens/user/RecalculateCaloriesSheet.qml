@@ -1,14 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
-import Nalvo 1.0
+import Nalvo
 
 // Asks whether the daily targets should follow a new weight; closes with
 // true on "Yes" and false on "No" (any other dismissal gives nothing).
 Item {
     id: sheet
     property int routeId
-    readonly property var colors: ThemeController.colors
     implicitWidth: 390
     implicitHeight: column.implicitHeight + 24 + 32
 
@@ -17,7 +16,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -39,7 +38,7 @@ Item {
             width: 40
             height: 4
             radius: 2
-            color: Qt.rgba(sheet.colors.textSecondary.r, sheet.colors.textSecondary.g, sheet.colors.textSecondary.b, 0.3)
+            color: Qt.rgba(sheet.Theme.textSecondary.r, sheet.Theme.textSecondary.g, sheet.Theme.textSecondary.b, 0.3)
         }
         Item { width: 1; height: 24 }
         Rectangle {
@@ -47,14 +46,14 @@ Item {
             width: 64
             height: 64
             radius: 32
-            color: sheet.colors.background
+            color: sheet.Theme.background
             // A renewal sign: an open circle with an arrow head.
             Shape {
                 anchors.centerIn: parent
                 width: 32
                 height: 32
                 ShapePath {
-                    strokeColor: sheet.colors.textPrimary
+                    strokeColor: sheet.Theme.textPrimary
                     strokeWidth: 2.6
                     fillColor: "transparent"
                     capStyle: ShapePath.RoundCap
@@ -69,7 +68,7 @@ Item {
             text: Tr.t("user.updateCaloriesTitle")
             font.pixelSize: 20
             font.weight: Font.Bold
-            color: sheet.colors.textPrimary
+            color: sheet.Theme.textPrimary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -78,7 +77,7 @@ Item {
             width: parent.width
             text: Tr.t("user.updateCaloriesBody")
             font.pixelSize: 15
-            color: sheet.colors.textSecondary
+            color: sheet.Theme.textSecondary
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -93,21 +92,22 @@ Item {
                 contentItem: Text {
                     text: Tr.t("common.no")
                     font.pixelSize: 16
-                    color: sheet.colors.textSecondary
+                    color: sheet.Theme.textSecondary
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
                 onClicked: Nav.close(sheet.routeId, false)
             }
             AbstractButton {
+                id: yesButton
                 width: (parent.width - 12) / 2
                 implicitHeight: 52
-                background: Rectangle { radius: 14; color: sheet.colors.textPrimary; opacity: parent.pressed ? 0.85 : 1 }
+                background: Rectangle { radius: 14; color: sheet.Theme.textPrimary; opacity: yesButton.pressed ? 0.85 : 1 }
                 contentItem: Text {
                     text: Tr.t("common.yes")
                     font.pixelSize: 16
                     font.weight: Font.Bold
-                    color: sheet.colors.surface
+                    color: sheet.Theme.surface
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }

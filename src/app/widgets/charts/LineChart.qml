@@ -1,12 +1,12 @@
 import QtQuick
 import QtQuick.Shapes
-import Nalvo 1.0
+import Nalvo
 
 // A line chart on Qt Quick Shapes: horizontal grid lines with value labels
 // at the left, day labels at the bottom, then each series as a curve or
 // straight line (optionally dashed, with a gradient area and dots) and a
 // tooltip over the touched point. The geometry comes from LineChartState;
-// a series' "tone" names a colour role of `colors`.
+// a series' "tone" names a colour role of `Theme`.
 Item {
     id: chart
     property var series: []
@@ -20,14 +20,13 @@ Item {
     property real bottomReserved: 30
     property int touchSeries: 0
     property var tooltipText: null    // function(index) -> text
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     // Values grow to the right in both languages.
     LayoutMirroring.enabled: false
     LayoutMirroring.childrenInherit: true
 
     function toneColor(tone, opacity) {
-        const c = colors[tone] !== undefined ? colors[tone] : colors.accent
+        const c = chart.Theme[tone] !== undefined ? chart.Theme[tone] : chart.Theme.accent
         return Qt.rgba(c.r, c.g, c.b, c.a * opacity)
     }
 
@@ -52,7 +51,7 @@ Item {
                 y: plot.y + modelData.y
                 width: plot.width
                 height: 1
-                color: chart.colors.divider
+                color: chart.Theme.divider
             }
             Text {
                 x: 0
@@ -60,9 +59,8 @@ Item {
                 y: plot.y + modelData.y - height / 2
                 horizontalAlignment: Text.AlignRight
                 text: Math.round(modelData.value)
-                font.family: "Readex Pro"
                 font.pixelSize: 10
-                color: chart.colors.textSecondary
+                color: chart.Theme.textSecondary
             }
         }
     }
@@ -74,9 +72,8 @@ Item {
             x: plot.x + geo.pixelX(modelData.x) - width / 2
             y: plot.y + plot.height + 8
             text: modelData.text
-            font.family: "Readex Pro"
             font.pixelSize: 10
-            color: chart.colors.textSecondary
+            color: chart.Theme.textSecondary
         }
     }
 
@@ -133,7 +130,7 @@ Item {
                         width: 8
                         height: 8
                         radius: 4
-                        color: chart.colors.surface
+                        color: chart.Theme.surface
                         border.width: 2
                         border.color: shape.lineColor
                     }
@@ -147,8 +144,8 @@ Item {
             preventStealing: true
             function touch(mx, my) {
                 const hit = geo.hitTest(chart.touchSeries, mx, my, 10)
-                tip.index = hit.index
-                if (hit.index >= 0) { tip.px = hit.x; tip.py = hit.y }
+                tip.index = hit.index // qmllint disable type
+                if (hit.index >= 0) { tip.px = hit.x; tip.py = hit.y } // qmllint disable type
             }
             onPressed: (mouse) => touch(mouse.x, mouse.y)
             onPositionChanged: (mouse) => touch(mouse.x, mouse.y)
@@ -167,16 +164,15 @@ Item {
             radius: 8
             x: Math.max(-plot.x, Math.min(plot.width - width + 8, px - width / 2))
             y: Math.max(-plot.y, py - height - 10)
-            color: chart.colors.textPrimary
+            color: chart.Theme.textPrimary
             Text {
                 id: tipText
                 anchors.centerIn: parent
                 horizontalAlignment: Text.AlignHCenter
-                text: tip.index >= 0 && chart.tooltipText ? chart.tooltipText(tip.index) : ""
-                font.family: "Readex Pro"
+                text: tip.index >= 0 && chart.tooltipText ? chart.tooltipText(tip.index) : "" // qmllint disable type
                 font.pixelSize: 12
                 font.bold: true
-                color: chart.colors.surface
+                color: chart.Theme.surface
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/charts/ChartGeometry.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QVariantList>
 
@@ -13,6 +14,7 @@
 // plot pixels added.
 class LineChartState : public QObject {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY geometryChanged)
     Q_PROPERTY(double plotHeight READ plotHeight WRITE setPlotHeight NOTIFY geometryChanged)
     Q_PROPERTY(double xMin MEMBER m_xMin WRITE setXMin NOTIFY geometryChanged)

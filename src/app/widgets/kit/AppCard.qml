@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A plain card: content on the surface colour with a soft shadow. With a
 // tapAction the card shrinks while pressed.
@@ -11,7 +11,6 @@ Item {
     property real verticalPadding: padding
     property real radius: 20
     property var tapAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     property alias pressed: press.pressed
 
     implicitWidth: inner.childrenRect.width + 2 * horizontalPadding
@@ -30,12 +29,12 @@ Item {
                 anchors.fill: parent
                 radius: card.radius
                 blur: 12
-                color: card.colors.cardShadow
+                color: card.Theme.cardShadow
             }
             Rectangle {
                 anchors.fill: parent
                 radius: card.radius
-                color: card.colors.surface
+                color: card.Theme.surface
             }
             Item {
                 id: inner

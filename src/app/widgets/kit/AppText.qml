@@ -1,17 +1,15 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A text in one of the kit's styles: kind is Kit.ScreenTitle, Kit.Title,
 // Kit.Section, Kit.Body, Kit.Caption, Kit.Value or Kit.Stat.
 Text {
     property int kind: Kit.Body
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var textStyle: Kit.textStyle(kind)
     // Set explicitly so that right-to-left layouts mirror it to the right.
     horizontalAlignment: Text.AlignLeft
-    font.family: "Readex Pro"
     font.pixelSize: textStyle.size
     font.weight: textStyle.weight
     font.letterSpacing: textStyle.letterSpacing
-    color: textStyle.secondary ? colors.textSecondary : colors.textPrimary
+    color: textStyle.secondary ? Theme.textSecondary : Theme.textPrimary
 }

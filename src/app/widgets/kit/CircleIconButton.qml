@@ -1,11 +1,10 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The round back button of the app bar.
 PressableScale {
     id: button
     property string icon: "back"
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     pressedScale: 0.97
     implicitWidth: 42
     implicitHeight: 42
@@ -14,14 +13,14 @@ PressableScale {
         width: 42
         height: 42
         radius: 21
-        color: button.colors.surfaceRaised
+        color: button.Theme.surfaceRaised
         border.width: 1
-        border.color: button.colors.border
+        border.color: button.Theme.border
         KitIcon {
             anchors.centerIn: parent
             name: button.icon
             size: 18
-            color: button.colors.textPrimary
+            color: button.Theme.textPrimary
         }
     }
 }

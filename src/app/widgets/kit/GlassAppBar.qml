@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // The page's top bar: the round back button and the title on one line.
 // Without a backAction the button pops the current route, if there is one.
@@ -8,7 +8,6 @@ Item {
     id: bar
     property string title
     property var backAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitHeight: 42 + 16
     implicitWidth: 390
 
@@ -31,6 +30,9 @@ Item {
             Layout.alignment: Qt.AlignVCenter
             kind: Kit.ScreenTitle
             text: bar.title
+            // A long title shrinks to fit before it is cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 20
             maximumLineCount: 1
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft

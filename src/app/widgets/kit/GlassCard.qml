@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A frosted card: content on the translucent glass fill with a hairline
 // border and a soft shadow. Where the renderer has shader effects and a
@@ -13,7 +13,6 @@ Item {
     property var tapAction: null
     property real margin: 0
     property Item backdrop: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     property alias pressed: press.pressed
 
     implicitWidth: inner.childrenRect.width + 2 * (padding + margin)
@@ -36,23 +35,13 @@ Item {
                 blur: 24
                 offsetY: 8
                 outsideOnly: true
-                color: Qt.rgba(0, 0, 0, card.colors.dark ? 0.32 : 0.10)
+                color: Qt.rgba(0, 0, 0, card.Theme.dark ? 0.32 : 0.10)
             }
-            Loader {
+            KitFrostedFill {
                 anchors.fill: parent
-                active: card.backdrop !== null && GraphicsInfo.api !== GraphicsInfo.Software
-                sourceComponent: KitBackdropBlur {
-                    backdrop: card.backdrop
-                    panel: card
-                    radius: card.radius
-                }
-            }
-            Rectangle {
-                anchors.fill: parent
+                backdrop: card.backdrop
+                panel: card
                 radius: card.radius
-                color: card.colors.glassFill
-                border.width: 1
-                border.color: card.colors.glassBorder
             }
             Item {
                 id: inner

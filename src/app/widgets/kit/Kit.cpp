@@ -7,7 +7,6 @@
 #include <QJSEngine>
 #include <QScreen>
 #include <QQmlEngine>
-#include <QQuickItem>
 
 namespace {
 QVariantMap sheetProps(const QString &contentSource, const QVariantMap &contentProps)
@@ -28,22 +27,6 @@ Kit *Kit::instance()
     static Kit *kit = new Kit;
     return kit;
 }
-
-bool Kit::isLightOnly(const QQuickItem *item)
-{
-    for (const QQuickItem *it = item; it; it = it->parentItem()) {
-        const QVariant flag = it->property("kitLightOnly");
-        if (flag.isValid() && flag.toBool()) return true;
-    }
-    return false;
-}
-
-AppColorSet Kit::appColors(QQuickItem *item, QObject *, bool dark) const
-{
-    return AppTheme::colors(dark && !isLightOnly(item));
-}
-
-bool Kit::lightOnlyAt(QQuickItem *item, QObject *) const { return isLightOnly(item); }
 
 double Kit::pointSize(double pixels) const
 {
@@ -108,6 +91,7 @@ QVariantList Kit::gridRows(int count, int columns) const
 }
 
 QString Kit::sectionTitle(const QString &title) const { return KitRules::sectionTitle(title); }
+QString Kit::emojiText(const QString &emoji) const { return KitRules::emojiText(emoji); }
 
 int Kit::showNalvoSheet(const QString &contentSource, const QVariantMap &contentProps, QObject *owner,
                         const QJSValue &onClosed)

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Nalvo
 
 // The blurred backdrop of a frosted panel: the part of `backdrop` behind
 // `panel`, blurred and cut to the panel's rounded outline. Loaded only on

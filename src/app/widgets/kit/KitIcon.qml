@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nalvo
 
 // Line icons of the kit: "back", "chevron" (both point along the reading
 // direction's start and end and turn round in right-to-left), "plus",

@@ -95,6 +95,14 @@ QList<QList<int>> gridRows(int count, int columns)
 
 QString sectionTitle(const QString &title) { return title.toUpper(); }
 
+QString emojiText(const QString &emoji)
+{
+    QString out = emoji;
+    out.remove(QChar(0xFE0F)); // emoji presentation
+    out.remove(QChar(0xFE0E)); // text presentation
+    return out;
+}
+
 TextStyle textStyle(TextKind kind)
 {
     switch (kind) {

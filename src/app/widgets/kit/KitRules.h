@@ -42,6 +42,11 @@ QList<QList<int>> gridRows(int count, int columns);
 // A section header's title: upper case (only cased letters change).
 QString sectionTitle(const QString &title);
 
+// An emoji as the emoji font draws it: without its presentation selectors.
+// The font has only colour glyphs, and a selector it is not handed falls
+// back to a text font, which breaks joined sequences and stretches the line.
+QString emojiText(const QString &emoji);
+
 // The text styles of the kit.
 enum class TextKind { ScreenTitle, Title, Section, Body, Caption, Value, Stat };
 struct TextStyle {

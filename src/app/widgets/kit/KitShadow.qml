@@ -1,9 +1,11 @@
 import QtQuick
+import Nalvo
 
-// A soft shadow around a rounded shape, drawn as widening translucent rings
-// (the same on every renderer). Fill the shape's item with it and put it
-// below the shape. For translucent shapes set outsideOnly, so that no ring
-// shows through the shape itself.
+// A soft shadow around a rounded shape: rings that fade outwards, drawn once
+// per radius, blur and colour as a nine-patch image and stretched to the
+// shape (the same on every renderer). Fill the shape's item with it and put
+// it below the shape. For translucent shapes set outsideOnly, so that no
+// ring shows through the shape itself.
 Item {
     id: shadow
     property color color: "#22000000"
@@ -11,38 +13,39 @@ Item {
     property real offsetY: 0
     property real radius: 0
     property bool outsideOnly: false
-    readonly property int rings: blur > 0 ? 8 : 0
-    readonly property real step: blur / 2 / Math.max(1, rings)
     readonly property real reach: blur / 2 + Math.abs(offsetY) + 1
+    // A corner never rounds more than half the shape, as a Rectangle's.
+    readonly property real cornerRadius: Math.max(0, Math.min(radius, width / 2, height / 2))
+    readonly property int border: Math.ceil(cornerRadius + blur / 2)
+    // The colour as #AARRGGBB without its "#", which would start a fragment.
+    readonly property string source: blur > 0 && width > 0 && height > 0
+        ? "image://kitshadow/" + cornerRadius + "/" + blur + "/" + String(color).substring(1) : ""
 
-    component Rings: Item {
-        id: rings
-        property Item owner
-        // Where this copy of the rings sits relative to the shape.
+    // How far the image reaches beyond the shape on every side.
+    readonly property real inset: border - cornerRadius
+
+    component Patch: BorderImage {
+        // The shadow's look (an inline component cannot see the ids around it).
+        property Item shape
+        property real inset
+        property int edge
+        property real offsetY
+        // Where this copy sits relative to the shape.
         property real originX: 0
         property real originY: 0
-        Repeater {
-            model: rings.owner ? rings.owner.rings : 0
-            Rectangle {
-                required property int index
-                readonly property Item s: rings.owner
-                readonly property real grow: s.step * (index + 1)
-                x: -rings.originX - grow
-                y: -rings.originY - grow + s.offsetY
-                width: s.width + 2 * grow
-                height: s.height + 2 * grow
-                radius: s.radius + grow
-                color: "transparent"
-                border.width: s.step
-                // Strongest next to the shape, fading outwards.
-                border.color: Qt.rgba(s.color.r, s.color.g, s.color.b, s.color.a * (1 - index / s.rings))
-            }
-        }
+        x: -originX - inset
+        y: -originY - inset + offsetY
+        width: shape ? shape.width + 2 * inset : 0
+        height: shape ? shape.height + 2 * inset : 0
+        border { left: edge; right: edge; top: edge; bottom: edge }
     }
 
-    Rings { owner: shadow; visible: !shadow.outsideOnly }
+    Patch {
+        visible: !shadow.outsideOnly
+        shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
+    }
 
-    // Outside only: the rings seen through four clips around the shape.
+    // Outside only: the shadow seen through four clips around the shape.
     Item {
         visible: shadow.outsideOnly
         anchors.fill: parent
@@ -50,25 +53,37 @@ Item {
             clip: true
             x: -shadow.reach; y: -shadow.reach
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Rings { owner: shadow; originX: -shadow.reach; originY: -shadow.reach }
+            Patch {
+                shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
+                originX: -shadow.reach; originY: -shadow.reach
+            }
         }
         Item { // below
             clip: true
             x: -shadow.reach; y: shadow.height
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Rings { owner: shadow; originX: -shadow.reach; originY: shadow.height }
+            Patch {
+                shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
+                originX: -shadow.reach; originY: shadow.height
+            }
         }
         Item { // start side
             clip: true
             x: -shadow.reach; y: 0
             width: shadow.reach; height: shadow.height
-            Rings { owner: shadow; originX: -shadow.reach; originY: 0 }
+            Patch {
+                shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
+                originX: -shadow.reach; originY: 0
+            }
         }
         Item { // end side
             clip: true
             x: shadow.width; y: 0
             width: shadow.reach; height: shadow.height
-            Rings { owner: shadow; originX: shadow.width; originY: 0 }
+            Patch {
+                shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
+                originX: shadow.width; originY: 0
+            }
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
+import Nalvo
 
 // A circular progress spinner.
 Item {

@@ -1,10 +1,10 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Draws its children with the light theme whatever theme is chosen: every
 // kit component below it reads the light colour set (see README.md in this
 // folder). The entry gate's waiting page and the onboarding pages use it.
 Rectangle {
-    readonly property bool kitLightOnly: true
+    Theme.lightOnly: true
     color: ThemeController.lightTheme.pageBackground
 }

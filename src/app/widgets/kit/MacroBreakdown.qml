@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Protein, carbohydrates and fat as one bar split in proportion, and a
 // legend of the three below it.
@@ -13,7 +13,6 @@ Item {
     property string carbsLabel
     property string fatLabel
     property string unit: "g"
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property var shares: Kit.macroShares(protein, carbs, fat)
     readonly property var macroColors: ["#FF6B6B", "#4ECDC4", "#FFBE0B"]
     // The first and last segments that take room round the bar's ends.
@@ -28,7 +27,7 @@ Item {
         width: parent.width
         height: 10
         radius: 6
-        color: root.colors.track
+        color: root.Theme.track
 
         Row {
             anchors.fill: parent

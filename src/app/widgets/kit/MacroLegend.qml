@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // One entry of the macro legend: a dot, the value and its label.
 Item {

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A page: the glass app bar with the title (its back button pops the page),
 // the body below it, and an optional bottom view (usually a PrimaryButton).
@@ -23,11 +23,10 @@ Rectangle {
     property var backAction: null
     // The route this page is shown in (the navigator sets it).
     property int routeId
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
     readonly property alias flickable: flick
 
-    color: colors.background
+    color: page.Theme.background
 
     onBottomViewChanged: if (bottomView) bottomView.parent = bottomHolder
     onFloatingActionButtonChanged: if (floatingActionButton) floatingActionButton.parent = fabHolder
@@ -84,14 +83,12 @@ Rectangle {
 
     Item {
         id: fabHolder
-        anchors.right: parent.right
+        readonly property bool centred: (page.floatingActionButtonLocation & Qt.AlignHCenter) !== 0
+        anchors.right: centred ? undefined : parent.right
+        anchors.horizontalCenter: centred ? page.horizontalCenter : undefined
         anchors.bottom: bottomArea.top
         anchors.margins: 16
         width: childrenRect.width
         height: childrenRect.height
-        states: State {
-            when: (page.floatingActionButtonLocation & Qt.AlignHCenter) !== 0
-            AnchorChanges { target: fabHolder; anchors.right: undefined; anchors.horizontalCenter: page.horizontalCenter }
-        }
     }
 }

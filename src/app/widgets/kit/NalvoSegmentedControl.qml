@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A row of options with a sliding thumb under the selected one. It holds no
 // value: a tap on another option calls changeAction(value) and the caller
@@ -12,24 +12,24 @@ Rectangle {
     property var changeAction: null
     readonly property int count: options ? options.length : 0
     readonly property int selectedIndex: Kit.selectedIndex(options, selected)
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 300
     // A label's line (or its emoji) with 11 above and below, inside the 4 inset.
-    implicitHeight: Math.max(labelMetrics.height, emojiMetrics.height) + 22 + 8
-    color: colors.surfaceRaised
+    implicitHeight: Math.max(labelMetrics.height, emojiMetrics.implicitHeight) + 22 + 8
+    color: control.Theme.surfaceRaised
     border.width: 1
-    border.color: colors.border
+    border.color: control.Theme.border
     radius: 16
 
     FontMetrics {
         id: labelMetrics
-        font.family: "Readex Pro"
         font.pointSize: Kit.pointSize(13.5)
     }
-    FontMetrics {
+    KitEmoji {
         id: emojiMetrics
-        font.pixelSize: 15
+        visible: false
+        emoji: "🙂"
+        size: 15
     }
 
     Item {
@@ -51,12 +51,12 @@ Rectangle {
                 anchors.fill: parent
                 radius: 12
                 blur: 6
-                color: control.colors.cardShadow
+                color: control.Theme.cardShadow
             }
             Rectangle {
                 anchors.fill: parent
                 radius: 12
-                color: control.colors.surface
+                color: control.Theme.surface
             }
         }
 

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Window
-import Nalvo 1.0
+import Nalvo
 
 // The kit's bottom sheet (opened by Kit.showNalvoSheet): a grab handle above
 // the content, on the surface colour with rounded top corners. It takes the
@@ -10,7 +10,6 @@ Item {
     property int routeId
     property string contentSource
     property var contentProps: ({})
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property real chromeHeight: 12 + 4 + 16 + 16
     // The sheet may take the whole screen, not more.
     readonly property real maxHeight: Window.height > 0 ? Window.height : 844
@@ -24,7 +23,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: 20
-        color: sheet.colors.surface
+        color: sheet.Theme.surface
         Rectangle { // square lower corners
             anchors.left: parent.left
             anchors.right: parent.right
@@ -41,7 +40,7 @@ Item {
         width: 40
         height: 4
         radius: 2
-        color: sheet.colors.border
+        color: sheet.Theme.border
     }
 
     Flickable {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic as Basic
-import Nalvo 1.0
+import Nalvo
 
 // A slider over minimum..maximum in `divisions` steps. It shows `value`
 // clamped and snapped; every change during a drag plays a selection click
@@ -14,7 +14,6 @@ Item {
     property var changeAction: null
     readonly property real shownValue: Kit.sliderValue(value, minimum, maximum, divisions)
     readonly property alias pressed: slider.pressed
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 300
     implicitHeight: 44
@@ -45,12 +44,12 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 3
-                color: root.colors.surfaceRaised
+                color: root.Theme.surfaceRaised
             }
             Rectangle {
                 height: parent.height
                 radius: 3
-                color: root.colors.textPrimary
+                color: root.Theme.textPrimary
                 x: slider.mirrored ? slider.visualPosition * parent.width : 0
                 width: slider.mirrored ? (1 - slider.visualPosition) * parent.width : slider.visualPosition * parent.width
             }
@@ -66,13 +65,13 @@ Item {
                 width: 44
                 height: 44
                 radius: 22
-                color: Qt.rgba(root.colors.textPrimary.r, root.colors.textPrimary.g, root.colors.textPrimary.b, 0.12)
+                color: Qt.rgba(root.Theme.textPrimary.r, root.Theme.textPrimary.g, root.Theme.textPrimary.b, 0.12)
                 visible: slider.pressed
             }
             Rectangle {
                 anchors.fill: parent
                 radius: 11
-                color: root.colors.textPrimary
+                color: root.Theme.textPrimary
             }
         }
     }

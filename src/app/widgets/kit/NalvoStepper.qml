@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A whole number between minimum and maximum, changed one step at a time.
 // It holds no value: a step calls changeAction(next) and the caller binds
@@ -13,20 +13,19 @@ Rectangle {
     property int step: 1
     property string unit
     property var changeAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     function bump(direction) {
         const next = Kit.stepperNext(value, direction, minimum, maximum, step)
         if (next === value) return
         Haptics.selectionClick()
-        if (changeAction) changeAction(next)
+        if (changeAction) changeAction(next) // qmllint disable type
     }
 
     implicitWidth: 300
     implicitHeight: Math.max(56, centre.implicitHeight + 8)
-    color: colors.surfaceRaised
+    color: stepper.Theme.surfaceRaised
     border.width: 1
-    border.color: colors.border
+    border.color: stepper.Theme.border
     radius: 16
 
     RowLayout {
@@ -36,7 +35,7 @@ Rectangle {
             objectName: "minus"
             icon: "minus"
             enabledFlag: stepper.value > stepper.minimum
-            color: stepper.colors.textPrimary
+            color: stepper.Theme.textPrimary
             tapAction: () => stepper.bump(-1)
         }
         Column {
@@ -62,7 +61,7 @@ Rectangle {
             objectName: "plus"
             icon: "plus"
             enabledFlag: stepper.value < stepper.maximum
-            color: stepper.colors.textPrimary
+            color: stepper.Theme.textPrimary
             tapAction: () => stepper.bump(1)
         }
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Shrinks its content while pressed; a completed tap plays a light haptic
 // and then calls tapAction. Its whole rectangle takes touches. Without a
@@ -57,7 +57,7 @@ Item {
         onClicked: {
             if (cancelled) return
             Haptics.lightImpact()
-            root.tapAction()
+            root.tapAction() // qmllint disable type
         }
     }
 }

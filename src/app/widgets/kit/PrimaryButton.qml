@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // The full-width main button. Pressable only with a pressAction and not busy;
 // busy shows a spinner instead of the label in the normal colours; without a
@@ -11,7 +11,6 @@ Item {
     property bool busy: false
     property string icon: ""
     property alias pressed: press.pressed
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property bool hasAction: pressAction !== null && pressAction !== undefined
     readonly property bool looksDisabled: !hasAction && !busy
 
@@ -28,12 +27,12 @@ Item {
             width: press.width
             height: press.height
             radius: 16
-            color: button.looksDisabled ? button.colors.surfaceRaised : button.colors.textPrimary
+            color: button.looksDisabled ? button.Theme.surfaceRaised : button.Theme.textPrimary
 
             KitSpinner {
                 anchors.centerIn: parent
                 visible: button.busy
-                color: button.colors.surface
+                color: button.Theme.surface
                 strokeWidth: 2.4
             }
             Row {
@@ -51,10 +50,9 @@ Item {
                     id: label
                     anchors.verticalCenter: parent.verticalCenter
                     text: button.label
-                    font.family: "Readex Pro"
                     font.pixelSize: 16
                     font.weight: Font.Bold
-                    color: button.looksDisabled ? Qt.rgba(button.colors.textPrimary.r, button.colors.textPrimary.g, button.colors.textPrimary.b, 0.38) : button.colors.surface
+                    color: button.looksDisabled ? Qt.rgba(button.Theme.textPrimary.r, button.Theme.textPrimary.g, button.Theme.textPrimary.b, 0.38) : button.Theme.surface
                 }
             }
         }

@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A section's title in upper case (Arabic stays as it is), 24 above and 8
 // below.

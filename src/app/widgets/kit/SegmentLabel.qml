@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // An option's label: bold in the primary colour when selected, medium in the
 // secondary colour otherwise; an emoji, when given, before it.
@@ -7,7 +7,6 @@ Item {
     id: root
     property var option
     property bool selected: false
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     readonly property string emoji: option && option.emoji ? option.emoji : ""
 
     implicitHeight: Math.max(text.implicitHeight, emojiText.implicitHeight)
@@ -17,13 +16,12 @@ Item {
         id: row
         anchors.centerIn: parent
         spacing: root.emoji !== "" ? 6 : 0
-        Text {
+        KitEmoji {
             id: emojiText
             visible: root.emoji !== ""
             anchors.verticalCenter: parent.verticalCenter
-            text: root.emoji
-            font.pixelSize: 15
-            color: text.color
+            emoji: root.emoji
+            size: 15
         }
         Text {
             id: text
@@ -31,10 +29,9 @@ Item {
             // The label gives way to the emoji.
             width: Math.min(implicitWidth, root.width - (emojiText.visible ? emojiText.implicitWidth + 6 : 0))
             text: root.option ? root.option.label : ""
-            font.family: "Readex Pro"
             font.pointSize: Kit.pointSize(13.5)
             font.weight: root.selected ? Font.Bold : Font.Medium
-            color: root.selected ? root.colors.textPrimary : root.colors.textSecondary
+            color: root.selected ? root.Theme.textPrimary : root.Theme.textSecondary
             Behavior on color { ColorAnimation { duration: 200 } }
             maximumLineCount: 1
             elide: Text.ElideRight

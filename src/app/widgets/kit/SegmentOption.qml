@@ -1,4 +1,5 @@
 import QtQml
+import Nalvo
 
 // One option of a NalvoSegmentedControl: declare them with ids and pass
 // `options: [first, second]`. Plain objects {value, label, emoji} work as well.

@@ -1,12 +1,11 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // Settings rows one below the other on a card, with a divider under every
 // row but the last; the divider starts under the row's text.
 Item {
     id: group
     default property alias rows: column.data
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     // The rows that take room, in order.
     readonly property var shownRows: {
         const list = []
@@ -41,7 +40,7 @@ Item {
                 anchors.right: parent.right
                 y: row ? row.y + row.height : 0
                 height: 1
-                color: group.colors.border
+                color: group.Theme.border
             }
         }
     }

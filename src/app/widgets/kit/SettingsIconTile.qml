@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 
 // The rounded icon tile at the start of a settings row.
 Rectangle {
@@ -8,11 +9,9 @@ Rectangle {
     implicitHeight: 34
     radius: 12
     color: Qt.rgba(tint.r, tint.g, tint.b, 0.12)
-    Text {
+    KitEmoji {
         anchors.centerIn: parent
-        text: parent.icon
-        font.family: "Noto Color Emoji"
-        font.pixelSize: 19
-        color: parent.tint
+        emoji: parent.icon
+        size: 19
     }
 }

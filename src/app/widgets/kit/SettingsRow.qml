@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A tappable settings row: icon tile, title and optional subtitle, then a
 // trailing view, or a chevron, or nothing. Destructive rows are tinted with
@@ -13,8 +13,7 @@ PressableScale {
     property Item trailing: null
     property bool destructive: false
     property bool chevron: true
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
-    readonly property color tint: destructive ? colors.danger : colors.textPrimary
+    readonly property color tint: destructive ? row.Theme.danger : row.Theme.textPrimary
 
     pressedScale: 0.985
     implicitWidth: 300
@@ -71,7 +70,7 @@ PressableScale {
             Layout.alignment: Qt.AlignVCenter
             name: "chevron"
             size: 22
-            color: row.colors.textSecondary
+            color: row.Theme.textSecondary
         }
     }
 }

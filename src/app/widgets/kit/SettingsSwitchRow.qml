@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Controls.Basic as Basic
-import Nalvo 1.0
+import Nalvo
 
 // A settings row ending in a switch. Only the switch takes touches; it shows
 // `value` and calls changeAction(newValue) when toggled.
@@ -12,7 +12,6 @@ Item {
     property string subtitle
     property bool value: false
     property var changeAction: null
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
 
     implicitWidth: 300
     implicitHeight: content.implicitHeight + 16
@@ -26,7 +25,7 @@ Item {
         spacing: 0
         SettingsIconTile {
             icon: row.icon
-            tint: row.colors.textPrimary
+            tint: row.Theme.textPrimary
         }
         Item { implicitWidth: 12 }
         Column {
@@ -68,7 +67,7 @@ Item {
                 x: toggle.leftPadding
                 y: parent.height / 2 - height / 2
                 radius: height / 2
-                color: toggle.checked ? row.colors.success : row.colors.track
+                color: toggle.checked ? row.Theme.success : row.Theme.track
                 Behavior on color { ColorAnimation { duration: 150 } }
                 Rectangle {
                     width: 27

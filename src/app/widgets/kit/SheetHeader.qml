@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A sheet's title, with 16 below it.
 Item {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // Stat tiles in rows of `columns`, in list order: equal widths, 12 apart,
 // every tile of a row as tall as the tallest; a short last row keeps its

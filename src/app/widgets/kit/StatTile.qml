@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // A statistic on a card: emoji, value and label, aligned to the start edge.
 AppCard {
@@ -16,18 +16,17 @@ AppCard {
 
     Column {
         width: parent.width
-        AppText {
+        KitEmoji {
             width: parent.width
-            text: tile.emoji
-            font.family: "Noto Color Emoji"
-            font.pixelSize: 20
+            emoji: tile.emoji
+            size: 20
         }
         Item { width: 1; height: 8 }
         AppText {
             width: parent.width
             kind: Kit.Stat
             text: tile.value
-            color: tile.valueColor.a > 0 ? tile.valueColor : tile.colors.textPrimary
+            color: tile.valueColor.a > 0 ? tile.valueColor : tile.Theme.textPrimary
             maximumLineCount: 1
             elide: Text.ElideRight
         }

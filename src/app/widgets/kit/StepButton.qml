@@ -1,5 +1,5 @@
 import QtQuick
-import Nalvo 1.0
+import Nalvo
 
 // One of the stepper's buttons: a 52 by 56 tap area around its icon.
 Item {
@@ -8,7 +8,6 @@ Item {
     property var tapAction: null
     property bool enabledFlag: true
     property color color: "black"
-    readonly property var colors: Kit.appColors(this, parent, ThemeController.isDarkMode)
     implicitWidth: 52
     implicitHeight: 56
 
@@ -16,11 +15,11 @@ Item {
         anchors.centerIn: parent
         name: button.icon
         size: 24
-        color: button.enabledFlag ? button.color : button.colors.textSecondary
+        color: button.enabledFlag ? button.color : button.Theme.textSecondary
         opacity: button.enabledFlag ? 1 : 0.4
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: if (button.enabledFlag && button.tapAction) button.tapAction()
+        onClicked: if (button.enabledFlag && button.tapAction) button.tapAction() // qmllint disable type
     }
 }

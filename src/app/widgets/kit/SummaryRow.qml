@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Nalvo 1.0
+import Nalvo
 
 // A label at the start and its value at the end.
 Item {

@@ -1,0 +1,162 @@
+// The home screen on a growing food log, each figure beside its floor (a
+// minimal Qt Quick window with one text, started, drawn and stopped like the
+// app) from the same run, runs alternating:
+//   start-up       to the signed-out first frame, against the floor
+//   home start     to the first frame of the home screen with its data, for
+//                  an empty account, 1 month, 1 year and 3 years of a log of
+//                  4 meals and 4 waters a day, against the empty account
+//   peak memory    of those processes (started, settled, stopped), against
+//                  the floor
+//   day changes    60 changes of the selected day: median and worst frame
+//
+//   bench_home [RUNS]
+#include "LogGenerator.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run {
+    double readyMs = -1; // to the "home-ready" or "first-frame" line
+    double peakMb = 0;
+    std::vector<double> frames;
+};
+
+Run spawn(const std::vector<std::string> &args)
+{
+    Run run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+        std::vector<char *> argv;
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string buffer;
+    char chunk[4096];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) {
+        buffer.append(chunk, size_t(n));
+        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos; buffer.erase(0, nl + 1)) {
+            const std::string line = buffer.substr(0, nl);
+            if (run.readyMs < 0 && (line.rfind("home-ready", 0) == 0 || line.rfind("first-frame", 0) == 0))
+                run.readyMs = t.nsecsElapsed() / 1e6;
+            else if (line.rfind("frame ", 0) == 0)
+                run.frames.push_back(std::atof(line.c_str() + 6));
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Size {
+    const char *name;
+    int days;
+    std::string dir;
+    std::vector<double> ready, peak;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int changes = 60;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    QTemporaryDir root;
+    const std::string nalvo = NALVO_BIN, app = HOME_APP_BIN, floorBin = MINIMAL_BIN;
+
+    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}}, {"1 month", 30, {}, {}, {}},
+                               {"1 year", 365, {}, {}, {}}, {"3 years", 1095, {}, {}, {}}};
+    const QDate today = QDate::currentDate();
+    for (Size &s : sizes) {
+        s.dir = (root.path() + QStringLiteral("/%1").arg(s.days)).toStdString();
+        const QString file = root.path() + QStringLiteral("/%1.json").arg(s.days);
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write(QJsonDocument(benchlog::scenario(s.days, today)).toJson(QJsonDocument::Compact));
+        out.close();
+        if (spawn({nalvo, "--data-dir", s.dir, "--scenario", file.toStdString(), "--exit-on-first-frame"}).readyMs < 0) {
+            std::fprintf(stderr, "could not prepare %s\n", s.name);
+            return 1;
+        }
+        spawn({app, s.dir, "0"}); // the first start after the writes
+    }
+    const std::string signedOut = (root.path() + QStringLiteral("/signed-out")).toStdString();
+    spawn({nalvo, "--data-dir", signedOut, "--exit-on-first-frame"});
+
+    std::vector<double> floorReady, floorPeak, startUp;
+    for (int r = 0; r < runs; ++r) {
+        const Run f = spawn({floorBin, "500"});
+        const Run so = spawn({nalvo, "--data-dir", signedOut, "--exit-on-first-frame"});
+        if (f.readyMs < 0 || so.readyMs < 0) return 1;
+        floorReady.push_back(f.readyMs);
+        floorPeak.push_back(f.peakMb);
+        startUp.push_back(so.readyMs);
+        for (Size &s : sizes) {
+            const Run a = spawn({app, s.dir, "500"});
+            if (a.readyMs < 0) {
+                std::fprintf(stderr, "%s did not reach the home screen\n", s.name);
+                return 1;
+            }
+            s.ready.push_back(a.readyMs);
+            s.peak.push_back(a.peakMb);
+        }
+    }
+
+    const double floorMs = median(floorReady), floorMb = median(floorPeak);
+    std::printf("runs %d (medians)\n", runs);
+    std::printf("start-up to the signed-out first frame: %.1f ms, floor %.1f ms, %.2fx (goal 1.30x)\n",
+                median(startUp), floorMs, median(startUp) / floorMs);
+    const double emptyMs = median(sizes[0].ready);
+    for (const Size &s : sizes)
+        std::printf("home start %-8s %7.1f ms  %.2fx empty  %.2fx floor\n", s.name, median(s.ready),
+                    median(s.ready) / emptyMs, median(s.ready) / floorMs);
+    std::printf("peak memory floor    %6.1f MB\n", floorMb);
+    for (const Size &s : sizes)
+        std::printf("peak memory %-8s %6.1f MB  %.2fx floor\n", s.name, median(s.peak), median(s.peak) / floorMb);
+
+    const auto frames = [&](const char *name, const Run &run) {
+        std::vector<double> v = run.frames;
+        const long over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; });
+        std::printf("day changes %-8s %zu frames: median %.1f ms, worst %.1f ms, %ld over 16.7 ms\n", name, v.size(),
+                    median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end()), over);
+    };
+    frames("floor", spawn({floorBin, "--frames", std::to_string(changes)}));
+    for (const Size &s : sizes)
+        if (s.days >= 365) frames(s.name, spawn({app, s.dir, "--frames", std::to_string(changes)}));
+    return 0;
+}

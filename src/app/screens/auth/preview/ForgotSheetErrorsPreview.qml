@@ -1,7 +1,0 @@
-import QtQuick
-
-AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/ForgotPasswordBottomSheet.qml"
-    fields: ({ email: "sara@example.com " })
-    submit: true
-}

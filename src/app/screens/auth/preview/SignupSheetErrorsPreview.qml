@@ -1,7 +1,0 @@
-import QtQuick
-
-AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/SignupBottomSheet.qml"
-    fields: ({ name: "", email: "sara@example.com", password: "12345", confirmPassword: "12346" })
-    submit: true
-}

@@ -1,5 +1,0 @@
-import QtQuick
-
-AuthSheetPreview {
-    sheetSource: "qrc:/screens/auth/SignupBottomSheet.qml"
-}

@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-add-sheet".
-HomePreviewLauncher { mode: "add-sheet" }

@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-delete-sheet".
-HomePreviewLauncher { mode: "delete-sheet" }

@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-failed-dialog".
-HomePreviewLauncher { mode: "failed-dialog" }

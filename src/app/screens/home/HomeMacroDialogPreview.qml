@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-macro-dialog".
-HomePreviewLauncher { mode: "macro-dialog" }

@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-meals".
-HomePreviewLauncher { mode: "meals" }

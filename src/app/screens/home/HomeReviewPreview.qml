@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-review".
-HomePreviewLauncher { mode: "review" }

@@ -1,3 +1,0 @@
-import QtQuick
-// Screenshot route "home-row-swiped".
-HomePreviewLauncher { mode: "row-swiped" }

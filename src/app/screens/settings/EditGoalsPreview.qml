@@ -1,5 +1,0 @@
-import QtQuick
-// Screenshots: the goals editor (losing weight).
-EditorPreview {
-    source: "qrc:/screens/settings/EditGoalsScreen.qml"
-}

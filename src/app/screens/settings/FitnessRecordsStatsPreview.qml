@@ -1,4 +1,0 @@
-// Screenshots: the activity history page on its statistics tab.
-FitnessRecordsScreen {
-    initialTab: 1
-}

@@ -1,5 +1,0 @@
-import QtQuick
-// Screenshots: the personal details editor.
-EditorPreview {
-    source: "qrc:/screens/settings/PersonalDetailsScreen.qml"
-}

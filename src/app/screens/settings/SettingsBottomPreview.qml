@@ -1,4 +1,0 @@
-// Screenshots: the end of the settings page.
-SettingsScreen {
-    previewOpen: "bottom"
-}

@@ -1,4 +1,0 @@
-// Screenshots: the settings page with its contact sheet open.
-SettingsScreen {
-    previewOpen: "contact"
-}

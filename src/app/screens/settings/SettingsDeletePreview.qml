@@ -1,4 +1,0 @@
-// Screenshots: the settings page with its delete dialog open.
-SettingsScreen {
-    previewOpen: "delete"
-}

@@ -1,4 +1,0 @@
-// Screenshots: the settings page with its language sheet open.
-SettingsScreen {
-    previewOpen: "language"
-}

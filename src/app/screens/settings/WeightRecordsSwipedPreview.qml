@@ -1,4 +1,0 @@
-// Screenshots: the weight records page with its newest log row swiped open.
-WeightRecordsScreen {
-    previewSwipedIndex: 0
-}

@@ -1,3 +1,0 @@
-import QtQuick
-
-KitGallery { page: "inputs" }

@@ -1,0 +1,51 @@
+#include "Preview.h"
+
+#include "facility/Navigator.h"
+
+#include <QUrl>
+
+void qml_register_types_NalvoPreview();
+
+void Preview::install()
+{
+    qml_register_types_NalvoPreview();
+    auto *nav = Navigator::instance();
+    const auto route = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/NalvoPreview/") + QLatin1String(file)));
+    };
+    // The UI kit's gallery.
+    route("kit-gallery", "kit/KitGallery.qml");
+    route("kit-gallery-inputs", "kit/KitGalleryInputs.qml");
+    route("kit-gallery-rows", "kit/KitGalleryRows.qml");
+    route("kit-gallery-stats", "kit/KitGalleryStats.qml");
+    route("kit-gallery-media", "kit/KitGalleryMedia.qml");
+    route("kit-gallery-light", "kit/KitGalleryLight.qml");
+    route("kit-sheet", "kit/KitSheetDemo.qml");
+    // Meal input roads.
+    route("input-meal-type", "inputs/MealTypeDialogPreview.qml");
+    route("input-describe", "inputs/DescribeMealSheetPreview.qml");
+    route("input-manual-error", "inputs/ManualEntrySheetPreview.qml");
+    route("input-quick-panel", "inputs/QuickActionPanelPreview.qml");
+    route("input-weight", "inputs/WeightRecordBottomSheetPreview.qml");
+    // Home dashboard.
+    route("home-macro-dialog", "home/HomeMacroDialogPreview.qml");
+    route("home-row-swiped", "home/HomeRowSwipedPreview.qml");
+    route("home-meals", "home/HomeMealsPreview.qml");
+    route("home-add-sheet", "home/HomeAddSheetPreview.qml");
+    route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
+    route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
+    route("home-review", "home/HomeReviewPreview.qml");
+    // Settings: a sheet or dialog open, the end of the page, an editor in one
+    // state, the statistics tab, a swiped row.
+    route("settings-language", "settings/SettingsLanguagePreview.qml");
+    route("settings-contact", "settings/SettingsContactPreview.qml");
+    route("settings-delete", "settings/SettingsDeletePreview.qml");
+    route("settings-bottom", "settings/SettingsBottomPreview.qml");
+    route("personal-details-preview", "settings/PersonalDetailsPreview.qml");
+    route("personal-details-rejected", "settings/PersonalDetailsRejectedPreview.qml");
+    route("edit-goals-preview", "settings/EditGoalsPreview.qml");
+    route("edit-goals-calories", "settings/EditGoalsCaloriesPreview.qml");
+    route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
+    route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
+    route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+}

@@ -1,0 +1,9 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+
+AuthSheetPreview {
+    sheetSource: "qrc:/Nalvo/screens/auth/LoginBottomSheet.qml"
+    fields: ({ email: "sara@example" })
+    submit: true
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+
+AuthSheetPreview {
+    sheetSource: "qrc:/Nalvo/screens/auth/LoginBottomSheet.qml"
+    fields: ({ email: "sara@example.com", password: "secret12" })
+}

@@ -1,0 +1,5 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+
+KitGallery { page: "inputs" }

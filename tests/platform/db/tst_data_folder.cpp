@@ -1,0 +1,263 @@
+// The data folder as the operating system sees it: who may read it, one
+// process at a time, links in the storage folder, a database file that was
+// emptied behind the app's back.
+
+#include "cloud/Database.h"
+#include "cloud/Storage.h"
+#include "facility/DataDir.h"
+#include "facility/SyncWait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace cloud;
+
+namespace {
+
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+QFile::Permissions modeOf(const QString &path)
+{
+    // Only the Unix bits: Qt adds the user's own flags on top of the owner's.
+    return QFileInfo(path).permissions()
+        & (kOwnerFolder | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+bool write(Database *db, const QString &path)
+{
+    try {
+        syncWait(db->doc(path).set({{"n", 1}}));
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+// Child process: takes the data folder's lock, says what happened and, when
+// it got it, holds it until its input closes.
+int runLocker(const QString &dir)
+{
+    DataDir::set(dir);
+    QString error;
+    if (!DataDir::lock(&error)) {
+        std::printf("refused: %s\n", qPrintable(error));
+        return 0;
+    }
+    std::printf("locked\n");
+    std::fflush(stdout);
+    char line[16];
+    while (std::fgets(line, sizeof line, stdin)) {}
+    return 0;
+}
+
+} // namespace
+
+class DataFolderTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QByteArray lockFrom(QProcess &child, const QString &dir, const QByteArray &tmpdir = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!tmpdir.isEmpty()) env.insert(QStringLiteral("TMPDIR"), QString::fromLocal8Bit(tmpdir));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lock"), dir});
+        if (!child.waitForReadyRead(10000)) return "no answer";
+        return child.readLine().trimmed();
+    }
+
+private slots:
+    void ownerOnly_data()
+    {
+        QTest::addColumn<bool>("loosened");
+        QTest::newRow("new folder") << false;
+        QTest::newRow("loosened since") << true;
+    }
+
+    void ownerOnly()
+    {
+        QFETCH(bool, loosened);
+        QTemporaryDir root;
+        const QString dir = QDir(root.path()).filePath(QStringLiteral("data"));
+        const QString file = QDir(dir).filePath(QStringLiteral("cloud.sqlite"));
+        if (loosened) {
+            QDir().mkpath(dir);
+            std::unique_ptr<Database> db = Database::open(file, nullptr);
+            QVERIFY(write(db.get(), QStringLiteral("meals/a")));
+            db.reset();
+            const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            QFile::setPermissions(dir, open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+            for (const QString &f : QDir(dir).entryList(QDir::Files)) QFile::setPermissions(QDir(dir).filePath(f), open);
+        }
+        DataDir::set(dir);
+        QString error;
+        std::unique_ptr<Database> db = Database::open(file, &error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(write(db.get(), QStringLiteral("meals/b")));
+        QCOMPARE(modeOf(dir), kOwnerFolder);
+        const QStringList files = QDir(dir).entryList(QDir::Files);
+        QVERIFY(files.contains(QStringLiteral("cloud.sqlite-wal")));
+        QVERIFY(files.contains(QStringLiteral("cloud.sqlite.written")));
+        for (const QString &f : files) QVERIFY2(modeOf(QDir(dir).filePath(f)) == kOwnerFile, qPrintable(f));
+    }
+
+    void emptiedDatabase_data()
+    {
+        QTest::addColumn<bool>("heldData");
+        QTest::addColumn<bool>("marker"); // kept, or removed as a file from before markers would be
+        QTest::addColumn<QString>("error"); // empty: opens
+        QTest::newRow("empty file, never written") << false << false << QString();
+        QTest::newRow("emptied after data") << true << true << QStringLiteral("shows that it held data");
+        QTest::newRow("written before markers existed") << true << false << QString();
+    }
+
+    void emptiedDatabase()
+    {
+        QFETCH(bool, heldData);
+        QFETCH(bool, marker);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("cloud.sqlite"));
+        if (heldData) {
+            std::unique_ptr<Database> db = Database::open(file, nullptr);
+            QVERIFY(write(db.get(), QStringLiteral("meals/a")));
+        }
+        if (!marker) QFile::remove(file + QStringLiteral(".written"));
+        if (heldData && marker) QVERIFY(QFile::resize(file, 0)); // lost behind the app's back
+        else if (!heldData) QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+
+        QString message;
+        std::unique_ptr<Database> db = Database::open(file, &message);
+        if (!error.isEmpty()) {
+            QVERIFY(!db);
+            QVERIFY2(message.contains(error), qPrintable(message));
+            QCOMPARE(QFileInfo(file).size(), 0); // left for the user to restore
+            return;
+        }
+        QVERIFY2(db, qPrintable(message));
+        // Every database that holds data has its marker from then on.
+        if (!heldData) QVERIFY(write(db.get(), QStringLiteral("meals/a")));
+        QVERIFY(QFileInfo::exists(file + QStringLiteral(".written")));
+    }
+
+    void storageWritesDoNotFollowLinks_data()
+    {
+        QTest::addColumn<QString>("link");   // inside the storage folder
+        QTest::addColumn<QString>("path");   // written through it
+        QTest::newRow("linked folder") << "meal_images" << "meal_images/a.jpg";
+        QTest::newRow("linked folder further in") << "meal_images/u1" << "meal_images/u1/a.jpg";
+        QTest::newRow("linked file") << "meal_images/a.jpg" << "meal_images/a.jpg";
+    }
+
+    void storageWritesDoNotFollowLinks()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, path);
+        QTemporaryDir root;
+        const QDir outside(root.filePath(QStringLiteral("outside")));
+        QDir().mkpath(outside.path());
+        QFile kept(outside.filePath(QStringLiteral("a.jpg")));
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("keep");
+        kept.close();
+        const QString data = root.filePath(QStringLiteral("data"));
+        const QString linkPath = QDir(data).filePath(QStringLiteral("storage/") + link);
+        QDir().mkpath(QFileInfo(linkPath).path());
+        QVERIFY(QFile::link(link.endsWith(QLatin1String(".jpg")) ? kept.fileName() : outside.path(), linkPath));
+
+        Storage storage(data);
+        const auto refused = [](auto &&task) {
+            try {
+                syncWait(std::move(task));
+                return QString();
+            } catch (const StorageError &e) {
+                return e.code();
+            }
+        };
+        QCOMPARE(refused(storage.putData(path, "replaced")), QStringLiteral("invalid-argument"));
+        QTemporaryDir source;
+        QFile from(source.filePath(QStringLiteral("b.jpg")));
+        QVERIFY(from.open(QIODevice::WriteOnly));
+        from.write("replaced");
+        from.close();
+        QCOMPARE(refused(storage.putFile(path, from.fileName())), QStringLiteral("invalid-argument"));
+        QCOMPARE(refused(storage.remove(path)), QStringLiteral("invalid-argument"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep"));
+        QCOMPARE(outside.entryList(QDir::Files), QStringList{"a.jpg"});
+    }
+
+    void oneProcessPerDataFolder_data()
+    {
+        QTest::addColumn<QString>("route"); // how the second process names the folder
+        QTest::addColumn<QString>("mode");  // what the second process is: "" for a bare process, or the app's mode
+        QTest::newRow("same path") << "same" << "";
+        QTest::newRow("through a link") << "link" << "";
+        QTest::newRow("another temporary folder") << "tmpdir" << "";
+        QTest::newRow("app through a link") << "link" << "app";
+        QTest::newRow("screenshot mode in another temporary folder") << "tmpdir" << "screenshot";
+    }
+
+    void oneProcessPerDataFolder()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, mode);
+        QTemporaryDir root;
+        const QString dir = root.filePath(QStringLiteral("data"));
+        QDir().mkpath(dir);
+        QString second = dir;
+        QByteArray tmpdir;
+        if (route == QLatin1String("link")) {
+            second = root.filePath(QStringLiteral("linked"));
+            QVERIFY(QFile::link(dir, second));
+        } else if (route == QLatin1String("tmpdir")) {
+            QDir().mkpath(root.filePath(QStringLiteral("tmp")));
+            tmpdir = QFile::encodeName(root.filePath(QStringLiteral("tmp")));
+        }
+
+        QProcess first, other, after;
+        QCOMPARE(lockFrom(first, dir), QByteArray("locked"));
+        if (mode.isEmpty()) {
+            const QByteArray answer = lockFrom(other, second, tmpdir);
+            QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("in use"), answer.constData());
+            QVERIFY(other.waitForFinished(10000));
+        } else {
+            // The app itself, in its window or its screenshot mode, does not open the database beside it.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!tmpdir.isEmpty()) env.insert(QStringLiteral("TMPDIR"), QString::fromLocal8Bit(tmpdir));
+            other.setProcessEnvironment(env);
+            QStringList args{QStringLiteral("--data-dir"), second};
+            if (mode == QLatin1String("screenshot")) args << QStringLiteral("--screenshot") << root.filePath(QStringLiteral("shot.png"));
+            other.start(QStringLiteral(NALVO_RUNNER), args);
+            QVERIFY(other.waitForFinished(30000));
+            QCOMPARE(other.exitCode(), 1);
+            QVERIFY(other.readAllStandardError().contains("is in use by another process"));
+            QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("cloud.sqlite"))));
+        }
+        // A process that dies leaves no lock behind.
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QCOMPARE(lockFrom(after, second, tmpdir), QByteArray("locked"));
+        after.closeWriteChannel();
+        QVERIFY(after.waitForFinished(10000));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--lock") == 0) return runLocker(QString::fromLocal8Bit(argv[2]));
+    DataFolderTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_data_folder.moc"
