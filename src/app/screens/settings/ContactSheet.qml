@@ -38,8 +38,9 @@ Column {
         TapHandler { onTapped: settings.copyMemberId() }
     }
     Row {
+        width: parent.width
         spacing: 8
-        KitEmoji { emoji: "✉️"; size: 16 }
+        KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: "✉️"; size: 16 }
         AppText { text: settings.supportEmail; color: sheet.Theme.textSecondary }
     }
 }

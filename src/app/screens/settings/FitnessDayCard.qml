@@ -73,6 +73,7 @@ AppCard {
                         }
                         KitEmoji {
                             id: watch
+                            anchors.verticalCenter: parent.verticalCenter
                             visible: modelData.imported
                             emoji: "⌚️"
                             size: 14

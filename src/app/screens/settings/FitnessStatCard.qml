@@ -14,6 +14,7 @@ AppCard {
         width: card.width - 32
         spacing: 6
         KitEmoji {
+            width: parent.width
             emoji: card.emoji
             size: 22
         }
@@ -24,6 +25,7 @@ AppCard {
             wrapMode: Text.Wrap
         }
         Row {
+            width: parent.width
             spacing: 4
             AppText {
                 kind: Kit.Stat

@@ -43,6 +43,7 @@ NalvoPageScaffold {
                     width: page.width - 2 * page.sideSpacing - 32
                     spacing: 12
                     Row {
+                        width: parent.width
                         spacing: 8
                         KitEmoji { emoji: card.modelData.emoji; size: 18 }
                         AppText { kind: Kit.Section; text: Tr.t(card.modelData.key) }
@@ -66,7 +67,8 @@ NalvoPageScaffold {
                         border.color: page.Theme.border
                         Row {
                             anchors.verticalCenter: parent.verticalCenter
-                            x: 14
+                            anchors.left: parent.left
+                            anchors.leftMargin: 14
                             spacing: 10
                             KitEmoji { emoji: "🗓️"; size: 16 }
                             AppText {
