@@ -1,5 +1,7 @@
 #include "AppRuntime.h"
 
+#include "widgets/DaySummaryPreviewSheet.h"
+
 #include "NelvoAppState.h"
 #include "QmlRegistration.h"
 #include "cloud/Auth.h"
@@ -122,6 +124,15 @@ void AppRuntime::initPushService()
     });
 }
 
+void AppRuntime::reportUnreadableDocuments(cloud::Database *db)
+{
+    // Damaged entries are left out of every list; the user hears of it once.
+    QObject::connect(db, &cloud::Database::unreadableDocuments, db, [] {
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
+    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+}
+
 bool AppRuntime::initCloud(QString *error)
 {
     static const bool tracing = qEnvironmentVariableIsSet("NALVO_TRACE_STARTUP");
@@ -134,11 +145,7 @@ bool AppRuntime::initCloud(QString *error)
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
-    // Damaged entries are left out of every list; the user hears of it once.
-    connect(m_db.get(), &cloud::Database::unreadableDocuments, this, [] {
-        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
-                        AppTranslations::tr(QStringLiteral("common.entries_unreadable")));
-    }, Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    reportUnreadableDocuments(m_db.get());
     trace("database");
     m_auth = cloud::Auth::open(DataDir::path(), error);
     if (!m_auth) return false;
@@ -199,6 +206,8 @@ bool AppRuntime::start(QString *error)
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    // Day-summary images of an earlier run were shared or abandoned.
+    DaySummaryPreviewSheet::removeTemporaryImages();
     // The view's engine comes first so that its types load on the QML
     // thread while the steps below run; nothing of it is created before 12.
     prepareView();
@@ -318,6 +327,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    // The logged-meal details, pushed from a meal row.
+    nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));

@@ -53,6 +53,8 @@ public:
     // Start-up step 10: the push service with the id of the settings
     // ("push_app_id"), the local stand-in's when none is set.
     static void initPushService();
+    // One error toast the first time `db` leaves damaged documents out.
+    static void reportUnreadableDocuments(cloud::Database *db);
     static constexpr const char *kDefaultPushAppId = "nalvo-local";
     // Sets `engine` up as every view expects it: the module's import path,
     // the routes, stored photos and the translations (the singleton Tr),

@@ -1,10 +1,12 @@
 #include "controllers/UserController.h"
 
 #include "cloud/Auth.h"
+#include "controllers/SavedMealsController.h"
 #include "device/CrashReporter.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "facility/Registry.h"
 #include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
@@ -694,6 +696,27 @@ void UserController::_loadBurnedCaloriesPreference()
 bool UserController::isRecipeSaved(const QString &recipeId) const
 {
     return m_userModel && m_userModel->savedRecipes.contains(recipeId);
+}
+
+QCoro::Task<void> UserController::addMealToSaved(MealModel meal)
+{
+    try {
+        auto *store = Registry::find<SavedMealsController>();
+        if (!store) throw std::runtime_error("Saved meals are not available");
+        auto save = store->saveItem(std::move(meal));
+        co_await save;
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Error adding meal to saved: ") + userErrorText(e));
+        AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), userErrorText(e));
+    }
+}
+
+QCoro::Task<void> UserController::removeMeal(QString savedMealId)
+{
+    auto *store = Registry::find<SavedMealsController>();
+    if (!store) throw std::runtime_error("Saved meals are not available");
+    auto removal = store->removeItem(std::move(savedMealId));
+    co_await removal;
 }
 
 QCoro::Task<void> UserController::toggleRecipeSaved(QString recipeId)

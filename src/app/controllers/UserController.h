@@ -4,6 +4,7 @@
 #include "facility/Registry.h"
 #include "models/FriendRequest.h"
 #include "models/HealthRecords.h"
+#include "models/MealModel.h"
 #include "models/UserModel.h"
 #include "utils/NutritionCalculator.h"
 
@@ -107,6 +108,11 @@ public:
     // --- burned-calorie preference
     QCoro::Task<void> toggleBurnedCalories(bool value);
     Q_INVOKABLE void setIncludeBurnedCalories(bool value) { toggleBurnedCalories(value); }
+
+    // --- saved meals (the saved meals store keeps them)
+    // A failure is printed and shown as the error toast.
+    QCoro::Task<void> addMealToSaved(MealModel meal);
+    QCoro::Task<void> removeMeal(QString savedMealId);
 
     // --- saved recipes
     Q_INVOKABLE bool isRecipeSaved(const QString &recipeId) const;

@@ -1,7 +1,6 @@
 #include "services/MealRetryService.h"
 
 #include "backend/PhotoAnalysisRoute.h"
-#include "cloud/Auth.h"
 #include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "facility/Config.h"
@@ -10,6 +9,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
+#include "utils/Session.h"
 #include "widgets/AppToast.h"
 
 #include <QDebug>
@@ -87,16 +87,8 @@ QString refusalText(const http::Response &response)
 
 QCoro::Task<void> sendRetry(MealModel meal)
 {
-    auto *auth = cloud::Auth::instance();
-    QString token;
-    if (auth && auth->currentUser()) {
-        try {
-            auto tokenRead = auth->getIdToken(false);
-            token = co_await tokenRead;
-        } catch (const std::exception &) {
-            token.clear();
-        }
-    }
+    auto tokenRead = Session::idToken();
+    const QString token = co_await tokenRead;
     if (token.isEmpty()) throw RetryFailure(QString::fromLatin1("Authentication token not available"));
 
     const QVariantMap pending = statusFields(QString::fromLatin1("pending"), QVariant::fromValue(nullptr));
@@ -119,19 +111,12 @@ QCoro::Task<void> sendRetry(MealModel meal)
 
 QUrl MealRetryService::photoAnalysisUrl()
 {
-    const QString configured = Config::value(QStringLiteral("photo_analysis_url"));
-    if (!configured.isEmpty()) return QUrl(configured);
-    QUrl url = Config::localBackendUrl();
-    url.setPath(QString::fromLatin1(photoAnalysisPath));
-    return url;
+    return Config::endpoint(QStringLiteral("photo_analysis_url"), QString::fromLatin1(photoAnalysisPath));
 }
 
 QString MealRetryService::currentLanguageCode()
 {
-    const std::optional<QLocale> locale = AppTranslations::currentLocale();
-    if (!locale) return QStringLiteral("ar");
-    const QString code = QLocale::languageToCode(locale->language(), QLocale::ISO639Part1);
-    return code.isEmpty() ? QStringLiteral("ar") : code;
+    return AppTranslations::languageCode();
 }
 
 QByteArray MealRetryService::retryRequestBody(const MealModel &meal, const QString &token, const QString &lang)

@@ -47,7 +47,7 @@ const QHash<QString, QHash<QString, QString>> &tables()
 }
 
 // Language and country after the standard mapping of old codes (iw -> he, in -> id...).
-QString languageCode(const QLocale &l)
+QString codeOf(const QLocale &l)
 {
     return QLocale::languageToCode(l.language(), QLocale::ISO639Part1);
 }
@@ -61,7 +61,7 @@ QString AppTranslations::lookup(const QString &key, const std::optional<QLocale>
 {
     if (!locale) return key;
     const auto &all = tables();
-    const QString lang = languageCode(*locale);
+    const QString lang = codeOf(*locale);
     const QString exact = lang + QLatin1Char('_') + QLocale::territoryToCode(locale->territory());
     if (auto t = all.constFind(exact); t != all.cend()) {
         if (auto v = t->constFind(key); v != t->cend()) return *v;
@@ -126,7 +126,7 @@ void GenderedTranslation::setGenderSource(GenderSource source) { g_genderSource 
 QString GenderedTranslation::trg(const QString &key, const QVariantMap &params)
 {
     const auto locale = AppTranslations::currentLocale();
-    const QString lang = locale ? languageCode(*locale) : QStringLiteral("ar");
+    const QString lang = locale ? codeOf(*locale) : QStringLiteral("ar");
     if (lang == QLatin1String("ar")) {
         QString gender;
         if (g_genderSource) gender = g_genderSource().toLower();
@@ -136,4 +136,11 @@ QString GenderedTranslation::trg(const QString &key, const QVariantMap &params)
         if (text != suffixed) return text;
     }
     return AppTranslations::tr(key, params);
+}
+
+QString AppTranslations::languageCode()
+{
+    const std::optional<QLocale> locale = currentLocale();
+    const QString code = locale ? codeOf(*locale) : QString();
+    return code.isEmpty() ? QStringLiteral("ar") : code;
 }

@@ -15,6 +15,8 @@ public:
     // The locale every lookup uses; none means keys are shown as they are.
     static void setCurrentLocale(const std::optional<QLocale> &locale);
     static std::optional<QLocale> currentLocale();
+    // The current language as a two-letter code, "ar" when there is none.
+    static QString languageCode();
 
     // Key lookup with the fallback order: exact table, same language, Arabic, the key.
     static QString tr(const QString &key);

@@ -8,8 +8,7 @@ I18n::I18n(QObject *parent) : QObject(parent) {}
 
 QString I18n::lang() const
 {
-    const auto l = AppTranslations::currentLocale();
-    return l ? QLocale::languageToCode(l->language(), QLocale::ISO639Part1) : QStringLiteral("ar");
+    return AppTranslations::languageCode();
 }
 
 QString I18n::lookup(const QString &key, const QVariantMap &params) const

@@ -33,6 +33,19 @@ QCoro::Task<void> signOut()
     }
 }
 
+QCoro::Task<QString> idToken()
+{
+    auto *auth = cloud::Auth::instance();
+    if (!auth || !auth->currentUser()) co_return QString();
+    try {
+        auto tokenRead = auth->getIdToken(false);
+        const QString token = co_await tokenRead;
+        co_return token;
+    } catch (const std::exception &) {
+        co_return QString();
+    }
+}
+
 QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value)
 {
     cloud::Database *db = database();

@@ -18,6 +18,9 @@ QString currentUid();
 // event loop, then on every change, for as long as `context` lives.
 void listen(QObject *context, std::function<void(const QString &uid)> listener);
 QCoro::Task<void> signOut();
+// The signed-in user's ID token, not forcing a refresh; empty when nobody is
+// signed in or no token comes back.
+QCoro::Task<QString> idToken();
 // Updates one field of users/<uid>; throws cloud::Error on failure.
 QCoro::Task<void> updateProfileField(QString uid, QString field, QVariant value);
 

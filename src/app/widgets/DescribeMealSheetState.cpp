@@ -87,19 +87,12 @@ std::optional<QString> DescribeMealSheetState::replyError(int status, const QByt
 
 QUrl DescribeMealSheetState::endpoint()
 {
-    const QString configured = Config::value(QStringLiteral("text_analysis_url"));
-    if (!configured.isEmpty()) return QUrl(configured);
-    QUrl url = Config::localBackendUrl();
-    url.setPath(QString::fromLatin1(textAnalysisPath));
-    return url;
+    return Config::endpoint(QStringLiteral("text_analysis_url"), QString::fromLatin1(textAnalysisPath));
 }
 
 QString DescribeMealSheetState::languageCode()
 {
-    const std::optional<QLocale> locale = AppTranslations::currentLocale();
-    if (!locale) return QStringLiteral("ar");
-    const QString code = QLocale::languageToCode(locale->language(), QLocale::ISO639Part1);
-    return code.isEmpty() ? QStringLiteral("ar") : code;
+    return AppTranslations::languageCode();
 }
 
 QCoro::Task<bool> DescribeMealSheetState::send()

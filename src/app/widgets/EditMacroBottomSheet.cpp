@@ -24,19 +24,25 @@ void EditMacroBottomSheet::setInitialValue(const QString &currentValue)
     set(digits);
 }
 
-void EditMacroBottomSheet::pressDigit(int digit)
+QString EditMacroBottomSheet::withDigit(const QString &value, int digit, int maxDigits)
 {
-    if (digit < 0 || digit > 9) return;
+    if (digit < 0 || digit > 9) return value;
     const QString d = QString::number(digit);
-    if (m_value == QLatin1String("0")) set(d);
-    else if (m_value.size() < kMaxDigits) set(m_value + d);
+    if (value == QLatin1String("0")) return d;
+    return value.size() < maxDigits ? value + d : value;
 }
+
+QString EditMacroBottomSheet::withoutLastDigit(const QString &value)
+{
+    return value.size() <= 1 ? QStringLiteral("0") : value.chopped(1);
+}
+
+void EditMacroBottomSheet::pressDigit(int digit) { set(withDigit(m_value, digit, kMaxDigits)); }
 
 void EditMacroBottomSheet::backspace()
 {
     if (m_value.isEmpty()) return;
-    const QString shorter = m_value.chopped(1);
-    set(shorter.isEmpty() ? QStringLiteral("0") : shorter);
+    set(withoutLastDigit(m_value));
 }
 
 void EditMacroBottomSheet::set(const QString &value)

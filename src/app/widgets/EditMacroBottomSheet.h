@@ -26,6 +26,11 @@ public:
     QString value() const { return m_value; }
     // The opening value, reduced to its digits ("150g" opens as "150").
     void setInitialValue(const QString &currentValue);
+    // The whole-number keypad rules both digit sheets share: a digit
+    // replaces a lone "0", else is appended up to `maxDigits`; backspace
+    // leaves "0" when no digit would remain.
+    static QString withDigit(const QString &value, int digit, int maxDigits);
+    static QString withoutLastDigit(const QString &value);
     Q_INVOKABLE void pressDigit(int digit);
     Q_INVOKABLE void backspace();
 

@@ -38,7 +38,7 @@ bool isDocumentId(const QString &id)
            !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
 }
 
-QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
+QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, QString kind, int delayMs, BackendCall call)
 {
     const QString docId = call.json.value(QLatin1String("doc_id")).toString();
     if (!isDocumentId(docId))
@@ -55,7 +55,7 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
         co_return BackendReply::error(403, QString::fromLatin1("The meal does not belong to the caller"));
 
     const QString lang = call.json.value(QLatin1String("lang")).toString(QString::fromLatin1("ar"));
-    const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(photoAnalysisPath)},
+    const QVariantMap job{{QString::fromLatin1("kind"), kind},
                           {QString::fromLatin1("notes"), call.json.value(QLatin1String("notes")).toString()},
                           {QString::fromLatin1("lang"), lang}};
     cloud::WriteBatch batch = db->batch();
@@ -71,6 +71,27 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
     co_return BackendReply::json(answer);
 }
 
+// The job of both routes: the meal is analysed again from its text;
+// `extraFields` go with a completed analysis.
+void addAnalysisRoute(BackendServer &server, const QString &path, int completeAfterMs, QVariantMap extraFields)
+{
+    server.addJobKind(path, [extraFields](cloud::DocumentReference job, QVariantMap data) {
+        const QString notes = data.value(QStringLiteral("notes")).toString();
+        const QString lang = data.value(QStringLiteral("lang")).toString();
+        return finishMealJob(std::move(job), [notes, lang, extraFields](const QVariantMap &meal) {
+            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
+            if (!analysis) return failedAnalysisFields(notRecognisedMessage(lang));
+            QVariantMap fields = completedAnalysisFields(*analysis, CalorieFormat::AsMeasured);
+            fields.insert(extraFields);
+            return fields;
+        });
+    });
+    QPointer<BackendServer> self(&server);
+    server.addJsonRoute(path, [self, path, completeAfterMs](BackendCall call) {
+        return handle(self, path, completeAfterMs, std::move(call));
+    });
+}
+
 } // namespace
 
 QString notRecognisedMessage(const QString &lang)
@@ -82,17 +103,11 @@ QString notRecognisedMessage(const QString &lang)
 
 void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs)
 {
-    server.addJobKind(QString::fromLatin1(photoAnalysisPath), [](cloud::DocumentReference job, QVariantMap data) {
-        const QString notes = data.value(QStringLiteral("notes")).toString();
-        const QString lang = data.value(QStringLiteral("lang")).toString();
-        return finishMealJob(std::move(job), [notes, lang](const QVariantMap &meal) {
-            const std::optional<FoodAnalysis> analysis = FoodTable::analyzeText(textToAnalyse(notes, meal), lang);
-            return analysis ? completedAnalysisFields(*analysis, CalorieFormat::AsMeasured)
-                            : failedAnalysisFields(notRecognisedMessage(lang));
-        });
-    });
-    QPointer<BackendServer> self(&server);
-    server.addJsonRoute(QString::fromLatin1(photoAnalysisPath), [self, completeAfterMs](BackendCall call) {
-        return handle(self, completeAfterMs, std::move(call));
-    });
+    addAnalysisRoute(server, QString::fromLatin1(photoAnalysisPath), completeAfterMs, {});
+}
+
+void addReanalysisRoute(BackendServer &server, int completeAfterMs)
+{
+    addAnalysisRoute(server, QString::fromLatin1(reanalysisPath), completeAfterMs,
+                     {{QStringLiteral("reanalyzed"), true}});
 }

@@ -15,17 +15,24 @@
 //
 // Request fields: image_url (text or null), notes, user_id, token, meal_type,
 // doc_id, lang.
+//
+// The re-analysis service (reanalysisPath) works the same way on the meal's
+// stored note and description (its request has user_id, doc_id, token and
+// lang only) and marks a completed meal "reanalyzed".
 
 #include <QString>
 
 class BackendServer;
 
 inline constexpr const char *photoAnalysisPath = "/photo-analysis";
+inline constexpr const char *reanalysisPath = "/reanalysis";
 inline constexpr int photoAnalysisDelayMs = 1500;
 
 // Adds (or replaces) the route on `server`; the meal is completed
 // `completeAfterMs` after the answer.
 void addPhotoAnalysisRoute(BackendServer &server, int completeAfterMs = photoAnalysisDelayMs);
+
+void addReanalysisRoute(BackendServer &server, int completeAfterMs = photoAnalysisDelayMs);
 
 // The error message of a meal whose text names no known food.
 QString notRecognisedMessage(const QString &lang);

@@ -11,5 +11,6 @@ void installBackendRoutes(BackendServer &server)
     addNameCheckRoute(server);
     addTextAnalysisRoute(server);
     addPhotoAnalysisRoute(server);
+    addReanalysisRoute(server);
     addPasswordResetPage(server);
 }

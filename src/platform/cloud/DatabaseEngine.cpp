@@ -487,7 +487,8 @@ QCoro::Task<QuerySnapshot> Engine::get(CompiledQuery query)
     const QPointer<Database> alive(q);
     Engine *self = this;
     while (!self->indexSlice(query)) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0)); // let the loop draw a frame
+        auto frame = QCoro::sleepFor(std::chrono::milliseconds(0)); // let the loop draw a frame
+        co_await frame;
         if (!alive) throw Error(QStringLiteral("unavailable"), QStringLiteral("The database is closed"));
     }
     QList<DocPtr> docs;

@@ -55,6 +55,15 @@ QUrl Config::endpoint(const QString &key)
     return v.isEmpty() ? g_localBackend : QUrl(v);
 }
 
+QUrl Config::endpoint(const QString &key, const QString &localPath)
+{
+    const QString v = value(key);
+    if (!v.isEmpty()) return QUrl(v);
+    QUrl url = g_localBackend;
+    url.setPath(localPath);
+    return url;
+}
+
 void Config::reset()
 {
     g_file.clear();

@@ -31,6 +31,8 @@ public:
     static QUrl localBackendUrl();
     // The setting as a URL, or the embedded backend when it is not set.
     static QUrl endpoint(const QString &key);
+    // The setting as it is, or the embedded backend's route `localPath`.
+    static QUrl endpoint(const QString &key, const QString &localPath);
 
     // Tests: forget the file and the local backend.
     static void reset();

@@ -35,6 +35,14 @@ void Preview::install()
     route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
     route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
     route("home-review", "home/HomeReviewPreview.qml");
+    // Logged-meal details and its number sheets.
+    route("meal-details-photo", "home/MealDetailsPhotoPreview.qml");
+    route("meal-details-product", "home/MealDetailsProductPreview.qml");
+    route("meal-quantity-sheet", "home/MealQuantitySheetPreview.qml");
+    route("meal-amount-sheet", "home/MealAmountSheetPreview.qml");
+    route("meal-macro-sheet", "home/MealMacroSheetPreview.qml");
+    route("day-summary", "home/DaySummaryPreview.qml");
+    route("day-summary-dark", "home/DaySummaryDarkPreview.qml");
     // Settings: a sheet or dialog open, the end of the page, an editor in one
     // state, the statistics tab, a swiped row.
     route("settings-language", "settings/SettingsLanguagePreview.qml");

@@ -4,6 +4,8 @@
 // meal store, for the food log's tests.
 
 #include "support/LocalCloudFixture.h"
+#include "backend/BackendServer.h"
+#include "facility/Config.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "controllers/MealsController.h"
@@ -31,6 +33,33 @@ struct FoodlogFixture : LocalCloudFixture {
     {
         return QCoro::waitFor(auth->createUserWithEmailAndPassword(email, "secret12")).uid;
     }
+
+    // Sara signed in, English texts, toasts recorded, her log live, and the
+    // backend in-process with the routes `addRoutes` adds.
+    MealsController *openWithBackend(const std::function<void(BackendServer &)> &addRoutes)
+    {
+        open();
+        AppToast::instance()->setHasOverlay(true);
+        AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        uid = signUp("sara@example.com");
+        MealsController *meals = startMeals();
+        if (!QTest::qWaitFor([meals] { return meals->hasMealsSubscription(); }, 5000))
+            qFatal("The meal log does not follow the user");
+        backend = std::make_unique<BackendServer>(auth.get(), db.get());
+        addRoutes(*backend);
+        if (!backend->listen(0)) qFatal("The backend does not listen");
+        Config::reset();
+        Config::setLocalBackendUrl(backend->baseUrl());
+        return meals;
+    }
+    void closeWithBackend()
+    {
+        backend.reset();
+        Config::reset();
+        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        close();
+    }
+    std::unique_ptr<BackendServer> backend;
 
     MealsController *startMeals()
     {

@@ -14,7 +14,7 @@
 class RetryTest : public QObject {
     Q_OBJECT
     FoodlogFixture f;
-    std::unique_ptr<BackendServer> server;
+    BackendServer *server = nullptr;
     MealsController *meals = nullptr;
     const QString path = QString::fromLatin1(photoAnalysisPath);
 
@@ -42,25 +42,10 @@ class RetryTest : public QObject {
 private slots:
     void init()
     {
-        f.open();
-        AppToast::instance()->setHasOverlay(true);
-        AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        f.uid = f.signUp("sara@example.com");
-        meals = f.startMeals();
-        QTRY_VERIFY(meals->hasMealsSubscription());
-        server = std::make_unique<BackendServer>(f.auth.get(), f.db.get());
-        addPhotoAnalysisRoute(*server, 0);
-        QVERIFY(server->listen(0));
-        Config::reset();
-        Config::setLocalBackendUrl(server->baseUrl());
+        meals = f.openWithBackend([](BackendServer &s) { addPhotoAnalysisRoute(s, 0); });
+        server = f.backend.get();
     }
-    void cleanup()
-    {
-        server.reset();
-        Config::reset();
-        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
-        f.close();
-    }
+    void cleanup() { f.closeWithBackend(); }
 
     void requestBody()
     {
@@ -167,7 +152,8 @@ private slots:
 
     void noBackend()
     {
-        server.reset(); // nobody answers
+        f.backend.reset(); // nobody answers
+        server = nullptr;
         const MealModel m = failedMeal("m7", QString("meal_images/x.jpg"), std::nullopt);
         retry(m);
         QCOMPARE(stored("m7").value("status").toString(), QString("failed"));

@@ -1,4 +1,5 @@
 #include "support/LocalCloudFixture.h"
+#include "AppRuntime.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
@@ -177,6 +178,21 @@ private slots:
         toast->dismissNow();
         QTRY_COMPARE(toast->entryCount(), 0);
         QCOMPARE(toast->currentId(), 0);
+    }
+
+    void damagedEntriesAreToldOnce()
+    {
+        auto *toast = AppToast::instance();
+        toast->setHasOverlay(true);
+        AppRuntime::reportUnreadableDocuments(m_db.get());
+        emit m_db->unreadableDocuments({QStringLiteral("meals/a")});
+        QTRY_VERIFY(shownToast(AppToast::IdRole).isValid());
+        const int first = toast->currentId();
+        QVERIFY(shownToast(AppToast::MessageRole).toString().size() > 0);
+        emit m_db->unreadableDocuments({QStringLiteral("meals/b")});
+        QTest::qWait(50);
+        QCOMPARE(toast->currentId(), first);
+        toast->dismissNow();
     }
 
     void toastColours_data()

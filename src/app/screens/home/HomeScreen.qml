@@ -63,13 +63,24 @@ Rectangle {
                     color: home.Theme.textPrimary
                     elide: Text.ElideRight
                 }
-                // The day summary is shared from here once it exists.
-                Rectangle {
+                // The selected day's summary as a picture.
+                PressableScale {
+                    objectName: "shareDaySummary"
                     visible: homeState.shareAvailable
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
-                    radius: 12
-                    color: home.Theme.surface
+                    tapAction: function () { Nav.showSheet("qrc:/Nalvo/widgets/DaySummaryPreviewSheet.qml") }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 12
+                        color: home.Theme.surface
+                        Text {
+                            anchors.centerIn: parent
+                            text: "⇪"
+                            font.pixelSize: 20
+                            color: home.Theme.textPrimary
+                        }
+                    }
                 }
                 Rectangle {
                     objectName: "streakPill"

@@ -123,7 +123,7 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(int initialPage READ initialPage CONSTANT)
     Q_PROPERTY(int homeSubTab READ homeSubTab NOTIFY homeSubTabChanged)
     Q_PROPERTY(QObject *homeSubTabsKey READ homeSubTabsKey CONSTANT)
-    // The share button waits for the day summary.
+    // The share button of the day summary.
     Q_PROPERTY(bool shareAvailable READ shareAvailable CONSTANT)
 public:
     static constexpr int kStripGoalWithoutProfile = 2000;
@@ -168,7 +168,7 @@ public:
     int initialPage() const { return m_initialPage; }
     int homeSubTab() const;
     QObject *homeSubTabsKey() const;
-    bool shareAvailable() const { return false; }
+    bool shareAvailable() const { return true; }
 
     // --- actions of the view
     Q_INVOKABLE void selectDay(const QString &dayKey);

@@ -8,11 +8,14 @@ import NalvoPreview
 // "macro-dialog": opens the first macro card's dialog; "row-swiped": scrolls
 // to the meals and slides the first meal row aside; "meals": scrolls to the
 // end of the meals; "add-sheet", "delete-sheet", "failed-dialog" and
-// "review" open those over the home page.
+// "review" open those over the home page; "meal-details" opens the details
+// of the meal named `mealName`; "day-summary" opens the day summary sheet,
+// "day-summary-dark" also turns its card dark and shares it.
 Item {
     id: launcher
     property int routeId
     property string mode
+    property string mealName
     property int attempts: 0
     // The page's height at the last poll: scrolling waits until it holds.
     property real lastHeight: -1
@@ -43,6 +46,16 @@ Item {
         if (item.objectName === "mealListItem" && item.look === "failed") return item
         for (let i = 0; i < item.children.length; ++i) {
             const found = findFailed(item.children[i])
+            if (found) return found
+        }
+        return null
+    }
+
+    function findNamed(item, mealName) {
+        if (!item) return null
+        if (item.objectName === "mealListItem" && item.rowState.name === mealName) return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], mealName)
             if (found) return found
         }
         return null
@@ -89,6 +102,25 @@ Item {
         if (mode === "review") {
             if (!find(root, "homeScreen")) return false
             Nav.showDialog("qrc:/Nalvo/screens/home/ReviewPreRatingDialog.qml", {}, false)
+            return true
+        }
+        if (mode === "meal-details") {
+            const row = findNamed(root, launcher.mealName)
+            if (!row) return false
+            row.rowState.openDetails()
+            return true
+        }
+        if (mode === "day-summary" || mode === "day-summary-dark") {
+            if (!find(root, "homeScreen")) return false
+            if (!find(root, "daySummarySheet")) {
+                Nav.showSheet("qrc:/Nalvo/widgets/DaySummaryPreviewSheet.qml")
+                return false
+            }
+            const sheet = find(root, "daySummarySheet")
+            if (mode === "day-summary-dark") {
+                sheet.chooseDark(true)
+                sheet.shareCard()
+            }
             return true
         }
         if (mode === "meals") {

@@ -1,0 +1,254 @@
+#include "widgets/DaySummaryPreviewSheet.h"
+
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/ThemeController.h"
+#include "device/ShareSheet.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/NumberFormat.h"
+#include "utils/ScreenCapture.h"
+#include "widgets/AppToast.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QTimer>
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+const QStringList kTypes{QStringLiteral("breakfast"), QStringLiteral("lunch"), QStringLiteral("dinner"),
+                         QStringLiteral("snack")};
+
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+
+QString dayKey(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+struct CaptureRun {
+    bool done = false;
+    std::optional<QByteArray> png;
+    QString error;
+};
+
+// captureBoundaryPng, given up after `limit`: the capture runs on a worker
+// and cannot be stopped, so its late answer is dropped.
+QCoro::Task<std::optional<QByteArray>> captureWithin(QPointer<QQuickItem> card, std::chrono::milliseconds limit)
+{
+    auto run = std::make_shared<CaptureRun>();
+    auto finished = std::make_shared<QObject>(); // objectNameChanged says "done"
+    [](QPointer<QQuickItem> item, std::shared_ptr<CaptureRun> r, std::shared_ptr<QObject> n) -> QCoro::Task<void> {
+        try {
+            auto capture = captureBoundaryPng(item);
+            r->png = co_await capture;
+        } catch (const std::exception &e) {
+            r->error = QString::fromUtf8(e.what());
+        }
+        r->done = true;
+        n->setObjectName(QStringLiteral("done"));
+    }(card, run, finished);
+    if (!run->done) {
+        auto wait = qCoro(finished.get(), &QObject::objectNameChanged, limit);
+        co_await wait;
+    }
+    if (!run->done) throw std::runtime_error("The capture took longer than 15 seconds");
+    if (!run->error.isEmpty()) throw std::runtime_error(run->error.toStdString());
+    co_return run->png;
+}
+
+} // namespace
+
+int DaySummaryData::mealCount() const
+{
+    int n = 0;
+    for (const DaySummaryMealGroup &g : groups) n += int(g.meals.size());
+    return n;
+}
+
+QVariantMap DaySummaryData::toCardMap() const
+{
+    QVariantList shownGroups;
+    int placed = 0;
+    for (const DaySummaryMealGroup &g : groups) {
+        if (placed >= kMaxMeals) break;
+        QVariantList meals;
+        for (const DaySummaryMeal &m : g.meals) {
+            if (placed >= kMaxMeals) break;
+            meals.append(QVariantMap{{QStringLiteral("name"), m.name},
+                                     {QStringLiteral("calories"), m.calories},
+                                     {QStringLiteral("imageUrl"), m.imageUrl},
+                                     {QStringLiteral("emoji"), m.emoji.isEmpty() ? QStringLiteral("🍽️") : m.emoji}});
+            ++placed;
+        }
+        shownGroups.append(QVariantMap{{QStringLiteral("label"), g.label},
+                                       {QStringLiteral("emoji"), g.emoji},
+                                       {QStringLiteral("calories"), g.calories},
+                                       {QStringLiteral("meals"), meals}});
+    }
+    const QString unit = isRtl ? QStringLiteral("ج") : QStringLiteral("g");
+    const QStringList labels = isRtl ? QStringList{QStringLiteral("بروتين"), QStringLiteral("كارب"), QStringLiteral("دهون")}
+                                     : QStringList{QStringLiteral("Protein"), QStringLiteral("Carbs"), QStringLiteral("Fat")};
+    QVariantList chips;
+    const qint64 grams[] = {protein, carbs, fat};
+    const char *colours[] = {"#FF6B6B", "#4ECDC4", "#FFBE0B"};
+    for (int i = 0; i < 3; ++i)
+        chips.append(QVariantMap{{QStringLiteral("label"), labels[i]},
+                                 {QStringLiteral("value"), QString::number(grams[i]) + unit},
+                                 {QStringLiteral("color"), QString::fromLatin1(colours[i])}});
+    return {{QStringLiteral("dateLabel"), dateLabel},
+            {QStringLiteral("calories"), calories},
+            {QStringLiteral("chips"), chips},
+            {QStringLiteral("groups"), shownGroups},
+            {QStringLiteral("isRtl"), isRtl},
+            {QStringLiteral("calUnit"), calUnit},
+            {QStringLiteral("brand"), isRtl ? QStringLiteral("تطبيق نالفو") : QStringLiteral("Nelvo")},
+            {QStringLiteral("moreItemsLabel"), mealCount() > kMaxMeals ? moreItemsLabel.value_or(QString()) : QString()}};
+}
+
+DaySummaryPreviewSheet::DaySummaryPreviewSheet(QObject *parent) : QObject(parent)
+{
+    if (auto *theme = Registry::find<ThemeController>()) m_isDarkMode = theme->isDarkMode();
+    if (auto *meals = Registry::find<MealsController>()) {
+        for (const MealModel &m : meals->getMealsByDate(meals->selectedDate()))
+            m_hasMeals = m_hasMeals || m.status == QLatin1String("completed");
+        connect(meals, &MealsController::mealsChanged, this, &DaySummaryPreviewSheet::rebuild);
+    }
+    rebuild();
+}
+
+QString DaySummaryPreviewSheet::dateLabelOf(const QDate &day, bool isRtl)
+{
+    const QLocale locale(isRtl ? QLocale::Arabic : QLocale::English);
+    return locale.toString(day, QStringLiteral("dddd، d MMMM"));
+}
+
+DaySummaryData DaySummaryPreviewSheet::_buildSummaryData(const DaySummaryInput &input, bool isRtl, bool isRamadan)
+{
+    DaySummaryData d;
+    d.dateLabel = dateLabelOf(input.day, isRtl);
+    d.calories = numfmt::roundHalfAwayFromZero(input.calories);
+    d.protein = numfmt::roundHalfAwayFromZero(input.protein);
+    d.carbs = numfmt::roundHalfAwayFromZero(input.carbs);
+    d.fat = numfmt::roundHalfAwayFromZero(input.fat);
+    d.isRtl = isRtl;
+    d.calUnit = text("share.calUnit");
+    const QList<QPair<const char *, const char *>> look{
+        {isRamadan ? "meals.iftar" : "meals.breakfastLabel", isRamadan ? "🌙" : "☀️"},
+        {isRamadan ? "meals.suhoor" : "meals.lunchLabel", "🍽️"},
+        {"meals.dinnerLabel", "🍱"},
+        {"meals.snacksLabel", "🍪"}};
+    for (qsizetype i = 0; i < kTypes.size(); ++i) {
+        DaySummaryMealGroup g;
+        g.label = text(look[i].first);
+        g.emoji = QString::fromUtf8(look[i].second);
+        for (const MealModel &m : input.mealsByType.value(kTypes[i])) {
+            if (m.status != QLatin1String("completed")) continue;
+            DaySummaryMeal meal{m.name, numfmt::roundHalfAwayFromZero(m.caloriesValue() * m.quantityValue()),
+                                m.imageUrlText(), m.emojiText()};
+            g.calories += meal.calories;
+            g.meals.append(meal);
+        }
+        if (!g.meals.isEmpty()) d.groups.append(g);
+    }
+    const int count = d.mealCount();
+    if (count > DaySummaryData::kMaxMeals)
+        d.moreItemsLabel = AppTranslations::tr(QStringLiteral("share.moreItems"),
+                                               {{QStringLiteral("count"), count - DaySummaryData::kMaxMeals}});
+    return d;
+}
+
+void DaySummaryPreviewSheet::rebuild()
+{
+    auto *meals = Registry::find<MealsController>();
+    if (!meals) return;
+    DaySummaryInput input;
+    const QString day = meals->selectedDate();
+    input.day = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    for (const QString &type : kTypes) input.mealsByType.insert(type, meals->getMealsByDateAndType(day, type));
+    input.calories = meals->getTotalDailyCalories(day);
+    input.protein = meals->getTotalDailyProtein(day);
+    input.carbs = meals->getTotalDailyCarbs(day);
+    input.fat = meals->getTotalDailyFat(day);
+    auto *language = Registry::find<LanguageController>();
+    const bool rtl = language ? language->isRTL() : true;
+    auto *settings = Registry::find<SettingsController>();
+    const bool ramadan = settings && settings->isRamadanDate(input.day.startOfDay());
+    m_card = _buildSummaryData(input, rtl, ramadan).toCardMap();
+    emit cardChanged();
+}
+
+void DaySummaryPreviewSheet::setDarkMode(bool dark)
+{
+    if (m_isDarkMode == dark) return;
+    m_isDarkMode = dark;
+    emit isDarkModeChanged();
+}
+
+void DaySummaryPreviewSheet::setSharing(bool on)
+{
+    if (m_isSharing == on) return;
+    m_isSharing = on;
+    emit isSharingChanged();
+}
+
+QString DaySummaryPreviewSheet::temporaryDirectory() { return DataDir::subdir(QStringLiteral("tmp")); }
+
+void DaySummaryPreviewSheet::removeTemporaryImages(const QString &keep)
+{
+    QDir dir(temporaryDirectory());
+    const QStringList names =
+        dir.entryList({QString::fromLatin1(filePrefix) + QStringLiteral("*.png")}, QDir::Files);
+    for (const QString &name : names)
+        if (dir.filePath(name) != keep) dir.remove(name);
+}
+
+void DaySummaryPreviewSheet::share(QQuickItem *card, const QRectF &origin)
+{
+    if (!m_hasMeals || m_isSharing) return;
+    _captureAndShare(card, origin);
+}
+
+QCoro::Task<bool> DaySummaryPreviewSheet::_captureAndShare(QPointer<QQuickItem> card, QRectF origin)
+{
+    QPointer<DaySummaryPreviewSheet> self(this);
+    setSharing(true);
+    bool ok = false;
+    try {
+        QTimer settle;
+        settle.setSingleShot(true);
+        settle.start(100);
+        co_await settle;
+        if (!self) co_return false;
+        if (!card) throw std::runtime_error("The card is not shown");
+        auto capture = captureWithin(card, std::chrono::milliseconds(kCaptureTimeoutMs));
+        const std::optional<QByteArray> png = co_await capture;
+        if (!self) co_return false;
+        if (!png) throw std::runtime_error("The card could not be rendered");
+        const QString path = QDir(temporaryDirectory())
+                                 .filePath(QString::fromLatin1(filePrefix) +
+                                           QString::number(Clock::now().toMSecsSinceEpoch()) + QStringLiteral(".png"));
+        // Older images of earlier shares are not needed any more.
+        removeTemporaryImages();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(*png) != png->size())
+            throw std::runtime_error("The image could not be written");
+        file.close();
+        if (!origin.isValid() || origin.isEmpty()) origin = QRectF(0, 0, 1, 1);
+        ShareSheet::shareFile(path, origin);
+        ok = true;
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Day summary share error: ") + QString::fromUtf8(e.what()));
+        if (self) AppToast::error(text("common.error"), text("share.generateFailed"));
+    }
+    if (self) setSharing(false);
+    co_return ok;
+}

@@ -1,0 +1,4 @@
+import QtQuick
+import NalvoPreview
+// Screenshot route "day-summary".
+HomePreviewLauncher { mode: "day-summary" }
