@@ -329,6 +329,15 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
     // The logged-meal details, pushed from a meal row.
     nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
+    // Settings pages.
+    const auto settings = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
+    };
+    settings("settings", "SettingsScreen.qml");
+    settings("personal-details", "PersonalDetailsScreen.qml");
+    settings("edit-goals", "EditGoalsScreen.qml");
+    settings("weight-records", "WeightRecordsScreen.qml");
+    settings("fitness-records", "FitnessRecordsScreen.qml");
 }
 
 void AppRuntime::openRoute(const QString &name)

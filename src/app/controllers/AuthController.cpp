@@ -6,6 +6,7 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
+#include "services/AccountData.h"
 #include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
@@ -431,6 +432,23 @@ QCoro::Task<void> AuthController::resetPassword(QString email)
     }
     AppToast::success(AppTranslations::tr(QStringLiteral("auth.reset_link_sent")),
                       AppTranslations::tr(QStringLiteral("auth.reset_link_sent_message")));
+}
+
+QCoro::Task<void> AuthController::deleteAccount()
+{
+    QPointer<AuthController> self(this);
+    cloud::Auth *a = auth();
+    const std::optional<cloud::User> user = a->currentUser();
+    auto deleting = a->deleteCurrentUser();
+    co_await deleting;
+    if (auto *profile = Registry::find<UserController>()) profile->clearUserData();
+    try {
+        auto removing = accountdata::removeAccountData(user ? user->uid : QString());
+        co_await removing;
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Error deleting account data: ") + errorText(e));
+    }
+    if (self) self->showHome();
 }
 
 QCoro::Task<void> AuthController::signOut()

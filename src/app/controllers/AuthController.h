@@ -38,6 +38,10 @@ public:
     QCoro::Task<void> handleAppleSignIn();
     QCoro::Task<void> resetPassword(QString email);
     QCoro::Task<void> signOut();
+    // Deletes the signed-in account, then what goes with it
+    // (services/AccountData.h), and shows the gate. A refused deletion is
+    // thrown and leaves the user signed in with everything in place.
+    QCoro::Task<void> deleteAccount();
 
     Q_INVOKABLE void togglePasswordVisibility();
     // Views: starts signOut without waiting.

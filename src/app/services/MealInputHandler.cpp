@@ -5,9 +5,10 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
+#include "services/WeightEntryStore.h"
 #include "utils/Console.h"
-#include "utils/DayKey.h"
 #include "utils/ErrorText.h"
+#include "utils/NamedRoute.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
 #include "widgets/LoadingOverlay.h"
@@ -22,20 +23,6 @@ namespace {
 
 const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
-const char *const kPlaceholderSource = "qrc:/Nalvo/widgets/PlaceholderPage.qml";
-
-QString dayKeyOf(const QDateTime &t) { return dayKey(t.toTimeZone(Clock::zone()).date()); }
-
-// A named route of a neighbouring screen; until that screen exists, a titled page.
-void openNamedOrPlaceholder(const QString &name, Navigator::Kind kind, const QVariantMap &props, const QString &titleKey)
-{
-    auto *nav = Navigator::instance();
-    if (nav->routeSource(name).isValid()) {
-        nav->open(kind, name, props, true, {});
-        return;
-    }
-    nav->push(QString::fromLatin1(kPlaceholderSource), {{QStringLiteral("titleKey"), titleKey}});
-}
 
 } // namespace
 
@@ -148,29 +135,11 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
         overlay = 0;
     };
     try {
-        WeightRecordModel record;
-        record.userId = profile.userId;
-        record.date = dayKeyOf(entry->date);
-        record.timestamp = entry->date;
-        record.weight = entry->weight;
-        record.unit = QString::fromLatin1("kg");
-        record.source = QString::fromLatin1("manual");
-
         overlay = LoadingOverlay::open();
-        auto addWeightRecord = user->addWeightRecord(record);
-        co_await addWeightRecord;
-        if (!user) throw std::runtime_error("the profile went away");
-
-        // An entry for a day before the newest record stays history only.
-        const std::optional<WeightRecordModel> latest = user->getLatestWeightRecord();
-        if (latest && record.date < dayKeyOf(latest->timestamp)) {
-            closeOverlay();
-            co_return;
-        }
-        auto updateField = user->updateField(QString::fromLatin1("currentWeight"), QVariant(entry->weight));
-        co_await updateField;
+        auto storing = storeWeightEntry(user, profile.userId, *entry);
+        const bool newest = co_await storing;
         closeOverlay();
-        if (!user) co_return;
+        if (!newest || !user) co_return;
         auto dialog = user->showRecalculateCaloriesDialog();
         const bool recompute = co_await dialog;
         if (recompute && user) {

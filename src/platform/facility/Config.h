@@ -14,6 +14,9 @@
 //   ip_country       the country the embedded backend answers with
 //   push_app_id      application id of the push service
 //   web_address      the product's web address on shared day cards (none: left off)
+//   support_email    the address the settings' contact sheet shows
+//   terms_url        the terms page the settings open
+//   privacy_url      the privacy page the settings open
 
 #include <QString>
 #include <QUrl>

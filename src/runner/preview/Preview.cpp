@@ -43,4 +43,17 @@ void Preview::install()
     route("meal-macro-sheet", "home/MealMacroSheetPreview.qml");
     route("day-summary", "home/DaySummaryPreview.qml");
     route("day-summary-dark", "home/DaySummaryDarkPreview.qml");
+    // Settings: a sheet or dialog open, the end of the page, an editor in one
+    // state, the statistics tab, a swiped row.
+    route("settings-language", "settings/SettingsLanguagePreview.qml");
+    route("settings-contact", "settings/SettingsContactPreview.qml");
+    route("settings-delete", "settings/SettingsDeletePreview.qml");
+    route("settings-bottom", "settings/SettingsBottomPreview.qml");
+    route("personal-details-preview", "settings/PersonalDetailsPreview.qml");
+    route("personal-details-rejected", "settings/PersonalDetailsRejectedPreview.qml");
+    route("edit-goals-preview", "settings/EditGoalsPreview.qml");
+    route("edit-goals-calories", "settings/EditGoalsCaloriesPreview.qml");
+    route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
+    route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
+    route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
 }

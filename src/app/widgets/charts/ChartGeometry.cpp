@@ -1,0 +1,138 @@
+#include "ChartGeometry.h"
+
+#include <QLineF>
+#include <cmath>
+
+namespace charts {
+
+QPointF Frame::toPixel(QPointF value) const
+{
+    const double fx = x.span() != 0 ? (value.x() - x.min) / x.span() : 0.5;
+    const double fy = y.span() != 0 ? (value.y() - y.min) / y.span() : 0.5;
+    return {fx * width, (1.0 - fy) * height};
+}
+
+QList<QPointF> Frame::toPixels(const QList<QPointF> &values) const
+{
+    QList<QPointF> out;
+    out.reserve(values.size());
+    for (const QPointF &v : values) out.append(toPixel(v));
+    return out;
+}
+
+QPointF CubicSegment::at(double t) const
+{
+    const double u = 1 - t;
+    return from * (u * u * u) + c1 * (3 * u * u * t) + c2 * (3 * u * t * t) + to * (t * t * t);
+}
+
+QList<CubicSegment> monotoneCubic(const QList<QPointF> &p)
+{
+    const qsizetype n = p.size();
+    QList<CubicSegment> out;
+    if (n < 2) return out;
+    QList<double> slope(n - 1);
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double dx = p[i + 1].x() - p[i].x();
+        slope[i] = dx != 0 ? (p[i + 1].y() - p[i].y()) / dx : 0;
+    }
+    QList<double> m(n);
+    m[0] = slope[0];
+    m[n - 1] = slope[n - 2];
+    for (qsizetype i = 1; i + 1 < n; ++i)
+        m[i] = (slope[i - 1] * slope[i] <= 0) ? 0 : (slope[i - 1] + slope[i]) / 2;
+    // Fritsch-Carlson: tangents limited so no segment overshoots its ends.
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if (slope[i] == 0) {
+            m[i] = m[i + 1] = 0;
+            continue;
+        }
+        const double a = m[i] / slope[i];
+        const double b = m[i + 1] / slope[i];
+        if (a < 0) m[i] = 0;
+        if (b < 0) m[i + 1] = 0;
+        const double s = a * a + b * b;
+        if (s > 9) {
+            const double t = 3 / std::sqrt(s);
+            m[i] = t * a * slope[i];
+            m[i + 1] = t * b * slope[i];
+        }
+    }
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double h = (p[i + 1].x() - p[i].x()) / 3;
+        out.append({p[i], {p[i].x() + h, p[i].y() + m[i] * h}, {p[i + 1].x() - h, p[i + 1].y() - m[i + 1] * h},
+                    p[i + 1]});
+    }
+    return out;
+}
+
+namespace {
+QString num(double v) { return QString::number(v, 'f', 2); }
+QString pt(QPointF p) { return num(p.x()) + QLatin1Char(' ') + num(p.y()); }
+} // namespace
+
+QString smoothPath(const QList<QPointF> &points)
+{
+    if (points.isEmpty()) return {};
+    QString d = QStringLiteral("M ") + pt(points.first());
+    for (const CubicSegment &s : monotoneCubic(points))
+        d += QStringLiteral(" C ") + pt(s.c1) + QLatin1Char(' ') + pt(s.c2) + QLatin1Char(' ') + pt(s.to);
+    return d;
+}
+
+QString straightPath(const QList<QPointF> &points)
+{
+    if (points.isEmpty()) return {};
+    QString d = QStringLiteral("M ") + pt(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i) d += QStringLiteral(" L ") + pt(points[i]);
+    return d;
+}
+
+QString areaPath(const QList<QPointF> &points, double baseline)
+{
+    if (points.size() < 2) return {};
+    return smoothPath(points) + QStringLiteral(" L ") + pt({points.last().x(), baseline}) + QStringLiteral(" L ") +
+           pt({points.first().x(), baseline}) + QStringLiteral(" Z");
+}
+
+QList<double> gridValues(Range range, int divisions)
+{
+    QList<double> out;
+    if (divisions < 1) return out;
+    for (int i = 0; i <= divisions; ++i) out.append(range.min + range.span() * i / divisions);
+    return out;
+}
+
+int nearestPoint(const QList<QPointF> &points, QPointF touch, double radius)
+{
+    int best = -1;
+    double bestDistance = radius;
+    for (int i = 0; i < points.size(); ++i) {
+        const double d = QLineF(points[i], touch).length();
+        if (d <= bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QList<double> trendLine(const QList<double> &y)
+{
+    const qsizetype n = y.size();
+    if (n < 2) return {};
+    double sx = 0, sy = 0, sxy = 0, sxx = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        sx += double(i);
+        sy += y[i];
+        sxy += double(i) * y[i];
+        sxx += double(i) * double(i);
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    QList<double> out;
+    for (qsizetype i = 0; i < n; ++i) out.append(intercept + slope * double(i));
+    return out;
+}
+
+} // namespace charts

@@ -1,0 +1,65 @@
+#include "LineChartState.h"
+
+void LineChartState::setGridDivisions(int v) { change(m_gridDivisions, v); }
+
+void LineChartState::setSeries(const QVariantList &series)
+{
+    if (series == m_series) return;
+    m_series = series;
+    emit geometryChanged();
+}
+
+charts::Frame LineChartState::frame() const
+{
+    charts::Frame f = m_frame;
+    f.x = {m_xMin, m_xMax};
+    f.y = {m_yMin, m_yMax};
+    return f;
+}
+
+QList<QPointF> LineChartState::pixelsOf(const QVariantMap &series) const
+{
+    QList<QPointF> values;
+    for (const QVariant &p : series.value(QStringLiteral("points")).toList()) {
+        const QVariantMap m = p.toMap();
+        values.append({m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("y")).toDouble()});
+    }
+    return frame().toPixels(values);
+}
+
+QVariantList LineChartState::shapes() const
+{
+    QVariantList out;
+    for (const QVariant &s : m_series) {
+        QVariantMap shape = s.toMap();
+        const QList<QPointF> px = pixelsOf(shape);
+        const bool smooth = shape.value(QStringLiteral("smooth"), true).toBool();
+        shape.insert(QStringLiteral("line"), smooth ? charts::smoothPath(px) : charts::straightPath(px));
+        shape.insert(QStringLiteral("area"), shape.value(QStringLiteral("area")).toBool()
+                                                 ? charts::areaPath(px, m_frame.height) : QString());
+        QVariantList dots;
+        if (shape.value(QStringLiteral("dots")).toBool())
+            for (const QPointF &p : px) dots.append(QVariantMap{{"x", p.x()}, {"y", p.y()}});
+        shape.insert(QStringLiteral("dotPoints"), dots);
+        out.append(shape);
+    }
+    return out;
+}
+
+QVariantList LineChartState::gridLines() const
+{
+    QVariantList out;
+    const charts::Frame f = frame();
+    for (double v : charts::gridValues(f.y, m_gridDivisions))
+        out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
+    return out;
+}
+
+QVariantMap LineChartState::hitTest(int index, double px, double py, double radius) const
+{
+    if (index < 0 || index >= m_series.size()) return {{"index", -1}};
+    const QList<QPointF> pixels = pixelsOf(m_series.at(index).toMap());
+    const int hit = charts::nearestPoint(pixels, {px, py}, radius);
+    if (hit < 0) return {{"index", -1}};
+    return {{"index", hit}, {"x", pixels[hit].x()}, {"y", pixels[hit].y()}};
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "widgets/charts/ChartGeometry.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QVariantList>
+
+// The logic of LineChart.qml: value ranges and series in, pixel paths out.
+//
+// A series is a map: "points" [{x, y}] plus whatever style the view reads
+// ("color", "width", "dash", "dots", "area", "smooth" …); `shapes` gives the
+// same maps with "line" and "area" (SVG paths) and "dotPoints" [{x, y}] in
+// plot pixels added.
+class LineChartState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double plotHeight READ plotHeight WRITE setPlotHeight NOTIFY geometryChanged)
+    Q_PROPERTY(double xMin MEMBER m_xMin WRITE setXMin NOTIFY geometryChanged)
+    Q_PROPERTY(double xMax MEMBER m_xMax WRITE setXMax NOTIFY geometryChanged)
+    Q_PROPERTY(double yMin MEMBER m_yMin WRITE setYMin NOTIFY geometryChanged)
+    Q_PROPERTY(double yMax MEMBER m_yMax WRITE setYMax NOTIFY geometryChanged)
+    Q_PROPERTY(int gridDivisions MEMBER m_gridDivisions WRITE setGridDivisions NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantList series READ series WRITE setSeries NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
+public:
+    explicit LineChartState(QObject *parent = nullptr) : QObject(parent) {}
+
+    double plotWidth() const { return m_frame.width; }
+    double plotHeight() const { return m_frame.height; }
+    void setPlotWidth(double w) { change(m_frame.width, w); }
+    void setPlotHeight(double h) { change(m_frame.height, h); }
+    void setXMin(double v) { change(m_xMin, v); }
+    void setXMax(double v) { change(m_xMax, v); }
+    void setYMin(double v) { change(m_yMin, v); }
+    void setYMax(double v) { change(m_yMax, v); }
+    void setGridDivisions(int v);
+    QVariantList series() const { return m_series; }
+    void setSeries(const QVariantList &series);
+
+    QVariantList shapes() const;
+    // [{y (pixels), value}] from yMin upwards.
+    QVariantList gridLines() const;
+
+    Q_INVOKABLE double pixelX(double x) const { return frame().toPixel({x, 0}).x(); }
+    Q_INVOKABLE double pixelY(double y) const { return frame().toPixel({0, y}).y(); }
+    // The point of series `index` near (px, py): {index, x, y} in pixels, or {index: -1}.
+    Q_INVOKABLE QVariantMap hitTest(int index, double px, double py, double radius) const;
+
+signals:
+    void geometryChanged();
+
+private:
+    template <class T> void change(T &field, T value)
+    {
+        if (field == value) return;
+        field = value;
+        emit geometryChanged();
+    }
+    charts::Frame frame() const;
+    QList<QPointF> pixelsOf(const QVariantMap &series) const;
+
+    charts::Frame m_frame;
+    double m_xMin = 0, m_xMax = 1, m_yMin = 0, m_yMax = 1;
+    int m_gridDivisions = 5;
+    QVariantList m_series;
+};

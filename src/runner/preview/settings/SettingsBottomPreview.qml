@@ -1,0 +1,6 @@
+import QtQuick
+import Nalvo
+// Screenshots: the end of the settings page.
+SettingsScreen {
+    previewOpen: "bottom"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Nalvo
+// Screenshots: the settings page with its contact sheet open.
+SettingsScreen {
+    previewOpen: "contact"
+}
