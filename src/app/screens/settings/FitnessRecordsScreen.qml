@@ -138,6 +138,7 @@ NalvoPageScaffold {
                                             radius: 4
                                             color: page.Theme.surfaceRaised
                                             Rectangle {
+                                                anchors.left: parent.left // mirrored: fills from the reading side
                                                 width: parent.width * Math.min(1, modelData.percent / 100)
                                                 height: 8
                                                 radius: 4
