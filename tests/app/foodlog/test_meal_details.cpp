@@ -8,7 +8,11 @@
 #include "backend/FoodTable.h"
 #include "backend/PhotoAnalysisRoute.h"
 #include "facility/Config.h"
+#include "AppRuntime.h"
 #include "screens/meals/MealDetailsScreenState.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 using Num = records::Num;
 
@@ -273,6 +277,26 @@ private slots:
         QVERIFY(!QCoro::waitFor(other->_deleteMeal()));
         QVERIFY(!stored("m2").isEmpty());
         QCOMPARE(toastMessage(), QString("An error occurred while deleting the meal"));
+    }
+
+    // What is typed in the re-analysis notes sheet stays in the page when the
+    // sheet closes without Save, and the page's Save writes it.
+    void notesSheetKeepsTyping()
+    {
+        auto s = page(storedMeal("m1", f.uid));
+        s->setNotes("light mayo");
+        QQmlEngine engine;
+        AppRuntime::prepareEngine(&engine);
+        QQmlComponent component(&engine, QUrl("qrc:/Nalvo/screens/meals/ReanalysisNotesSheet.qml"));
+        std::unique_ptr<QObject> sheet(
+            component.createWithInitialProperties({{"page", QVariant::fromValue<QObject *>(s.get())}}));
+        QVERIFY2(sheet, qPrintable(component.errorString()));
+        QObject *field = sheet->findChild<QObject *>("notesField");
+        QCOMPARE(field->property("text").toString(), QString("light mayo"));
+        field->setProperty("text", "skim milk");
+        sheet.reset();
+        QCOMPARE(s->notes(), QString("skim milk"));
+        QCOMPARE(s->_saveFields().value("notes").toString(), QString("skim milk"));
     }
 
     void derivedFlags()

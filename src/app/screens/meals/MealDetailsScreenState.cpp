@@ -435,7 +435,7 @@ void MealDetailsScreenState::reprocess()
 {
     if (m_isReprocessing) return;
     [](QPointer<MealDetailsScreenState> self) -> QCoro::Task<void> {
-        QVariantMap props{{QStringLiteral("notes"), self->m_notes}};
+        QVariantMap props{{QStringLiteral("page"), QVariant::fromValue<QObject *>(self.data())}};
         auto sheet = Navigator::instance()->openForResult(
             Navigator::Sheet, QStringLiteral("qrc:/Nalvo/screens/meals/ReanalysisNotesSheet.qml"), props);
         const QVariant notes = co_await sheet;

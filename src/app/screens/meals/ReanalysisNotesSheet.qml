@@ -3,11 +3,12 @@ import QtQuick.Controls
 import Nalvo
 
 // The notes of a re-analysis: Save closes with the text (which may be
-// empty); every other way of closing returns nothing.
+// empty); every other way of closing returns nothing. What is typed goes
+// straight into the page's notes, so a later Save of the page writes it.
 MealSheetFrame {
     id: sheet
     property int routeId
-    property string notes
+    property MealDetailsScreenState page
 
     Text {
         width: parent.width
@@ -30,7 +31,7 @@ MealSheetFrame {
         objectName: "notesField"
         width: parent.width
         height: Math.min(contentHeight, 3 * font.pixelSize * 1.4) + topPadding + bottomPadding
-        text: sheet.notes
+        Component.onCompleted: text = sheet.page ? sheet.page.notes : ""
         // Right to left in both languages.
         horizontalAlignment: Text.AlignRight
         LayoutMirroring.enabled: false
@@ -39,7 +40,10 @@ MealSheetFrame {
         font.pixelSize: 15
         color: sheet.Theme.textPrimary
         background: Rectangle { radius: 12; color: sheet.Theme.inputFill }
-        onTextChanged: if (text.length > 200) text = text.substring(0, 200)
+        onTextChanged: {
+            if (text.length > 200) text = text.substring(0, 200)
+            else if (sheet.page) sheet.page.notes = text
+        }
     }
     Text {
         width: parent.width
