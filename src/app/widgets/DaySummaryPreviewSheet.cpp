@@ -23,6 +23,7 @@
 #include <QCoroSignal>
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -66,7 +67,28 @@ QCoro::Task<std::optional<QByteArray>> captureWithin(QPointer<QQuickItem> card, 
     co_return run->png;
 }
 
+// An Image of the card still loading (QQuickImageBase::Loading).
+bool imagesLoading(const QQuickItem *item)
+{
+    constexpr int loading = 2;
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == loading) return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem *c) { return imagesLoading(c); });
+}
+
 } // namespace
+
+QCoro::Task<void> DaySummaryPreviewSheet::_precacheThumbnails(QPointer<QQuickItem> card, std::chrono::milliseconds limit)
+{
+    // A photo still loading would show its emoji in the shared image.
+    QTimer poll;
+    poll.setSingleShot(true);
+    for (auto waited = std::chrono::milliseconds(0); card && imagesLoading(card) && waited < limit;
+         waited += kImagePollMs) {
+        poll.start(kImagePollMs);
+        co_await poll;
+    }
+}
 
 int DaySummaryData::mealCount() const
 {
@@ -225,6 +247,9 @@ QCoro::Task<bool> DaySummaryPreviewSheet::_captureAndShare(QPointer<QQuickItem> 
     setSharing(true);
     bool ok = false;
     try {
+        auto preload = _precacheThumbnails(card, std::chrono::milliseconds(kPreloadTimeoutMs));
+        co_await preload;
+        if (!self) co_return false;
         QTimer settle;
         settle.setSingleShot(true);
         settle.start(100);

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <optional>
 
 #include <QQuickItem>
@@ -67,6 +68,9 @@ class DaySummaryPreviewSheet : public QObject {
     Q_PROPERTY(AppColorSet cardColors READ cardColors NOTIFY isDarkModeChanged)
 public:
     static constexpr int kCaptureTimeoutMs = 15000;
+    // How long the card's photos may take to load before the capture.
+    static constexpr int kPreloadTimeoutMs = 5000;
+    static constexpr std::chrono::milliseconds kImagePollMs{50};
     static constexpr const char *source = "qrc:/Nalvo/widgets/DaySummaryPreviewSheet.qml";
     static constexpr const char *filePrefix = "nelvo_day_summary_";
 
@@ -90,6 +94,8 @@ public:
     // Renders `card` and hands the PNG to the share sheet with `origin`.
     Q_INVOKABLE void share(QQuickItem *card, const QRectF &origin);
     QCoro::Task<bool> _captureAndShare(QPointer<QQuickItem> card, QRectF origin);
+    // Waits, at most `limit`, until no image of `card` is loading.
+    static QCoro::Task<void> _precacheThumbnails(QPointer<QQuickItem> card, std::chrono::milliseconds limit);
 
 signals:
     void isDarkModeChanged();

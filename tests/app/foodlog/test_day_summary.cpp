@@ -9,7 +9,27 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickAsyncImageProvider>
 #include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+// A photo that arrives only after the capture's own short settle.
+class LatePhoto : public QQuickImageResponse {
+public:
+    LatePhoto() { QTimer::singleShot(400, this, [this] { emit finished(); }); }
+    QQuickTextureFactory *textureFactory() const override
+    {
+        QImage red(38, 38, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        return QQuickTextureFactory::textureFactoryForImage(red);
+    }
+};
+class LatePhotos : public QQuickAsyncImageProvider {
+public:
+    QQuickImageResponse *requestImageResponse(const QString &, const QSize &) override { return new LatePhoto; }
+};
+} // namespace
 
 class DaySummaryTest : public QObject {
     Q_OBJECT
@@ -145,6 +165,29 @@ private slots:
         QCOMPARE(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).size(), 1);
         DaySummaryPreviewSheet::removeTemporaryImages();
         QVERIFY(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).isEmpty());
+    }
+
+    // The capture waits for the card's photos, so the shared image shows the
+    // photo rather than what stands in for it while it loads.
+    void shareWaitsForPhotos()
+    {
+        QQmlEngine engine;
+        engine.addImageProvider("late", new LatePhotos);
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nRectangle { width: 360; height: 720; color: \"teal\"\n"
+                          "Image { width: 38; height: 38; asynchronous: true; source: \"image://late/x\" } }",
+                          QUrl());
+        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY(item);
+        QQuickWindow window;
+        window.resize(360, 720);
+        item->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DaySummaryPreviewSheet sheet;
+        QVERIFY(QCoro::waitFor(sheet._captureAndShare(item.get(), QRectF())));
+        const QImage shared(ShareSheet::sharedFiles().first());
+        QCOMPARE(shared.pixelColor(30, 30), QColor(Qt::red));
     }
 
     void shareWithoutCardFails()
