@@ -4,13 +4,19 @@ import QtQuick.Window
 import Nalvo
 
 // The day summary preview: the card in a light or dark colour set and the
-// share button.
+// share button. Dragging the sheet resizes it between half and nearly all of
+// the screen; the card scales with it.
 Item {
     id: sheet
     objectName: "daySummarySheet"
     property int routeId
+    readonly property real screenHeight: Window.height > 0 ? Window.height : 844
+    readonly property real minExtent: 0.5
+    readonly property real maxExtent: 0.95
+    // The share of the screen's height the sheet takes.
+    property real extent: 0.85
     implicitWidth: 390
-    implicitHeight: (Window.height > 0 ? Window.height : 844) * 0.85
+    implicitHeight: screenHeight * extent
 
     DaySummaryPreviewState { id: summary }
 
@@ -20,7 +26,22 @@ Item {
         summary.share(card, Qt.rect(origin.x, origin.y, sheet.width, sheet.height))
     }
 
-    MouseArea { anchors.fill: parent }
+    MouseArea {
+        // The sheet's top follows the finger; positions are taken on the
+        // scene since the sheet moves under it.
+        property real startY: 0
+        property real startExtent: 0
+        objectName: "sheetDrag"
+        anchors.fill: parent
+        onPressed: mouse => {
+            startY = mapToItem(null, mouse.x, mouse.y).y
+            startExtent = sheet.extent
+        }
+        onPositionChanged: mouse => {
+            const dy = mapToItem(null, mouse.x, mouse.y).y - startY
+            sheet.extent = Math.max(sheet.minExtent, Math.min(sheet.maxExtent, startExtent - dy / sheet.screenHeight))
+        }
+    }
     Rectangle {
         anchors.fill: parent
         radius: 20

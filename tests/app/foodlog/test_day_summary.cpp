@@ -3,6 +3,7 @@
 
 #include "FoodlogFixture.h"
 
+#include "AppRuntime.h"
 #include "device/ShareSheet.h"
 #include "widgets/DaySummaryPreviewSheet.h"
 
@@ -188,6 +189,46 @@ private slots:
         QVERIFY(QCoro::waitFor(sheet._captureAndShare(item.get(), QRectF())));
         const QImage shared(ShareSheet::sharedFiles().first());
         QCOMPARE(shared.pixelColor(30, 30), QColor(Qt::red));
+    }
+
+    // Dragging the sheet resizes it within half and 95 % of the screen.
+    void sheetDrag_data()
+    {
+        QTest::addColumn<int>("dy");
+        QTest::addColumn<double>("extent");
+        QTest::newRow("up a little") << -50 << 0.85 + 50.0 / 800;
+        QTest::newRow("up to the top") << -400 << 0.95;
+        QTest::newRow("down to half") << 600 << 0.5;
+    }
+    void sheetDrag()
+    {
+        QFETCH(int, dy);
+        QFETCH(double, extent);
+        QQmlEngine engine;
+        AppRuntime::prepareEngine(&engine);
+        QQmlComponent component(&engine, QUrl(DaySummaryPreviewSheet::source));
+        std::unique_ptr<QQuickItem> sheet(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(sheet, qPrintable(component.errorString()));
+        QQuickWindow window;
+        window.resize(390, 800);
+        sheet->setParentItem(window.contentItem());
+        sheet->setWidth(390);
+        // Kept on the bottom edge, as the route host does.
+        auto place = [&] { sheet->setHeight(sheet->implicitHeight()); sheet->setY(800 - sheet->height()); };
+        connect(sheet.get(), &QQuickItem::implicitHeightChanged, sheet.get(), place);
+        place();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(sheet->height(), 680.0);
+        QPoint at(40, int(sheet->y()) + 60);
+        QTest::mousePress(&window, Qt::LeftButton, {}, at);
+        for (int step = 1; step <= 10; ++step) {
+            const QPoint to = at + QPoint(0, dy * step / 10);
+            QMouseEvent move(QEvent::MouseMove, to, window.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+            QGuiApplication::sendEvent(&window, &move);
+        }
+        QTest::mouseRelease(&window, Qt::LeftButton, {}, at + QPoint(0, dy));
+        QCOMPARE(sheet->property("extent").toDouble(), extent);
     }
 
     void shareWithoutCardFails()
