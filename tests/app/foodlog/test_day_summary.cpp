@@ -139,39 +139,14 @@ private slots:
     }
 
     // The card renders at three pixels per point into a PNG that the share
-    // sheet copies; earlier temporary images go, the latest stays until start-up.
+    // sheet copies, once its photos have loaded (not the stand-in shown while
+    // they load); earlier temporary images go, the latest stays until start-up.
     void shareWritesAndCleans()
     {
         const QString tmp = DaySummaryPreviewSheet::temporaryDirectory();
         QFile old(tmp + "/nelvo_day_summary_1.png");
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.close();
-        QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nRectangle { width: 360; height: 720; color: \"teal\" }", QUrl());
-        std::unique_ptr<QQuickItem> item(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY(item);
-        QQuickWindow window;
-        window.resize(360, 720);
-        item->setParentItem(window.contentItem());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        DaySummaryPreviewSheet sheet;
-        QVERIFY(QCoro::waitFor(sheet._captureAndShare(item.get(), QRectF())));
-        QVERIFY(!sheet.isSharing());
-        QCOMPARE(ShareSheet::sharedFiles().size(), 1);
-        const QImage shared(ShareSheet::sharedFiles().first());
-        QCOMPARE(shared.size(), QSize(1080, 2160));
-        QVERIFY(!QFile::exists(old.fileName()));
-        QCOMPARE(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).size(), 1);
-        DaySummaryPreviewSheet::removeTemporaryImages();
-        QVERIFY(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).isEmpty());
-    }
-
-    // The capture waits for the card's photos, so the shared image shows the
-    // photo rather than what stands in for it while it loads.
-    void shareWaitsForPhotos()
-    {
         QQmlEngine engine;
         engine.addImageProvider("late", new LatePhotos);
         QQmlComponent component(&engine);
@@ -187,8 +162,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         DaySummaryPreviewSheet sheet;
         QVERIFY(QCoro::waitFor(sheet._captureAndShare(item.get(), QRectF())));
+        QVERIFY(!sheet.isSharing());
+        QCOMPARE(ShareSheet::sharedFiles().size(), 1);
         const QImage shared(ShareSheet::sharedFiles().first());
+        QCOMPARE(shared.size(), QSize(1080, 2160));
         QCOMPARE(shared.pixelColor(30, 30), QColor(Qt::red));
+        QVERIFY(!QFile::exists(old.fileName()));
+        QCOMPARE(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).size(), 1);
+        DaySummaryPreviewSheet::removeTemporaryImages();
+        QVERIFY(QDir(tmp).entryList({"nelvo_day_summary_*.png"}).isEmpty());
     }
 
     // Dragging the sheet resizes it within half and 95 % of the screen.
