@@ -17,15 +17,27 @@ Item {
     readonly property bool blurs: root.backdrop !== null && root.panel !== null
                                   && GraphicsInfo.api !== GraphicsInfo.Software
 
+    // Loaded by address, not as an inline type, so that the graphical
+    // effects module loads only where something blurs (not at start-up).
     Loader {
+        id: blur
         anchors.fill: parent
-        active: root.blurs
-        sourceComponent: KitBackdropBlur {
-            backdrop: root.backdrop
-            panel: root.panel
-            radius: root.radius
-            sigma: root.sigma
+        function update() {
+            if (root.blurs)
+                setSource("KitBackdropBlur.qml", { backdrop: root.backdrop, panel: root.panel,
+                                                   radius: root.radius, sigma: root.sigma })
+            else
+                source = ""
         }
+        Component.onCompleted: update()
+        Connections {
+            target: root
+            function onBlursChanged() { blur.update() }
+        }
+        Binding { target: blur.item; property: "backdrop"; value: root.backdrop; when: root.blurs }
+        Binding { target: blur.item; property: "panel"; value: root.panel; when: root.blurs }
+        Binding { target: blur.item; property: "radius"; value: root.radius }
+        Binding { target: blur.item; property: "sigma"; value: root.sigma }
     }
     Rectangle {
         anchors.fill: parent
