@@ -1,4 +1,5 @@
 #include "controllers/SettingsController.h"
+#include "utils/DayKey.h"
 
 #include "cloud/Database.h"
 #include "facility/Clock.h"
@@ -67,7 +68,7 @@ bool SettingsController::isRamadanDate(const QDateTime &d) const
 
 bool SettingsController::isRamadanDay(const QString &dayKey) const
 {
-    const QDate day = QDate::fromString(dayKey, QStringLiteral("yyyy-MM-dd"));
+    const QDate day = dayOfKey(dayKey);
     if (!day.isValid()) return false;
     return isRamadanDate(day.startOfDay(Clock::zone()));
 }

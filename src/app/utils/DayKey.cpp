@@ -13,3 +13,5 @@ QString dayKey(const QDate &date)
                                char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
     return QString(reinterpret_cast<const QChar *>(text), 10);
 }
+
+QDate dayOfKey(const QString &key) { return QDate::fromString(key, QStringLiteral("yyyy-MM-dd")); }

@@ -11,6 +11,7 @@
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
+#include "utils/DayKey.h"
 #include "utils/NumberFormat.h"
 #include "utils/ScreenCapture.h"
 #include "widgets/AppToast.h"
@@ -33,8 +34,6 @@ const QStringList kTypes{QStringLiteral("breakfast"), QStringLiteral("lunch"), Q
                          QStringLiteral("snack")};
 
 QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
-
-QString dayKey(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 struct CaptureRun {
     bool done = false;
@@ -196,7 +195,7 @@ void DaySummaryPreviewSheet::rebuild()
     if (!meals) return;
     DaySummaryInput input;
     const QString day = meals->selectedDate();
-    input.day = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    input.day = dayOfKey(day);
     for (const QString &type : kTypes) input.mealsByType.insert(type, meals->getMealsByDateAndType(day, type));
     input.calories = meals->getTotalDailyCalories(day);
     input.protein = meals->getTotalDailyProtein(day);

@@ -1,4 +1,5 @@
 #include "FitnessRecordsScreenState.h"
+#include "utils/DayKey.h"
 
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
@@ -17,7 +18,6 @@ QString text(const char *key, const QVariantMap &params = {})
 {
     return AppTranslations::tr(QString::fromLatin1(key), params);
 }
-QDate dateOf(const QString &dayKey) { return QDate::fromString(dayKey, QStringLiteral("yyyy-MM-dd")); }
 // "dd MMMM yyyy" with the month named in the interface language and the
 // digits 0 to 9 the rest of the app shows.
 QString dayTitle(const QLocale &locale, const QDate &day)
@@ -64,7 +64,7 @@ QList<ActivityModel> FitnessRecordsScreenState::thisWeek(const QList<ActivityMod
     const QDateTime start = now.addMSecs(-qint64(now.date().dayOfWeek()) * 24 * 3600 * 1000);
     QList<ActivityModel> out;
     for (const auto &a : activities) {
-        const QDate day = dateOf(a.date);
+        const QDate day = dayOfKey(a.date);
         if (day.isValid() && QDateTime(day, QTime(0, 0), now.timeZone()) > start) out.append(a);
     }
     return out;
@@ -127,7 +127,7 @@ void FitnessRecordsScreenState::rebuild()
                                     {"subtitle", subtitle(a)},
                                     {"caloriesText", text("settings.calories_display", {{"value", QVariant(a.caloriesBurned)}})}});
         }
-        const QDate day = dateOf(*key);
+        const QDate day = dayOfKey(*key);
         // A day key that is not a date is shown as it is stored.
         days.append(QVariantMap{{"key", *key},
                                 {"dateText", day.isValid() ? dayTitle(locale, day) : *key},
