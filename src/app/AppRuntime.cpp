@@ -155,6 +155,7 @@ bool AppRuntime::initCloud(QString *error)
     cloud::Storage::setInstance(m_storage.get());
     try {
         syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
+        syncWait(cloud::seedStorageIfMissing(m_storage.get(), QStringLiteral(":/storage-seed")));
     } catch (const std::exception &e) {
         if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + errorText(e);
         return false;
@@ -329,6 +330,15 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
     // The logged-meal details, pushed from a meal row.
     nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
+    // Recipes and the nutrition feedback form.
+    const auto recipes = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/suggestions/") + QLatin1String(file)));
+    };
+    recipes("recipe-details", "RecipeDetailsScreen.qml");
+    recipes("nutri-feedback", "NutriFeedbackScreen.qml");
+    recipes("recipes-list", "RecipesPlaceholderPage.qml");
+    recipes("collection-recipes", "RecipesPlaceholderPage.qml");
+    recipes("saved-recipes", "RecipesPlaceholderPage.qml");
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));

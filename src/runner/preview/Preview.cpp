@@ -56,4 +56,15 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    // Recipe suggestions and the recipe page.
+    route("recipes-nutrition", "recipes/NutritionHalfPreview.qml");
+    route("recipes-nutrition-end", "recipes/NutritionHalfEndPreview.qml");
+    route("recipe-page", "recipes/RecipeDetailsPreview.qml");
+    route("recipe-page-no-picture", "recipes/RecipeNoPicturePreview.qml");
+    route("recipe-page-tips-only", "recipes/RecipeTipsOnlyPreview.qml");
+    route("recipe-page-end", "recipes/RecipePageEndPreview.qml");
+    route("recipe-servings", "recipes/RecipeServingsPreview.qml");
+    route("recipe-date", "recipes/RecipeDatePreview.qml");
+    route("recipe-meal-type", "recipes/RecipeMealTypePreview.qml");
+    route("recipe-fullscreen", "recipes/RecipeFullscreenPreview.qml");
 }

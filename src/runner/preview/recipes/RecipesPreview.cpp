@@ -1,0 +1,54 @@
+#include "RecipesPreview.h"
+
+#include "controllers/RecipesController.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "screens/suggestions/RecipeDetailsScreenState.h"
+#include "translations/AppTranslations.h"
+#include "utils/DayKey.h"
+
+#include <QTimer>
+
+void RecipesPreview::openDetails(const QString &recipeId, const QString &mode)
+{
+    if (tryOpen(recipeId, mode)) return;
+    QTimer::singleShot(100, this, [this, recipeId, mode] { openDetails(recipeId, mode); });
+}
+
+bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
+{
+    auto *store = Registry::find<RecipesController>();
+    if (!store) return false;
+    for (const RecipeModel &recipe : store->allRecipes()) {
+        if (recipe.id != recipeId) continue;
+        Navigator *nav = Navigator::instance();
+        nav->push(QStringLiteral("recipe-details"), {{QStringLiteral("recipe"), QVariant::fromValue(recipe)}});
+        const QString dialogs = QStringLiteral("qrc:/Nalvo/screens/suggestions/");
+        if (mode == QLatin1String("servings")) {
+            nav->showDialog(dialogs + QStringLiteral("RecipeServingsDialog.qml"),
+                            {{QStringLiteral("recipeServings"), recipe.servings}, {QStringLiteral("servings"), 2}});
+        } else if (mode == QLatin1String("date")) {
+            const QDate today = Clock::today();
+            QVariantList days;
+            static const char *const weekdays[] = {"days.monday", "days.tuesday", "days.wednesday", "days.thursday",
+                                                   "days.friday", "days.saturday", "days.sunday"};
+            for (const QDate &day : RecipeDetailsScreenState::dateStrip(today))
+                days.append(QVariantMap{
+                    {QStringLiteral("key"), dayKey(day)},
+                    {QStringLiteral("weekday"), AppTranslations::tr(day == today ? QStringLiteral("common.today")
+                                                                                 : QString::fromLatin1(weekdays[day.dayOfWeek() - 1]))},
+                    {QStringLiteral("day"), day.day()},
+                    {QStringLiteral("isToday"), day == today}});
+            nav->showDialog(dialogs + QStringLiteral("RecipeDateDialog.qml"),
+                            {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
+        } else if (mode == QLatin1String("mealType")) {
+            nav->showDialog(dialogs + QStringLiteral("RecipeMealTypeDialog.qml"));
+        } else if (mode == QLatin1String("fullscreen")) {
+            nav->showDialog(dialogs + QStringLiteral("RecipeImageViewer.qml"),
+                            {{QStringLiteral("imageUrl"), recipe.coverImageUrlText()}});
+        }
+        return true;
+    }
+    return false;
+}
