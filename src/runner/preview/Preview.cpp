@@ -56,4 +56,10 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    // Workout screens in one state: a toast or a sheet shown, a selection made.
+    route("gym-log-warning", "gym/LogWarningPreview.qml");
+    route("gym-video-sheet", "gym/VideoSheetPreview.qml");
+    route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
+    route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
+    route("gym-target-editor", "gym/TargetEditorPreview.qml");
 }
