@@ -88,7 +88,8 @@ void AppRuntime::registerControllers()
     Registry::put(new NutriFeedbackController);
     Registry::put(new DietPlanController);
     Registry::put(new WorkoutPlansController);
-    Registry::put(new ExerciseSessionController);
+    auto *sessions = Registry::put(new ExerciseSessionController);
+    connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
     Registry::put(new AssistantController);
     Registry::put(new ChatController);
     auto *health = Registry::put(new HealthService);
@@ -348,6 +349,10 @@ void AppRuntime::registerRoutes()
     settings("edit-goals", "EditGoalsScreen.qml");
     settings("weight-records", "WeightRecordsScreen.qml");
     settings("fitness-records", "FitnessRecordsScreen.qml");
+    // Workout plan screens.
+    nav->registerRoute(QStringLiteral("workout-day"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/WorkoutDayScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -67,4 +67,10 @@ void Preview::install()
     route("recipe-date", "recipes/RecipeDatePreview.qml");
     route("recipe-meal-type", "recipes/RecipeMealTypePreview.qml");
     route("recipe-fullscreen", "recipes/RecipeFullscreenPreview.qml");
+    // Workout screens in one state: a toast or a sheet shown, a selection made.
+    route("gym-log-warning", "gym/LogWarningPreview.qml");
+    route("gym-video-sheet", "gym/VideoSheetPreview.qml");
+    route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
+    route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
+    route("gym-target-editor", "gym/TargetEditorPreview.qml");
 }
