@@ -161,6 +161,7 @@ void RecipeDetailsScreenState::setRecipe(const QVariant &recipe)
 {
     m_recipe = recipe.value<RecipeModel>();
     emit recipeChanged();
+    emit servingsChanged(); // the adjusted values follow the recipe too
     emit savedChanged();
 }
 

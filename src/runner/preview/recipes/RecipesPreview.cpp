@@ -1,5 +1,6 @@
 #include "RecipesPreview.h"
 
+#include "controllers/NutriFeedbackController.h"
 #include "controllers/RecipesController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
@@ -8,12 +9,47 @@
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
+
+void RecipesPreview::sendFeedback()
+{
+    if (auto *feedback = Registry::find<NutriFeedbackController>())
+        feedback->submit({QStringLiteral("recipes")}, QStringLiteral("More Gulf dishes"));
+}
 
 void RecipesPreview::openDetails(const QString &recipeId, const QString &mode)
 {
     if (tryOpen(recipeId, mode)) return;
     QTimer::singleShot(100, this, [this, recipeId, mode] { openDetails(recipeId, mode); });
+}
+
+namespace {
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name)) return found;
+    return nullptr;
+}
+} // namespace
+
+void RecipesPreview::scrollToEnd(int attempt)
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        auto *window = qobject_cast<QQuickWindow *>(w);
+        QQuickItem *scroll = window ? findItem(window->contentItem(), QStringLiteral("recipeDetailsScroll")) : nullptr;
+        if (!scroll) continue;
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        if (end > 0 && attempt >= 5) { // once the page has laid out
+            scroll->setProperty("contentY", end);
+            return;
+        }
+    }
+    if (attempt < 30) QTimer::singleShot(100, this, [this, attempt] { scrollToEnd(attempt + 1); });
 }
 
 bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
@@ -44,6 +80,8 @@ bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
                             {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
         } else if (mode == QLatin1String("mealType")) {
             nav->showDialog(dialogs + QStringLiteral("RecipeMealTypeDialog.qml"));
+        } else if (mode == QLatin1String("end")) {
+            scrollToEnd(0);
         } else if (mode == QLatin1String("fullscreen")) {
             nav->showDialog(dialogs + QStringLiteral("RecipeImageViewer.qml"),
                             {{QStringLiteral("imageUrl"), recipe.coverImageUrlText()}});
