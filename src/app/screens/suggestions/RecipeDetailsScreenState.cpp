@@ -130,6 +130,18 @@ QList<QDate> RecipeDetailsScreenState::dateStrip(const QDate &today)
     return days;
 }
 
+QVariantList RecipeDetailsScreenState::dateStripCells(const QDate &today)
+{
+    QVariantList cells;
+    for (const QDate &day : dateStrip(today))
+        cells.append(QVariantMap{{QStringLiteral("key"), dayKey(day)},
+                                 {QStringLiteral("weekday"), day == today ? text(QStringLiteral("common.today"))
+                                                                          : text(weekdayKey(day.dayOfWeek()))},
+                                 {QStringLiteral("day"), day.day()},
+                                 {QStringLiteral("isToday"), day == today}});
+    return cells;
+}
+
 bool RecipeDetailsScreenState::_isUserRecipe(const RecipeModel &recipe)
 {
     return recipe.source == QStringLiteral("coach_ai");
@@ -299,15 +311,9 @@ QCoro::Task<void> RecipeDetailsScreenState::_startAdd()
     self->setServings(servings);
 
     const QDate today = Clock::today();
-    QVariantList days;
-    for (const QDate &day : dateStrip(today))
-        days.append(QVariantMap{{QStringLiteral("key"), dayKey(day)},
-                                {QStringLiteral("weekday"), day == today ? text(QStringLiteral("common.today"))
-                                                                         : text(weekdayKey(day.dayOfWeek()))},
-                                {QStringLiteral("day"), day.day()},
-                                {QStringLiteral("isToday"), day == today}});
     auto dateDialog = nav->openForResult(Navigator::Dialog, kDialogs + QStringLiteral("RecipeDateDialog.qml"),
-                                         {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today)}});
+                                         {{QStringLiteral("days"), dateStripCells(today)},
+                                          {QStringLiteral("selected"), dayKey(today)}});
     const QVariant day = co_await dateDialog;
     if (!self || day.typeId() != QMetaType::QString) co_return;
 

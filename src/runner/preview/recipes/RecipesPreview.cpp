@@ -6,7 +6,6 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
-#include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 
 #include <QGuiApplication>
@@ -66,18 +65,9 @@ bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
                             {{QStringLiteral("recipeServings"), recipe.servings}, {QStringLiteral("servings"), 2}});
         } else if (mode == QLatin1String("date")) {
             const QDate today = Clock::today();
-            QVariantList days;
-            static const char *const weekdays[] = {"days.monday", "days.tuesday", "days.wednesday", "days.thursday",
-                                                   "days.friday", "days.saturday", "days.sunday"};
-            for (const QDate &day : RecipeDetailsScreenState::dateStrip(today))
-                days.append(QVariantMap{
-                    {QStringLiteral("key"), dayKey(day)},
-                    {QStringLiteral("weekday"), AppTranslations::tr(day == today ? QStringLiteral("common.today")
-                                                                                 : QString::fromLatin1(weekdays[day.dayOfWeek() - 1]))},
-                    {QStringLiteral("day"), day.day()},
-                    {QStringLiteral("isToday"), day == today}});
             nav->showDialog(dialogs + QStringLiteral("RecipeDateDialog.qml"),
-                            {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
+                            {{QStringLiteral("days"), RecipeDetailsScreenState::dateStripCells(today)},
+                             {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
         } else if (mode == QLatin1String("mealType")) {
             nav->showDialog(dialogs + QStringLiteral("RecipeMealTypeDialog.qml"));
         } else if (mode == QLatin1String("end")) {
