@@ -1,5 +1,6 @@
 #include "screens/suggestions/RecipeDetailsScreenState.h"
 
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/RecipesController.h"
 #include "controllers/UserController.h"
@@ -88,6 +89,9 @@ RecipeDetailsScreenState::RecipeDetailsScreenState(QObject *parent)
     if (m_user) connect(m_user, &UserController::profileChanged, this, &RecipeDetailsScreenState::savedChanged);
     if (m_recipes)
         connect(m_recipes, &RecipesController::userRecipesChanged, this, &RecipeDetailsScreenState::savedChanged);
+    // The page is drawn in the interface language.
+    if (auto *language = Registry::find<LanguageController>())
+        connect(language, &LanguageController::localeChanged, this, &RecipeDetailsScreenState::recipeChanged);
 }
 
 QString RecipeDetailsScreenState::translateTag(const QString &tag)
