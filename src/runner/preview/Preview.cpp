@@ -59,6 +59,7 @@ void Preview::install()
     // Recipe suggestions and the recipe page.
     route("recipes-nutrition", "recipes/NutritionHalfPreview.qml");
     route("recipes-nutrition-end", "recipes/NutritionHalfEndPreview.qml");
+    route("recipes-nutrition-thanks", "recipes/NutritionHalfThanksPreview.qml");
     route("recipe-page", "recipes/RecipeDetailsPreview.qml");
     route("recipe-page-no-picture", "recipes/RecipeNoPicturePreview.qml");
     route("recipe-page-tips-only", "recipes/RecipeTipsOnlyPreview.qml");

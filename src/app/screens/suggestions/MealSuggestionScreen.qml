@@ -44,15 +44,45 @@ Rectangle {
                 ProfileAvatarButton {}
             }
 
-            NalvoSegmentedControl {
+            // The half selector: the chosen half filled with the accent.
+            Row {
                 objectName: "halfSelector"
                 width: parent.width
-                options: [
-                    { value: 0, label: Tr.t("suggestions.fitness"), emoji: "🏋️" },
-                    { value: 1, label: Tr.t("suggestions.nutrition"), emoji: "🍽️" }
-                ]
-                selected: suggestions.selectedHalf
-                changeAction: function (value) { suggestions.selectedHalf = value }
+                spacing: 8
+                Repeater {
+                    model: [
+                        { value: 0, labelKey: "suggestions.fitness", emoji: "🏋️" },
+                        { value: 1, labelKey: "suggestions.nutrition", emoji: "🍽️" }
+                    ]
+                    delegate: PressableScale {
+                        id: halfItem
+                        required property var modelData
+                        readonly property bool chosen: suggestions.selectedHalf === modelData.value
+                        width: (parent.width - 8) / 2
+                        height: 46
+                        tapAction: function () { suggestions.selectedHalf = halfItem.modelData.value }
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 14
+                            color: halfItem.chosen ? page.Theme.accent : page.Theme.surfaceRaised
+                            border.width: halfItem.chosen ? 0 : 1
+                            border.color: page.Theme.border
+                            Behavior on color { ColorAnimation { duration: 250 } }
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 6
+                                KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: halfItem.modelData.emoji; size: 16 }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    font.pixelSize: 15
+                                    font.weight: Font.DemiBold
+                                    color: halfItem.chosen ? "white" : page.Theme.textPrimary
+                                    text: Tr.t(halfItem.modelData.labelKey)
+                                }
+                            }
+                        }
+                    }
+                }
             }
 
             Loader {

@@ -1,5 +1,6 @@
 #include "screens/suggestions/MealSuggestionScreenState.h"
 
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/NutriFeedbackController.h"
 #include "controllers/RecipesController.h"
@@ -56,6 +57,9 @@ MealSuggestionScreenState::MealSuggestionScreenState(QObject *parent)
     }
     if (m_feedback)
         connect(m_feedback, &NutriFeedbackController::stateChanged, this, &MealSuggestionScreenState::feedbackChanged);
+    // Card names are in the interface language.
+    if (auto *language = Registry::find<LanguageController>())
+        connect(language, &LanguageController::localeChanged, this, &MealSuggestionScreenState::refreshRecipes);
     refreshFigures();
 }
 

@@ -1,5 +1,6 @@
 #include "screens/suggestions/RecipeDetailsScreenState.h"
 
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/RecipesController.h"
 #include "controllers/UserController.h"
@@ -88,6 +89,9 @@ RecipeDetailsScreenState::RecipeDetailsScreenState(QObject *parent)
     if (m_user) connect(m_user, &UserController::profileChanged, this, &RecipeDetailsScreenState::savedChanged);
     if (m_recipes)
         connect(m_recipes, &RecipesController::userRecipesChanged, this, &RecipeDetailsScreenState::savedChanged);
+    // The page is drawn in the interface language.
+    if (auto *language = Registry::find<LanguageController>())
+        connect(language, &LanguageController::localeChanged, this, &RecipeDetailsScreenState::recipeChanged);
 }
 
 QString RecipeDetailsScreenState::translateTag(const QString &tag)
@@ -130,6 +134,18 @@ QList<QDate> RecipeDetailsScreenState::dateStrip(const QDate &today)
     return days;
 }
 
+QVariantList RecipeDetailsScreenState::dateStripCells(const QDate &today)
+{
+    QVariantList cells;
+    for (const QDate &day : dateStrip(today))
+        cells.append(QVariantMap{{QStringLiteral("key"), dayKey(day)},
+                                 {QStringLiteral("weekday"), day == today ? text(QStringLiteral("common.today"))
+                                                                          : text(weekdayKey(day.dayOfWeek()))},
+                                 {QStringLiteral("day"), day.day()},
+                                 {QStringLiteral("isToday"), day == today}});
+    return cells;
+}
+
 bool RecipeDetailsScreenState::_isUserRecipe(const RecipeModel &recipe)
 {
     return recipe.source == QStringLiteral("coach_ai");
@@ -161,6 +177,7 @@ void RecipeDetailsScreenState::setRecipe(const QVariant &recipe)
 {
     m_recipe = recipe.value<RecipeModel>();
     emit recipeChanged();
+    emit servingsChanged(); // the adjusted values follow the recipe too
     emit savedChanged();
 }
 
@@ -298,15 +315,9 @@ QCoro::Task<void> RecipeDetailsScreenState::_startAdd()
     self->setServings(servings);
 
     const QDate today = Clock::today();
-    QVariantList days;
-    for (const QDate &day : dateStrip(today))
-        days.append(QVariantMap{{QStringLiteral("key"), dayKey(day)},
-                                {QStringLiteral("weekday"), day == today ? text(QStringLiteral("common.today"))
-                                                                         : text(weekdayKey(day.dayOfWeek()))},
-                                {QStringLiteral("day"), day.day()},
-                                {QStringLiteral("isToday"), day == today}});
     auto dateDialog = nav->openForResult(Navigator::Dialog, kDialogs + QStringLiteral("RecipeDateDialog.qml"),
-                                         {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today)}});
+                                         {{QStringLiteral("days"), dateStripCells(today)},
+                                          {QStringLiteral("selected"), dayKey(today)}});
     const QVariant day = co_await dateDialog;
     if (!self || day.typeId() != QMetaType::QString) co_return;
 

@@ -44,6 +44,8 @@ public:
     static Nutrition _getAdjustedNutrition(const RecipeNutrition &perServing, int servings);
     // The date strip's days: 30 calendar days before today to 3 after.
     static QList<QDate> dateStrip(const QDate &today);
+    // The strip's cells for the date dialog: key, weekday (or "Today"), day.
+    static QVariantList dateStripCells(const QDate &today);
     static bool _isUserRecipe(const RecipeModel &recipe);
     // The meal logged for the recipe (no id: a new document).
     static MealModel mealFor(const RecipeModel &recipe, const QString &userId, const QString &dayKey,

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import NalvoPreview
 
 // Screenshot routes "recipe-…": the recipe page of `recipeId`, with a dialog
@@ -19,27 +18,6 @@ Item {
                 break
             }
         }
-        preview.openDetails(recipeId, mode === "end" ? "" : mode)
-        if (mode === "end") poll.start()
-    }
-    function find(item, name) {
-        if (!item) return null
-        if (item.objectName === name) return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = find(item.children[i], name)
-            if (found) return found
-        }
-        return null
-    }
-    Timer {
-        id: poll
-        interval: 200
-        repeat: true
-        onTriggered: {
-            const scroll = launcher.find(Window.window ? Window.window.contentItem : null, "recipeDetailsScroll")
-            if (!scroll || scroll.contentHeight <= scroll.height) return
-            scroll.contentY = scroll.contentHeight - scroll.height
-            stop()
-        }
+        preview.openDetails(recipeId, mode)
     }
 }

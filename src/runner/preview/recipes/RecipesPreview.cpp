@@ -1,19 +1,54 @@
 #include "RecipesPreview.h"
 
+#include "controllers/NutriFeedbackController.h"
 #include "controllers/RecipesController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
-#include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimer>
+
+void RecipesPreview::sendFeedback()
+{
+    if (auto *feedback = Registry::find<NutriFeedbackController>())
+        feedback->submit({QStringLiteral("recipes")}, QStringLiteral("More Gulf dishes"));
+}
 
 void RecipesPreview::openDetails(const QString &recipeId, const QString &mode)
 {
     if (tryOpen(recipeId, mode)) return;
     QTimer::singleShot(100, this, [this, recipeId, mode] { openDetails(recipeId, mode); });
+}
+
+namespace {
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item) return nullptr;
+    if (item->objectName() == name) return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, name)) return found;
+    return nullptr;
+}
+} // namespace
+
+void RecipesPreview::scrollToEnd(int attempt)
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows()) {
+        auto *window = qobject_cast<QQuickWindow *>(w);
+        QQuickItem *scroll = window ? findItem(window->contentItem(), QStringLiteral("recipeDetailsScroll")) : nullptr;
+        if (!scroll) continue;
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        if (end > 0 && attempt >= 5) { // once the page has laid out
+            scroll->setProperty("contentY", end);
+            return;
+        }
+    }
+    if (attempt < 30) QTimer::singleShot(100, this, [this, attempt] { scrollToEnd(attempt + 1); });
 }
 
 bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
@@ -30,20 +65,13 @@ bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
                             {{QStringLiteral("recipeServings"), recipe.servings}, {QStringLiteral("servings"), 2}});
         } else if (mode == QLatin1String("date")) {
             const QDate today = Clock::today();
-            QVariantList days;
-            static const char *const weekdays[] = {"days.monday", "days.tuesday", "days.wednesday", "days.thursday",
-                                                   "days.friday", "days.saturday", "days.sunday"};
-            for (const QDate &day : RecipeDetailsScreenState::dateStrip(today))
-                days.append(QVariantMap{
-                    {QStringLiteral("key"), dayKey(day)},
-                    {QStringLiteral("weekday"), AppTranslations::tr(day == today ? QStringLiteral("common.today")
-                                                                                 : QString::fromLatin1(weekdays[day.dayOfWeek() - 1]))},
-                    {QStringLiteral("day"), day.day()},
-                    {QStringLiteral("isToday"), day == today}});
             nav->showDialog(dialogs + QStringLiteral("RecipeDateDialog.qml"),
-                            {{QStringLiteral("days"), days}, {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
+                            {{QStringLiteral("days"), RecipeDetailsScreenState::dateStripCells(today)},
+                             {QStringLiteral("selected"), dayKey(today.addDays(-2))}});
         } else if (mode == QLatin1String("mealType")) {
             nav->showDialog(dialogs + QStringLiteral("RecipeMealTypeDialog.qml"));
+        } else if (mode == QLatin1String("end")) {
+            scrollToEnd(0);
         } else if (mode == QLatin1String("fullscreen")) {
             nav->showDialog(dialogs + QStringLiteral("RecipeImageViewer.qml"),
                             {{QStringLiteral("imageUrl"), recipe.coverImageUrlText()}});

@@ -12,9 +12,13 @@ class RecipesPreview : public QObject {
     QML_ELEMENT
 public:
     using QObject::QObject;
-    // mode: "" (the page), "servings", "date", "mealType" or "fullscreen".
+    // mode: "" (the page), "end" (scrolled to its end), "servings", "date",
+    // "mealType" or "fullscreen".
     Q_INVOKABLE void openDetails(const QString &recipeId, const QString &mode);
+    // Sends a feedback as the form would, so the tab shows its thank-you card.
+    Q_INVOKABLE void sendFeedback();
 
 private:
     bool tryOpen(const QString &recipeId, const QString &mode);
+    void scrollToEnd(int attempt);
 };
