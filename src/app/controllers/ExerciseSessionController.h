@@ -37,7 +37,9 @@ public:
     // "<uid>_<day key>_<exercise id>"; nothing while signed out.
     std::optional<ExerciseSessionV2> v2SessionFor(const QString &dayKey, const QString &exerciseId) const;
     // Merge-writes the dated session (first created_at kept) and stamps the
-    // workout activity. Fails with "User not authenticated" while signed out.
+    // workout activity. Notes and difficulty are written only when given, so
+    // an empty one leaves the stored value as it was. Fails with "User not
+    // authenticated" while signed out.
     QCoro::Task<void> saveV2Session(QString dayKey, std::optional<QString> difficulty, QString exerciseId,
                                     std::optional<QString> notes, std::optional<QString> planId,
                                     QList<SetEntryV2> sets);

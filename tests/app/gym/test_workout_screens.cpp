@@ -6,6 +6,7 @@
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/TargetEditorSheetState.h"
 #include "screens/gym/WorkoutDayScreenState.h"
+#include "screens/fitness/ExerciseMediaState.h"
 
 #include <QtTest>
 
@@ -424,6 +425,28 @@ private slots:
         QCOMPARE(out.targetReps, QStringLiteral("5"));
         QCOMPARE(out.targetWeightKg, std::optional<double>(20.0));
         QCOMPARE(out.restSeconds, std::optional<int>(90));
+    }
+
+    // A clip opens only once its player is ready; before that, and for a
+    // link that is no address, the loading notice.
+    void videoOpensWhenReady()
+    {
+        AppToast::instance()->setHasOverlay(true);
+        ExerciseMediaState media;
+        media.setVideoLink("not a link");
+        QVERIFY(media.hasVideo());
+        QVERIFY(media.videoUrl().isEmpty());
+        QObject player;
+        QVERIFY(!media.openVideo(&player, false));
+        QCOMPARE(toastTitle(), QStringLiteral("Warning"));
+        QCOMPARE(toastMessage(), QStringLiteral("Video is loading, please wait..."));
+        media.setVideoLink("qrc:/exercise-media/push-up-clip.avi");
+        QCOMPARE(media.videoUrl(), QUrl("qrc:/exercise-media/push-up-clip.avi"));
+        QSignalSpy closed(&media, &ExerciseMediaState::videoClosed);
+        QVERIFY(media.openVideo(&player, true));
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        Navigator::instance()->pop(); // swiped away
+        QCOMPARE(closed.count(), 1);    // the card pauses its player
     }
 
     void dailyMessage_data()

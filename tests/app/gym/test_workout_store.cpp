@@ -165,17 +165,21 @@ private slots:
     }
 
     // The local cloud stops a listener that fails; the store starts its
-    // query again after the delay and catches up.
+    // query again after the delay and catches up. The new query delivers
+    // every document as added again: an older session stays held once.
     void restartAfterListenerError()
     {
         m_f.open({}, false);
         m_f.sessions->setRestartDelay(20);
+        m_f.put("exercise_sessions/old1", {{"uid", m_f.uid}, {"exercise_slug", "push_up"}, {"created_at", qint64(1700000000000)}});
+        QTRY_COMPARE(m_f.sessions->sessions().size(), 1);
         QVERIFY(m_f.sessions->hasSubscription());
         m_f.db->failQueryListeners("exercise_sessions");
         QVERIFY(!m_f.sessions->hasSubscription());
         save("2026-03-03", "push-up", {10}); // written while nobody listens
         QTRY_VERIFY(m_f.sessions->hasSubscription());
         QTRY_VERIFY(m_f.sessions->v2SessionFor("2026-03-03", "push-up"));
+        QCOMPARE(m_f.sessions->sessions().size(), 1);
     }
 
     void savingSignedOutFails()

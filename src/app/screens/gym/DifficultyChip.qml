@@ -9,6 +9,7 @@ PressableScale {
     property color tone
     property bool selected: false
 
+    implicitWidth: 100
     implicitHeight: 64
 
     Rectangle {

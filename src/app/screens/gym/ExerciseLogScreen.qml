@@ -79,21 +79,25 @@ NalvoPageScaffold {
         AppCard {
             width: parent.width
             padding: 12
-            RowLayout {
+            Row {
+                id: tiles
                 width: parent.width
-                spacing: 0
-                PrescriptionTile { label: Tr.t("gym.target"); value: log.targetText }
-                Rectangle { visible: log.weightTargetText !== ""; width: 1; Layout.fillHeight: true; color: page.Theme.divider }
-                PrescriptionTile { visible: log.weightTargetText !== ""; label: Tr.t("gym.weight"); value: log.weightTargetText }
-                Rectangle { width: 1; Layout.fillHeight: true; color: page.Theme.divider }
-                PrescriptionTile { label: Tr.t("gym.rest"); value: log.restText }
+                readonly property bool hasWeight: log.weightTargetText !== ""
+                readonly property real tileWidth: (width - (hasWeight ? 2 : 1)) / (hasWeight ? 3 : 2)
+                PrescriptionTile { width: tiles.tileWidth; label: Tr.t("gym.target"); value: log.targetText }
+                Rectangle { visible: tiles.hasWeight; width: 1; height: 36; anchors.verticalCenter: parent.verticalCenter; color: page.Theme.divider }
+                PrescriptionTile { visible: tiles.hasWeight; width: tiles.tileWidth; label: Tr.t("gym.weight"); value: log.weightTargetText }
+                Rectangle { width: 1; height: 36; anchors.verticalCenter: parent.verticalCenter; color: page.Theme.divider }
+                PrescriptionTile { width: tiles.tileWidth; label: Tr.t("gym.rest"); value: log.restText }
             }
         }
 
         // Cues.
         AppText {
+            width: parent.width
             visible: log.cues.length > 0
             kind: Kit.Section
+            horizontalAlignment: Text.AlignLeft
             text: Tr.t("gym.cues")
         }
         AppCard {
@@ -148,6 +152,8 @@ NalvoPageScaffold {
         PressableScale {
             width: parent.width
             height: 48
+            implicitWidth: 358
+            implicitHeight: 48
             tapAction: function () { log.addSet() }
             Rectangle {
                 anchors.fill: parent
@@ -165,7 +171,7 @@ NalvoPageScaffold {
         }
 
         // Notes.
-        AppText { kind: Kit.Section; text: Tr.t("gym.notes") }
+        AppText { width: parent.width; kind: Kit.Section; horizontalAlignment: Text.AlignLeft; text: Tr.t("gym.notes") }
         AppText {
             width: parent.width
             kind: Kit.Caption
@@ -197,7 +203,7 @@ NalvoPageScaffold {
         }
 
         // Difficulty.
-        AppText { kind: Kit.Section; text: Tr.t("gym.difficulty_title") }
+        AppText { width: parent.width; kind: Kit.Section; horizontalAlignment: Text.AlignLeft; text: Tr.t("gym.difficulty_title") }
         AppText {
             width: parent.width
             kind: Kit.Caption

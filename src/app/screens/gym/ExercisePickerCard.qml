@@ -35,8 +35,8 @@ Item {
         anchors.fill: parent
         enabled: !(card.multiSelect && card.added)
         onClicked: {
-            if (card.multiSelect) card.toggleAction()
-            else card.previewAction()
+            if (card.multiSelect) card.toggleAction() // qmllint disable type
+            else card.previewAction() // qmllint disable type
         }
     }
 
@@ -110,8 +110,8 @@ Item {
                 anchors.fill: parent
                 enabled: !(card.multiSelect && card.added)
                 onClicked: {
-                    if (card.multiSelect) card.toggleAction()
-                    else card.chooseAction()
+                    if (card.multiSelect) card.toggleAction() // qmllint disable type
+                    else card.chooseAction() // qmllint disable type
                 }
             }
         }

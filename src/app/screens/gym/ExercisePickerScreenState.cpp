@@ -209,7 +209,10 @@ QVariantList ExercisePickerScreenState::muscleOptions() const
 void ExercisePickerScreenState::openMuscleSheet()
 {
     QPointer<ExercisePickerScreenState> self(this);
-    QVariantMap props{{QStringLiteral("options"), muscleOptions()},
+    QVariantList options{QVariantMap{{QStringLiteral("value"), QString()},
+                                     {QStringLiteral("label"), AppTranslations::tr(QStringLiteral("gym.filter_all_muscles"))}}};
+    options.append(muscleOptions());
+    QVariantMap props{{QStringLiteral("options"), options},
                       {QStringLiteral("selected"), m_muscle.value_or(QString())}};
     Navigator::instance()->open(Navigator::Sheet, kMuscleSheet, props, true, [self](const QVariant &result) {
         if (self) self->muscleChosen(result);
@@ -262,13 +265,13 @@ void ExercisePickerScreenState::openPreview(const QString &id)
     const bool english = gym::englishUi();
     const Translate tr = [](const QString &key) { return AppTranslations::tr(key); };
     const QString level = english ? formatMuscle(e->level) : e->levelAr(tr);
+    QStringList facts{e->primaryMuscle(english), level,
+                      e->isBodyweightOnly ? AppTranslations::tr(QStringLiteral("gym.bodyweight")) : e->equipmentSummary(english, tr)};
+    facts.removeAll(QString());
     QVariantMap props{
         {QStringLiteral("exercise"), QVariant::fromValue(*e)},
         {QStringLiteral("name"), e->name(english)},
-        {QStringLiteral("muscle"), e->primaryMuscle(english)},
-        {QStringLiteral("level"), level},
-        {QStringLiteral("equipment"), e->isBodyweightOnly ? AppTranslations::tr(QStringLiteral("gym.bodyweight"))
-                                                          : e->equipmentSummary(english, tr)},
+        {QStringLiteral("facts"), facts},
         {QStringLiteral("description"), e->shortDescription(english)},
         {QStringLiteral("steps"), e->steps(english)},
         {QStringLiteral("cues"), e->cues(english)},

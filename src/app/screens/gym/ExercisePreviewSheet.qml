@@ -10,9 +10,7 @@ Item {
     property int routeId
     property var exercise
     property string name
-    property string muscle
-    property string level
-    property string equipment
+    property var facts: [] // muscle, level, equipment: those not empty
     property string description
     property var steps: []
     property var cues: []
@@ -71,7 +69,7 @@ Item {
                 width: parent.width
                 spacing: 8
                 Repeater {
-                    model: [sheet.muscle, sheet.level, sheet.equipment].filter(t => t !== "")
+                    model: sheet.facts
                     delegate: FilterChip { required property string modelData; label: modelData }
                 }
             }
@@ -83,7 +81,7 @@ Item {
                 color: sheet.Theme.textSecondary
                 text: sheet.description
             }
-            AppText { visible: sheet.steps.length > 0; kind: Kit.Section; text: Tr.t("gym.how_to") }
+            AppText { width: parent.width; visible: sheet.steps.length > 0; kind: Kit.Section; horizontalAlignment: Text.AlignLeft; text: Tr.t("gym.how_to") }
             Repeater {
                 model: sheet.steps
                 delegate: RowLayout {
@@ -102,7 +100,7 @@ Item {
                     AppText { Layout.fillWidth: true; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignLeft; text: modelData }
                 }
             }
-            AppText { visible: sheet.cues.length > 0; kind: Kit.Section; text: Tr.t("gym.cues") }
+            AppText { width: parent.width; visible: sheet.cues.length > 0; kind: Kit.Section; horizontalAlignment: Text.AlignLeft; text: Tr.t("gym.cues") }
             Repeater {
                 model: sheet.cues
                 delegate: RowLayout {
@@ -138,6 +136,8 @@ Item {
         }
         PressableScale {
             id: action
+            implicitWidth: 358
+            implicitHeight: 52
             visible: !sheet.alreadyAdded
             anchors.fill: parent
             anchors.margins: 14

@@ -25,7 +25,7 @@ Column {
     }
     Row {
         spacing: 4
-        StepCircle { anchors.verticalCenter: parent.verticalCenter; icon: "minus"; tapAction: function () { stepper.stepAction(-1) } }
+        StepCircle { anchors.verticalCenter: parent.verticalCenter; icon: "minus"; tapAction: function () { stepper.stepAction(-1) } } // qmllint disable type
         TextField {
             id: field
             objectName: "stepperField"
@@ -49,13 +49,13 @@ Column {
             onActiveFocusChanged: {
                 if (activeFocus) selectAll()
                 else {
-                    stepper.commitAction(text)
+                    stepper.commitAction(text) // qmllint disable type
                     text = stepper.value
                 }
             }
-            onTextEdited: if (stepper.draftAction) stepper.draftAction(text)
+            onTextEdited: if (stepper.draftAction) stepper.draftAction(text) // qmllint disable type
             onAccepted: focus = false
         }
-        StepCircle { anchors.verticalCenter: parent.verticalCenter; icon: "plus"; tapAction: function () { stepper.stepAction(1) } }
+        StepCircle { anchors.verticalCenter: parent.verticalCenter; icon: "plus"; tapAction: function () { stepper.stepAction(1) } } // qmllint disable type
     }
 }

@@ -24,6 +24,6 @@ Rectangle {
     }
     MouseArea {
         anchors.fill: parent
-        onClicked: if (chip.tapAction) chip.tapAction()
+        onClicked: if (chip.tapAction) chip.tapAction() // qmllint disable type
     }
 }

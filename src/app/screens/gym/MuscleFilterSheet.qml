@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import QtQuick.Window
 import Nalvo
 
-// The primary-muscle filter: all muscles, then each muscle of the catalogue;
-// a tap chooses it ({value: key}, "" for all) and closes the sheet.
+// The primary-muscle filter: all muscles ("" as value), then each muscle of
+// the catalogue; a tap chooses it ({value: key}) and closes the sheet.
 Item {
     id: sheet
     property int routeId
@@ -39,7 +39,7 @@ Item {
         anchors.bottomMargin: 16
         width: parent.width
         clip: true
-        model: [{ value: "", label: Tr.t("gym.filter_all_muscles") }].concat(sheet.options)
+        model: sheet.options
         delegate: Item {
             id: option
             required property var modelData

@@ -31,6 +31,6 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
-        onClicked: if (button.tapAction) button.tapAction()
+        onClicked: if (button.tapAction) button.tapAction() // qmllint disable type
     }
 }

@@ -21,7 +21,7 @@ Column {
         planExercise: editor.planExercise
     }
 
-    AppText { kind: Kit.Title; text: Tr.t("gym.target") }
+    AppText { width: parent.width; kind: Kit.Title; horizontalAlignment: Text.AlignLeft; text: Tr.t("gym.target") }
 
     TargetRow {
         label: Tr.t("gym.sets")
@@ -38,7 +38,7 @@ Column {
         TextField {
             objectName: "repsField"
             Layout.fillWidth: true
-            height: 44
+            Layout.preferredHeight: 44
             horizontalAlignment: Text.AlignHCenter
             placeholderText: "8-12"
             placeholderTextColor: editor.Theme.textSecondary
@@ -58,7 +58,7 @@ Column {
             canIncrease: target.canIncreaseWeight
             stepAction: function (direction) { target.stepWeight(direction) }
         }
-        Item { Layout.fillWidth: true; visible: target.noWeight; height: 44 }
+        Item { Layout.fillWidth: true; visible: target.noWeight; Layout.preferredHeight: 44 }
     }
 
     PressableScale {

@@ -14,6 +14,7 @@ PressableScale {
     property string setsText
     readonly property color doneColor: "#10B981"
 
+    implicitWidth: 358
     implicitHeight: 76
 
     Rectangle {

@@ -11,6 +11,6 @@ ExerciseLogScreen {
     exercise: "dumbbell-curl"
     Connections {
         target: screen.logState
-        function onReadyChanged() { if (screen.logState.ready) Qt.callLater(screen.logState.save) }
+        function onReadyChanged() { if (screen.logState.ready) Qt.callLater(screen.logState.save) } // qmllint disable type
     }
 }

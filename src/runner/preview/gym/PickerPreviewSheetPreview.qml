@@ -11,7 +11,7 @@ ExercisePickerScreen {
         function onChanged() {
             if (screen.opened || screen.pickerState.resultCount < 1) return
             screen.opened = true
-            Qt.callLater(screen.pickerState.openPreview, "barbell-bench-press")
+            Qt.callLater(screen.pickerState.openPreview, "barbell-bench-press") // qmllint disable type
         }
     }
 }

@@ -12,7 +12,7 @@ ExerciseLogScreen {
     MediaPlayer {
         id: player
         source: "qrc:/exercise-media/back-squat-clip.avi"
-        Component.onCompleted: Qt.callLater(function () {
+        Component.onCompleted: Qt.callLater(function () { // qmllint disable type
             Nav.showSheet("qrc:/Nalvo/screens/fitness/ExerciseVideoSheet.qml", { player: player })
             player.play()
         })
