@@ -555,6 +555,24 @@ private slots:
         QCOMPARE(f.read("fitness_activities/W3").value("name").toString(), QString("Evening run"));
     }
 
+    // A refresh before any profile is loaded imports nothing and does not
+    // hold the next import off for a minute.
+    void importWaitsForAProfile()
+    {
+        HealthFixture::writeHealth(HealthFixture::healthFile(
+            {}, {QJsonObject{{"id", "W1"}, {"kind", "Running"}, {"start", -0.5}, {"end", -0.49}, {"kcal", 120}}}));
+        f.start(false);
+        QVERIFY(f.health->isAuthorized());
+        QCOMPARE(f.source->workoutImports, 0);
+        QVERIFY(!f.health->lastWorkoutSync());
+        f.signUp();
+        f.writeProfile(f.uid);
+        QTRY_VERIFY(f.user->hasProfile());
+        syncWait(f.health->updateHealthData());
+        QTRY_COMPARE(activities().size(), 1);
+        QCOMPARE(f.read("fitness_activities/W1").value("userId").toString(), f.uid);
+    }
+
     // At most one import a minute, and refreshes run one at a time.
     void importOnceAMinuteUnderTheLock()
     {
