@@ -586,14 +586,22 @@ private slots:
         QCOMPARE(f.source->workoutImports, 1);
         Clock::advance(2 * 1000);
         // Two refreshes queued at once: both import, one after the other.
-        f.source->setLatency(FileHealthSource::Samples, 100);
+        f.source->setLatency(FileHealthSource::Samples, 400);
         syncWait(f.health->updateHealthData());
         syncWait(f.health->updateHealthData());
-        QTest::qWait(30);
+        QTest::qWait(100);
         QCOMPARE(f.source->workoutImports, 2);
         QTRY_COMPARE(f.source->workoutImports, 3);
-        QTest::qWait(150);
+        QTest::qWait(500);
         QCOMPARE(activities().size(), 1);
+
+        // A workout deleted in the app comes back while it is within the week.
+        syncWait(f.user->deleteFitnessActivity("W1"));
+        QCOMPARE(activities().size(), 0);
+        Clock::advance(61 * 1000);
+        f.source->setLatency(FileHealthSource::Samples, 0);
+        syncWait(f.health->updateHealthData());
+        QTRY_COMPARE(activities().size(), 1);
     }
 
     // ------------------------------------------------------------ training log door
