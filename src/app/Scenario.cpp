@@ -6,6 +6,7 @@
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
 #include "facility/Clock.h"
+#include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QSaveFile>
 
 bool Scenario::load(const QString &file, QString *error)
 {
@@ -50,6 +52,14 @@ void Scenario::applyBeforeStart()
     const QJsonObject prefs = m_json.value(QStringLiteral("preferences")).toObject();
     for (auto it = prefs.begin(); it != prefs.end(); ++it)
         PreferencesStore::instance()->setValue(it.key(), it.value().toVariant());
+    // The machine's health store (the health file's format), read at start.
+    if (m_json.value(QStringLiteral("health")).isObject()) {
+        QSaveFile f(DataDir::file(QStringLiteral("health.json")));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QJsonDocument(m_json.value(QStringLiteral("health")).toObject()).toJson());
+            f.commit();
+        }
+    }
 }
 
 bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)

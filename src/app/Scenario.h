@@ -16,7 +16,8 @@ class AppRuntime;
 //   "documents": {"users/$uid": {...}},     // "$uid": the signed-in user's id
 //   "gate": "waiting",                      // hold the gate in one state
 //   "toast": {"title": "...", "message": "...", "kind": "error"},
-//   "route": "loading"
+//   "route": "loading",
+//   "health": {...}                         // the health file (FileHealthSource)
 // }
 // Document values follow the seed files' conventions (data/seed/README.md).
 class Scenario {
