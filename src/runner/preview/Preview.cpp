@@ -56,4 +56,8 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    // Product roads: screens that open only from a lookup, and details.
+    route("product-details", "products/ProductDetailsPreview.qml");
+    nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
+    nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
 }
