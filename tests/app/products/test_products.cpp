@@ -222,6 +222,23 @@ private slots:
         QCOMPARE(f.backend->hits(kLookup), 0);
     }
 
+    // No answer at all is a lost connection, on both roads.
+    void noAnswerIsALostConnection()
+    {
+        qputenv("NALVO_PRODUCT_LOOKUP_URL", "http://127.0.0.1:9/getProductByBarcode");
+        qputenv("NALVO_PRODUCT_SEARCH_URL", "http://127.0.0.1:9/findProductsmangopotatokabsa");
+        openScanner();
+        scanner->_onDetect({kLaban});
+        QTRY_VERIFY(!scanner->processing());
+        QCOMPARE(f.depth(), 1);
+        QCOMPARE(f.toastMessage(), QString("A connection error occurred"));
+        auto *search = openSearch();
+        QCoro::waitFor(search->performSearch("milk"));
+        QCOMPARE(search->errorMessage(), QString("A connection error occurred"));
+        qunsetenv("NALVO_PRODUCT_LOOKUP_URL");
+        qunsetenv("NALVO_PRODUCT_SEARCH_URL");
+    }
+
     // A failed code is not looked up again while its toast shows.
     void failedCodeWaitsForItsToast()
     {

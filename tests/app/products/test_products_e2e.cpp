@@ -20,13 +20,18 @@ class ProductsEndToEnd : public QObject {
     QTemporaryDir pictures;
     MealInputHandler *handler = nullptr;
 
-    // The scanner the meal-type dialog opened, its state as its page makes it.
-    BarcodeScannerScreenState *openScanner(QObject *owner)
+    // The scanner the meal-type dialog opened (its state as its page makes
+    // it), handed a picture of `image` from the gallery.
+    BarcodeScannerScreenState *scanPicture(QObject *owner, const QImage &image)
     {
+        const QString picture = pictures.filePath("picture.png");
+        if (!image.save(picture)) qFatal("The picture cannot be saved");
+        ImagePicker::setFixturePath(picture);
         handler->showMealTypeDialog(false, true, false, false, "breakfast");
         auto *scanner = new BarcodeScannerScreenState(owner);
         scanner->setMealType(f.topProps().value("mealType").toString());
         scanner->setRouteId(f.nav()->topRouteId());
+        QCoro::waitFor(scanner->_pickPicture());
         return scanner;
     }
 
@@ -41,14 +46,8 @@ private slots:
 
     void pictureOfASeededCodeLogsServings()
     {
-        const QString picture = pictures.filePath("biscuits.png");
-        QVERIFY(cameraFrame(BarcodeFormat::EAN13, "2990001000049").save(picture));
-        ImagePicker::setFixturePath(picture);
         QObject owner;
-        BarcodeScannerScreenState *scanner = openScanner(&owner);
-        const int scannerRoute = scanner->routeId();
-
-        QCoro::waitFor(scanner->_pickPicture());
+        const int scannerRoute = scanPicture(&owner, cameraFrame(BarcodeFormat::EAN13, "2990001000049"))->routeId();
         QCOMPARE(f.topSource(), QString::fromLatin1(BarcodeProcessingState::source));
         QTRY_COMPARE(f.topSource(), QString::fromLatin1(ProductDetailsState::source));
         ProductDetailsState *details = f.topState<ProductDetailsState>();
@@ -105,12 +104,8 @@ private slots:
 
     void unknownCodeOpensTheNotFoundPage()
     {
-        const QString picture = pictures.filePath("unknown.png");
-        QVERIFY(drawBarcode(BarcodeFormat::EAN13, "2999999999991").save(picture));
-        ImagePicker::setFixturePath(picture);
         QObject owner;
-        BarcodeScannerScreenState *scanner = openScanner(&owner);
-        QCoro::waitFor(scanner->_pickPicture());
+        BarcodeScannerScreenState *scanner = scanPicture(&owner, drawBarcode(BarcodeFormat::EAN13, "2999999999991"));
         QTRY_COMPARE(f.topSource(), QString::fromLatin1(BarcodeProcessingState::notFoundSource));
         QCOMPARE(f.topProps().value("barcode").toString(), QString("2999999999991"));
         QCOMPARE(f.topProps().value("mealType").toString(), QString("breakfast"));

@@ -142,7 +142,7 @@ NalvoPageScaffold {
                         required property string modelData
                         width: tips.width
                         spacing: 8
-                        Text { text: "✔"; color: "#43A047"; font.pixelSize: 14 }
+                        Text { text: "✓"; color: "#43A047"; font.pixelSize: 15; font.weight: Font.Bold }
                         Text {
                             width: tip.width - 24
                             wrapMode: Text.Wrap

@@ -20,18 +20,6 @@
 
 namespace {
 
-// A failure whose text the error state shows.
-class SearchError : public std::exception {
-public:
-    explicit SearchError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
-};
-
 QString asStored(const ProductRecord &record, const char *key)
 {
     const auto n = record.number(QString::fromLatin1(key));
@@ -151,7 +139,7 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
         if (!latest()) co_return;
-        if (token.isEmpty()) throw SearchError(AppTranslations::tr(QStringLiteral("search.authError")));
+        if (token.isEmpty()) throw ShownError(AppTranslations::tr(QStringLiteral("search.authError")));
         http::Options options;
         options.timeoutMs = ProductService::kTimeoutMs;
         auto request = http::postJson(
@@ -160,11 +148,11 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
             options);
         const http::Response response = co_await request;
         if (!latest()) co_return;
-        if (response.status != 200) throw SearchError(AppTranslations::tr(QStringLiteral("search.connectionError")));
+        if (response.status != 200) throw ShownError(AppTranslations::tr(QStringLiteral("search.connectionError")));
         const QJsonObject reply = QJsonDocument::fromJson(response.body).object();
         if (reply.value(QLatin1String("status")).toString() != QLatin1String("success")) {
             const QString error = reply.value(QLatin1String("error")).toString();
-            throw SearchError(error.isEmpty() ? AppTranslations::tr(QStringLiteral("search.searchError")) : error);
+            throw ShownError(error.isEmpty() ? AppTranslations::tr(QStringLiteral("search.searchError")) : error);
         }
         QStringList ids;
         for (const QJsonValue &id : reply.value(QLatin1String("results")).toArray())
@@ -174,15 +162,14 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
         if (!latest()) co_return;
         setResults(products);
         setLoading(false);
-    } catch (const SearchError &e) {
+    } catch (const ShownError &e) {
         if (!latest()) co_return;
         setErrorMessage(e.message());
         setLoading(false);
-    } catch (const http::Error &e) {
+    } catch (const http::Error &) {
+        // No answer at all (refused, reset, time-out): a lost connection.
         if (!latest()) co_return;
-        setErrorMessage(e.kind() == http::Error::Kind::Timeout
-                            ? AppTranslations::tr(QStringLiteral("search.connectionError"))
-                            : e.message());
+        setErrorMessage(AppTranslations::tr(QStringLiteral("search.connectionError")));
         setLoading(false);
     } catch (const std::exception &e) {
         if (!latest()) co_return;
