@@ -483,6 +483,9 @@ private slots:
         QTest::newRow("missing documents left out")
             << 200 << QByteArray(R"({"status":"success","results":["fresh-milk-2l","gone","laban-up-1l"]})")
             << QStringList{"fresh-milk-2l", "laban-up-1l"} << "";
+        QTest::newRow("a product named twice")
+            << 200 << QByteArray(R"({"status":"success","results":["laban-up-1l","fresh-milk-2l","laban-up-1l"]})")
+            << QStringList{"laban-up-1l", "fresh-milk-2l"} << "";
         QTest::newRow("the reply's error") << 200 << QByteArray(R"({"status":"error","error":"Too many searches"})") << QStringList{} << "Too many searches";
         QTest::newRow("no error text") << 200 << QByteArray(R"({"status":"fail"})") << QStringList{} << "A search error occurred";
         QTest::newRow("500") << 500 << QByteArray(R"({"status":"success","results":[]})") << QStringList{} << "A connection error occurred";

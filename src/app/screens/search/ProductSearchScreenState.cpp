@@ -157,6 +157,7 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
         QStringList ids;
         for (const QJsonValue &id : reply.value(QLatin1String("results")).toArray())
             if (id.isString()) ids << id.toString();
+        ids.removeDuplicates(); // one card per product, at its first place
         auto reading = ProductService::readProducts(ids);
         const QList<QVariantMap> products = co_await reading;
         if (!latest()) co_return;
