@@ -159,6 +159,25 @@ private slots:
         }
     }
 
+    // A picture is read by the same decoder; one without a code says so, a
+    // cancelled gallery does nothing.
+    void pictureWithoutACode()
+    {
+        QTemporaryDir dir;
+        QImage blank(640, 480, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(blank.save(dir.filePath("blank.png")));
+        openScanner();
+        ImagePicker::setFixturePath(QString());
+        QCoro::waitFor(scanner->_pickPicture());
+        QCOMPARE(f.toastMessage(), QString());
+        ImagePicker::setFixturePath(dir.filePath("blank.png"));
+        QCoro::waitFor(scanner->_pickPicture());
+        QVERIFY(!scanner->processing());
+        QCOMPARE(f.depth(), 1);
+        QCOMPARE(f.toastMessage(), QString("No barcode was found in this picture"));
+    }
+
     // --- the lookup
 
     void lookupOutcomes_data()
