@@ -7,6 +7,7 @@
 #include "cloud/Auth.h"
 #include "backend/BackendServer.h"
 #include "backend/Routes.h"
+#include "device/ImagePicker.h"
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
 #include "cloud/Storage.h"
@@ -329,6 +330,7 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    nav->registerRoute(QString::fromLatin1(ImagePicker::route), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ImagePickerDialog.qml")));
     // The logged-meal details, pushed from a meal row.
     nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
     // Recipes and the nutrition feedback form.

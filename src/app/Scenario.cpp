@@ -5,6 +5,7 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
+#include "device/CameraDevice.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
@@ -14,7 +15,9 @@
 #include "widgets/AppToast.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
@@ -28,6 +31,7 @@ bool Scenario::load(const QString &file, QString *error)
         return false;
     }
     m_raw = f.readAll();
+    m_dir = QFileInfo(file).absolutePath();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(m_raw, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -40,6 +44,9 @@ bool Scenario::load(const QString &file, QString *error)
 
 void Scenario::applyBeforeStart()
 {
+    // A folder of camera frames, relative to the scenario file.
+    if (m_json.contains(QStringLiteral("camera_fixtures")))
+        CameraDevice::setFixtureFolder(QDir(m_dir).absoluteFilePath(m_json.value(QStringLiteral("camera_fixtures")).toString()));
     if (m_json.contains(QStringLiteral("timezone")))
         Clock::setZone(QTimeZone(m_json.value(QStringLiteral("timezone")).toString().toUtf8()));
     if (m_json.contains(QStringLiteral("clock"))) {

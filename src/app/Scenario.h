@@ -17,7 +17,8 @@ class AppRuntime;
 //   "gate": "waiting",                      // hold the gate in one state
 //   "toast": {"title": "...", "message": "...", "kind": "error"},
 //   "route": "loading",
-//   "health": {...}                         // the health file (FileHealthSource)
+//   "health": {...},                         // the health file (FileHealthSource)
+//   "camera_fixtures": "camera/laban"      // frames the camera plays, relative to this file
 // }
 // Document values follow the seed files' conventions (data/seed/README.md).
 class Scenario {
@@ -28,5 +29,6 @@ public:
 
 private:
     QByteArray m_raw;
+    QString m_dir; // the scenario file's folder
     QJsonObject m_json;
 };

@@ -4,6 +4,7 @@
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
+#include "backend/ProductRoutes.h"
 #include "backend/TextAnalysisRoute.h"
 
 void installBackendRoutes(BackendServer &server)
@@ -13,4 +14,5 @@ void installBackendRoutes(BackendServer &server)
     addPhotoAnalysisRoute(server);
     addReanalysisRoute(server);
     addPasswordResetPage(server);
+    addProductRoutes(server);
 }

@@ -74,4 +74,8 @@ void Preview::install()
     route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
     route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
     route("gym-target-editor", "gym/TargetEditorPreview.qml");
+    // Product roads: screens that open only from a lookup, and details.
+    route("product-details", "products/ProductDetailsPreview.qml");
+    nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
+    nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
 }
