@@ -338,6 +338,8 @@ void AppRuntime::registerRoutes()
     settings("edit-goals", "EditGoalsScreen.qml");
     settings("weight-records", "WeightRecordsScreen.qml");
     settings("fitness-records", "FitnessRecordsScreen.qml");
+    settings("username-sheet", "UsernameSheet.qml");
+    settings("friends-group", "FriendsGroup.qml");
 }
 
 void AppRuntime::openRoute(const QString &name)

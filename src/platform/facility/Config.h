@@ -17,6 +17,8 @@
 //   support_email    the address the settings' contact sheet shows
 //   terms_url        the terms page the settings open
 //   privacy_url      the privacy page the settings open
+//   functions_url    base address of the backend's cloud functions
+//   download_url     the app's download link in the friends' invitation
 
 #include <QString>
 #include <QUrl>
