@@ -76,8 +76,9 @@ private slots:
 
     void olderDaysAndTimesUseTheArabicLocale()
     {
-        QCOMPARE(TimelineScreenState::dateText("2026-02-27"), QLocale(QLocale::Arabic).toString(QDate(2026, 2, 27), "d MMM y"));
-        QVERIFY(TimelineScreenState::dateText("2026-02-27").contains(QLocale(QLocale::Arabic).monthName(2, QLocale::ShortFormat)));
+        const QLocale arabic(QLocale::Arabic);
+        QCOMPARE(TimelineScreenState::dateText("2026-02-27"),
+                 arabic.toString(27) + " " + arabic.monthName(2, QLocale::ShortFormat) + " " + arabic.toString(2026).remove(arabic.groupSeparator()));
         const QString time = TimelineScreenState::timeText(QDateTime(QDate(2026, 3, 1), QTime(13, 5), QTimeZone("Asia/Riyadh")));
         QCOMPARE(time, QLocale(QLocale::Arabic).toString(QTime(13, 5), "h:mm AP"));
     }

@@ -36,10 +36,14 @@ SettingsGroup {
         tapAction: function () { friends.openFriendships() }
     }
 
-    CountPill {
-        id: countPill
-        objectName: "requestsPill"
-        count: friends.incomingCount
-        visible: friends.incomingCount > 0
+    // Held here until the row takes it as its trailing view.
+    Item {
+        visible: false
+        height: 0
+        CountPill {
+            id: countPill
+            objectName: "requestsPill"
+            count: friends.incomingCount
+        }
     }
 }

@@ -21,6 +21,8 @@ Item {
         visible: list.friends.length > 0
         clip: true
         spacing: 10
+        topMargin: 8
+        bottomMargin: 16
         model: list.friends
         delegate: AppCard {
             id: card

@@ -18,7 +18,7 @@ FriendsSheetFrame {
         x: 16
         y: 12
         width: parent.width - 32
-        height: 44
+        height: 52
         spacing: 6
         Repeater {
             model: [
@@ -47,10 +47,13 @@ FriendsSheetFrame {
                         AppText {
                             id: tabLabel
                             anchors.verticalCenter: parent.verticalCenter
-                            width: Math.min(implicitWidth, tabButton.width - 8 - (badge.visible ? badge.width + 4 : 0))
+                            width: Math.min(implicitWidth, tabButton.width - 12 - (badge.visible ? badge.width + 4 : 0))
                             text: Tr.t(tabButton.modelData.label)
                             font.pixelSize: 12
                             font.weight: Font.DemiBold
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             color: sheet.tab === tabButton.index ? sheet.Theme.surface : sheet.Theme.textPrimary
                         }

@@ -27,6 +27,8 @@ Item {
         visible: list.requests.length > 0
         clip: true
         spacing: 10
+        topMargin: 8
+        bottomMargin: 16
         model: list.requests
         delegate: AppCard {
             id: card

@@ -17,18 +17,30 @@ Rectangle {
         Component.onCompleted: start()
     }
 
+    // Tries until the cards it needs are built (the data arrives after start).
+    Timer {
+        id: previewTimer
+        interval: 200
+        repeat: true
+        running: page.previewOpen !== ""
+        property int tries: 0
+        onTriggered: if (page.openPreview() || ++tries > 25) stop()
+    }
     function openPreview() {
         if (previewOpen === "friends" || previewOpen === "picker") timeline.selectedView = 1
-        if (previewOpen === "picker" && timeline.friendSections.count > 0) {
+        if (previewOpen === "friends") return true
+        if (previewOpen === "picker") {
             const card = friendsList.firstCard()
             if (card) timeline.showReactionPicker(card.id, card.userId)
+            return card !== null
         }
         if (previewOpen === "details") {
             const own = myList.firstReactedCard()
             if (own) timeline.showReactionDetails(own.id)
+            return own !== null
         }
+        return true
     }
-    Component.onCompleted: if (previewOpen !== "") Qt.callLater(openPreview) // qmllint disable type
 
     ColumnLayout {
         id: header

@@ -77,7 +77,7 @@ QString TimelineScreenState::dayLabelKey(const QString &dayKey, const QDate &tod
 QString TimelineScreenState::dateText(const QString &dayKey)
 {
     const QDate day = dayOf(dayKey);
-    return day.isValid() ? QLocale(QLocale::Arabic).toString(day, QStringLiteral("d MMM y")) : dayKey;
+    return day.isValid() ? QLocale(QLocale::Arabic).toString(day, QStringLiteral("d MMM yyyy")) : dayKey;
 }
 
 QString TimelineScreenState::timeText(const QDateTime &at)
