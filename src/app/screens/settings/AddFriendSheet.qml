@@ -34,6 +34,7 @@ FriendsSheetFrame {
             font.pixelSize: 16
             inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
             horizontalAlignment: Text.AlignLeft
             leftPadding: 40
             onTextEdited: form.text = text

@@ -101,6 +101,7 @@ FriendsSheetFrame {
                 EnterKey.type: Qt.EnterKeyDone
                 // Latin letters and digits read left to right in both languages.
                 LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 horizontalAlignment: Text.AlignLeft
                 leftPadding: 40
                 rightPadding: 40
