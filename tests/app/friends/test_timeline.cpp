@@ -1,6 +1,7 @@
 #include "FriendsFixture.h"
 
 #include "controllers/MealsController.h"
+#include "device/ShareSheet.h"
 #include "screens/timeline/TimelineScreenState.h"
 #include "services/ReactionService.h"
 
@@ -136,6 +137,16 @@ private slots:
         QCoro::waitFor(f.db->doc("users/" + f.uid).update({{"friends.x", true}}));
         QTRY_COMPARE(timeline.friendsMode(), QString("empty"));
         QCOMPARE(timeline.friendSections()->count(), 0);
+    }
+
+    void theInviteGoesToTheShareSheet()
+    {
+        TimelineScreenState timeline;
+        timeline.shareInvite();
+        QVERIFY(!ShareSheet::sharedTexts().isEmpty());
+        const QString text = ShareSheet::sharedTexts().last();
+        QVERIFY(text.startsWith("Add me on Nelvo!"));
+        QVERIFY(text.endsWith("💪\nhttps://nalvo.app/download"));
     }
 
     void reactionsAreCountedInMapOrder()

@@ -63,7 +63,13 @@ Item {
                         anchors.fill: parent
                         radius: 22
                         color: Qt.rgba(card.Theme.danger.r, card.Theme.danger.g, card.Theme.danger.b, 0.12)
-                        KitEmoji { anchors.centerIn: parent; emoji: "➖"; size: 18 }
+                        Text {
+                            anchors.centerIn: parent
+                            text: "−"
+                            color: card.Theme.danger
+                            font.pixelSize: 26
+                            font.weight: Font.Bold
+                        }
                     }
                 }
             }
