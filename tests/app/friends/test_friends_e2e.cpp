@@ -102,8 +102,9 @@ private slots:
         {
             FriendsGroupState group;
             group.accept(requestId);
-            QTRY_COMPARE(toastTitle(), QString("Error"));
+            QVERIFY(f.user->isProcessingRequest(requestId));
             QTRY_VERIFY(!f.user->isProcessingRequest(requestId));
+            QCOMPARE(toastMessage(), QString("This request is not yours to answer"));
         }
         const QString saraToken = QCoro::waitFor(f.auth->getIdToken());
         const http::Response forged = QCoro::waitFor(http::postJson(
@@ -124,7 +125,7 @@ private slots:
             group.accept(requestId);
             QTRY_COMPARE(requestStatus(requestId), QString("accepted"));
         }
-        QCOMPARE(toastMessage(), QString("sara has been added as a friend"));
+        QTRY_COMPARE(toastMessage(), QString("sara has been added as a friend"));
         QCOMPARE(friendsOf(sara), QVariantMap({{bob, true}}));
         QCOMPARE(friendsOf(bob), QVariantMap({{sara, true}}));
         QTRY_COMPARE(avatar.pendingCount(), 0);
