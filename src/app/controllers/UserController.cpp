@@ -7,6 +7,8 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "http/Http.h"
+#include "services/CloudFunctions.h"
 #include "services/ProfileDocument.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
@@ -20,6 +22,7 @@
 
 #include <QDebug>
 #include <QJSEngine>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <algorithm>
@@ -415,6 +418,133 @@ void UserController::listenToFriendsChanges()
             emit self->profileChanged();
             self->fetchFriendsData();
         });
+}
+
+// ---------------------------------------------------------------- friend requests
+
+namespace {
+
+QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+
+// The answer's `message` text, or `fallbackKey` translated.
+QString messageOr(const QJsonObject &answer, const char *fallbackKey)
+{
+    const QJsonValue message = answer.value(QStringLiteral("message"));
+    return message.isString() && !message.toString().isEmpty() ? message.toString() : trKey(fallbackKey);
+}
+
+} // namespace
+
+QCoro::Task<QString> UserController::_getIdToken()
+{
+    if (Session::currentUid().isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
+    auto read = Session::idToken();
+    const QString token = co_await read;
+    if (token.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
+    co_return token;
+}
+
+QByteArray UserController::friendRequestBody(const QString &uid, const QString &token, const QString &fromUsername,
+                                             const QString &toUsername)
+{
+    QString to = toUsername;
+    to.remove(QLatin1Char('@'));
+    return CloudFunctions::textBody({{QStringLiteral("user_id"), uid},
+                                     {QStringLiteral("token"), token},
+                                     {QStringLiteral("from_username"), fromUsername},
+                                     {QStringLiteral("to_username"), to}});
+}
+
+QCoro::Task<void> UserController::sendFriendRequest(QString username, int callerRoute)
+{
+    QPointer<UserController> self(this);
+    QString failure;
+    try {
+        auto tokenRead = _getIdToken();
+        const QString token = co_await tokenRead;
+        if (!self) co_return;
+        const QString uid = Session::currentUid();
+        if (uid.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
+        const QString own = m_userModel ? m_userModel->usernameText() : QString();
+        if (own.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("Username not set"));
+
+        auto post = http::postJson(CloudFunctions::url(QStringLiteral("friendRequest")),
+                                   friendRequestBody(uid, token, own, username));
+        const http::Response response = co_await post;
+        const QJsonObject answer = CloudFunctions::decodeObject(response.body);
+        switch (response.status) {
+        case 200: {
+            // Only the sheet that asked closes, and only while it is open.
+            Navigator *nav = Navigator::instance();
+            if (callerRoute != 0 && nav->contains(callerRoute)) nav->close(callerRoute);
+            AppToast::success(trKey("common.done"), trKey("user.friendRequestSent"));
+            co_return;
+        }
+        case 404: throw CloudFunctions::Failure(trKey("user.userNotFound"));
+        case 403: throw CloudFunctions::Failure(trKey("user.cannotSendFriendRequest"));
+        case 409: throw CloudFunctions::Failure(trKey("user.pendingFriendRequest"));
+        default: throw CloudFunctions::Failure(messageOr(answer, "user.errorSendingRequest"));
+        }
+    } catch (const CloudFunctions::Failure &e) {
+        failure = e.text;
+    } catch (const std::exception &e) {
+        failure = userErrorText(e);
+    }
+    AppToast::error(trKey("common.error"), failure);
+    throw CloudFunctions::Failure(failure);
+}
+
+void UserController::_setProcessing(const QString &requestId, bool processing)
+{
+    if (processing == m_processingRequestIds.contains(requestId)) return;
+    if (processing) m_processingRequestIds.insert(requestId);
+    else m_processingRequestIds.remove(requestId);
+    emit processingRequestIdsChanged();
+}
+
+QCoro::Task<void> UserController::handleFriendRequest(FriendRequest request, QString action)
+{
+    QPointer<UserController> self(this);
+    _setProcessing(request.id, true);
+    std::optional<QString> failure;
+    try {
+        auto tokenRead = _getIdToken();
+        const QString token = co_await tokenRead;
+        const QString uid = Session::currentUid();
+        if (uid.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
+        auto post = http::postJson(CloudFunctions::url(QStringLiteral("processFriendship")),
+                                   CloudFunctions::textBody({{QStringLiteral("user_id"), uid},
+                                                             {QStringLiteral("token"), token},
+                                                             {QStringLiteral("request_id"), request.id},
+                                                             {QStringLiteral("action"), action}}));
+        const http::Response response = co_await post;
+        const QJsonObject answer = CloudFunctions::decodeObject(response.body);
+        if (response.status != 200) throw CloudFunctions::Failure(messageOr(answer, "user.errorProcessingRequest"));
+        QString message;
+        if (action == QLatin1String("accepted"))
+            message = AppTranslations::tr(QStringLiteral("user.friendAdded"), {{QStringLiteral("username"), request.fromUsername}});
+        else if (action == QLatin1String("rejected"))
+            message = trKey("user.friendRequestRejected");
+        else if (action == QLatin1String("revoke"))
+            message = trKey("user.friendRequestCancelled");
+        else
+            message = messageOr(answer, "user.requestUpdated");
+        AppToast::success(trKey("common.done"), message);
+    } catch (const CloudFunctions::Failure &e) {
+        failure = e.text;
+    } catch (const std::exception &e) {
+        failure = userErrorText(e);
+    }
+    if (self) self->_setProcessing(request.id, false);
+    if (!failure) co_return;
+    AppToast::error(trKey("common.error"), *failure);
+    throw CloudFunctions::Failure(*failure);
+}
+
+QCoro::Task<void> UserController::cancelFriendRequest(FriendRequest request)
+{
+    auto handle = handleFriendRequest(std::move(request), QStringLiteral("revoke"));
+    co_await handle;
 }
 
 // ---------------------------------------------------------------- profile

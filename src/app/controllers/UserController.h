@@ -145,6 +145,21 @@ public:
     QCoro::Task<void> fetchFriendsData();
     void listenToFriendsChanges();
 
+    // --- friend requests, through the backend's friend services
+    // The signed-in user's ID token, not forced; throws "User not authenticated".
+    QCoro::Task<QString> _getIdToken();
+    // Sends a request to `username` (every "@" removed). On success closes
+    // the sheet `callerRoute` when it is still open and toasts; a failure is
+    // toasted and rethrown (CloudFunctions::Failure).
+    QCoro::Task<void> sendFriendRequest(QString username, int callerRoute = 0);
+    // `action`: "accepted", "rejected" or "revoke". The id is in
+    // processingRequestIds while the call runs; failures are toasted and rethrown.
+    QCoro::Task<void> handleFriendRequest(FriendRequest request, QString action);
+    QCoro::Task<void> cancelFriendRequest(FriendRequest request);
+    // The body of a send, keys in the service's order.
+    static QByteArray friendRequestBody(const QString &uid, const QString &token, const QString &fromUsername,
+                                        const QString &toUsername);
+
     // Throttle memory of touchActivity (tests).
     std::optional<QDateTime> lastActivityTouch(ActivityType kind) const;
 
@@ -176,6 +191,7 @@ private:
     void setLoading(bool loading);
     void setError(const QString &message);
     QCoro::Task<void> _touchWrite(QString uid, ActivityType kind);
+    void _setProcessing(const QString &requestId, bool processing);
 
     QVariant userModelValue() const;
     QVariantList weightRecordsValue() const;

@@ -68,21 +68,32 @@ QString textOf(const QVariant &value, int depth)
 void jsonString(QByteArray &out, const QString &s)
 {
     out += '"';
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
+    // Plain runs are encoded whole: a character beyond the BMP is two UTF-16
+    // units that only make sense together.
+    qsizetype plain = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > plain) out += QStringView(s).sliced(plain, end - plain).toUtf8();
+    };
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        const char *escaped = nullptr;
         switch (u) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"': escaped = "\\\""; break;
+        case '\\': escaped = "\\\\"; break;
+        case '\n': escaped = "\\n"; break;
+        case '\r': escaped = "\\r"; break;
+        case '\t': escaped = "\\t"; break;
+        case '\b': escaped = "\\b"; break;
+        case '\f': escaped = "\\f"; break;
         default:
-            if (u < 0x20) out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
-            else out += QString(c).toUtf8();
+            if (u >= 0x20) continue;
         }
+        flush(i);
+        plain = i + 1;
+        if (escaped) out += escaped;
+        else out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
     }
+    flush(s.size());
     out += '"';
 }
 

@@ -1,6 +1,7 @@
 #include "backend/Routes.h"
 
 #include "backend/BackendServer.h"
+#include "backend/FriendRoutes.h"
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
@@ -15,4 +16,5 @@ void installBackendRoutes(BackendServer &server)
     addReanalysisRoute(server);
     addPasswordResetPage(server);
     addProductRoutes(server);
+    addFriendRoutes(server);
 }

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <stdexcept>
 
 namespace {
 QStringList g_shared;
+QStringList g_texts;
 }
 
 QString ShareSheet::shareFile(const QString &path, const QRectF &origin)
@@ -37,4 +40,23 @@ QString ShareSheet::shareFile(const QString &path, const QRectF &origin)
 
 QStringList ShareSheet::sharedFiles() { return g_shared; }
 
-void ShareSheet::resetForTests() { g_shared.clear(); }
+void ShareSheet::shareText(const QString &text, const QString &subject)
+{
+    const QDir folder(DataDir::subdir(QStringLiteral("shared")));
+    QFile log(folder.filePath(QStringLiteral("shares.log")));
+    if (log.open(QIODevice::Append | QIODevice::Text)) {
+        const QJsonObject line{{QStringLiteral("at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                               {QStringLiteral("subject"), subject},
+                               {QStringLiteral("text"), text}};
+        log.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
+    }
+    g_texts.append(text);
+}
+
+QStringList ShareSheet::sharedTexts() { return g_texts; }
+
+void ShareSheet::resetForTests()
+{
+    g_shared.clear();
+    g_texts.clear();
+}

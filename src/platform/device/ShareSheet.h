@@ -11,6 +11,10 @@ class ShareSheet {
 public:
     // The copy's path; throws std::runtime_error when the file cannot be copied.
     static QString shareFile(const QString &path, const QRectF &origin);
+    // A text with its subject: recorded in "shared/shares.log" as one JSON line.
+    static void shareText(const QString &text, const QString &subject);
+    // The texts shared by this process, oldest first.
+    static QStringList sharedTexts();
     // The copies made by this process, oldest first.
     static QStringList sharedFiles();
     static void resetForTests();

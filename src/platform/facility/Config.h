@@ -21,6 +21,8 @@
 //   product_search_url  the product-search service (name to product ids)
 //   camera_fixtures  a folder of still images the camera plays instead of a
 //                    device (tests, screenshots, demos)
+//   functions_url    base address of the backend's cloud functions
+//   download_url     the app's download link in the friends' invitation
 
 #include <QString>
 #include <QUrl>

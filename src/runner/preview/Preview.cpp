@@ -78,4 +78,16 @@ void Preview::install()
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
     nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
+    // Friends and the timeline.
+    route("friends-settings", "friends/FriendsGroupPreview.qml");
+    route("friends-username", "friends/UsernameSheetPreview.qml");
+    route("friends-username-taken", "friends/UsernameTakenPreview.qml");
+    route("friends-add", "friends/AddFriendPreview.qml");
+    route("friends-requests", "friends/FriendshipsPreview.qml");
+    route("friends-requests-processing", "friends/FriendshipsProcessingPreview.qml");
+    route("friends-requests-outgoing", "friends/FriendshipsOutgoingPreview.qml");
+    route("friends-list", "friends/FriendshipsFriendsPreview.qml");
+    route("timeline-friends", "friends/TimelineFriendsPreview.qml");
+    route("timeline-picker", "friends/TimelinePickerPreview.qml");
+    route("timeline-details", "friends/TimelineDetailsPreview.qml");
 }

@@ -69,7 +69,7 @@ private slots:
     {
         AppTranslations::setCurrentLocale(kEn);
         QCOMPARE(AppTranslations::tr("gym.rest_seconds", {{"s", 90}}), QString("rest 90s"));
-        QCOMPARE(AppTranslations::tr("settings.friend_requests_count", {{"count", 3}}), QString("3 friend requests"));
+        QCOMPARE(AppTranslations::tr("settings.friend_requests_count", {{"count", 3}}), QString("You have 3 friend requests"));
         AppTranslations::setCurrentLocale(kAr);
         QVERIFY(AppTranslations::tr("settings.friend_requests_count", {{"count", 3}}).startsWith("3 "));
     }

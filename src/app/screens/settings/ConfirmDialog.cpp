@@ -2,13 +2,14 @@
 
 #include "facility/Navigator.h"
 
-QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes, QString yesKey)
+QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes, QString yesKey, QVariantMap textParams)
 {
     QVariantMap props;
     props.insert(QString::fromLatin1("titleKey"), titleKey);
     props.insert(QString::fromLatin1("textKey"), textKey);
     props.insert(QString::fromLatin1("yesKey"), yesKey);
     props.insert(QString::fromLatin1("redYes"), redYes);
+    props.insert(QString::fromLatin1("textParams"), textParams);
     auto dialog = Navigator::instance()->openForResult(
         Navigator::Dialog, QString::fromLatin1("qrc:/Nalvo/screens/settings/ConfirmDialog.qml"), props);
     const QVariant answer = co_await dialog;

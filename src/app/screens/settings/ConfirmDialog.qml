@@ -8,6 +8,7 @@ Item {
     property int routeId
     property string titleKey
     property string textKey
+    property var textParams: ({})
     property string yesKey: "common.delete"
     property bool redYes: true
 
@@ -35,7 +36,7 @@ Item {
         }
         AppText {
             Layout.fillWidth: true
-            text: Tr.t(dialog.textKey)
+            text: Tr.t(dialog.textKey, dialog.textParams)
             wrapMode: Text.Wrap
         }
         RowLayout {

@@ -7,7 +7,7 @@ NalvoPageScaffold {
     id: page
     title: Tr.t("settings.title")
     // Screenshots: "language", "contact" or "delete" opens that sheet or
-    // dialog; "bottom" shows the end of the page.
+    // dialog; "bottom" shows the end of the page, "friends" its friends group.
     property string previewOpen: ""
 
     SettingsScreenState { id: settings }
@@ -20,6 +20,7 @@ NalvoPageScaffold {
         else if (previewOpen === "contact") showContactSheet()
         else if (previewOpen === "delete") settings.confirmDeleteAccount()
         else if (previewOpen === "bottom") page.flickable.contentY = page.flickable.contentHeight - page.flickable.height
+        else if (previewOpen === "friends") page.flickable.contentY = Math.min(friendsGroup.y - 120, page.flickable.contentHeight - page.flickable.height)
     }
     Component.onCompleted: if (previewOpen !== "") Qt.callLater(openPreview) // qmllint disable type
 

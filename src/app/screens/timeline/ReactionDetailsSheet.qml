@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Window
+import Nalvo
+
+// Who reacted with what, in the order of the meal's reactions; at most half
+// the screen high, scrolling beyond.
+Column {
+    id: details
+    objectName: "reactionDetails"
+    property int routeId
+    property var rows: []
+    width: parent ? parent.width : 358
+
+    SheetHeader { width: parent.width; title: Tr.t("timeline.reactions") }
+    ListView {
+        width: parent.width
+        height: Math.min(contentHeight, (details.Window.height > 0 ? details.Window.height : 844) / 2)
+        interactive: contentHeight > height
+        clip: true
+        spacing: 6
+        model: details.rows
+        delegate: Row {
+            id: row
+            required property var modelData
+            width: ListView.view.width
+            height: 52
+            spacing: 12
+            Rectangle {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 40
+                height: 40
+                radius: 20
+                color: row.Theme.surfaceRaised
+                KitEmoji { anchors.centerIn: parent; emoji: row.modelData.avatar; size: 20 }
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - 40 - 40 - 24
+                kind: Kit.Section
+                text: row.modelData.known ? row.modelData.name : Tr.t("timeline.user")
+                elide: Text.ElideRight
+            }
+            KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: row.modelData.emoji; size: 24 }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import Nalvo
+
+// The day sections of one view, built as they scroll into view; 120 below
+// the last card so that it clears the floating navigation bar.
+ListView {
+    id: list
+    property bool friendCards: false
+    property var openAction: null
+    property var detailsAction: null
+    property var reactAction: null
+
+    // The first card of the list, and the first with reactions (screenshots).
+    function firstCard() {
+        const item = itemAtIndex(0)
+        return item ? item.cards[0] : null // qmllint disable type
+    }
+    function firstReactedCard() {
+        for (let i = 0; i < count; ++i) {
+            const item = itemAtIndex(i)
+            if (!item) continue
+            for (const card of item.cards) if (card.reactions.length > 0) return card // qmllint disable type
+        }
+        return null
+    }
+
+    clip: true
+    spacing: 8
+    footer: Item { width: 1; height: 120 }
+    delegate: Column {
+        id: section
+        required property string labelKey
+        required property string dateText
+        required property int mealCount
+        required property int calories
+        required property var cards
+        x: 16
+        width: list.width - 32
+        spacing: 12
+        topPadding: 8
+        bottomPadding: 8
+
+        TimelineDateHeader {
+            width: parent.width
+            label: section.labelKey !== "" ? Tr.t(section.labelKey) : section.dateText
+            summary: list.friendCards ? Tr.t("timeline.postsCount", { count: section.mealCount })
+                                      : Tr.t("timeline.daySummary", { count: section.mealCount, cals: section.calories })
+        }
+        Repeater {
+            model: section.cards
+            delegate: Loader {
+                id: cardLoader
+                required property var modelData
+                width: section.width
+                sourceComponent: list.friendCards ? friendCard : ownCard
+                Component {
+                    id: ownCard
+                    TimelineMealCard {
+                        card: cardLoader.modelData
+                        openAction: list.openAction
+                        detailsAction: list.detailsAction
+                    }
+                }
+                Component {
+                    id: friendCard
+                    TimelineFriendCard {
+                        card: cardLoader.modelData
+                        reactAction: list.reactAction
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,296 @@
+#include "screens/timeline/TimelineScreenState.h"
+
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
+#include "device/ShareSheet.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/ReactionService.h"
+#include "translations/AppTranslations.h"
+#include "utils/Avatar.h"
+#include "widgets/AppToast.h"
+#include "widgets/kit/Kit.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate dayOf(const QString &dayKey) { return QDate::fromString(dayKey, kDayFormat); }
+
+qint64 shown(double value, double quantity) { return qint64(std::round(value * quantity)); }
+
+QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+
+ToastOptions bottomToast(const QColor &background)
+{
+    ToastOptions o;
+    o.backgroundColor = background;
+    o.colorText = Qt::white;
+    o.bottom = true;
+    return o;
+}
+
+} // namespace
+
+QList<QPair<QString, QList<MealModel>>> TimelineScreenState::groupByDay(const QList<MealModel> &sortedMeals)
+{
+    QList<QPair<QString, QList<MealModel>>> groups;
+    QHash<QString, qsizetype> at;
+    for (const MealModel &meal : sortedMeals) {
+        const auto it = at.constFind(meal.date);
+        if (it == at.cend()) {
+            at.insert(meal.date, groups.size());
+            groups.append({meal.date, {meal}});
+        } else {
+            groups[*it].second.append(meal);
+        }
+    }
+    // Day keys order as text, newest first.
+    std::stable_sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return groups;
+}
+
+qint64 TimelineScreenState::dayCalories(const QList<MealModel> &meals)
+{
+    double sum = 0;
+    for (const MealModel &meal : meals) sum += meal.caloriesValue() * meal.quantityValue();
+    return qint64(std::round(sum));
+}
+
+QString TimelineScreenState::dayLabelKey(const QString &dayKey, const QDate &today)
+{
+    const QDate day = dayOf(dayKey);
+    if (!day.isValid()) return {};
+    if (day == today) return QStringLiteral("timeline.today");
+    if (day == today.addDays(-1)) return QStringLiteral("timeline.yesterday");
+    return {};
+}
+
+QString TimelineScreenState::dateText(const QString &dayKey)
+{
+    const QDate day = dayOf(dayKey);
+    return day.isValid() ? QLocale(QLocale::Arabic).toString(day, QStringLiteral("d MMM yyyy")) : dayKey;
+}
+
+QString TimelineScreenState::timeText(const QDateTime &at)
+{
+    return QLocale(QLocale::Arabic).toString(at.toTimeZone(Clock::zone()).time(), QStringLiteral("h:mm AP"));
+}
+
+QString TimelineScreenState::mealTypeLabelKey(const QString &mealType, bool ramadan)
+{
+    if (mealType == QLatin1String("breakfast")) return QStringLiteral("meals.breakfast");
+    if (mealType == QLatin1String("lunch")) return ramadan ? QStringLiteral("timeline.suhoor") : QStringLiteral("meals.lunch");
+    if (mealType == QLatin1String("dinner")) return QStringLiteral("meals.dinner");
+    return QStringLiteral("meals.snack");
+}
+
+QString TimelineScreenState::mealTypeEmoji(const QString &mealType, bool ramadan)
+{
+    if (mealType == QLatin1String("breakfast")) return ramadan ? QStringLiteral("🌙") : QStringLiteral("☀️");
+    if (mealType == QLatin1String("dinner")) return QStringLiteral("🍱");
+    if (mealType == QLatin1String("snack")) return QStringLiteral("🍪");
+    return QStringLiteral("🍽️");
+}
+
+QString TimelineScreenState::healthTone(double score)
+{
+    if (score >= 7) return QStringLiteral("success");
+    if (score >= 4) return QStringLiteral("warning");
+    return QStringLiteral("danger");
+}
+
+QVariantMap TimelineScreenState::cardOf(const MealModel &meal, bool ramadan, const UserModel *friendProfile, bool friendCard)
+{
+    const double q = meal.quantityValue();
+    QVariantMap card{
+        {QStringLiteral("id"), meal.id},
+        {QStringLiteral("userId"), meal.userId},
+        {QStringLiteral("imageUrl"), meal.imageUrlText()},
+        {QStringLiteral("name"), meal.name},
+        {QStringLiteral("calories"), shown(meal.caloriesValue(), q)},
+        {QStringLiteral("protein"), shown(meal.proteinValue(), q)},
+        {QStringLiteral("carbs"), shown(meal.carbsValue(), q)},
+        {QStringLiteral("fat"), shown(meal.fatValue(), q)},
+        {QStringLiteral("typeLabelKey"), mealTypeLabelKey(meal.mealType, ramadan)},
+        {QStringLiteral("typeEmoji"), mealTypeEmoji(meal.mealType, ramadan)},
+        {QStringLiteral("time"), timeText(meal.timestamp)},
+        {QStringLiteral("healthScore"), meal.healthScoreValue() > 0 ? shown(meal.healthScoreValue(), 1) : 0},
+        {QStringLiteral("healthTone"), meal.healthScoreValue() > 0 ? healthTone(meal.healthScoreValue()) : QString()},
+        {QStringLiteral("reactions"), ReactionService::countReactions(meal.reactions)},
+    };
+    if (friendCard) {
+        card.insert(QStringLiteral("avatar"), avatarText(friendProfile));
+        card.insert(QStringLiteral("friendLoaded"), friendProfile != nullptr);
+        card.insert(QStringLiteral("friendName"), friendProfile ? friendProfile->name : QString());
+        card.insert(QStringLiteral("friendUsername"), friendProfile ? friendProfile->usernameText() : QString());
+    }
+    return card;
+}
+
+QVariantList TimelineScreenState::reactionDetailRows(const QMap<QString, QString> &reactions,
+                                                     const QMap<QString, UserModel> &friendsData)
+{
+    QVariantList rows;
+    for (auto it = reactions.cbegin(); it != reactions.cend(); ++it) {
+        const auto found = friendsData.constFind(it.key());
+        const UserModel *reactor = found == friendsData.cend() ? nullptr : &found.value();
+        rows.append(QVariantMap{{QStringLiteral("avatar"), avatarText(reactor)},
+                                {QStringLiteral("known"), reactor != nullptr},
+                                {QStringLiteral("name"), reactor ? reactor->name : QString()},
+                                {QStringLiteral("emoji"), it.value()}});
+    }
+    return rows;
+}
+
+TimelineScreenState::TimelineScreenState(QObject *parent)
+    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>())
+{
+    if (m_meals) {
+        connect(m_meals, &MealsController::mealsChanged, this, &TimelineScreenState::_rebuildMine);
+        connect(m_meals, &MealsController::friendsMealsChanged, this, &TimelineScreenState::_rebuildFriends);
+    }
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
+        connect(m_user, &UserController::friendsDataChanged, this, &TimelineScreenState::_rebuildFriends);
+    }
+    // The Ramadan window comes with the remote flags.
+    if (auto *settings = Registry::find<SettingsController>()) {
+        connect(settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildMine);
+        connect(settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildFriends);
+    }
+    _rebuildMine();
+    _rebuildFriends();
+}
+
+void TimelineScreenState::setSelectedView(int view)
+{
+    if (view == m_selectedView || (view != 0 && view != 1)) return;
+    m_selectedView = view;
+    emit selectedViewChanged();
+}
+
+void TimelineScreenState::start()
+{
+    if (!m_meals) return;
+    m_meals->ensureStreamInitialized();
+    m_meals->ensureDataLoaded();
+}
+
+bool TimelineScreenState::_isRamadanMeal(const QString &dayKey) const
+{
+    const QDate day = dayOf(dayKey);
+    auto *settings = Registry::find<SettingsController>();
+    return day.isValid() && settings && settings->isRamadanDate(day.startOfDay(Clock::zone()));
+}
+
+QList<TimelineSection> TimelineScreenState::_sections(const QList<MealModel> &sortedMeals, bool friends) const
+{
+    const QDate today = Clock::today();
+    QList<TimelineSection> sections;
+    for (const auto &[day, meals] : groupByDay(sortedMeals)) {
+        TimelineSection s;
+        s.day = day;
+        s.labelKey = dayLabelKey(day, today);
+        s.dateText = dateText(day);
+        s.count = int(meals.size());
+        s.calories = dayCalories(meals);
+        const bool ramadan = _isRamadanMeal(day);
+        for (const MealModel &meal : meals) {
+            const UserModel *profile = nullptr;
+            if (friends && m_user) {
+                const auto it = m_user->friendsData().constFind(meal.userId);
+                if (it != m_user->friendsData().cend()) profile = &it.value();
+            }
+            s.cards.append(cardOf(meal, ramadan, profile, friends));
+        }
+        sections.append(std::move(s));
+    }
+    return sections;
+}
+
+void TimelineScreenState::_rebuildMine()
+{
+    QList<MealModel> photos;
+    if (m_meals)
+        for (const MealModel &meal : m_meals->allMeals())
+            if (meal.sourceText() == QLatin1String("camera")) photos.append(meal);
+    std::stable_sort(photos.begin(), photos.end(), [](const MealModel &a, const MealModel &b) { return a.timestamp > b.timestamp; });
+    m_mySections.setSections(_sections(photos, false));
+}
+
+void TimelineScreenState::_rebuildFriends()
+{
+    const bool hasFriend = m_user && m_user->userModel() && !m_user->userModel()->friendIds().isEmpty();
+    const QList<MealModel> meals = hasFriend && m_meals ? m_meals->getAllFriendsMealsSorted() : QList<MealModel>();
+    const QString mode = !hasFriend ? QStringLiteral("invite") : meals.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
+    m_friendSections.setSections(_sections(meals, true));
+    if (mode != m_friendsMode) {
+        m_friendsMode = mode;
+        emit friendsModeChanged();
+    }
+}
+
+std::optional<MealModel> TimelineScreenState::_findMeal(const QString &mealId) const
+{
+    if (!m_meals) return std::nullopt;
+    for (const MealModel &meal : m_meals->allMeals())
+        if (meal.id == mealId) return meal;
+    for (const auto &list : m_meals->friendsMeals())
+        for (const MealModel &meal : list)
+            if (meal.id == mealId) return meal;
+    return std::nullopt;
+}
+
+void TimelineScreenState::openMeal(const QString &mealId)
+{
+    const std::optional<MealModel> meal = _findMeal(mealId);
+    if (!meal) return;
+    Navigator::instance()->push(QStringLiteral("meal-details"), {{QStringLiteral("meal"), QVariant::fromValue(*meal)}});
+}
+
+void TimelineScreenState::shareInvite()
+{
+    const QString link = Config::value(QStringLiteral("download_url"), QStringLiteral("https://nalvo.app/download"));
+    ShareSheet::shareText(AppTranslations::tr(QStringLiteral("timeline.inviteMessage"), {{QStringLiteral("link"), link}}),
+                          trKey("timeline.inviteSubject"));
+}
+
+QCoro::Task<void> TimelineScreenState::_showReactionPicker(QString mealId, QString ownerId)
+{
+    QPointer<TimelineScreenState> self(this);
+    auto picking = showNalvoSheet(QString::fromLatin1(pickerSheet),
+                                  {{QStringLiteral("emojis"), ReactionService::emojis()}});
+    const QVariant picked = co_await picking;
+    if (!self || picked.typeId() != QMetaType::QString) co_return;
+    auto reacting = self->_react(mealId, ownerId, picked.toString());
+    co_await reacting;
+}
+
+QCoro::Task<void> TimelineScreenState::_react(QString mealId, QString ownerId, QString emoji)
+{
+    auto adding = ReactionService::addReaction(emoji, mealId, ownerId);
+    const bool recorded = co_await adding;
+    if (recorded)
+        AppToast::show(trKey("common.done"),
+                       AppTranslations::tr(QStringLiteral("timeline.reactionRecorded"), {{QStringLiteral("emoji"), emoji}}),
+                       bottomToast(QColor(0, 0, 0, 222)));
+    else
+        AppToast::show(trKey("common.error"), trKey("timeline.reactionError"), bottomToast(QColor(AppToast::kErrorColor)));
+}
+
+void TimelineScreenState::showReactionDetails(const QString &mealId)
+{
+    const std::optional<MealModel> meal = _findMeal(mealId);
+    if (!meal || meal->reactions.isEmpty() || !m_user) return;
+    showNalvoSheet(QString::fromLatin1(detailsSheet),
+                   {{QStringLiteral("rows"), reactionDetailRows(meal->reactions, m_user->friendsData())}});
+}

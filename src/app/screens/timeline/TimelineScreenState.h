@@ -1,0 +1,87 @@
+#pragma once
+
+#include "models/MealModel.h"
+#include "screens/timeline/TimelineSectionsModel.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QCoroTask>
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+class MealsController;
+class UserController;
+class UserModel;
+
+// The timeline tab: the user's own photo meals by day ("My Meals", view 0)
+// and the friends' photo meals by day with reactions ("Friends", view 1).
+// Both views follow the controllers' live data; the screen owns no query.
+class TimelineScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int selectedView READ selectedView WRITE setSelectedView NOTIFY selectedViewChanged)
+    Q_PROPERTY(TimelineSectionsModel *mySections READ mySections CONSTANT)
+    Q_PROPERTY(TimelineSectionsModel *friendSections READ friendSections CONSTANT)
+    // "invite" (no friend), "empty" (friends, no photo meal) or "list".
+    Q_PROPERTY(QString friendsMode READ friendsMode NOTIFY friendsModeChanged)
+public:
+    static constexpr const char *pickerSheet = "qrc:/Nalvo/screens/timeline/ReactionPickerSheet.qml";
+    static constexpr const char *detailsSheet = "qrc:/Nalvo/screens/timeline/ReactionDetailsSheet.qml";
+
+    // Meals grouped by `date` in their order; days newest first as text.
+    static QList<QPair<QString, QList<MealModel>>> groupByDay(const QList<MealModel> &sortedMeals);
+    // Σ calories × quantity, rounded once.
+    static qint64 dayCalories(const QList<MealModel> &meals);
+    // Today/Yesterday key of a day key, else empty.
+    static QString dayLabelKey(const QString &dayKey, const QDate &today);
+    // The day in the Arabic locale ("yMMMd"); the key itself when it is no date.
+    static QString dateText(const QString &dayKey);
+    // Hour and minute in the Arabic locale ("jm").
+    static QString timeText(const QDateTime &at);
+    static QString mealTypeLabelKey(const QString &mealType, bool ramadan);
+    static QString mealTypeEmoji(const QString &mealType, bool ramadan);
+    // The health pill's colour role of a score out of 10: "success" from 7,
+    // "warning" from 4, else "danger".
+    static QString healthTone(double score);
+    // The card of one meal; `friendProfile` only for a friend's card.
+    static QVariantMap cardOf(const MealModel &meal, bool ramadan, const UserModel *friendProfile, bool friendCard);
+    // [{avatar, name, known, emoji}] of a reactions map, in map order.
+    static QVariantList reactionDetailRows(const QMap<QString, QString> &reactions,
+                                           const QMap<QString, UserModel> &friendsData);
+
+    explicit TimelineScreenState(QObject *parent = nullptr);
+
+    int selectedView() const { return m_selectedView; }
+    void setSelectedView(int view);
+    TimelineSectionsModel *mySections() { return &m_mySections; }
+    TimelineSectionsModel *friendSections() { return &m_friendSections; }
+    QString friendsMode() const { return m_friendsMode; }
+
+    // When first shown: the meal stream, and the data load not awaited.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void openMeal(const QString &mealId);
+    Q_INVOKABLE void shareInvite();
+    Q_INVOKABLE void showReactionPicker(const QString &mealId, const QString &ownerId) { _showReactionPicker(mealId, ownerId); }
+    Q_INVOKABLE void showReactionDetails(const QString &mealId);
+
+    QCoro::Task<void> _react(QString mealId, QString ownerId, QString emoji);
+
+signals:
+    void selectedViewChanged();
+    void friendsModeChanged();
+
+private:
+    QCoro::Task<void> _showReactionPicker(QString mealId, QString ownerId);
+    void _rebuildMine();
+    void _rebuildFriends();
+    bool _isRamadanMeal(const QString &dayKey) const;
+    std::optional<MealModel> _findMeal(const QString &mealId) const;
+    QList<TimelineSection> _sections(const QList<MealModel> &sortedMeals, bool friends) const;
+
+    QPointer<MealsController> m_meals;
+    QPointer<UserController> m_user;
+    int m_selectedView = 0;
+    TimelineSectionsModel m_mySections;
+    TimelineSectionsModel m_friendSections;
+    QString m_friendsMode = QStringLiteral("invite");
+};

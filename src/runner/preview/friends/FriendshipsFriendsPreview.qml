@@ -1,0 +1,6 @@
+import QtQuick
+import NalvoPreview
+// Screenshots: the friends tab.
+FriendshipsPreview {
+    tab: 2
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import NalvoPreview
+// Screenshots: the outgoing tab.
+FriendshipsPreview {
+    tab: 1
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Nalvo
+// Screenshots: the reaction picker over the Friends view.
+TimelineScreen {
+    previewOpen: "picker"
+}
