@@ -719,6 +719,16 @@ QCoro::Task<void> UserController::removeMeal(QString savedMealId)
     co_await removal;
 }
 
+QCoro::Task<void> UserController::removeMealAtIndex(int index)
+{
+    auto *store = Registry::find<SavedMealsController>();
+    if (!store) throw std::runtime_error("Saved meals are not available");
+    const QList<MealModel> items = store->items();
+    if (index < 0 || index >= items.size()) co_return;
+    auto removal = store->removeItem(SavedMealsController::docIdFor(items.at(index)));
+    co_await removal;
+}
+
 QCoro::Task<void> UserController::toggleRecipeSaved(QString recipeId)
 {
     if (isRecipeSaved(recipeId)) {
