@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -43,7 +44,13 @@ public:
     using KeyedListModel::KeyedListModel;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-    void set(QList<SavedMealRow> rows) { sync(std::move(rows)); }
+    // A search that shows or hides many meals replaces the rows at once.
+    void set(QList<SavedMealRow> rows)
+    {
+        if (std::abs(rows.size() - rowCount()) > kWholesale) reset(std::move(rows));
+        else sync(std::move(rows));
+    }
+    static constexpr int kWholesale = 64;
 
 protected:
     QString keyOf(const SavedMealRow &row) const override;
