@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/Await.h"
 #include "support/Latency.h"
 
 #include <chrono>
@@ -61,23 +62,7 @@ struct Fixture {
 };
 Fixture *g;
 
-QCoro::Task<void> grabVoid(QCoro::Task<void> task, bool *ok, bool *done)
-{
-    try {
-        co_await task;
-        *ok = true;
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
-    *done = true;
-}
-bool run(QCoro::Task<void> &&task)
-{
-    bool ok = false, done = false;
-    QCoro::Task<void> wrapper = grabVoid(std::move(task), &ok, &done);
-    while (!done) QCoreApplication::processEvents();
-    return ok;
-}
+using bench::run;
 
 QVariantMap savedMeal(const QString &uid, int i)
 {
@@ -113,13 +98,8 @@ void setUp()
     g->auth = cloud::Auth::open(DataDir::path(), &error);
     if (!g->auth) qFatal("%s", qPrintable(error));
     cloud::Auth::setInstance(g->auth.get());
-    bool done = false;
-    [](bool *done) -> QCoro::Task<void> {
-        auto signUp = g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"), QStringLiteral("secret12"));
-        g->uid = (co_await signUp).uid;
-        *done = true;
-    }(&done);
-    while (!done) QCoreApplication::processEvents();
+    g->uid = bench::value(g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"),
+                                                                 QStringLiteral("secret12")))->uid;
 
     for (int start = 0; start < kMeals; start += SavedMealsController::kBatchLimit) {
         cloud::WriteBatch batch = g->db->batch();
