@@ -104,11 +104,11 @@ Rectangle {
         visible: !card.selecting
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.topMargin: 2
-        anchors.rightMargin: 44
-        width: 28
-        height: 28
+        anchors.topMargin: 8
+        anchors.rightMargin: 8
+        width: 20
+        height: 20
         KitEmoji { anchors.centerIn: parent; emoji: "🗑"; size: 14; color: "#E53935" }
-        MouseArea { anchors.fill: parent; onClicked: card.removeTapped() }
+        MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: card.removeTapped() }
     }
 }

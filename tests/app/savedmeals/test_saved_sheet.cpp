@@ -220,6 +220,49 @@ private slots:
         QTRY_COMPARE(toastMessage(), QString("Group created"));
     }
 
+    // Removal asks first; the groups that list the meal stay as they were.
+    void removingAMeal()
+    {
+        SavedMealsSheetState *sheet = openSheet();
+        QCoro::waitFor(f.saved->createGroup("Lunch", "🥗", {"tea", "rice"}));
+        auto keeping = sheet->_removeMeal("tea");
+        QCOMPARE(topContent(), QString::fromLatin1(SavedMealsSheetState::removeSource));
+        QCOMPARE(topProps().value("contentProps").toMap().value("name").toString(), QString("Tea"));
+        answer(false);
+        QVERIFY(!QCoro::waitFor(keeping));
+        QCOMPARE(f.storedIds().size(), 4);
+
+        auto removing = sheet->_removeMeal("tea");
+        answer(true);
+        QVERIFY(QCoro::waitFor(removing));
+        QTRY_COMPARE(sheet->visibleIds(), (QStringList{"rice", "kabsa", "salad"}));
+        QCOMPARE(f.saved->groups().first().itemIds, (QStringList{"tea", "rice"}));
+    }
+
+    void renamingAndDeletingAGroup()
+    {
+        SavedMealsSheetState *sheet = openSheet();
+        const QString id = QCoro::waitFor(f.saved->createGroup("Lunch", "🍕", {"tea"}));
+        QTRY_COMPARE(sheet->groupCount(), 1);
+        auto renaming = sheet->_renameGroup(id);
+        const QVariantMap props = topProps().value("contentProps").toMap();
+        QCOMPARE(props.value("initialName").toString(), QString("Lunch"));
+        QCOMPARE(props.value("emojiChoices").toStringList().first(), QString("🍕"));
+        answer(QVariantMap{{"name", " Dinner "}, {"emoji", "🍜"}});
+        QVERIFY(QCoro::waitFor(renaming));
+        QTRY_COMPARE(f.saved->groups().first().name, QString("Dinner"));
+        QCOMPARE(f.saved->groups().first().emoji, QString("🍜"));
+
+        auto keeping = sheet->_deleteGroup(id);
+        answer(QVariant()); // dismissed counts as no
+        QVERIFY(!QCoro::waitFor(keeping));
+        auto deleting = sheet->_deleteGroup(id);
+        answer(true);
+        QVERIFY(QCoro::waitFor(deleting));
+        QTRY_COMPARE(sheet->groupCount(), 0);
+        QCOMPARE(f.storedIds().size(), 4); // the saved meals stay
+    }
+
     void groupEmojiChoices_data()
     {
         QTest::addColumn<QString>("given");
