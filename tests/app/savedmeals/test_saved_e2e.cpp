@@ -1,6 +1,7 @@
 #include "SavedMealsFixture.h"
 
 #include "screens/meals/MealDetailsScreenState.h"
+#include "widgets/QuickActionPanel.h"
 #include "widgets/SavedMealsSheetState.h"
 
 // A logged meal saved from its details, then logged again from the saved
@@ -35,12 +36,16 @@ private slots:
         QCOMPARE(f.saved->items().first().id, mealId);
 
         f.meals->updateSelectedDate("2026-02-27");
-        MealInputHandler *handler = Registry::put(new MealInputHandler);
-        auto *sheet = qobject_cast<SavedMealsSheetState *>(handler->showSavedMeals());
+        // The quick action panel's saved foods tile opens the sheet.
+        Registry::put(new MealInputHandler);
+        const QList<QuickAction> panel = QuickActionPanel::buildEntries({});
+        panel.last().action();
+        Navigator *nav = Navigator::instance();
+        const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropsRole).toMap();
+        auto *sheet = qobject_cast<SavedMealsSheetState *>(props.value("state").value<QObject *>());
         QVERIFY(sheet);
         QCOMPARE(sheet->visibleIds(), QStringList{mealId});
         sheet->tapMeal(mealId);
-        Navigator *nav = Navigator::instance();
         nav->close(nav->topRouteId(), QString("dinner")); // the meal-type picker
         QTRY_COMPARE(f.meals->getMealsByDateAndType("2026-02-27", "dinner").size(), 1);
         QTRY_COMPARE(nav->rowCount(), 0); // the sheet closed
