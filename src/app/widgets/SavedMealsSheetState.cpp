@@ -196,21 +196,27 @@ SavedMealsSheetState::SavedMealsSheetState(QObject *parent)
 void SavedMealsSheetState::_reloadItems()
 {
     const QList<MealModel> items = m_store ? m_store->items() : QList<MealModel>();
-    // Unchanged meals keep their shared copy, so their rows do not repaint.
-    QHash<QString, std::shared_ptr<const MealModel>> previous;
-    for (const Entry &e : std::as_const(m_entries)) previous.insert(e.id, e.meal);
+    // Unchanged meals keep their entry (shared copy and normalised texts), so
+    // their rows do not repaint and their names are not normalised again.
+    QHash<QString, Entry> previous;
+    for (Entry &e : m_entries) previous.insert(e.id, std::move(e));
     m_entries.clear();
     m_entries.reserve(items.size());
     m_indexById.clear();
     for (const MealModel &meal : items) {
+        const QString id = SavedMealsController::docIdFor(meal);
+        if (m_indexById.contains(id)) continue;
+        const auto held = previous.find(id);
         Entry e;
-        e.id = SavedMealsController::docIdFor(meal);
-        if (m_indexById.contains(e.id)) continue;
-        const auto held = previous.constFind(e.id);
-        e.meal = held != previous.cend() && **held == meal ? *held : std::make_shared<const MealModel>(meal);
-        e.haystack.append(normalize(meal.name));
-        for (const MealComponent &c : meal.components) e.haystack.append(normalize(c.name));
-        m_indexById.insert(e.id, m_entries.size());
+        if (held != previous.end() && *held->meal == meal) {
+            e = std::move(*held);
+        } else {
+            e.id = id;
+            e.meal = std::make_shared<const MealModel>(meal);
+            e.haystack.append(normalize(meal.name));
+            for (const MealComponent &c : meal.components) e.haystack.append(normalize(c.name));
+        }
+        m_indexById.insert(id, m_entries.size());
         m_entries.append(std::move(e));
     }
     emit itemsChanged();
