@@ -32,6 +32,7 @@ void Preview::install()
     route("saved-selection", "saved/SavedSelectionPreview.qml");
     route("saved-name-group", "saved/SavedNameGroupPreview.qml");
     route("saved-groups", "saved/SavedGroupsPreview.qml");
+    route("saved-pick", "saved/SavedPickPreview.qml");
     // Home dashboard.
     route("home-macro-dialog", "home/HomeMacroDialogPreview.qml");
     route("home-row-swiped", "home/HomeRowSwipedPreview.qml");

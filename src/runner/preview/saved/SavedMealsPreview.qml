@@ -2,7 +2,7 @@ import QtQuick
 import Nalvo
 
 // Screenshot routes of the saved meals sheet: opens it over the home page in
-// one state ("search", "selection", "name-group" or "groups"), then closes
+// one state ("search", "selection", "name-group", "pick" or "groups"), then closes
 // itself.
 Item {
     id: launcher
@@ -22,6 +22,9 @@ Item {
             state.toggleSelected("rice-chicken")
             state.toggleSelected("lentil-soup")
             if (mode === "name-group") state.saveSelectionAsGroup()
+            break
+        case "pick":
+            state.tapMeal("rice-chicken")
             break
         case "groups":
             state.showGroupsView(true)
