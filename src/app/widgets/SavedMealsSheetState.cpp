@@ -15,6 +15,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 QString translated(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
@@ -27,6 +29,20 @@ QString trCount(const QString &key, qsizetype count)
 QString plainNumber(double value) { return QString::number(value, 'g', 12); }
 
 const QString kPlate = QStringLiteral("\U0001F37D\uFE0F");
+
+// Waits for a write of the store; a failure prints `logPrefix` with the
+// error and runs `onFailure`. True when written.
+QCoro::Task<bool> written(QCoro::Task<void> write, QString logPrefix, std::function<void()> onFailure = {})
+{
+    try {
+        co_await write;
+    } catch (const std::exception &e) {
+        print(logPrefix + errorText(e));
+        if (onFailure) onFailure();
+        co_return false;
+    }
+    co_return true;
+}
 
 } // namespace
 
@@ -558,19 +574,13 @@ QCoro::Task<bool> SavedMealsSheetState::_removeMeal(QString id)
     const auto it = m_indexById.constFind(id);
     if (it == m_indexById.cend() || !m_store) co_return false;
     QPointer<SavedMealsController> store = m_store;
-    auto confirm = showNalvoSheet(QString::fromLatin1(removeSource),
-                                                        {{QStringLiteral("name"), m_entries.at(*it).meal->name}});
+    auto confirm = showNalvoSheet(QString::fromLatin1(removeSource), {{QStringLiteral("name"), m_entries.at(*it).meal->name}});
     const QVariant answer = co_await confirm;
     if (!answer.toBool() || !store) co_return false;
-    try {
-        auto removal = store->removeItem(id);
-        co_await removal;
-    } catch (const std::exception &e) {
-        print(QStringLiteral("ERROR DELETING meal: ") + errorText(e));
+    auto removal = written(store->removeItem(id), QStringLiteral("ERROR DELETING meal: "), [] {
         AppToast::error(translated("common.error"), translated("widget.errorRemovingMeal"));
-        co_return false;
-    }
-    co_return true;
+    });
+    co_return co_await removal;
 }
 
 QCoro::Task<void> SavedMealsSheetState::_showGroupMenu(QString groupId)
@@ -596,15 +606,10 @@ QCoro::Task<bool> SavedMealsSheetState::_renameGroup(QString groupId)
     auto naming = nameGroup(group->emoji, group->name);
     const auto named = co_await naming;
     if (!named || !store) co_return false;
-    try {
-        auto renaming = store->renameGroup(groupId, named->first, named->second);
-        co_await renaming;
-    } catch (const std::exception &e) {
-        // Not shown: the card simply keeps its name.
-        print(QStringLiteral("Error renaming group: ") + errorText(e));
-        co_return false;
-    }
-    co_return true;
+    // Not shown: the card simply keeps its name.
+    auto renaming = written(store->renameGroup(groupId, named->first, named->second),
+                            QStringLiteral("Error renaming group: "));
+    co_return co_await renaming;
 }
 
 QCoro::Task<bool> SavedMealsSheetState::_deleteGroup(QString groupId)
@@ -615,14 +620,10 @@ QCoro::Task<bool> SavedMealsSheetState::_deleteGroup(QString groupId)
     auto confirm = showNalvoSheet(QString::fromLatin1(deleteGroupSource));
     const QVariant answer = co_await confirm;
     if (!answer.toBool() || !store) co_return false;
-    try {
-        auto removal = store->deleteGroup(groupId);
-        co_await removal;
-    } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting group: ") + errorText(e));
+    auto removal = written(store->deleteGroup(groupId), QStringLiteral("Error deleting group: "), [] {
         _showResultSnackbar(false, QStringLiteral("common.error"), translated("common.error"));
-        co_return false;
-    }
-    if (self) self->m_expanded.remove(groupId);
-    co_return true;
+    });
+    const bool done = co_await removal;
+    if (done && self) self->m_expanded.remove(groupId);
+    co_return done;
 }
