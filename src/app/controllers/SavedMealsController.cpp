@@ -118,52 +118,52 @@ void SavedMealsController::setProfile(const std::optional<UserModel> &profile)
     if (!uid().isEmpty()) _migrateIfNeeded(uid());
 }
 
+// One of the user's two live queries; `apply` takes each snapshot while this
+// sign-in's queries run. An error prints one line and keeps the last list.
+template <class Apply>
+cloud::ListenerRegistration SavedMealsController::_listen(const QString &collection, const QString &uid, Apply apply)
+{
+    const quint64 streamId = m_streamId;
+    QPointer<SavedMealsController> self(this);
+    return cloud::Database::instance()->collection(collection).whereEqualTo(kUserId, uid).addSnapshotListener(
+        [self, streamId, collection, apply](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
+            if (!self || self->m_streamId != streamId) return;
+            if (error) print(collection + QStringLiteral(" stream error: ") + error->toString());
+            else apply(self.data(), snap);
+        });
+}
+
 void SavedMealsController::_startStream(const QString &uid)
 {
     _cancelStreams();
-    cloud::Database *db = cloud::Database::instance();
-    if (!db) return;
-    const quint64 streamId = m_streamId;
-    QPointer<SavedMealsController> self(this);
-    m_itemsSub = db->collection(kSavedMeals).whereEqualTo(kUserId, uid).addSnapshotListener(
-        [self, streamId](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
-            if (!self || self->m_streamId != streamId) return;
-            if (error) {
-                print(QStringLiteral("saved_meals stream error: ") + error->toString());
-                return;
+    if (!cloud::Database::instance()) return;
+    m_itemsSub = _listen(kSavedMeals, uid, [](SavedMealsController *self, const cloud::QuerySnapshot &snap) {
+        QList<MealModel> meals;
+        meals.reserve(snap.size());
+        for (const cloud::DocumentSnapshot &doc : snap.docs()) {
+            try {
+                meals.append(MealModel::fromFirestore(doc.id(), doc.data(), kSavedMeals));
+            } catch (const std::exception &e) {
+                print(QStringLiteral("saved_meals stream error: ") + errorText(e));
             }
-            QList<MealModel> meals;
-            meals.reserve(snap.size());
-            for (const cloud::DocumentSnapshot &doc : snap.docs()) {
-                try {
-                    meals.append(MealModel::fromFirestore(doc.id(), doc.data(), kSavedMeals));
-                } catch (const std::exception &e) {
-                    print(QStringLiteral("saved_meals stream error: ") + errorText(e));
-                }
-            }
-            std::stable_sort(meals.begin(), meals.end(),
-                             [](const MealModel &a, const MealModel &b) { return a.timestamp > b.timestamp; });
-            self->m_items = std::move(meals);
-            emit self->itemsChanged();
-        });
-    m_groupsSub = db->collection(kSavedGroups).whereEqualTo(kUserId, uid).addSnapshotListener(
-        [self, streamId](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
-            if (!self || self->m_streamId != streamId) return;
-            if (error) {
-                print(QStringLiteral("saved_groups stream error: ") + error->toString());
-                return;
-            }
-            QList<SavedGroup> groups;
-            groups.reserve(snap.size());
-            for (const cloud::DocumentSnapshot &doc : snap.docs())
-                groups.append(SavedGroup::fromFirestore(doc.id(), doc.data()));
-            // A group still waiting for its server time counts as the epoch.
-            const auto created = [](const SavedGroup &g) { return g.createdAt ? g.createdAt->toMSecsSinceEpoch() : 0; };
-            std::stable_sort(groups.begin(), groups.end(),
-                             [&created](const SavedGroup &a, const SavedGroup &b) { return created(a) > created(b); });
-            self->m_groups = std::move(groups);
-            emit self->groupsChanged();
-        });
+        }
+        std::stable_sort(meals.begin(), meals.end(),
+                         [](const MealModel &a, const MealModel &b) { return a.timestamp > b.timestamp; });
+        self->m_items = std::move(meals);
+        emit self->itemsChanged();
+    });
+    m_groupsSub = _listen(kSavedGroups, uid, [](SavedMealsController *self, const cloud::QuerySnapshot &snap) {
+        QList<SavedGroup> groups;
+        groups.reserve(snap.size());
+        for (const cloud::DocumentSnapshot &doc : snap.docs())
+            groups.append(SavedGroup::fromFirestore(doc.id(), doc.data()));
+        // A group still waiting for its server time counts as the epoch.
+        const auto created = [](const SavedGroup &g) { return g.createdAt ? g.createdAt->toMSecsSinceEpoch() : 0; };
+        std::stable_sort(groups.begin(), groups.end(),
+                         [&created](const SavedGroup &a, const SavedGroup &b) { return created(a) > created(b); });
+        self->m_groups = std::move(groups);
+        emit self->groupsChanged();
+    });
 }
 
 void SavedMealsController::_cancelStreams()

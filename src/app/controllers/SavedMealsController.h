@@ -80,6 +80,8 @@ protected:
     void onSignedOut() override;
 
 private:
+    template <class Apply>
+    cloud::ListenerRegistration _listen(const QString &collection, const QString &uid, Apply apply);
     void _startStream(const QString &uid);
     void _cancelStreams();
     static QCoro::Task<bool> _migrate(QString uid, QList<MealModel> legacy);
