@@ -711,14 +711,6 @@ QCoro::Task<void> UserController::addMealToSaved(MealModel meal)
     }
 }
 
-QCoro::Task<void> UserController::removeMeal(QString savedMealId)
-{
-    auto *store = Registry::find<SavedMealsController>();
-    if (!store) throw std::runtime_error("Saved meals are not available");
-    auto removal = store->removeItem(std::move(savedMealId));
-    co_await removal;
-}
-
 QCoro::Task<void> UserController::removeMealAtIndex(int index)
 {
     auto *store = Registry::find<SavedMealsController>();
@@ -726,6 +718,14 @@ QCoro::Task<void> UserController::removeMealAtIndex(int index)
     const QList<MealModel> items = store->items();
     if (index < 0 || index >= items.size()) co_return;
     auto removal = store->removeItem(SavedMealsController::docIdFor(items.at(index)));
+    co_await removal;
+}
+
+QCoro::Task<void> UserController::removeMeal(QString savedMealId)
+{
+    auto *store = Registry::find<SavedMealsController>();
+    if (!store) throw std::runtime_error("Saved meals are not available");
+    auto removal = store->removeItem(std::move(savedMealId));
     co_await removal;
 }
 
