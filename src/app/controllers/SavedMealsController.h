@@ -23,7 +23,6 @@
 // queries and empties both lists.
 class SavedMealsController : public SignInAwareController {
     Q_OBJECT
-    Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
 public:
     // The most writes one batch of the database takes.
     static constexpr int kBatchLimit = 500;
@@ -38,7 +37,6 @@ public:
     // The rule of items: `documents`, then the profile's older entries whose
     // id none before has; the older list is left out once migrated.
     static QList<MealModel> mergedItems(const QList<MealModel> &documents, const UserModel *profile);
-    int itemCount() const { return int(items().size()); }
     // Newest first; a group whose creation time is pending comes last.
     QList<SavedGroup> groups() const { return m_groups; }
     bool migrated() const { return heldProfile() && heldProfile()->savedMealsMigratedV2; }
