@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/Await.h"
 #include "support/Latency.h"
 #include "utils/DayKey.h"
 
@@ -46,40 +47,8 @@ struct Fixture {
 };
 Fixture *g;
 
-template <typename T> QCoro::Task<void> grab(QCoro::Task<T> task, std::optional<T> *out, bool *done)
-{
-    try {
-        out->emplace(co_await task);
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
-    *done = true;
-}
-template <typename T> std::optional<T> value(QCoro::Task<T> &&task)
-{
-    std::optional<T> out;
-    bool done = false;
-    QCoro::Task<void> wrapper = grab(std::move(task), &out, &done);
-    while (!done) QCoreApplication::processEvents();
-    return out;
-}
-QCoro::Task<void> grabVoid(QCoro::Task<void> task, bool *ok, bool *done)
-{
-    try {
-        co_await task;
-        *ok = true;
-    } catch (const std::exception &e) {
-        qWarning("%s", e.what());
-    }
-    *done = true;
-}
-bool run(QCoro::Task<void> &&task)
-{
-    bool ok = false, done = false;
-    QCoro::Task<void> wrapper = grabVoid(std::move(task), &ok, &done);
-    while (!done) QCoreApplication::processEvents();
-    return ok;
-}
+using bench::run;
+using bench::value;
 
 QVariantMap mealDocument(const QString &uid, const QDate &day, int i)
 {

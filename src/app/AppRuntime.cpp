@@ -83,7 +83,7 @@ void AppRuntime::registerControllers()
     auto *user = Registry::put(new UserController);
     auto *meals = Registry::put(new MealsController);
     connectControllers(user, meals);
-    Registry::put(new SavedMealsController);
+    connectSavedMeals(user, Registry::put(new SavedMealsController));
     Registry::put(new RecipesController);
     Registry::put(new MealPlansController);
     Registry::put(new NutriFeedbackController);
@@ -103,6 +103,14 @@ void AppRuntime::connectControllers(UserController *user, MealsController *meals
     // The meal log follows the photo meals of the friends flagged true.
     connect(user, &UserController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
     connect(meals, &MealsController::activityLogged, user, &UserController::touchActivity);
+}
+
+void AppRuntime::connectSavedMeals(UserController *user, SavedMealsController *saved)
+{
+    // The saved meals follow the profile (its older list, the migration).
+    connect(user, &UserController::profileChanged, saved, [user, saved] { saved->setProfile(user->userModel()); });
+    saved->setProfile(user->userModel());
+    connect(saved, &SavedMealsController::activityLogged, user, &UserController::touchActivity);
 }
 
 void AppRuntime::registerLateControllers()

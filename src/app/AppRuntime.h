@@ -16,6 +16,7 @@ class QQuickWindow;
 class I18n;
 class BackendServer;
 class MealsController;
+class SavedMealsController;
 class UserController;
 namespace cloud { class Database; class Auth; class Storage; }
 
@@ -50,6 +51,7 @@ public:
     static void registerLateControllers();
     // What one controller says happened, handed to the one that reacts.
     static void connectControllers(UserController *user, MealsController *meals);
+    static void connectSavedMeals(UserController *user, SavedMealsController *saved);
     // Start-up step 10: the push service with the id of the settings
     // ("push_app_id"), the local stand-in's when none is set.
     static void initPushService();

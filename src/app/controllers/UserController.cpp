@@ -841,6 +841,16 @@ QCoro::Task<void> UserController::addMealToSaved(MealModel meal)
     }
 }
 
+QCoro::Task<void> UserController::removeMealAtIndex(int index)
+{
+    auto *store = Registry::find<SavedMealsController>();
+    if (!store) throw std::runtime_error("Saved meals are not available");
+    const QList<MealModel> items = store->items();
+    if (index < 0 || index >= items.size()) co_return;
+    auto removal = store->removeItem(SavedMealsController::docIdFor(items.at(index)));
+    co_await removal;
+}
+
 QCoro::Task<void> UserController::removeMeal(QString savedMealId)
 {
     auto *store = Registry::find<SavedMealsController>();

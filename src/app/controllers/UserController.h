@@ -113,6 +113,8 @@ public:
     // A failure is printed and shown as the error toast.
     QCoro::Task<void> addMealToSaved(MealModel meal);
     QCoro::Task<void> removeMeal(QString savedMealId);
+    // The shown saved meal at this index; an index out of range does nothing.
+    QCoro::Task<void> removeMealAtIndex(int index);
 
     // --- saved recipes
     Q_INVOKABLE bool isRecipeSaved(const QString &recipeId) const;

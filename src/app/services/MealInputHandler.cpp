@@ -14,6 +14,7 @@
 #include "widgets/LoadingOverlay.h"
 #include "widgets/ManualEntrySheet.h"
 #include "widgets/QuickActionPanel.h"
+#include "widgets/SavedMealsSheetState.h"
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include <QDebug>
@@ -21,7 +22,6 @@
 
 namespace {
 
-const char *const kSavedMealsRoute = "saved-meals";
 const char *const kAddWorkoutRoute = "add-workout";
 
 } // namespace
@@ -103,10 +103,7 @@ void MealInputHandler::showFoodDescriptionSheet(const QString &mealType)
 
 QObject *MealInputHandler::showManualEntrySheet(const QString &mealType) { return ManualEntrySheet::show(mealType); }
 
-void MealInputHandler::showSavedMeals()
-{
-    openNamedOrPlaceholder(QString::fromLatin1(kSavedMealsRoute), Navigator::Sheet, {}, QStringLiteral("meals.savedFoods"));
-}
+QObject *MealInputHandler::showSavedMeals() { return SavedMealsSheetState::show(); }
 
 void MealInputHandler::showAddWorkout(const QString &dayKey)
 {

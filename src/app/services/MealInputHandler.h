@@ -49,7 +49,8 @@ public:
     Q_INVOKABLE void showMealTypeDialog(bool isCamera = true, bool isBarcode = false, bool isManualEntry = false,
                                         bool isSearch = false, const QString &mealType = QString());
     Q_INVOKABLE void showFoodDescriptionSheet(const QString &mealType);
-    Q_INVOKABLE void showSavedMeals();
+    // The saved meals sheet; its state (until the sheet closes).
+    Q_INVOKABLE QObject *showSavedMeals();
     // Starts the weight entry and returns at once.
     Q_INVOKABLE void showWeightInputDialog();
     // The weight entry itself: the sheet, the record, the profile's current

@@ -111,6 +111,18 @@ protected:
         }
     }
 
+    // Replaces every row at once, for a list that changed wholesale: row by
+    // row signals would then cost more than the view rebuilding the few
+    // delegates it shows.
+    void reset(QList<Row> incoming)
+    {
+        beginResetModel();
+        for (Row &r : m_rows) left(r);
+        m_rows = std::move(incoming);
+        for (Row &r : m_rows) arrived(r);
+        endResetModel();
+    }
+
 private:
     QList<Row> m_rows;
 };

@@ -27,6 +27,12 @@ void Preview::install()
     route("input-manual-error", "inputs/ManualEntrySheetPreview.qml");
     route("input-quick-panel", "inputs/QuickActionPanelPreview.qml");
     route("input-weight", "inputs/WeightRecordBottomSheetPreview.qml");
+    // Saved meals sheet.
+    route("saved-search", "saved/SavedSearchPreview.qml");
+    route("saved-selection", "saved/SavedSelectionPreview.qml");
+    route("saved-name-group", "saved/SavedNameGroupPreview.qml");
+    route("saved-groups", "saved/SavedGroupsPreview.qml");
+    route("saved-pick", "saved/SavedPickPreview.qml");
     // Home dashboard.
     route("home-macro-dialog", "home/HomeMacroDialogPreview.qml");
     route("home-row-swiped", "home/HomeRowSwipedPreview.qml");

@@ -1,0 +1,4 @@
+import QtQuick
+import NalvoPreview
+// Screenshot route "saved-name-group".
+SavedMealsPreview { mode: "name-group" }

@@ -1,0 +1,4 @@
+import QtQuick
+import NalvoPreview
+// Screenshot route "saved-search".
+SavedMealsPreview { mode: "search" }
