@@ -16,3 +16,11 @@ double FitnessController::getCaloriesBurnedForDate(const QString &dayKey) const
     for (const ActivityModel &a : m_user->getActivitiesForDate(dayKey)) total += a.caloriesBurned;
     return total;
 }
+
+bool FitnessController::isHealthDataAvailable() const { return m_health->hasStepsPermission(); }
+
+int FitnessController::getStepsForDate(const QString &dayKey)
+{
+    Q_UNUSED(dayKey);
+    return 0;
+}

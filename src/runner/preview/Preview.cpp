@@ -56,4 +56,8 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    // Analytics tab: a touched bar, a touched pie section, the BMI dialog.
+    route("analytics-touched-bar", "analytics/AnalyticsTouchedBarPreview.qml");
+    route("analytics-touched-pie", "analytics/AnalyticsTouchedPiePreview.qml");
+    route("analytics-bmi-dialog", "analytics/AnalyticsBmiDialogPreview.qml");
 }

@@ -16,6 +16,8 @@ Item {
     property real yMax: 1
     property var xLabels: []          // [{x, text}]
     property int gridDivisions: 5
+    property real gridStep: 0         // above 0: grid lines at its multiples
+    property bool valueLabels: true   // the grid's values at the left
     property real leftReserved: 45
     property real bottomReserved: 30
     property int touchSeries: 0
@@ -39,6 +41,7 @@ Item {
         yMin: chart.yMin
         yMax: chart.yMax
         gridDivisions: chart.gridDivisions
+        gridStep: chart.gridStep
         series: chart.series
     }
 
@@ -54,6 +57,7 @@ Item {
                 color: chart.Theme.divider
             }
             Text {
+                visible: chart.valueLabels
                 x: 0
                 width: chart.leftReserved - 6
                 y: plot.y + modelData.y - height / 2
@@ -89,6 +93,7 @@ Item {
             delegate: Item {
                 id: shape
                 required property var modelData
+                required property int index
                 readonly property color lineColor: chart.toneColor(modelData.tone, modelData.opacity !== undefined ? modelData.opacity : 1)
                 anchors.fill: parent
 
@@ -101,7 +106,7 @@ Item {
                         strokeWidth: 0
                         fillGradient: LinearGradient {
                             x1: 0; y1: 0; x2: 0; y2: plot.height
-                            GradientStop { position: 0; color: chart.toneColor(shape.modelData.tone, 0.3) }
+                            GradientStop { position: 0; color: chart.toneColor(shape.modelData.tone, shape.modelData.areaOpacity !== undefined ? shape.modelData.areaOpacity : 0.3) }
                             GradientStop { position: 1; color: chart.toneColor(shape.modelData.tone, 0) }
                         }
                         PathSvg { path: shape.modelData.area }
@@ -125,11 +130,16 @@ Item {
                     model: shape.modelData.dotPoints
                     delegate: Rectangle {
                         required property var modelData
-                        x: modelData.x - 4
-                        y: modelData.y - 4
-                        width: 8
-                        height: 8
-                        radius: 4
+                        required property int index
+                        // The touched point of the touched series grows.
+                        readonly property real r: (shape.modelData.dotRadius !== undefined ? shape.modelData.dotRadius : 4)
+                                                  + (index === tip.index && shape.index === chart.touchSeries && shape.modelData.touchedDotRadius !== undefined
+                                                     ? shape.modelData.touchedDotRadius - shape.modelData.dotRadius : 0)
+                        x: modelData.x - r
+                        y: modelData.y - r
+                        width: 2 * r
+                        height: 2 * r
+                        radius: r
                         color: chart.Theme.surface
                         border.width: 2
                         border.color: shape.lineColor

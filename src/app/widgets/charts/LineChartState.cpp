@@ -50,7 +50,8 @@ QVariantList LineChartState::gridLines() const
 {
     QVariantList out;
     const charts::Frame f = frame();
-    for (double v : charts::gridValues(f.y, m_gridDivisions))
+    const QList<double> values = m_gridStep > 0 ? charts::stepValues(f.y, m_gridStep) : charts::gridValues(f.y, m_gridDivisions);
+    for (double v : values)
         out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
     return out;
 }

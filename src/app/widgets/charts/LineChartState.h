@@ -22,6 +22,8 @@ class LineChartState : public QObject {
     Q_PROPERTY(double yMin MEMBER m_yMin WRITE setYMin NOTIFY geometryChanged)
     Q_PROPERTY(double yMax MEMBER m_yMax WRITE setYMax NOTIFY geometryChanged)
     Q_PROPERTY(int gridDivisions MEMBER m_gridDivisions WRITE setGridDivisions NOTIFY geometryChanged)
+    // Above 0: grid lines at the multiples of this value instead of divisions.
+    Q_PROPERTY(double gridStep MEMBER m_gridStep WRITE setGridStep NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList series READ series WRITE setSeries NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
@@ -37,6 +39,7 @@ public:
     void setYMin(double v) { change(m_yMin, v); }
     void setYMax(double v) { change(m_yMax, v); }
     void setGridDivisions(int v);
+    void setGridStep(double v) { change(m_gridStep, v); }
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
 
@@ -65,5 +68,6 @@ private:
     charts::Frame m_frame;
     double m_xMin = 0, m_xMax = 1, m_yMin = 0, m_yMax = 1;
     int m_gridDivisions = 5;
+    double m_gridStep = 0;
     QVariantList m_series;
 };
