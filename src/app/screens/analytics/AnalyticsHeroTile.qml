@@ -49,7 +49,7 @@ AppCard {
         AppText {
             width: parent.width
             kind: Kit.Caption
-            font.bold: true
+            font.weight: Font.Bold
             text: tile.label
             maximumLineCount: 2
             wrapMode: Text.Wrap

@@ -41,7 +41,11 @@ void AnalyticsScreenState::setPeriod(int days)
     if (days == m_period || days < 0) return;
     m_period = days;
     emit periodChanged();
-    _rebuildHero();
+    // Of the hero figures only the average depends on the period.
+    if (const QString average = _averageText(); average != m_averageCalories) {
+        m_averageCalories = average;
+        emit heroChanged();
+    }
     _rebuildSteps();
 }
 
@@ -60,9 +64,14 @@ QString AnalyticsScreenState::currentLabel() const
     return {};
 }
 
+QString AnalyticsScreenState::_averageText() const
+{
+    return QString::number(m_meals ? m_meals->getAverageCalories(m_period) : 0);
+}
+
 void AnalyticsScreenState::_rebuildHero()
 {
-    const QString average = QString::number(m_meals ? m_meals->getAverageCalories(m_period) : 0);
+    const QString average = _averageText();
     const QString streak = QString::number(m_meals ? m_meals->streakCalc() : 0);
     const double weight = m_user && m_user->userModel() ? m_user->userModel()->currentWeightValue() : 0;
     const QString weightText = weight > 0 ? analytics::oneDecimal(weight) : QString::fromUtf8("—");

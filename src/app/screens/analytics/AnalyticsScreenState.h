@@ -60,6 +60,7 @@ signals:
     void stepsChanged();
 
 private:
+    QString _averageText() const;
     void _rebuildHero();
     void _rebuildSteps();
 

@@ -64,7 +64,7 @@ AppCard {
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         kind: Kit.Caption
-                        font.bold: true
+                        font.weight: Font.Bold
                         color: card.Theme.accent
                         text: Tr.t("analytics.viewDetails")
                     }

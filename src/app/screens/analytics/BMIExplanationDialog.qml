@@ -40,7 +40,7 @@ Item {
             AppText {
                 width: parent.width
                 font.pixelSize: 20
-                font.bold: true
+                font.weight: Font.Bold
                 text: Tr.t("analytics.bmiTitle")
                 wrapMode: Text.Wrap
             }
@@ -76,8 +76,9 @@ Item {
                             AppText {
                                 anchors.verticalCenter: parent.verticalCenter
                                 font.pixelSize: 16
-                                font.bold: true
-                                color: block.modelData.color
+                                font.weight: Font.Bold
+                                // The darker blues stay readable on the dark surface.
+                                color: dialog.Theme.dark ? Qt.lighter(block.modelData.color, 1.8) : block.modelData.color
                                 text: block.modelData.name
                             }
                         }
@@ -101,7 +102,7 @@ Item {
                 topPadding: 4
                 bottomPadding: 4
                 font.pixelSize: 16
-                font.bold: true
+                font.weight: Font.Bold
                 color: dialog.Theme.accent
                 text: Tr.t("analytics.bmiBack")
                 MouseArea {

@@ -39,7 +39,7 @@ AppCard {
                         anchors.centerIn: parent
                         text: "?"
                         font.pixelSize: 13
-                        font.bold: true
+                        font.weight: Font.Bold
                         color: card.Theme.textSecondary
                     }
                 }
@@ -53,7 +53,7 @@ AppCard {
                 id: value
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: 40
-                font.bold: true
+                font.weight: Font.Bold
                 lineHeightMode: Text.FixedHeight
                 lineHeight: 40
                 text: bmi.valueText
@@ -68,7 +68,7 @@ AppCard {
                     id: pillText
                     anchors.centerIn: parent
                     kind: Kit.Caption
-                    font.bold: true
+                    font.weight: Font.Bold
                     color: "white"
                     text: bmi.categoryName
                 }

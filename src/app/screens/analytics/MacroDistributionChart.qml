@@ -65,11 +65,13 @@ Item {
                 width: parent.width * 2 / 5
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 16
+                // Counted models: new figures update the rows in place.
                 Repeater {
-                    model: macros.legend
+                    model: 3
                     delegate: Row {
                         id: legendRow
-                        required property var modelData
+                        required property int index
+                        readonly property var modelData: macros.legend[index]
                         width: parent.width
                         spacing: 8
                         Rectangle {
@@ -113,17 +115,18 @@ Item {
                 Row {
                     width: parent.width
                     Repeater {
-                        model: macros.averages
+                        model: 4
                         delegate: Column {
                             id: average
-                            required property var modelData
+                            required property int index
+                            readonly property var modelData: macros.averages[index]
                             width: box.width / 4
                             spacing: 2
                             AppText {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignHCenter
                                 kind: Kit.Caption
-                                font.bold: true
+                                font.weight: Font.Bold
                                 color: average.modelData.color
                                 text: Tr.t(average.modelData.labelKey)
                                 elide: Text.ElideRight

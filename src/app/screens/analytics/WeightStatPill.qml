@@ -34,7 +34,7 @@ Rectangle {
                 visible: pill.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: 14
-                font.bold: true
+                font.weight: Font.Bold
                 color: pill.tint
                 text: pill.icon === "up" ? "↑" : pill.icon === "down" ? "↓" : "–"
             }

@@ -63,7 +63,7 @@ Item {
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         kind: Kit.Body
-                        font.bold: true
+                        font.weight: Font.Bold
                         color: chart.Theme.surface
                         text: Tr.t("analytics.logWeight")
                     }

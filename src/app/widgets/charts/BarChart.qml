@@ -38,10 +38,12 @@ Item {
         touchedIndex: chart.touchedIndex
     }
 
+    // Counted models, so a new period or touch updates the items in place.
     Repeater {
-        model: geo.gridLines
+        model: geo.gridLines.length
         delegate: Item {
-            required property var modelData
+            required property int index
+            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
             Rectangle {
                 x: plot.x
                 y: plot.y + modelData.y
@@ -62,10 +64,11 @@ Item {
     }
 
     Repeater {
-        model: chart.xLabels
+        model: chart.xLabels.length
         delegate: Text {
-            required property var modelData
-            x: plot.x + geo.centreX(modelData.index) - width / 2
+            required property int index
+            readonly property var modelData: chart.xLabels[index] || ({ index: 0, text: "" })
+            x: plot.x + (modelData.index < geo.bars.length ? geo.bars[modelData.index].centre : 0) - width / 2 // qmllint disable type
             y: plot.y + plot.height + 6
             text: modelData.text
             font.pixelSize: 10
@@ -81,25 +84,26 @@ Item {
         width: chart.width - chart.leftReserved - 8
         height: chart.height - chart.bottomReserved - 8
 
-        Repeater {
-            model: geo.bars
-            delegate: Shape {
-                id: bar
-                required property var modelData
-                anchors.fill: parent
-                antialiasing: true
-                ShapePath {
-                    strokeColor: "transparent"
-                    strokeWidth: 0
-                    fillColor: Qt.rgba(chart.Theme.divider.r, chart.Theme.divider.g, chart.Theme.divider.b, 0.35)
-                    PathSvg { path: bar.modelData.backgroundPath }
-                }
-                ShapePath {
-                    strokeColor: "transparent"
-                    strokeWidth: 0
-                    fillColor: Qt.rgba(chart.barColor.r, chart.barColor.g, chart.barColor.b, bar.modelData.touched ? 1 : 0.78)
-                    PathSvg { path: bar.modelData.path }
-                }
+        Shape {
+            anchors.fill: parent
+            antialiasing: true
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillColor: Qt.rgba(chart.Theme.divider.r, chart.Theme.divider.g, chart.Theme.divider.b, 0.35)
+                PathSvg { path: geo.backgroundsPath }
+            }
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillColor: Qt.rgba(chart.barColor.r, chart.barColor.g, chart.barColor.b, 0.78)
+                PathSvg { path: geo.barsPath }
+            }
+            ShapePath {
+                strokeColor: "transparent"
+                strokeWidth: 0
+                fillColor: chart.barColor
+                PathSvg { path: geo.touchedBarPath }
             }
         }
 
@@ -116,12 +120,13 @@ Item {
             id: tip
             objectName: "barTooltip"
             readonly property int index: chart.touchedIndex
-            visible: index >= 0 && index < chart.values.length
+            readonly property var bar: index >= 0 && index < geo.bars.length ? geo.bars[index] : null
+            visible: bar !== null
             width: tipText.implicitWidth + 16
             height: tipText.implicitHeight + 12
             radius: 8
-            x: Math.max(-plot.x, Math.min(plot.width - width + 8, geo.centreX(index) - width / 2))
-            y: Math.max(-plot.y, geo.pixelY(index >= 0 ? chart.values[index] : 0) - height - 8)
+            x: bar ? Math.max(-plot.x, Math.min(plot.width - width + 8, bar.centre - width / 2)) : 0 // qmllint disable type
+            y: bar ? Math.max(-plot.y, bar.top - height - 8) : 0 // qmllint disable type
             color: chart.Theme.textPrimary
             Text {
                 id: tipText

@@ -22,6 +22,7 @@ double BarChartState::centreX(int index) const
 
 QVariantList BarChartState::bars() const
 {
+    if (m_bars) return *m_bars;
     QVariantList out;
     for (int i = 0; i < m_values.size(); ++i) {
         const double w = widthOf(i);
@@ -31,12 +32,27 @@ QVariantList BarChartState::bars() const
             {"index", i},
             {"centre", centreX(i)},
             {"width", w},
+            {"top", pixelY(value)},
             {"touched", i == m_touched},
             {"path", charts::roundedTopBarPath(left, right, pixelY(value), m_height, m_radius)},
             {"backgroundPath", charts::roundedTopBarPath(left, right, pixelY(m_backgroundTop), m_height, m_radius)},
         });
     }
+    m_bars = out;
     return out;
+}
+
+QString BarChartState::joined(const char *kind, Which which) const
+{
+    QStringList paths;
+    for (const QVariant &b : bars()) {
+        const QVariantMap bar = b.toMap();
+        const bool touched = bar.value(QStringLiteral("touched")).toBool();
+        if ((which == Which::Touched && !touched) || (which == Which::Untouched && touched)) continue;
+        const QString path = bar.value(QLatin1String(kind)).toString();
+        if (!path.isEmpty()) paths.append(path);
+    }
+    return paths.join(QLatin1Char(' '));
 }
 
 QVariantList BarChartState::gridLines() const

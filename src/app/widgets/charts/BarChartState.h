@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <optional>
+
 // The logic of BarChart.qml: one bar per value, spread evenly over the plot
 // (bar k centred in the k-th of equal slots), each from 0 up to its value on
 // a scale from 0 to `top`, with a background bar to `backgroundTop` behind it.
@@ -24,6 +26,11 @@ class BarChartState : public QObject {
     Q_PROPERTY(double touchedBarWidth MEMBER m_touchedBarWidth WRITE setTouchedBarWidth NOTIFY geometryChanged)
     Q_PROPERTY(double cornerRadius MEMBER m_radius WRITE setCornerRadius NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
+    // The same bars as three paths, so a whole chart is three shapes however
+    // many days it shows: the background bars, the bars, the touched bar.
+    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY geometryChanged)
+    Q_PROPERTY(QString barsPath READ barsPath NOTIFY geometryChanged)
+    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
 public:
     explicit BarChartState(QObject *parent = nullptr) : QObject(parent) {}
@@ -39,10 +46,13 @@ public:
     void setTouchedBarWidth(double v) { change(m_touchedBarWidth, v); }
     void setCornerRadius(double v) { change(m_radius, v); }
 
-    // [{index, centre, width, touched, path, backgroundPath}], pixels of the plot.
+    // [{index, centre, width, top, touched, path, backgroundPath}], pixels of the plot.
     QVariantList bars() const;
     // [{y, value}] from 0 upwards.
     QVariantList gridLines() const;
+    QString backgroundsPath() const { return joined("backgroundPath", Which::All); }
+    QString barsPath() const { return joined("path", Which::Untouched); }
+    QString touchedBarPath() const { return joined("path", Which::Touched); }
 
     // The centre of bar `index`.
     Q_INVOKABLE double centreX(int index) const;
@@ -58,8 +68,12 @@ private:
     {
         if (field == value) return;
         field = value;
+        m_bars.reset();
         emit geometryChanged();
     }
+    enum class Which { All, Untouched, Touched };
+    // One path of every bar's `kind` path among `which`.
+    QString joined(const char *kind, Which which) const;
     double widthOf(int index) const { return index == m_touched ? m_touchedBarWidth : m_barWidth; }
 
     double m_width = 0, m_height = 0;
@@ -67,4 +81,6 @@ private:
     double m_top = 1, m_backgroundTop = 0, m_gridStep = 0;
     int m_touched = -1;
     double m_barWidth = 14, m_touchedBarWidth = 18, m_radius = 6;
+    // Every label and the tooltip read the bars: made once per change.
+    mutable std::optional<QVariantList> m_bars;
 };

@@ -45,10 +45,12 @@ Item {
         series: chart.series
     }
 
+    // Counted models, so new values update the items in place.
     Repeater {
-        model: geo.gridLines
+        model: geo.gridLines.length
         delegate: Item {
-            required property var modelData
+            required property int index
+            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
             Rectangle {
                 x: plot.x
                 y: plot.y + modelData.y
@@ -70,10 +72,12 @@ Item {
     }
 
     Repeater {
-        model: chart.xLabels
+        model: chart.xLabels.length
         delegate: Text {
-            required property var modelData
-            x: plot.x + geo.pixelX(modelData.x) - width / 2
+            required property int index
+            readonly property var modelData: chart.xLabels[index] || ({ x: 0, text: "" })
+            // Reads the plot's width so the label moves when the plot is laid out.
+            x: plot.x + (plot.width > 0 ? geo.pixelX(modelData.x) : 0) - width / 2
             y: plot.y + plot.height + 8
             text: modelData.text
             font.pixelSize: 10
@@ -88,12 +92,13 @@ Item {
         width: chart.width - chart.leftReserved - 8
         height: chart.height - chart.bottomReserved - 8
 
+        // Counted models: a change of the series updates the shapes in place.
         Repeater {
-            model: geo.shapes
+            model: geo.shapes.length
             delegate: Item {
                 id: shape
-                required property var modelData
                 required property int index
+                readonly property var modelData: geo.shapes[index] || ({})
                 readonly property color lineColor: chart.toneColor(modelData.tone, modelData.opacity !== undefined ? modelData.opacity : 1)
                 anchors.fill: parent
 
@@ -127,10 +132,10 @@ Item {
                     }
                 }
                 Repeater {
-                    model: shape.modelData.dotPoints
+                    model: shape.modelData.dotPoints ? shape.modelData.dotPoints.length : 0
                     delegate: Rectangle {
-                        required property var modelData
                         required property int index
+                        readonly property var modelData: shape.modelData.dotPoints[index] || ({ x: 0, y: 0 })
                         // The touched point of the touched series grows.
                         readonly property real r: (shape.modelData.dotRadius !== undefined ? shape.modelData.dotRadius : 4)
                                                   + (index === tip.index && shape.index === chart.touchSeries && shape.modelData.touchedDotRadius !== undefined

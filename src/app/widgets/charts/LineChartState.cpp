@@ -6,6 +6,7 @@ void LineChartState::setSeries(const QVariantList &series)
 {
     if (series == m_series) return;
     m_series = series;
+    m_shapes.reset();
     emit geometryChanged();
 }
 
@@ -29,6 +30,7 @@ QList<QPointF> LineChartState::pixelsOf(const QVariantMap &series) const
 
 QVariantList LineChartState::shapes() const
 {
+    if (m_shapes) return *m_shapes;
     QVariantList out;
     for (const QVariant &s : m_series) {
         QVariantMap shape = s.toMap();
@@ -43,6 +45,7 @@ QVariantList LineChartState::shapes() const
         shape.insert(QStringLiteral("dotPoints"), dots);
         out.append(shape);
     }
+    m_shapes = out;
     return out;
 }
 

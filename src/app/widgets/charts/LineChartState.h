@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <optional>
+
 // The logic of LineChart.qml: value ranges and series in, pixel paths out.
 //
 // A series is a map: "points" [{x, y}] plus whatever style the view reads
@@ -60,6 +62,7 @@ private:
     {
         if (field == value) return;
         field = value;
+        m_shapes.reset();
         emit geometryChanged();
     }
     charts::Frame frame() const;
@@ -70,4 +73,5 @@ private:
     int m_gridDivisions = 5;
     double m_gridStep = 0;
     QVariantList m_series;
+    mutable std::optional<QVariantList> m_shapes; // every series' shape reads them: made once per change
 };

@@ -26,11 +26,13 @@ Item {
         touchedIndex: chart.touchedIndex
     }
 
+    // A counted model: new values move the sections in place.
     Repeater {
-        model: geo.sections
+        model: geo.sections.length
         delegate: Item {
             id: section
-            required property var modelData
+            required property int index
+            readonly property var modelData: geo.sections[index] || ({ index: -1, touched: false, path: "", labelX: 0, labelY: 0 })
             anchors.fill: parent
             Shape {
                 anchors.fill: parent

@@ -25,6 +25,7 @@ double PieChartState::scale() const
 
 QVariantList PieChartState::sections() const
 {
+    if (m_sections) return *m_sections;
     QVariantList out;
     const double sum = total();
     if (!(sum > 0)) return out;
@@ -47,6 +48,7 @@ QVariantList PieChartState::sections() const
         });
         start += sweep;
     }
+    m_sections = out;
     return out;
 }
 

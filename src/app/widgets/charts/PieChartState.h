@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QVariantList>
 
+#include <optional>
+
 // The logic of PieChart.qml: a ring of sections around a centre hole, each
 // as wide as its share of the values, starting at 12 o'clock and going
 // clockwise, `gap` pixels apart. A section is `radius` thick (the touched one
@@ -48,6 +50,7 @@ private:
     {
         if (field == value) return;
         field = value;
+        m_sections.reset();
         emit geometryChanged();
     }
     QPointF centre() const { return {m_width / 2, m_height / 2}; }
@@ -58,4 +61,5 @@ private:
     QList<double> m_values;
     int m_touched = -1;
     double m_radius = 50, m_touchedRadius = 60, m_hole = 40, m_gap = 2;
+    mutable std::optional<QVariantList> m_sections; // made once per change
 };
