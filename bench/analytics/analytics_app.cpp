@@ -6,10 +6,10 @@
 //                         from its animation step to the swap, so the wait
 //                         for the next vsync is not counted
 #include "AppRuntime.h"
+#include "support/BenchApp.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
-#include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "screens/analytics/AnalyticsScreenState.h"
 #include "screens/home/MainNavigationState.h"
@@ -43,20 +43,10 @@ int main(int argc, char **argv)
     }
     QGuiApplication app(argc, argv);
     const int switches = std::atoi(argv[2]);
-    DataDir::set(QString::fromLocal8Bit(argv[1]));
-    QString error;
-    if (!DataDir::lock(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    AppRuntime runtime({DataDir::path(), false});
-    if (!runtime.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
+    if (!started) return 1;
+    AppRuntime &runtime = *started;
     QQuickWindow *window = runtime.window();
-    window->resize(390, 844);
-    window->show();
 
     QElapsedTimer clock;
     clock.start();

@@ -2,29 +2,10 @@
 
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/NumberFormat.h"
 
-CalorieTrendChartState::CalorieTrendChartState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>())
-{
-    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, &CalorieTrendChartState::_prepareData);
-}
-
-void CalorieTrendChartState::setPeriod(int days)
-{
-    if (days == m_period || days < 0) return;
-    m_period = days;
-    _prepareData();
-}
-
-void CalorieTrendChartState::setTouchedIndex(int index)
-{
-    if (index == m_touched) return;
-    m_touched = index;
-    emit changed();
-}
+CalorieTrendChartState::CalorieTrendChartState(QObject *parent) : MealPeriodChartState(parent) {}
 
 void CalorieTrendChartState::_prepareData()
 {

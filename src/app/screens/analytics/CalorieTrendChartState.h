@@ -1,23 +1,18 @@
 #pragma once
 
 #include "screens/analytics/AnalyticsFigures.h"
+#include "screens/analytics/MealPeriodChartState.h"
 
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
-
-class MealsController;
 
 // The daily calories of the period as bars: the values, the scale and its
 // step, the date labels and the touched bar with its tooltip. Recomputed
 // when the period changes, when a bar is touched and when the meal log
 // changes while the tab is shown.
-class CalorieTrendChartState : public QObject {
+class CalorieTrendChartState : public MealPeriodChartState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
-    Q_PROPERTY(int touchedIndex READ touchedIndex WRITE setTouchedIndex NOTIFY changed)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QList<double> values READ values NOTIFY changed)
     Q_PROPERTY(double maxValue READ maxValue NOTIFY changed)
@@ -27,10 +22,6 @@ class CalorieTrendChartState : public QObject {
 public:
     explicit CalorieTrendChartState(QObject *parent = nullptr);
 
-    int period() const { return m_period; }
-    void setPeriod(int days);
-    int touchedIndex() const { return m_touched; }
-    void setTouchedIndex(int index);
     bool isEmpty() const { return m_points.isEmpty(); }
     QList<double> values() const;
     double maxValue() const { return m_max; }
@@ -44,15 +35,10 @@ public:
     // The left axis: the value as a whole number, nothing at 0.
     Q_INVOKABLE QString axisText(double value) const;
 
-signals:
-    void changed();
-
 private:
+    void prepare() override { _prepareData(); }
     void _prepareData();
 
-    QPointer<MealsController> m_meals;
-    int m_period = 0;
-    int m_touched = -1;
     QList<analytics::CalorieDataPoint> m_points;
     double m_max = 0;
 };

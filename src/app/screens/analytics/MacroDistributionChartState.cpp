@@ -2,7 +2,6 @@
 
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 #include "utils/NumberFormat.h"
@@ -15,25 +14,7 @@ const char *const kCalories = "#F59E0B";
 QString rounded(double v) { return QString::number(numfmt::roundHalfAwayFromZero(v)); }
 } // namespace
 
-MacroDistributionChartState::MacroDistributionChartState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>())
-{
-    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, &MacroDistributionChartState::_prepareMacroData);
-}
-
-void MacroDistributionChartState::setPeriod(int days)
-{
-    if (days == m_period || days < 0) return;
-    m_period = days;
-    _prepareMacroData();
-}
-
-void MacroDistributionChartState::setTouchedIndex(int index)
-{
-    if (index == m_touched) return;
-    m_touched = index;
-    emit changed();
-}
+MacroDistributionChartState::MacroDistributionChartState(QObject *parent) : MealPeriodChartState(parent) {}
 
 void MacroDistributionChartState::_prepareMacroData()
 {

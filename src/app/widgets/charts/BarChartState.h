@@ -2,8 +2,9 @@
 
 #include "widgets/charts/ChartGeometry.h"
 
+#include "widgets/charts/ChartState.h"
+
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QVariantList>
 
 #include <optional>
@@ -12,7 +13,7 @@
 // (bar k centred in the k-th of equal slots), each from 0 up to its value on
 // a scale from 0 to `top`, with a background bar to `backgroundTop` behind it.
 // The touched bar is wider. Grid lines stand at the multiples of `gridStep`.
-class BarChartState : public QObject {
+class BarChartState : public ChartState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double plotWidth MEMBER m_width WRITE setPlotWidth NOTIFY geometryChanged)
@@ -33,7 +34,7 @@ class BarChartState : public QObject {
     Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
 public:
-    explicit BarChartState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit BarChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
     void setPlotWidth(double v) { change(m_width, v); }
     void setPlotHeight(double v) { change(m_height, v); }
@@ -60,17 +61,8 @@ public:
     Q_INVOKABLE int barAt(double px) const;
     Q_INVOKABLE double pixelY(double value) const;
 
-signals:
-    void geometryChanged();
-
 private:
-    template <class T> void change(T &field, const T &value)
-    {
-        if (field == value) return;
-        field = value;
-        m_bars.reset();
-        emit geometryChanged();
-    }
+    void invalidate() override { m_bars.reset(); }
     enum class Which { All, Untouched, Touched };
     // One path of every bar's `kind` path among `which`.
     QString joined(const char *kind, Which which) const;

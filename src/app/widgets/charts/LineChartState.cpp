@@ -2,13 +2,7 @@
 
 void LineChartState::setGridDivisions(int v) { change(m_gridDivisions, v); }
 
-void LineChartState::setSeries(const QVariantList &series)
-{
-    if (series == m_series) return;
-    m_series = series;
-    m_shapes.reset();
-    emit geometryChanged();
-}
+void LineChartState::setSeries(const QVariantList &series) { change(m_series, series); }
 
 charts::Frame LineChartState::frame() const
 {

@@ -2,8 +2,9 @@
 
 #include "widgets/charts/ChartGeometry.h"
 
+#include "widgets/charts/ChartState.h"
+
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QVariantList>
 
 #include <optional>
@@ -14,7 +15,7 @@
 // ("color", "width", "dash", "dots", "area", "smooth" …); `shapes` gives the
 // same maps with "line" and "area" (SVG paths) and "dotPoints" [{x, y}] in
 // plot pixels added.
-class LineChartState : public QObject {
+class LineChartState : public ChartState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY geometryChanged)
@@ -30,7 +31,7 @@ class LineChartState : public QObject {
     Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
 public:
-    explicit LineChartState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LineChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
     double plotWidth() const { return m_frame.width; }
     double plotHeight() const { return m_frame.height; }
@@ -54,17 +55,8 @@ public:
     // The point of series `index` near (px, py): {index, x, y} in pixels, or {index: -1}.
     Q_INVOKABLE QVariantMap hitTest(int index, double px, double py, double radius) const;
 
-signals:
-    void geometryChanged();
-
 private:
-    template <class T> void change(T &field, T value)
-    {
-        if (field == value) return;
-        field = value;
-        m_shapes.reset();
-        emit geometryChanged();
-    }
+    void invalidate() override { m_shapes.reset(); }
     charts::Frame frame() const;
     QList<QPointF> pixelsOf(const QVariantMap &series) const;
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "widgets/charts/ChartState.h"
+
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QPointF>
 #include <QVariantList>
 
@@ -12,7 +13,7 @@
 // clockwise, `gap` pixels apart. A section is `radius` thick (the touched one
 // `touchedRadius`), scaled down together when the plot is too small for the
 // whole ring.
-class PieChartState : public QObject {
+class PieChartState : public ChartState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double plotWidth MEMBER m_width WRITE setPlotWidth NOTIFY geometryChanged)
@@ -25,7 +26,7 @@ class PieChartState : public QObject {
     Q_PROPERTY(double gap MEMBER m_gap WRITE setGap NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList sections READ sections NOTIFY geometryChanged)
 public:
-    explicit PieChartState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PieChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
     void setPlotWidth(double v) { change(m_width, v); }
     void setPlotHeight(double v) { change(m_height, v); }
@@ -42,17 +43,8 @@ public:
     // The section under (px, py), else -1.
     Q_INVOKABLE int sectionAt(double px, double py) const;
 
-signals:
-    void geometryChanged();
-
 private:
-    template <class T> void change(T &field, const T &value)
-    {
-        if (field == value) return;
-        field = value;
-        m_sections.reset();
-        emit geometryChanged();
-    }
+    void invalidate() override { m_sections.reset(); }
     QPointF centre() const { return {m_width / 2, m_height / 2}; }
     double scale() const;
     double total() const;
