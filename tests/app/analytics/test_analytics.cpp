@@ -168,6 +168,13 @@ private slots:
         QVERIFY(weights);
         QCOMPARE(weights->points().size(), 1);
         QCOMPARE(weights->changeTone(), QString("textSecondary"));
+        // A lone weighed day stands in the middle of a range one step either side.
+        QCOMPARE(weights->xMin(), -1.0);
+        QCOMPARE(weights->xMax(), 1.0);
+        QCOMPARE(weights->yMin(), 69.5);
+        QCOMPARE(weights->yMax(), 71.5);
+        QCOMPARE(weights->gridStep(), 1.0);
+        QVERIFY(weights->series().size() == 1); // no trend through one point
 
         putMeal("today", 0, 700);
         // Two weighings today: the later one is the day's weight.
@@ -182,6 +189,8 @@ private slots:
         QCOMPARE(weights->points().last().weight, 69.8);
         QCOMPARE(weights->changeText(), QString("-0.7"));
         QCOMPARE(weights->changeTone(), QString("success")); // losing, as the profile plans
+        QCOMPARE(weights->xMin(), 0.0);
+        QCOMPARE(weights->series().size(), 2); // the trend under the line
         auto *calories = figuresOf<CalorieTrendChartState>("calorieChart");
         QCOMPARE(calories->values().last(), 700.0);
     }
