@@ -234,6 +234,32 @@ private slots:
         QTRY_COMPARE(figuresOf<CalorieTrendChartState>("calorieChart")->values().size(), 7);
     }
 
+    // Without a weighed day the weight section invites a weight: its button
+    // opens the weight sheet, not the weight records the card leads to
+    // from anywhere else.
+    void logWeightFromTheEmptyWeightChart()
+    {
+        tab()->setPeriod(3); // the only weight is 3 days old
+        QQuickItem *button = find("logWeightButton");
+        QTRY_VERIFY(button && button->isVisible());
+        QQuickItem *scroll = screen->findChild<QQuickItem *>("analyticsScroll");
+        scroll->setProperty("contentY", button->mapToItem(scroll->property("contentItem").value<QQuickItem *>(), {0, 0}).y() - 300);
+        QTest::qWait(50);
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, centre);
+        QTRY_COMPARE(Navigator::instance()->depth(), 1);
+        const QModelIndex top = Navigator::instance()->index(Navigator::instance()->rowCount() - 1);
+        QCOMPARE(top.data(Navigator::KindRole).toInt(), int(Navigator::Sheet));
+        Navigator::instance()->popToHome();
+        QTRY_COMPARE(Navigator::instance()->depth(), 0);
+
+        // Beside the content, the section leads to the weight records.
+        QQuickItem *section = find("weightSection");
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, section->mapToScene(QPointF(section->width() / 2, 40)).toPoint());
+        QTRY_COMPARE(Navigator::instance()->depth(), 1);
+        QCOMPARE(Navigator::instance()->index(0).data(Navigator::NameRole).toString(), QString("weight-records"));
+    }
+
     // The steps section shows only while health data is available.
     void stepsSectionWithHealthData()
     {

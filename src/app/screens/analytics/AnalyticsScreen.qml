@@ -19,6 +19,7 @@ Rectangle {
 
     Flickable {
         id: scroller
+        objectName: "analyticsScroll"
         anchors.fill: parent
         contentHeight: column.implicitHeight + 16 + 120
         boundsBehavior: Flickable.StopAtBounds
@@ -129,7 +130,7 @@ Rectangle {
                 emoji: "👟"
                 title: Tr.t("analytics.dailySteps")
                 subtitle: screen.currentLabel
-                tapAction: function () { screen.openStepsHistory() }
+                openAction: function () { screen.openStepsHistory() }
                 body: LineChart {
                     width: parent.width
                     height: 120
@@ -152,7 +153,7 @@ Rectangle {
                 emoji: "⚖️"
                 title: Tr.t("analytics.weightChange")
                 subtitle: screen.currentLabel
-                tapAction: function () { screen.openWeightRecords() }
+                openAction: function () { screen.openWeightRecords() }
                 body: WeightTrendChart {
                     objectName: "weightChart"
                     width: parent.width

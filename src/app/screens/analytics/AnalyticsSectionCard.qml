@@ -3,16 +3,30 @@ import QtQuick.Layouts
 import Nalvo
 
 // A section of the analytics tab: emoji, title and the period under it, a
-// "View Details" chip when the card leads somewhere, and the content below.
-// The whole card takes the tap. The content goes in `body`.
+// "View Details" chip when the card leads somewhere (`openAction`), and the
+// content below, in `body`. The card takes the taps its content leaves: a
+// touch on a chart or a button of the content stays there.
 AppCard {
     id: card
     property string emoji
     property string title
     property string subtitle
     property alias body: holder.data
+    property var openAction: null
 
     implicitHeight: column.implicitHeight + 2 * verticalPadding
+
+    // Under the content, so the content's own touches come first.
+    MouseArea {
+        objectName: "sectionTap"
+        width: card.width - 2 * card.horizontalPadding
+        height: column.height
+        enabled: card.openAction !== null
+        onClicked: {
+            Haptics.lightImpact()
+            card.openAction() // qmllint disable type
+        }
+    }
 
     Column {
         id: column
@@ -52,7 +66,7 @@ AppCard {
             }
             // Only marks the card as tappable; the card takes the tap.
             Rectangle {
-                visible: card.tapAction !== null
+                visible: card.openAction !== null
                 Layout.preferredWidth: chipRow.implicitWidth + 20
                 Layout.preferredHeight: 28
                 radius: 14
