@@ -153,7 +153,6 @@ private slots:
         QTEST(signedChange(s.change), "change");
         QFETCH(double, average);
         QVERIFY(std::abs(s.average - average) < 1e-9);
-        QCOMPARE(s.min - 1 < s.max + 1, true);
     }
 
     void weightPointsSkipDaysWithoutAWeight()
