@@ -56,7 +56,9 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
-    // Analytics tab: a touched bar, a touched pie section, the BMI dialog.
+    // Analytics tab: 3 and 14 days, a touched bar, a touched pie section, the BMI dialog.
+    route("analytics-3-days", "analytics/AnalyticsThreeDaysPreview.qml");
+    route("analytics-14-days", "analytics/AnalyticsFourteenDaysPreview.qml");
     route("analytics-touched-bar", "analytics/AnalyticsTouchedBarPreview.qml");
     route("analytics-touched-pie", "analytics/AnalyticsTouchedPiePreview.qml");
     route("analytics-bmi-dialog", "analytics/AnalyticsBmiDialogPreview.qml");

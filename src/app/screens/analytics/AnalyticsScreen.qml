@@ -14,8 +14,13 @@ Rectangle {
     property int previewTouchedSection: -1
     // Screenshots: scrolled this far (to the end at most) once laid out.
     property real previewContentY: 0
+    // Screenshots: this period instead of 7 days.
+    property int previewPeriod: 0
 
-    AnalyticsScreenState { id: screen }
+    AnalyticsScreenState {
+        id: screen
+        Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
+    }
 
     Flickable {
         id: scroller
