@@ -6,10 +6,10 @@
 //                                per change, "frame MS": the change itself and
 //                                the work of the frame that shows it
 #include "AppRuntime.h"
+#include "support/BenchApp.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
-#include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "screens/home/HomeScreenState.h"
 #include "utils/DayKey.h"
@@ -68,20 +68,10 @@ int main(int argc, char **argv)
     const int count = frames ? std::atoi(argv[3]) : 0;
     const int settleMs = !frames && argc > 2 ? std::atoi(argv[2]) : 0;
 
-    DataDir::set(QString::fromLocal8Bit(argv[1]));
-    QString error;
-    if (!DataDir::lock(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
-    AppRuntime runtime({DataDir::path(), false});
-    if (!runtime.start(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
-    }
+    const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
+    if (!started) return 1;
+    AppRuntime &runtime = *started;
     QQuickWindow *window = runtime.window();
-    window->resize(390, 844);
-    window->show();
 
     auto *meals = Registry::find<MealsController>();
     bool mealsIn = false, waterIn = false, ready = false;

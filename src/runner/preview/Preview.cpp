@@ -96,4 +96,10 @@ void Preview::install()
     route("timeline-friends", "friends/TimelineFriendsPreview.qml");
     route("timeline-picker", "friends/TimelinePickerPreview.qml");
     route("timeline-details", "friends/TimelineDetailsPreview.qml");
+    // Analytics tab: 3 and 14 days, a touched bar, a touched pie section, the BMI dialog.
+    route("analytics-3-days", "analytics/AnalyticsThreeDaysPreview.qml");
+    route("analytics-14-days", "analytics/AnalyticsFourteenDaysPreview.qml");
+    route("analytics-touched-bar", "analytics/AnalyticsTouchedBarPreview.qml");
+    route("analytics-touched-pie", "analytics/AnalyticsTouchedPiePreview.qml");
+    route("analytics-bmi-dialog", "analytics/AnalyticsBmiDialogPreview.qml");
 }

@@ -1,6 +1,8 @@
 #include "ChartGeometry.h"
 
 #include <QLineF>
+#include <QtMath>
+#include <algorithm>
 #include <cmath>
 
 namespace charts {
@@ -101,6 +103,66 @@ QList<double> gridValues(Range range, int divisions)
     if (divisions < 1) return out;
     for (int i = 0; i <= divisions; ++i) out.append(range.min + range.span() * i / divisions);
     return out;
+}
+
+QList<double> stepValues(Range range, double step)
+{
+    QList<double> out;
+    if (!(step > 0) || !(range.max >= range.min)) return out;
+    const double eps = step * 1e-9;
+    for (double k = std::ceil(range.min / step - 1e-9); k * step <= range.max + eps; k += 1)
+        out.append(k * step == 0 ? 0.0 : k * step);
+    return out;
+}
+
+QString roundedTopBarPath(double left, double right, double top, double bottom, double radius)
+{
+    const double h = bottom - top, w = right - left;
+    if (!(h > 0) || !(w > 0)) return {};
+    const double r = std::max(0.0, std::min({radius, h, w / 2}));
+    const QString arc = QStringLiteral(" A ") + num(r) + QLatin1Char(' ') + num(r) + QStringLiteral(" 0 0 1 ");
+    return QStringLiteral("M ") + pt({left, bottom}) + QStringLiteral(" L ") + pt({left, top + r}) + arc +
+           pt({left + r, top}) + QStringLiteral(" L ") + pt({right - r, top}) + arc + pt({right, top + r}) +
+           QStringLiteral(" L ") + pt({right, bottom}) + QStringLiteral(" Z");
+}
+
+QString ringSectionPath(QPointF centre, double inner, double outer, double startDeg, double sweepDeg, double gap)
+{
+    if (!(outer > inner) || !(sweepDeg > 0)) return {};
+    const auto at = [centre](double r, double deg) {
+        const double a = qDegreesToRadians(deg);
+        return QPointF(centre.x() + r * std::cos(a), centre.y() + r * std::sin(a));
+    };
+    const auto arc = [](double r, bool large, bool clockwise, QPointF to) {
+        return QStringLiteral(" A ") + num(r) + QLatin1Char(' ') + num(r) + QStringLiteral(" 0 ") +
+               QLatin1Char(large ? '1' : '0') + QLatin1Char(' ') + QLatin1Char(clockwise ? '1' : '0') +
+               QLatin1Char(' ') + pt(to);
+    };
+    if (sweepDeg >= 360 - 1e-9) {
+        // A whole ring has no neighbour to stand apart from; the hole is left
+        // out by the odd-even fill.
+        QString d = QStringLiteral("M ") + pt(at(outer, 0)) + arc(outer, true, true, at(outer, 180)) +
+                    arc(outer, true, true, at(outer, 360)) + QStringLiteral(" Z");
+        if (inner > 0)
+            d += QStringLiteral(" M ") + pt(at(inner, 0)) + arc(inner, true, false, at(inner, 180)) +
+                 arc(inner, true, false, at(inner, 360)) + QStringLiteral(" Z");
+        return d;
+    }
+    // The angle that half the gap takes at a radius.
+    const auto halfGap = [gap](double r) { return qRadiansToDegrees(std::asin(std::min(1.0, gap / 2 / r))); };
+    const double outerTrim = gap > 0 ? halfGap(outer) : 0;
+    const double outerSpan = sweepDeg - 2 * outerTrim;
+    if (!(outerSpan > 0)) return {};
+    QString d = QStringLiteral("M ") + pt(at(outer, startDeg + outerTrim)) +
+                arc(outer, outerSpan > 180, true, at(outer, startDeg + sweepDeg - outerTrim));
+    const double innerTrim = gap > 0 && inner > 0 ? halfGap(inner) : 0;
+    const double innerSpan = sweepDeg - 2 * innerTrim;
+    if (inner > 0 && innerSpan > 0)
+        d += QStringLiteral(" L ") + pt(at(inner, startDeg + sweepDeg - innerTrim)) +
+             arc(inner, innerSpan > 180, false, at(inner, startDeg + innerTrim));
+    else
+        d += QStringLiteral(" L ") + pt(at(inner, startDeg + sweepDeg / 2)); // the edges meet before the hole
+    return d + QStringLiteral(" Z");
 }
 
 int nearestPoint(const QList<QPointF> &points, QPointF touch, double radius)

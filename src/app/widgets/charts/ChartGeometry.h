@@ -44,6 +44,21 @@ QString areaPath(const QList<QPointF> &points, double baseline);
 // `divisions` + 1 evenly spaced values from min to max.
 QList<double> gridValues(Range range, int divisions);
 
+// The multiples of `step` within the range, from the lowest up; none for a
+// step of 0 or less (a zero step would never reach the top).
+QList<double> stepValues(Range range, double step);
+
+// A bar from `bottom` up to `top` (pixels, y downwards) whose two top corners
+// are rounded with `radius` (less when the bar is lower or narrower); empty
+// for a bar of no height.
+QString roundedTopBarPath(double left, double right, double top, double bottom, double radius);
+
+// A ring section around `centre` between the radii `inner` and `outer`, from
+// `startDeg` clockwise over `sweepDeg` (0 degrees at 3 o'clock, y downwards).
+// Each straight edge moves in by half of `gap`, so neighbours stand `gap`
+// pixels apart at every radius; empty when nothing is left to draw.
+QString ringSectionPath(QPointF centre, double inner, double outer, double startDeg, double sweepDeg, double gap);
+
 // The index of the point nearest to `touch` within `radius`, else -1.
 int nearestPoint(const QList<QPointF> &points, QPointF touch, double radius);
 

@@ -16,6 +16,8 @@ Item {
     property real yMax: 1
     property var xLabels: []          // [{x, text}]
     property int gridDivisions: 5
+    property real gridStep: 0         // above 0: grid lines at its multiples
+    property bool valueLabels: true   // the grid's values at the left
     property real leftReserved: 45
     property real bottomReserved: 30
     property int touchSeries: 0
@@ -39,13 +41,16 @@ Item {
         yMin: chart.yMin
         yMax: chart.yMax
         gridDivisions: chart.gridDivisions
+        gridStep: chart.gridStep
         series: chart.series
     }
 
+    // Counted models, so new values update the items in place.
     Repeater {
-        model: geo.gridLines
+        model: geo.gridLines.length
         delegate: Item {
-            required property var modelData
+            required property int index
+            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
             Rectangle {
                 x: plot.x
                 y: plot.y + modelData.y
@@ -54,6 +59,7 @@ Item {
                 color: chart.Theme.divider
             }
             Text {
+                visible: chart.valueLabels
                 x: 0
                 width: chart.leftReserved - 6
                 y: plot.y + modelData.y - height / 2
@@ -66,10 +72,12 @@ Item {
     }
 
     Repeater {
-        model: chart.xLabels
+        model: chart.xLabels.length
         delegate: Text {
-            required property var modelData
-            x: plot.x + geo.pixelX(modelData.x) - width / 2
+            required property int index
+            readonly property var modelData: chart.xLabels[index] || ({ x: 0, text: "" })
+            // Reads the plot's width so the label moves when the plot is laid out.
+            x: plot.x + (plot.width > 0 ? geo.pixelX(modelData.x) : 0) - width / 2
             y: plot.y + plot.height + 8
             text: modelData.text
             font.pixelSize: 10
@@ -84,11 +92,13 @@ Item {
         width: chart.width - chart.leftReserved - 8
         height: chart.height - chart.bottomReserved - 8
 
+        // Counted models: a change of the series updates the shapes in place.
         Repeater {
-            model: geo.shapes
+            model: geo.shapes.length
             delegate: Item {
                 id: shape
-                required property var modelData
+                required property int index
+                readonly property var modelData: geo.shapes[index] || ({})
                 readonly property color lineColor: chart.toneColor(modelData.tone, modelData.opacity !== undefined ? modelData.opacity : 1)
                 anchors.fill: parent
 
@@ -101,7 +111,7 @@ Item {
                         strokeWidth: 0
                         fillGradient: LinearGradient {
                             x1: 0; y1: 0; x2: 0; y2: plot.height
-                            GradientStop { position: 0; color: chart.toneColor(shape.modelData.tone, 0.3) }
+                            GradientStop { position: 0; color: chart.toneColor(shape.modelData.tone, shape.modelData.areaOpacity !== undefined ? shape.modelData.areaOpacity : 0.3) }
                             GradientStop { position: 1; color: chart.toneColor(shape.modelData.tone, 0) }
                         }
                         PathSvg { path: shape.modelData.area }
@@ -122,14 +132,19 @@ Item {
                     }
                 }
                 Repeater {
-                    model: shape.modelData.dotPoints
+                    model: shape.modelData.dotPoints ? shape.modelData.dotPoints.length : 0
                     delegate: Rectangle {
-                        required property var modelData
-                        x: modelData.x - 4
-                        y: modelData.y - 4
-                        width: 8
-                        height: 8
-                        radius: 4
+                        required property int index
+                        readonly property var modelData: shape.modelData.dotPoints[index] || ({ x: 0, y: 0 })
+                        // The touched point of the touched series grows.
+                        readonly property real r: (shape.modelData.dotRadius !== undefined ? shape.modelData.dotRadius : 4)
+                                                  + (index === tip.index && shape.index === chart.touchSeries && shape.modelData.touchedDotRadius !== undefined
+                                                     ? shape.modelData.touchedDotRadius - shape.modelData.dotRadius : 0)
+                        x: modelData.x - r
+                        y: modelData.y - r
+                        width: 2 * r
+                        height: 2 * r
+                        radius: r
                         color: chart.Theme.surface
                         border.width: 2
                         border.color: shape.lineColor

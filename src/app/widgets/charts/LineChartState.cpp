@@ -2,12 +2,7 @@
 
 void LineChartState::setGridDivisions(int v) { change(m_gridDivisions, v); }
 
-void LineChartState::setSeries(const QVariantList &series)
-{
-    if (series == m_series) return;
-    m_series = series;
-    emit geometryChanged();
-}
+void LineChartState::setSeries(const QVariantList &series) { change(m_series, series); }
 
 charts::Frame LineChartState::frame() const
 {
@@ -29,6 +24,7 @@ QList<QPointF> LineChartState::pixelsOf(const QVariantMap &series) const
 
 QVariantList LineChartState::shapes() const
 {
+    if (m_shapes) return *m_shapes;
     QVariantList out;
     for (const QVariant &s : m_series) {
         QVariantMap shape = s.toMap();
@@ -43,6 +39,7 @@ QVariantList LineChartState::shapes() const
         shape.insert(QStringLiteral("dotPoints"), dots);
         out.append(shape);
     }
+    m_shapes = out;
     return out;
 }
 
@@ -50,7 +47,8 @@ QVariantList LineChartState::gridLines() const
 {
     QVariantList out;
     const charts::Frame f = frame();
-    for (double v : charts::gridValues(f.y, m_gridDivisions))
+    const QList<double> values = m_gridStep > 0 ? charts::stepValues(f.y, m_gridStep) : charts::gridValues(f.y, m_gridDivisions);
+    for (double v : values)
         out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
     return out;
 }

@@ -2,9 +2,12 @@
 
 #include "widgets/charts/ChartGeometry.h"
 
+#include "widgets/charts/ChartState.h"
+
 #include <QtQml/qqmlregistration.h>
-#include <QObject>
 #include <QVariantList>
+
+#include <optional>
 
 // The logic of LineChart.qml: value ranges and series in, pixel paths out.
 //
@@ -12,7 +15,7 @@
 // ("color", "width", "dash", "dots", "area", "smooth" …); `shapes` gives the
 // same maps with "line" and "area" (SVG paths) and "dotPoints" [{x, y}] in
 // plot pixels added.
-class LineChartState : public QObject {
+class LineChartState : public ChartState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(double plotWidth READ plotWidth WRITE setPlotWidth NOTIFY geometryChanged)
@@ -22,11 +25,13 @@ class LineChartState : public QObject {
     Q_PROPERTY(double yMin MEMBER m_yMin WRITE setYMin NOTIFY geometryChanged)
     Q_PROPERTY(double yMax MEMBER m_yMax WRITE setYMax NOTIFY geometryChanged)
     Q_PROPERTY(int gridDivisions MEMBER m_gridDivisions WRITE setGridDivisions NOTIFY geometryChanged)
+    // Above 0: grid lines at the multiples of this value instead of divisions.
+    Q_PROPERTY(double gridStep MEMBER m_gridStep WRITE setGridStep NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList series READ series WRITE setSeries NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
 public:
-    explicit LineChartState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LineChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
     double plotWidth() const { return m_frame.width; }
     double plotHeight() const { return m_frame.height; }
@@ -37,6 +42,7 @@ public:
     void setYMin(double v) { change(m_yMin, v); }
     void setYMax(double v) { change(m_yMax, v); }
     void setGridDivisions(int v);
+    void setGridStep(double v) { change(m_gridStep, v); }
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
 
@@ -49,21 +55,15 @@ public:
     // The point of series `index` near (px, py): {index, x, y} in pixels, or {index: -1}.
     Q_INVOKABLE QVariantMap hitTest(int index, double px, double py, double radius) const;
 
-signals:
-    void geometryChanged();
-
 private:
-    template <class T> void change(T &field, T value)
-    {
-        if (field == value) return;
-        field = value;
-        emit geometryChanged();
-    }
+    void invalidate() override { m_shapes.reset(); }
     charts::Frame frame() const;
     QList<QPointF> pixelsOf(const QVariantMap &series) const;
 
     charts::Frame m_frame;
     double m_xMin = 0, m_xMax = 1, m_yMin = 0, m_yMax = 1;
     int m_gridDivisions = 5;
+    double m_gridStep = 0;
     QVariantList m_series;
+    mutable std::optional<QVariantList> m_shapes; // every series' shape reads them: made once per change
 };

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "screens/analytics/AnalyticsFigures.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+class FitnessController;
+class HealthService;
+class MealsController;
+class UserController;
+
+// The analytics tab: the period (7 days on every visit, since the tab builds
+// a new screen each time it is shown), the hero figures and the steps
+// section. The hero figures and the steps follow new meals, the profile and
+// the health data while the tab is shown.
+class AnalyticsScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
+    Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
+    Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY periodChanged)
+    Q_PROPERTY(QString averageCaloriesText READ averageCaloriesText NOTIFY heroChanged)
+    Q_PROPERTY(QString weightText READ weightText NOTIFY heroChanged)
+    Q_PROPERTY(QString streakText READ streakText NOTIFY heroChanged)
+    Q_PROPERTY(bool stepsVisible READ stepsVisible NOTIFY stepsChanged)
+    Q_PROPERTY(QVariantList stepsSeries READ stepsSeries NOTIFY stepsChanged)
+    Q_PROPERTY(double stepsTop READ stepsTop NOTIFY stepsChanged)
+    Q_PROPERTY(double stepsMaxX READ stepsMaxX NOTIFY stepsChanged)
+    Q_PROPERTY(QVariantList stepsLabels READ stepsLabels NOTIFY stepsChanged)
+public:
+    static constexpr int kDefaultPeriod = 7;
+    static constexpr const char *weightRecordsRoute = "weight-records";
+    static constexpr const char *stepsHistoryRoute = "steps-history";
+
+    explicit AnalyticsScreenState(QObject *parent = nullptr);
+
+    int period() const { return m_period; }
+    void setPeriod(int days);
+    QVariantList periodOptions() const;
+    // The translated label of the period's option.
+    QString currentLabel() const;
+    QString averageCaloriesText() const { return m_averageCalories; }
+    QString weightText() const { return m_weight; }
+    QString streakText() const { return m_streak; }
+    bool stepsVisible() const { return m_stepsVisible; }
+    QVariantList stepsSeries() const { return m_stepsSeries; }
+    double stepsTop() const { return m_steps.top; }
+    double stepsMaxX() const { return std::max(0, int(m_steps.steps.size()) - 1); }
+    QVariantList stepsLabels() const { return m_stepsLabels; }
+
+    Q_INVOKABLE void openWeightRecords();
+    Q_INVOKABLE void openStepsHistory();
+
+signals:
+    void periodChanged();
+    void heroChanged();
+    void stepsChanged();
+
+private:
+    QString _averageText() const;
+    void _rebuildHero();
+    void _rebuildSteps();
+
+    QPointer<MealsController> m_meals;
+    QPointer<UserController> m_user;
+    QPointer<FitnessController> m_fitness;
+    int m_period = kDefaultPeriod;
+    QString m_averageCalories, m_weight, m_streak;
+    bool m_stepsVisible = false;
+    analytics::StepsChart m_steps;
+    QVariantList m_stepsSeries, m_stepsLabels;
+};

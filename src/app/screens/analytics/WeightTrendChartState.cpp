@@ -1,0 +1,81 @@
+#include "WeightTrendChartState.h"
+
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+#include "widgets/charts/ChartGeometry.h"
+
+#include <cmath>
+
+namespace {
+QVariantMap point(double x, double y) { return {{"x", x}, {"y", y}}; }
+} // namespace
+
+WeightTrendChartState::WeightTrendChartState(QObject *parent)
+    : QObject(parent), m_user(Registry::find<UserController>())
+{
+    if (m_user) {
+        connect(m_user, &UserController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
+        connect(m_user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
+    }
+}
+
+void WeightTrendChartState::setPeriod(int days)
+{
+    if (days == m_period || days < 0) return;
+    m_period = days;
+    _prepareData();
+}
+
+void WeightTrendChartState::_prepareData()
+{
+    const UserController *user = m_user;
+    m_points = analytics::weightPoints(analytics::periodDays(Clock::today(), m_period), [user](const QString &key) {
+        return user ? user->getWeightForDate(key).weight : 0.0;
+    });
+    m_stats = analytics::weightStats(m_points);
+    m_tone = analytics::changeTone(m_stats.change, m_user ? m_user->userModel() : std::nullopt);
+
+    QList<double> weights;
+    QVariantList line;
+    for (int k = 0; k < m_points.size(); ++k) {
+        weights.append(m_points[k].weight);
+        line.append(point(k, m_points[k].weight));
+    }
+    m_series.clear();
+    // The trend first, under the line: 6 drawn and 4 left out at 2 wide.
+    const QList<double> trend = charts::trendLine(weights);
+    if (!trend.isEmpty()) {
+        QVariantList t;
+        for (int k = 0; k < trend.size(); ++k) t.append(point(k, trend[k]));
+        m_series.append(QVariantMap{{"points", t}, {"tone", "muted"}, {"width", 2}, {"smooth", false},
+                                    {"dash", QVariantList{3, 2}}});
+    }
+    m_series.append(QVariantMap{{"points", line}, {"tone", "accent"}, {"width", 3}, {"smooth", true}, {"area", true},
+                                {"areaOpacity", 0.18}, {"dots", true}, {"dotRadius", 4}, {"touchedDotRadius", 6}});
+    emit changed();
+}
+
+QVariantList WeightTrendChartState::xLabels() const
+{
+    QVariantList out;
+    const int every = analytics::bottomLabelInterval(m_period, 2);
+    for (int k = 0; k < m_points.size(); k += every)
+        out.append(QVariantMap{{"x", k}, {"text", analytics::shortDate(m_points[k].date)}});
+    return out;
+}
+
+QString WeightTrendChartState::changeIcon() const
+{
+    const double tenths = std::round(m_stats.change * 10);
+    return tenths > 0 ? QStringLiteral("up") : tenths < 0 ? QStringLiteral("down") : QStringLiteral("dash");
+}
+
+QString WeightTrendChartState::tooltipText(int index) const
+{
+    if (index < 0 || index >= m_points.size()) return {};
+    const auto &p = m_points.at(index);
+    return AppTranslations::tr(QStringLiteral("analytics.weightKg"), {{"weight", analytics::oneDecimal(p.weight)}}) +
+           QLatin1Char('\n') + analytics::fullDate(p.date);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "widgets/charts/ChartGeometry.h"
+
+#include "widgets/charts/ChartState.h"
+
+#include <QtQml/qqmlregistration.h>
+#include <QVariantList>
+
+#include <optional>
+
+// The logic of BarChart.qml: one bar per value, spread evenly over the plot
+// (bar k centred in the k-th of equal slots), each from 0 up to its value on
+// a scale from 0 to `top`, with a background bar to `backgroundTop` behind it.
+// The touched bar is wider. Grid lines stand at the multiples of `gridStep`.
+class BarChartState : public ChartState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(double plotWidth MEMBER m_width WRITE setPlotWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double plotHeight MEMBER m_height WRITE setPlotHeight NOTIFY geometryChanged)
+    Q_PROPERTY(QList<double> values MEMBER m_values WRITE setValues NOTIFY geometryChanged)
+    Q_PROPERTY(double top MEMBER m_top WRITE setTop NOTIFY geometryChanged)
+    Q_PROPERTY(double backgroundTop MEMBER m_backgroundTop WRITE setBackgroundTop NOTIFY geometryChanged)
+    Q_PROPERTY(double gridStep MEMBER m_gridStep WRITE setGridStep NOTIFY geometryChanged)
+    Q_PROPERTY(int touchedIndex MEMBER m_touched WRITE setTouchedIndex NOTIFY geometryChanged)
+    Q_PROPERTY(double barWidth MEMBER m_barWidth WRITE setBarWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double touchedBarWidth MEMBER m_touchedBarWidth WRITE setTouchedBarWidth NOTIFY geometryChanged)
+    Q_PROPERTY(double cornerRadius MEMBER m_radius WRITE setCornerRadius NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
+    // The same bars as three paths, so a whole chart is three shapes however
+    // many days it shows: the background bars, the bars, the touched bar.
+    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY geometryChanged)
+    Q_PROPERTY(QString barsPath READ barsPath NOTIFY geometryChanged)
+    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
+public:
+    explicit BarChartState(QObject *parent = nullptr) : ChartState(parent) {}
+
+    void setPlotWidth(double v) { change(m_width, v); }
+    void setPlotHeight(double v) { change(m_height, v); }
+    void setValues(const QList<double> &v) { change(m_values, v); }
+    void setTop(double v) { change(m_top, v); }
+    void setBackgroundTop(double v) { change(m_backgroundTop, v); }
+    void setGridStep(double v) { change(m_gridStep, v); }
+    void setTouchedIndex(int v) { change(m_touched, v); }
+    void setBarWidth(double v) { change(m_barWidth, v); }
+    void setTouchedBarWidth(double v) { change(m_touchedBarWidth, v); }
+    void setCornerRadius(double v) { change(m_radius, v); }
+
+    // [{index, centre, width, top, touched, path, backgroundPath}], pixels of the plot.
+    QVariantList bars() const;
+    // [{y, value}] from 0 upwards.
+    QVariantList gridLines() const;
+    QString backgroundsPath() const { return joined("backgroundPath", Which::All); }
+    QString barsPath() const { return joined("path", Which::Untouched); }
+    QString touchedBarPath() const { return joined("path", Which::Touched); }
+
+    // The centre of bar `index`.
+    Q_INVOKABLE double centreX(int index) const;
+    // The bar under a touch at x (within a few pixels of its sides), else -1.
+    Q_INVOKABLE int barAt(double px) const;
+    Q_INVOKABLE double pixelY(double value) const;
+
+private:
+    void invalidate() override { m_bars.reset(); }
+    enum class Which { All, Untouched, Touched };
+    // One path of every bar's `kind` path among `which`.
+    QString joined(const char *kind, Which which) const;
+    double widthOf(int index) const { return index == m_touched ? m_touchedBarWidth : m_barWidth; }
+
+    double m_width = 0, m_height = 0;
+    QList<double> m_values;
+    double m_top = 1, m_backgroundTop = 0, m_gridStep = 0;
+    int m_touched = -1;
+    double m_barWidth = 14, m_touchedBarWidth = 18, m_radius = 6;
+    // Every label and the tooltip read the bars: made once per change.
+    mutable std::optional<QVariantList> m_bars;
+};
