@@ -27,7 +27,12 @@
 #include "utils/DayKey.h"
 
 #include <QQmlComponent>
+#include "facility/DataDir.h"
+#include "facility/SyncWait.h"
+#include "health/FileHealthSource.h"
+
 #include <QQmlEngine>
+#include <QSaveFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -35,13 +40,20 @@
 #include <memory>
 
 namespace {
-// Health data whose access the test grants.
+// The health file of the data folder, written when the test grants access.
 class GrantableHealth : public HealthService {
 public:
+    GrantableHealth() : HealthService(std::make_shared<FileHealthSource>(DataDir::file(QStringLiteral("health.json")))) {}
     void grant()
     {
-        m_stepsPermission = true;
-        emit permissionChanged();
+        QSaveFile file(DataDir::file(QStringLiteral("health.json")));
+        if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the health file");
+        file.write(R"({"status": "honest", "permissions": {"steps": "granted", "workouts": "granted",
+                    "activeEnergy": "granted", "distance": "granted", "flightsClimbed": "granted",
+                    "heartRate": "granted"}, "steps": [], "workouts": []})");
+        file.commit();
+        syncWait(init());
+        syncWait(checkGranularPermissions());
     }
 };
 } // namespace

@@ -30,6 +30,11 @@ AnalyticsScreenState::AnalyticsScreenState(QObject *parent)
         connect(m_user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildHero);
         connect(m_user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildSteps);
     }
+    if (m_fitness) {
+        connect(m_fitness, &FitnessController::healthAccessChanged, this, &AnalyticsScreenState::_rebuildSteps);
+        // New counts arrive after a read: the line follows them while the tab is shown.
+        connect(m_fitness, &FitnessController::stepsChanged, this, &AnalyticsScreenState::_rebuildSteps);
+    }
     if (m_fitness && m_fitness->healthService())
         connect(m_fitness->healthService(), &HealthService::permissionChanged, this, &AnalyticsScreenState::_rebuildSteps);
     _rebuildHero();
