@@ -1,6 +1,7 @@
 #include "backend/Routes.h"
 
 #include "backend/BackendServer.h"
+#include "backend/ChatRoute.h"
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
@@ -13,4 +14,5 @@ void installBackendRoutes(BackendServer &server)
     addPhotoAnalysisRoute(server);
     addReanalysisRoute(server);
     addPasswordResetPage(server);
+    addChatRoutes(server);
 }

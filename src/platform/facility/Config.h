@@ -17,6 +17,9 @@
 //   support_email    the address the settings' contact sheet shows
 //   terms_url        the terms page the settings open
 //   privacy_url      the privacy page the settings open
+//   chat_url         the coach chat service (default: the embedded backend's /chat)
+//   cap_url          the coach usage service (default: the embedded backend's /cap)
+//   chat_daily_limit messages a user may send the embedded coach per day
 
 #include <QString>
 #include <QUrl>
