@@ -13,32 +13,11 @@ Rectangle {
     radius: size / 2
     color: avatar.Theme.surfaceRaised
 
-    // The picture cut to the circle.
-    Canvas {
+    CircleImage {
         id: picture
-        property bool ready: false
-        readonly property url source: avatar.assistant ? Onb.asset(avatar.assistant.avatarAsset) : ""
         anchors.fill: parent
+        source: avatar.assistant ? Onb.asset(avatar.assistant.avatarAsset) : ""
         visible: ready
-        onSourceChanged: {
-            ready = String(source) !== "" && isImageLoaded(source)
-            if (String(source) !== "" && !ready) loadImage(source)
-            requestPaint()
-        }
-        onImageLoaded: {
-            ready = String(source) !== "" && isImageLoaded(source)
-            requestPaint()
-        }
-        onPaint: {
-            const ctx = getContext("2d")
-            ctx.reset()
-            if (!ready) return
-            ctx.beginPath()
-            ctx.arc(width / 2, height / 2, Math.min(width, height) / 2, 0, 2 * Math.PI)
-            ctx.closePath()
-            ctx.clip()
-            ctx.drawImage(source, 0, 0, width, height)
-        }
     }
     Text {
         anchors.centerIn: parent

@@ -19,7 +19,10 @@ Rectangle {
 
     MouseArea { anchors.fill: parent } // pages swallow touches meant for what lies below
 
-    function listEnd() { return list.originY + list.contentHeight + list.bottomMargin - list.height }
+    // The largest scroll position; a short conversation stays at the top.
+    function listEnd() {
+        return Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height)
+    }
 
     function stick(force, jump) {
         if (!list.visible) return
@@ -27,7 +30,8 @@ Rectangle {
         const how = chat.stickDecision(force, jump, end, list.contentY)
         if (how === 2) {
             scrollAnimation.stop()
-            list.positionViewAtEnd()
+            if (end > list.originY - list.topMargin) list.positionViewAtEnd()
+            else list.contentY = end
         } else if (how === 1) {
             scrollAnimation.to = end
             scrollAnimation.restart()
