@@ -110,8 +110,8 @@ void SseParser::split(QByteArrayView chunk, QList<ChatEvent> &out)
             line(QByteArrayView(p, eol - p), out);
         } else {
             m_partial.append(p, eol - p);
-            const QByteArray whole = std::exchange(m_partial, QByteArray());
-            line(whole, out);
+            line(m_partial, out);
+            m_partial.resize(0); // keeps its room for the next cut line
         }
         p = eol + 1;
         if (*eol == '\r') {
@@ -157,7 +157,8 @@ void SseParser::line(QByteArrayView text, QList<ChatEvent> &out)
     if (text.startsWith("data:")) {
         QByteArrayView rest = text.sliced(5);
         if (rest.startsWith(' ')) rest = rest.sliced(1);
-        m_data.append(rest.toByteArray());
+        if (m_dataLines++ > 0) m_data.append('\n');
+        m_data.append(rest.data(), rest.size());
         qCInfo(lcSse).noquote() << "[sse] data:" << logged(rest);
     }
 }
@@ -166,16 +167,41 @@ void SseParser::dispatch(QList<ChatEvent> &out)
 {
     const bool hasName = std::exchange(m_hasName, false);
     const QByteArray name = std::exchange(m_name, QByteArray());
-    if (m_data.isEmpty()) return;
-    const QByteArray joined = m_data.size() == 1 ? m_data.constFirst() : m_data.join('\n');
-    m_data.clear();
+    if (m_dataLines == 0) return;
+    m_dataLines = 0;
+    const bool plain = !hasName || name.isEmpty() || name == "message";
+    // Most of a reply is {"delta":"…"} with nothing escaped: read it without
+    // the JSON parser (what it would give is the same text).
+    if (plain) {
+        const QByteArrayView d(m_data);
+        constexpr QByteArrayView head("{\"delta\":\"");
+        if (d.startsWith(head) && d.endsWith("\"}") && d.size() >= head.size() + 2) {
+            const QByteArrayView text = d.sliced(head.size(), d.size() - head.size() - 2);
+            bool simple = true;
+            for (const char c : text) {
+                if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
+                    simple = false;
+                    break;
+                }
+            }
+            if (simple) {
+                out.append(TextDelta{QString::fromUtf8(text)});
+                m_data.resize(0);
+                ++m_events;
+                qCInfo(lcSse).noquote() << "[sse] emit TextDelta";
+                return;
+            }
+        }
+    }
+    const QByteArray joined = m_data;
+    m_data.resize(0); // keeps its room for the next block
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(joined, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) return;
     const QJsonObject o = doc.object();
 
     std::optional<ChatEvent> event;
-    if (!hasName || name.isEmpty() || name == "message") {
+    if (plain) {
         const QJsonValue delta = o.value(QLatin1String("delta"));
         if (delta.isString()) event = TextDelta{delta.toString()};
     } else if (name == "tool_start") {

@@ -48,7 +48,8 @@ private:
     bool m_started = false;
     bool m_hasName = false;
     QByteArray m_name;
-    QList<QByteArray> m_data;
+    QByteArray m_data; // the block's data lines joined by LF
+    int m_dataLines = 0;
     qint64 m_lines = 0;
     qint64 m_events = 0;
     std::exception_ptr m_error;

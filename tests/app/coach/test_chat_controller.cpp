@@ -147,6 +147,28 @@ private slots:
         QCOMPARE(f.server->hits("/chat"), 1);
     }
 
+    // Any other status than 200 fails the turn; the toast says what it was.
+    void refusedStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("400") << 400 << "Something went wrong with that request.";
+        QTest::newRow("401") << 401 << "Session expired. Sign in again.";
+        QTest::newRow("500") << 500 << "Error";
+        QTest::newRow("503 with a plain body") << 503 << "Error";
+    }
+    void refusedStatus()
+    {
+        QFETCH(int, status);
+        f.start();
+        f.server->setScript("/chat", {0, status, status == 503 ? "busy" : "{\"error\":\"no\"}", 1});
+        QVERIFY(f.chat->sendMessage("Hi"));
+        QTRY_VERIFY(!f.chat->isSending());
+        QVERIFY(f.chat->pending()->turn->failed);
+        QVERIFY(!f.chat->usage());
+        QTEST(ChatFixture::toastMessage(), "toast");
+    }
+
     // A cached usage that has expired is removed at sign-in; another user's
     // cache is not theirs; sign-out forgets the state but keeps the cache.
     void usageCacheFollowsTheUser()
