@@ -184,7 +184,7 @@ QCoro::Task<std::optional<QJsonObject>> pickRecipe(cloud::Database *db, double c
         if (best && gap >= bestGap) continue;
         bestGap = gap;
         QJsonArray ingredients;
-        for (const QVariant &i : r.value(en ? QStringLiteral("ingredients") : QStringLiteral("ingredients_ar")).toList()) {
+        for (const QVariant &i : r.value(QStringLiteral("ingredients")).toList()) {
             const QVariantMap im = i.toMap();
             ingredients.append(QJsonObject{{QStringLiteral("name"), im.value(QStringLiteral("name")).toString()},
                                            {QStringLiteral("amount"), im.value(QStringLiteral("amount")).toString()},
@@ -192,13 +192,14 @@ QCoro::Task<std::optional<QJsonObject>> pickRecipe(cloud::Database *db, double c
         }
         best = QJsonObject{{QStringLiteral("language"), en ? QStringLiteral("en") : QStringLiteral("ar")},
                            {QStringLiteral("title"), title},
-                           {QStringLiteral("emoji"), r.value(QStringLiteral("emoji")).toString()},
                            {QStringLiteral("ingredients"), ingredients},
                            {QStringLiteral("macros"),
                             QJsonObject{{QStringLiteral("calories"), kcal},
                                         {QStringLiteral("protein"), num(n.value(QStringLiteral("protein_g")))},
                                         {QStringLiteral("carbs"), num(n.value(QStringLiteral("carbs_g")))},
                                         {QStringLiteral("fat"), num(n.value(QStringLiteral("fat_g")))}}}};
+        const QString emoji = r.value(QStringLiteral("emoji")).toString();
+        if (!emoji.isEmpty()) best->insert(QStringLiteral("emoji"), emoji);
     }
     co_return best;
 }

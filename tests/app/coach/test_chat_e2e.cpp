@@ -74,6 +74,29 @@ private slots:
         QVERIFY(f.chat->messages()[1].text.startsWith(QStringLiteral("تم.")));
     }
 
+    // Asked for a recipe, a meal or a plan, the reply carries its card block:
+    // a catalogue recipe near what is left, the latest meal, the current plan.
+    void cardBlocks_data()
+    {
+        QTest::addColumn<QString>("ask");
+        QTest::addColumn<QString>("block");
+        QTest::newRow("recipe") << "A recipe for dinner?" << "\"title\":\"Lentil soup\"}\n```";
+        QTest::newRow("meal") << "Show my last meal" << "```meal\n{\"id\":\"m1\"}\n```";
+        QTest::newRow("plan") << "What is my plan today?" << "```plan\n{\"date\":\"2026-03-01\",\"plan_id\":\"p1\"}\n```";
+    }
+    void cardBlocks()
+    {
+        QFETCH(QString, ask);
+        f.start({{"currentPlanId", "p1"}});
+        f.put("meals/m1", {{"userId", f.uid}, {"date", "2026-03-01"}, {"status", "completed"}, {"calories", 500}});
+        f.put("recipes/r1", {{"name", "Lentil soup"}, {"name_ar", "شوربة عدس"}, {"nutrition", QVariantMap{{"calories", 400}}}});
+        f.put("recipes/r2", {{"name", "Cake"}, {"nutrition", QVariantMap{{"calories", 3000}}}});
+        QVERIFY(f.chat->sendMessage(ask));
+        QTRY_COMPARE(f.chat->messages().size(), 2);
+        QFETCH(QString, block);
+        QVERIFY2(f.chat->messages()[1].text.contains(block), qPrintable(f.chat->messages()[1].text));
+    }
+
     // Stop hangs up: the server stores no reply.
     void stopClosesTheConnection()
     {
