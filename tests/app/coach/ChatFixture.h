@@ -42,6 +42,11 @@ struct ChatFixture : LocalCloudFixture {
     void start(const QVariantMap &profile = {})
     {
         signUp();
+        startSignedIn(profile);
+    }
+    // The same for the user signed up already.
+    void startSignedIn(const QVariantMap &profile = {})
+    {
         writeProfile(uid, profile);
         user = Registry::put(new UserController);
         Registry::put(new AssistantController);

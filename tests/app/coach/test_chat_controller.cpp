@@ -147,6 +147,34 @@ private slots:
         QCOMPARE(f.server->hits("/chat"), 1);
     }
 
+    // The most recent thread opens by itself after sign-in and after
+    // newThread once any thread changes; deleting the only thread leaves a
+    // fresh conversation.
+    void threadSelection()
+    {
+        const auto thread = [this](const QString &id, qint64 updatedAt) {
+            f.put("threads/" + id, {{"uid", f.uid}, {"title", id}, {"is_deleted", false},
+                                    {"updatedAt", QVariant::fromValue(cloud::Timestamp::fromMillis(updatedAt))}});
+        };
+        f.signUp();
+        thread(f.uid + "_1", 1000);
+        thread(f.uid + "_2", 2000);
+        f.put("threads/other_3", {{"uid", "other"}, {"is_deleted", false}, {"updatedAt", QVariant::fromValue(cloud::Timestamp::fromMillis(3000))}});
+        f.startSignedIn();
+        QTRY_COMPARE(f.chat->activeThreadId(), f.uid + "_2");
+        QCOMPARE(f.chat->threads().size(), 2);
+        f.chat->newThread();
+        QCOMPARE(f.chat->activeThreadId(), QString());
+        thread(f.uid + "_1", 5000);
+        QTRY_COMPARE(f.chat->activeThreadId(), f.uid + "_1");
+        QCoro::waitFor(f.db->doc("threads/" + f.uid + "_2").update({{"is_deleted", true}}));
+        QTRY_COMPARE(f.chat->threads().size(), 1);
+        QCoro::waitFor(f.chat->deleteThread(f.uid + "_1"));
+        QCOMPARE(f.chat->activeThreadId(), QString());
+        QVERIFY(f.chat->messages().isEmpty());
+        QCOMPARE(f.read("threads/" + f.uid + "_1").value("is_deleted"), QVariant(true));
+    }
+
     // Any other status than 200 fails the turn; the toast says what it was.
     void refusedStatus_data()
     {
