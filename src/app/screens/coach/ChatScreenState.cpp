@@ -1,6 +1,7 @@
 #include "screens/coach/ChatScreenState.h"
 
 #include "controllers/AssistantController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 #include "screens/coach/widgets/CoachPickerState.h"
@@ -55,6 +56,13 @@ ChatScreenState::ChatScreenState(QObject *parent) : QObject(parent)
         connect(user, &UserController::profileChanged, this, &ChatScreenState::coachChanged);
     if (auto *assistants = Registry::find<AssistantController>())
         connect(assistants, &AssistantController::assistantsChanged, this, &ChatScreenState::coachChanged);
+    // Names, notes and labels follow the language.
+    if (auto *language = Registry::find<LanguageController>())
+        connect(language, &LanguageController::localeChanged, this, [this] {
+            rebuild();
+            emit coachChanged();
+            emit streamChanged();
+        });
     rebuild();
     // After the first frame: an open thread lands at its end.
     QTimer::singleShot(0, this, [this] {

@@ -1,6 +1,7 @@
 #include "screens/coach/ComposerState.h"
 
 #include "controllers/AssistantController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/UserController.h"
 #include "device/Haptics.h"
 #include "facility/Registry.h"
@@ -22,6 +23,7 @@ ComposerState::ComposerState(QObject *parent) : QObject(parent)
     }
     if (auto *user = Registry::find<UserController>()) connect(user, &UserController::profileChanged, this, &ComposerState::changed);
     if (auto *a = Registry::find<AssistantController>()) connect(a, &AssistantController::assistantsChanged, this, &ComposerState::changed);
+    if (auto *l = Registry::find<LanguageController>()) connect(l, &LanguageController::localeChanged, this, &ComposerState::changed);
 }
 
 void ComposerState::setText(const QString &text)
