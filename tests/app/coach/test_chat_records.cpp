@@ -8,6 +8,7 @@
 #include "facility/Registry.h"
 #include "models/RecordReader.h"
 #include "models/chat/ChatRecords.h"
+#include "screens/home/MainNavigationState.h"
 #include "utils/MarkdownBlocks.h"
 
 #include <QtTest>
@@ -113,6 +114,7 @@ private slots:
     {
         f.openCloud();
         QCOMPARE(currentAssistant().nameFor(false), QStringLiteral("Nalvo"));
+        QCOMPARE(MainNavigationState::coachAvatar(), QString()); // the built-in coach has no picture: the ✨ shows
         f.signUp();
         f.writeProfile(f.uid, {{"coachId", 2}});
         f.put("assistants/a", {{"id", 3}, {"name_en", "C"}});
@@ -127,10 +129,12 @@ private slots:
         QCOMPARE(assistants->assistantList()[2].id, 3);
         QTRY_VERIFY(user->userModel().has_value());
         QCOMPARE(currentAssistantOrNull()->id, 2);
+        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("qrc:/pics/assistants_emojis/2.webp"));
         f.writeProfile(f.uid, {{"coachId", 9}});
         QTRY_COMPARE(user->userModel()->coachId, std::optional<int>(9));
         QVERIFY(!currentAssistantOrNull());
         QCOMPARE(currentAssistant().id, 1);
+        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("qrc:/pics/assistants_emojis/1.webp"));
         f.signOut();
         QTRY_VERIFY(!assistants->isLoaded());
         QVERIFY(assistants->assistantList().isEmpty());
