@@ -43,13 +43,10 @@ Column {
                 opacity: stage.current ? 1 : 0.55
                 Behavior on scale { NumberAnimation { duration: 260; easing.type: Easing.OutCubic } }
                 Behavior on opacity { NumberAnimation { duration: 260 } }
-                // No clips ship with the personas: the circle shows the avatar.
-                AssistantAvatar {
+                CoachCircle {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    assistant: stage.modelData
-                    size: 188
-                    sparkleSize: 80
-                    borderWidth: 1.5
+                    persona: stage.modelData
+                    inView: stage.current
                 }
                 Text {
                     width: parent.width
