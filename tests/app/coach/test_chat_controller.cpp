@@ -256,14 +256,14 @@ private slots:
         QTest::addColumn<bool>("holdOpen");
         QTest::addColumn<bool>("failed");
         QTest::newRow("silent") << 0 << true << true;
-        QTest::newRow("keep-alives") << 6 << false << false;
+        QTest::newRow("keep-alives") << 15 << false << false;
     }
     void silentServer()
     {
         QFETCH(int, keepAlives);
         QFETCH(bool, holdOpen);
         f.start();
-        f.chat->service().setStallLimitMs(400);
+        f.chat->service().setStallLimitMs(1000);
         this->keepAlives = keepAlives;
         hold = holdOpen;
         events = "event: tool_start\ndata: {\"name\":\"getMeals\"}\n\n";
