@@ -7,6 +7,7 @@
 #include "cloud/Auth.h"
 #include "backend/BackendServer.h"
 #include "backend/Routes.h"
+#include "device/ImagePicker.h"
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
 #include "cloud/Storage.h"
@@ -89,7 +90,8 @@ void AppRuntime::registerControllers()
     Registry::put(new NutriFeedbackController);
     Registry::put(new DietPlanController);
     Registry::put(new WorkoutPlansController);
-    Registry::put(new ExerciseSessionController);
+    auto *sessions = Registry::put(new ExerciseSessionController);
+    connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
     Registry::put(new AssistantController);
     Registry::put(new ChatController);
     auto *health = Registry::put(new HealthService);
@@ -156,6 +158,7 @@ bool AppRuntime::initCloud(QString *error)
     cloud::Storage::setInstance(m_storage.get());
     try {
         syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
+        syncWait(cloud::seedStorageIfMissing(m_storage.get(), QStringLiteral(":/storage-seed")));
     } catch (const std::exception &e) {
         if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + errorText(e);
         return false;
@@ -328,8 +331,18 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
+    nav->registerRoute(QString::fromLatin1(ImagePicker::route), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ImagePickerDialog.qml")));
     // The logged-meal details, pushed from a meal row.
     nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
+    // Recipes and the nutrition feedback form.
+    const auto recipes = [nav](const char *name, const char *file) {
+        nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/suggestions/") + QLatin1String(file)));
+    };
+    recipes("recipe-details", "RecipeDetailsScreen.qml");
+    recipes("nutri-feedback", "NutriFeedbackScreen.qml");
+    recipes("recipes-list", "RecipesPlaceholderPage.qml");
+    recipes("collection-recipes", "RecipesPlaceholderPage.qml");
+    recipes("saved-recipes", "RecipesPlaceholderPage.qml");
     // The coach chat.
     nav->registerRoute(QStringLiteral("chat"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/ChatScreen.qml")));
     // Settings pages.
@@ -341,6 +354,10 @@ void AppRuntime::registerRoutes()
     settings("edit-goals", "EditGoalsScreen.qml");
     settings("weight-records", "WeightRecordsScreen.qml");
     settings("fitness-records", "FitnessRecordsScreen.qml");
+    // Workout plan screens.
+    nav->registerRoute(QStringLiteral("workout-day"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/WorkoutDayScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

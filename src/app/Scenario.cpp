@@ -13,7 +13,9 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
+#include "device/CameraDevice.h"
 #include "facility/Clock.h"
+#include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
@@ -21,10 +23,13 @@
 #include "widgets/AppToast.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMetaEnum>
+#include <QSaveFile>
 
 bool Scenario::load(const QString &file, QString *error)
 {
@@ -34,6 +39,7 @@ bool Scenario::load(const QString &file, QString *error)
         return false;
     }
     m_raw = f.readAll();
+    m_dir = QFileInfo(file).absolutePath();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(m_raw, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -46,6 +52,9 @@ bool Scenario::load(const QString &file, QString *error)
 
 void Scenario::applyBeforeStart()
 {
+    // A folder of camera frames, relative to the scenario file.
+    if (m_json.contains(QStringLiteral("camera_fixtures")))
+        CameraDevice::setFixtureFolder(QDir(m_dir).absoluteFilePath(m_json.value(QStringLiteral("camera_fixtures")).toString()));
     if (m_json.contains(QStringLiteral("timezone")))
         Clock::setZone(QTimeZone(m_json.value(QStringLiteral("timezone")).toString().toUtf8()));
     if (m_json.contains(QStringLiteral("clock"))) {
@@ -58,6 +67,14 @@ void Scenario::applyBeforeStart()
     const QJsonObject prefs = m_json.value(QStringLiteral("preferences")).toObject();
     for (auto it = prefs.begin(); it != prefs.end(); ++it)
         PreferencesStore::instance()->setValue(it.key(), it.value().toVariant());
+    // The machine's health store (the health file's format), read at start.
+    if (m_json.value(QStringLiteral("health")).isObject()) {
+        QSaveFile f(DataDir::file(QStringLiteral("health.json")));
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(QJsonDocument(m_json.value(QStringLiteral("health")).toObject()).toJson());
+            f.commit();
+        }
+    }
 }
 
 bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)

@@ -16,7 +16,9 @@ class AppRuntime;
 //   "documents": {"users/$uid": {...}},     // "$uid": the signed-in user's id
 //   "gate": "waiting",                      // hold the gate in one state
 //   "toast": {"title": "...", "message": "...", "kind": "error"},
-//   "route": "loading"
+//   "route": "loading",
+//   "health": {...},                         // the health file (FileHealthSource)
+//   "camera_fixtures": "camera/laban"      // frames the camera plays, relative to this file
 // }
 // Document values follow the seed files' conventions (data/seed/README.md).
 class Scenario {
@@ -27,5 +29,6 @@ public:
 
 private:
     QByteArray m_raw;
+    QString m_dir; // the scenario file's folder
     QJsonObject m_json;
 };

@@ -105,6 +105,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
     }
+    // Qt's GStreamer media backend needs plugin packages the app does not
+    // install (without them it crashes); the FFmpeg one comes with Qt.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     NalvoApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("nalvo"));
     QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));

@@ -1,5 +1,6 @@
 #include "support/TestGround.h"
 
+#include "device/UrlOpener.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -15,6 +16,7 @@ std::unique_ptr<QTemporaryDir> freshTestGround()
     PreferencesStore::resetForTests();
     AppToast::resetForTests();
     MealImageCache::resetForTests();
+    UrlOpener::resetForTests();
     clearTestGround();
     return dir;
 }

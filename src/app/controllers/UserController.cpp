@@ -719,15 +719,14 @@ QCoro::Task<void> UserController::removeMeal(QString savedMealId)
     co_await removal;
 }
 
-QCoro::Task<void> UserController::toggleRecipeSaved(QString recipeId)
+QCoro::Task<bool> UserController::toggleRecipeSaved(QString recipeId)
 {
     if (isRecipeSaved(recipeId)) {
         auto write = unsaveRecipe(recipeId);
-        co_await write;
-    } else {
-        auto write = saveRecipe(recipeId);
-        co_await write;
+        co_return co_await write;
     }
+    auto write = saveRecipe(recipeId);
+    co_return co_await write;
 }
 
 QCoro::Task<bool> UserController::saveRecipe(QString recipeId)
@@ -749,18 +748,20 @@ QCoro::Task<bool> UserController::saveRecipe(QString recipeId)
     }
 }
 
-QCoro::Task<void> UserController::unsaveRecipe(QString recipeId)
+QCoro::Task<bool> UserController::unsaveRecipe(QString recipeId)
 {
     const QString uid = Session::currentUid();
-    if (uid.isEmpty()) co_return;
+    if (uid.isEmpty()) co_return false;
     try {
         QVariantMap fields;
         fields.insert(QStringLiteral("saved_recipes"), cloud::FieldValue::arrayRemove(QVariantList{recipeId}));
         auto write = database()->doc(kUsers + uid).update(fields);
         co_await write;
         print(QStringLiteral("Recipe ") + recipeId + QStringLiteral(" unsaved successfully"));
+        co_return true;
     } catch (const std::exception &e) {
         print(QStringLiteral("Error unsaving recipe: ") + errorText(e));
+        co_return false;
     }
 }
 

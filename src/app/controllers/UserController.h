@@ -116,10 +116,12 @@ public:
 
     // --- saved recipes
     Q_INVOKABLE bool isRecipeSaved(const QString &recipeId) const;
-    QCoro::Task<void> toggleRecipeSaved(QString recipeId);
+    // True when the bookmark was added or removed; a failure is printed.
+    QCoro::Task<bool> toggleRecipeSaved(QString recipeId);
     // False when the id could not be added (no profile document, failed write).
     QCoro::Task<bool> saveRecipe(QString recipeId);
-    QCoro::Task<void> unsaveRecipe(QString recipeId);
+    // False when the id could not be removed.
+    QCoro::Task<bool> unsaveRecipe(QString recipeId);
 
     // --- daily targets
     // Throws nutrition::MissingFields.

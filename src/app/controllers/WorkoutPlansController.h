@@ -1,9 +1,96 @@
 #pragma once
 
+#include "cloud/Database.h"
 #include "controllers/SignInAwareController.h"
+#include "models/ExerciseModel.h"
+#include "models/WorkoutPlanModels.h"
 
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+
+#include <optional>
+
+// The signed-in user's workout plans (both generations of `user_plans`), their
+// dated plan days and the exercise catalogue, each followed by a live query,
+// and the questions the plan screens ask of them. Readers never fail.
 class WorkoutPlansController : public SignInAwareController {
     Q_OBJECT
+    Q_PROPERTY(bool hasActivePlan READ hasActivePlan NOTIFY currentPlanChanged)
 public:
     explicit WorkoutPlansController(QObject *parent = nullptr) : SignInAwareController(parent) {}
+    ~WorkoutPlansController() override;
+    void onClose() override;
+
+    // --- observables
+    const QList<WorkoutPlanModel> &userPlans() const { return m_userPlans; }
+    const QMap<QString, WorkoutPlanV2> &plansV2() const { return m_plansV2; }
+    // Chosen once per sign-in and kept until sign-out, even when its
+    // document is archived or removed: the home-screen widget reads it.
+    const std::optional<WorkoutPlanModel> &currentPlan() const { return m_currentPlan; }
+    const QMap<QString, PlanDay> &planDays() const { return m_planDays; }
+    const QList<ExerciseModel> &exerciseCatalog() const { return m_exerciseCatalog; }
+    const QHash<QString, ExerciseModel> &exercisesBySlug() const { return m_exercisesBySlug; }
+    const QHash<QString, ExerciseModel> &exercisesById() const { return m_exercisesById; }
+    // Plan days marked late in this run (kept across sign-out).
+    QSet<QString> &lateMarkedDays() { return m_lateMarkedDays; }
+
+    // --- readers
+    // The profile's currentPlanId when set, else the held older plan's id.
+    std::optional<QString> activePlanId() const;
+    bool hasActivePlan() const { return m_currentPlan.has_value(); }
+    std::optional<WorkoutPlanV2> activePlanV2() const;
+    std::optional<WeekTemplate> getTodaysWorkout() const;
+    std::optional<PlanDay> planDay(const QString &dayKey) const;
+    QList<PlanDay> planDaysForActivePlan() const;
+    // Later days of the active plan on the same weekday, ascending.
+    QList<PlanDay> futureSameWeekdayDays(const QString &dayKey) const;
+    std::optional<ExerciseModel> getExerciseBySlug(const QString &slug) const;
+    // By id, then by slug (older plans keep slugs where ids belong).
+    std::optional<ExerciseModel> getExerciseById(const QString &id) const;
+
+    // Live queries held now.
+    bool hasPlansSubscription() const { return m_plansSub.has_value(); }
+    bool hasPlanDaysSubscription() const { return m_planDaysSub.has_value(); }
+    bool hasExercisesSubscription() const { return m_exercisesSub.has_value(); }
+
+signals:
+    void plansChanged();
+    void currentPlanChanged();
+    void planDaysChanged();
+    void exerciseCatalogChanged();
+
+protected:
+    void onSignedIn(const QString &uid) override;
+    void onSignedOut() override;
+
+private:
+    using SnapshotHandler = void (WorkoutPlansController::*)(const cloud::QuerySnapshot &);
+    cloud::Query::Listener _listener(const char *errorPrefix, SnapshotHandler handler);
+    void _initStreams();
+    void _initUserPlansStream();
+    void _initExercisesStream();
+    void _initPlanDaysStream();
+    void _cancelStreams();
+    void _clearData();
+    void _onPlansSnapshot(const cloud::QuerySnapshot &snap);
+    void _onPlanDaysSnapshot(const cloud::QuerySnapshot &snap);
+    void _onExercisesSnapshot(const cloud::QuerySnapshot &snap);
+    // Keys of planDays of the active plan, ascending.
+    QStringList activePlanDayKeys() const;
+
+    QList<WorkoutPlanModel> m_userPlans;
+    QMap<QString, WorkoutPlanV2> m_plansV2;
+    std::optional<WorkoutPlanModel> m_currentPlan;
+    QMap<QString, PlanDay> m_planDays;
+    QList<ExerciseModel> m_exerciseCatalog;
+    QHash<QString, ExerciseModel> m_exercisesBySlug;
+    QHash<QString, ExerciseModel> m_exercisesById;
+    QSet<QString> m_lateMarkedDays;
+
+    std::optional<cloud::ListenerRegistration> m_plansSub;
+    std::optional<cloud::ListenerRegistration> m_exercisesSub;
+    std::optional<cloud::ListenerRegistration> m_planDaysSub;
+    quint64 m_generation = 0; // snapshots of cancelled queries are dropped
 };

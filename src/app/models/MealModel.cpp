@@ -1,4 +1,5 @@
 #include "models/MealModel.h"
+#include "models/ProductRecord.h"
 
 #include "facility/Clock.h"
 #include "utils/NumberFormat.h"
@@ -305,35 +306,26 @@ MealModel MealModel::fromProduct(bool useAmount, const QString &dayKey, const QS
                                  const QVariantMap &product, const QString &userId, double amount,
                                  double servings, bool english, const Translate &tr)
 {
-    const QString productId = records::lenientText(product.value(QStringLiteral("id")));
-    const StrictReader r(productId.isEmpty() ? QStringLiteral("products")
-                                             : QStringLiteral("products/") + productId,
-                         product);
-    if (!std::isfinite(amount)) r.fail(QStringLiteral("amount"), QStringLiteral("typed amount is not finite"));
-    if (!std::isfinite(servings)) r.fail(QStringLiteral("servings"), QStringLiteral("servings are not finite"));
+    const ProductRecord record(product);
+    const QString document = record.id() ? QStringLiteral("products/") + *record.id() : QStringLiteral("products");
+    if (!std::isfinite(amount)) throw RecordError(document, QStringLiteral("amount"), QStringLiteral("typed amount is not finite"));
+    if (!std::isfinite(servings)) throw RecordError(document, QStringLiteral("servings"), QStringLiteral("servings are not finite"));
 
-    const auto nameAr = r.optText(QStringLiteral("product_name_ar"));
-    const auto nameEn = r.optText(QStringLiteral("product_name_en"));
-    const auto brandAr = r.optText(QStringLiteral("brand_name_ar"));
-    const auto brandEn = r.optText(QStringLiteral("brand_name_en"));
-    const auto image = r.optText(QStringLiteral("img_link"));
-    const auto unit = r.optText(QStringLiteral("serving_size_unit"));
-    const Num calories = r.number(QStringLiteral("calories"), Num::integer(0));
-    const Num protein = r.number(QStringLiteral("protein_g"), Num::integer(0));
-    const Num carbs = r.number(QStringLiteral("carbs_g"), Num::integer(0));
-    const Num fat = r.number(QStringLiteral("fat_g"), Num::integer(0));
-    const auto sizeNumber = r.optReal(QStringLiteral("serving_size_number"));
-    const double servingSize = sizeNumber && *sizeNumber > 0 ? *sizeNumber : 100.0;
-    const double servingsTotal = r.optReal(QStringLiteral("total_servings")).value_or(1.0);
+    const Num calories = record.calories();
+    const Num protein = record.protein();
+    const Num carbs = record.carbs();
+    const Num fat = record.fat();
+    const double servingSize = record.servingSize();
+    const double servingsTotal = record.packageServings();
 
     const double portionAmount = useAmount ? amount : servings * servingSize;
-    if (!std::isfinite(portionAmount)) r.fail(QStringLiteral("servings"), QStringLiteral("portion amount is not finite"));
+    if (!std::isfinite(portionAmount)) throw RecordError(document, QStringLiteral("servings"), QStringLiteral("portion amount is not finite"));
 
     MealPortion portion;
-    portion.productId = records::lenientOptText(product.value(QStringLiteral("id")));
-    portion.barcode = records::lenientOptText(product.value(QStringLiteral("barcode")));
-    portion.brand = brandAr ? brandAr : brandEn;
-    portion.unit = unit ? *unit : translated(tr, QStringLiteral("search.gram"));
+    portion.productId = record.id();
+    portion.barcode = record.barcode();
+    portion.brand = record.brand();
+    portion.unit = record.unit(translated(tr, QStringLiteral("search.gram")));
     portion.servingSize = Num::real(servingSize);
     portion.servingsTotal = Num::real(servingsTotal);
     portion.amount = Num::real(portionAmount);
@@ -347,9 +339,8 @@ MealModel MealModel::fromProduct(bool useAmount, const QString &dayKey, const QS
     m.userId = userId;
     m.date = dayKey;
     m.mealType = mealType;
-    m.imageUrl = image;
-    if (english) m.name = nameEn ? *nameEn : nameAr.value_or(QString());
-    else m.name = nameAr ? *nameAr : nameEn.value_or(QString());
+    m.imageUrl = record.imageLink();
+    m.name = record.displayName(english);
     m.calories = Num::integer(numfmt::roundHalfAwayFromZero(calories.toDouble()));
     m.protein = Num::integer(numfmt::roundHalfAwayFromZero(protein.toDouble()));
     m.carbs = Num::integer(numfmt::roundHalfAwayFromZero(carbs.toDouble()));

@@ -181,8 +181,8 @@ public:
     MealModel copyWith(const MealChanges &changes) const;
 
     // A meal from a product document. `english`: the UI language is English.
-    // Missing product fields take their defaults; a field of another type, or a
-    // non-finite amount, throws RecordError.
+    // Product fields are read as ProductRecord reads them (missing or unusable
+    // ones take their defaults); a non-finite amount throws RecordError.
     static MealModel fromProduct(bool useAmount, const QString &dayKey, const QString &mealType,
                                  const QVariantMap &product, const QString &userId, double amount,
                                  double servings, bool english, const Translate &tr);

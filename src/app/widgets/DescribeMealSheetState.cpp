@@ -20,18 +20,6 @@
 
 namespace {
 
-// A failure whose text is shown to the user as it is.
-class SendError : public std::exception {
-public:
-    explicit SendError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_what;
-};
-
 QByteArray jsonString(const QString &s)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
@@ -105,7 +93,7 @@ QCoro::Task<bool> DescribeMealSheetState::send()
     try {
         cloud::Auth *auth = cloud::Auth::instance();
         const std::optional<cloud::User> user = auth ? auth->currentUser() : std::nullopt;
-        if (!user) throw SendError(AppTranslations::tr(QString::fromLatin1("common.authError")));
+        if (!user) throw ShownError(AppTranslations::tr(QString::fromLatin1("common.authError")));
         QString token;
         try {
             auto tokenRead = auth->getIdToken(false);
@@ -113,7 +101,7 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         } catch (const std::exception &) {
             token.clear();
         }
-        if (token.isEmpty()) throw SendError(AppTranslations::tr(QString::fromLatin1("common.authError")));
+        if (token.isEmpty()) throw ShownError(AppTranslations::tr(QString::fromLatin1("common.authError")));
         if (!self) co_return false;
 
         // The request names the token's own user: the service refuses any other.
@@ -122,9 +110,9 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         const QByteArray body = requestBody(description, user->uid, token, m_mealType, date, languageCode());
         auto request = http::postJson(endpoint(), body); // Content-Type: application/json
         const http::Response response = co_await request;
-        if (const std::optional<QString> error = replyError(response.status, response.body)) throw SendError(*error);
+        if (const std::optional<QString> error = replyError(response.status, response.body)) throw ShownError(*error);
         accepted = true;
-    } catch (const SendError &e) {
+    } catch (const ShownError &e) {
         print(QString::fromLatin1("Error analyzing meal: ") + e.message());
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const http::Error &e) {

@@ -5,6 +5,7 @@
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
+#include "backend/ProductRoutes.h"
 #include "backend/TextAnalysisRoute.h"
 
 void installBackendRoutes(BackendServer &server)
@@ -14,5 +15,6 @@ void installBackendRoutes(BackendServer &server)
     addPhotoAnalysisRoute(server);
     addReanalysisRoute(server);
     addPasswordResetPage(server);
+    addProductRoutes(server);
     addChatRoutes(server);
 }

@@ -312,6 +312,11 @@ WriteBatch Database::batch() { return WriteBatch(this); }
 
 void Database::failNextCommit(const QString &code) { d->failNextCommitCode = code; }
 
+void Database::failQueryListeners(const QString &collection, const QString &code)
+{
+    d->failQueryListeners(collection, Error(code, QStringLiteral("The listener was stopped (injected)")));
+}
+
 std::optional<Error> Database::commitTransaction(Transaction &tx) { return d->commit(tx.m_writes, &tx); }
 
 } // namespace cloud

@@ -359,6 +359,9 @@ public:
     // Test hook: the next commit fails after its writes reached SQLite and
     // before SQLite commits, as a failing disk would; it reports `code`.
     void failNextCommit(const QString &code = QStringLiteral("unavailable"));
+    // Test hook: every live query of `collection` gets the error `code` (and
+    // so stops), as a lost connection would.
+    void failQueryListeners(const QString &collection, const QString &code = QStringLiteral("unavailable"));
 
 signals:
     // Stored documents ("collection/id") that could not be read and were left

@@ -736,6 +736,14 @@ void Engine::removeListener(quint64 id)
     }
 }
 
+void Engine::failQueryListeners(const QString &collection, const Error &error)
+{
+    const auto listeners = m_queryListenersByCollection.value(collection);
+    for (const std::shared_ptr<QueryListener> &l : listeners)
+        if (l->active) failQueryListener(l, error);
+    drain();
+}
+
 void Engine::failQueryListener(const std::shared_ptr<QueryListener> &l, const Error &error)
 {
     removeListener(l->id);

@@ -59,6 +59,7 @@ public:
     ListenerRegistration listen(const DocumentReference &ref, DocumentReference::Listener listener);
     ListenerRegistration listen(const QuerySpec &spec, Query::Listener listener);
     void removeListener(quint64 id);
+    void failQueryListeners(const QString &collection, const Error &error);
 
     DocumentSnapshot snapshot(const QString &collection, DocPtr doc) const;
     QuerySnapshot initialSnapshot(const QString &collection, const QList<DocPtr> &docs) const;

@@ -1,10 +1,12 @@
 #include "cloud/Seed.h"
+#include "cloud/Storage.h"
 
 #include "cloud/Database.h"
 #include "cloud/Value.h"
 #include "facility/Clock.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -351,6 +353,25 @@ QCoro::Task<int> seedIfEmpty(Database *db, QString dir)
         auto commit = batch.commit();
         co_await commit;
         written += int(docs.size());
+    }
+    co_return written;
+}
+
+QCoro::Task<int> seedStorageIfMissing(Storage *storage, QString dir)
+{
+    if (!storage)
+        throw Error(QStringLiteral("unavailable"), QStringLiteral("No storage to seed"));
+    int written = 0;
+    const QDir root(dir);
+    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString path = root.relativeFilePath(file);
+        if (QFileInfo::exists(QDir(storage->rootDir()).filePath(path)))
+            continue;
+        auto put = storage->putFile(path, file);
+        co_await put;
+        ++written;
     }
     co_return written;
 }

@@ -11,6 +11,7 @@
 namespace cloud {
 
 class Database;
+class Storage;
 
 // JSON text to document values (cloud/Value.h), keeping what QJsonDocument
 // loses: a number written with a fraction or exponent is a real, any other
@@ -26,5 +27,10 @@ QVariant parseSeedJson(const QByteArray &json, QString *error = nullptr);
 // that is not a JSON object fails the call with "invalid-argument" before
 // anything of its collection is written.
 QCoro::Task<int> seedIfEmpty(Database *db, QString dir);
+
+// Every file below <dir> that the storage lacks is stored under its path
+// relative to <dir> ("recipe_images/x.jpg"); files already there, changed
+// or not, are left alone. Returns how many files were written.
+QCoro::Task<int> seedStorageIfMissing(Storage *storage, QString dir);
 
 } // namespace cloud

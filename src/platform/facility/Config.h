@@ -17,6 +17,10 @@
 //   support_email    the address the settings' contact sheet shows
 //   terms_url        the terms page the settings open
 //   privacy_url      the privacy page the settings open
+//   product_lookup_url  the product-lookup service (barcode to product id)
+//   product_search_url  the product-search service (name to product ids)
+//   camera_fixtures  a folder of still images the camera plays instead of a
+//                    device (tests, screenshots, demos)
 //   chat_url         the coach chat service (default: the embedded backend's /chat)
 //   cap_url          the coach usage service (default: the embedded backend's /cap)
 //   chat_daily_limit messages a user may send the embedded coach per day

@@ -56,4 +56,26 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    // Recipe suggestions and the recipe page.
+    route("recipes-nutrition", "recipes/NutritionHalfPreview.qml");
+    route("recipes-nutrition-end", "recipes/NutritionHalfEndPreview.qml");
+    route("recipes-nutrition-thanks", "recipes/NutritionHalfThanksPreview.qml");
+    route("recipe-page", "recipes/RecipeDetailsPreview.qml");
+    route("recipe-page-no-picture", "recipes/RecipeNoPicturePreview.qml");
+    route("recipe-page-tips-only", "recipes/RecipeTipsOnlyPreview.qml");
+    route("recipe-page-end", "recipes/RecipePageEndPreview.qml");
+    route("recipe-servings", "recipes/RecipeServingsPreview.qml");
+    route("recipe-date", "recipes/RecipeDatePreview.qml");
+    route("recipe-meal-type", "recipes/RecipeMealTypePreview.qml");
+    route("recipe-fullscreen", "recipes/RecipeFullscreenPreview.qml");
+    // Workout screens in one state: a toast or a sheet shown, a selection made.
+    route("gym-log-warning", "gym/LogWarningPreview.qml");
+    route("gym-video-sheet", "gym/VideoSheetPreview.qml");
+    route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
+    route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
+    route("gym-target-editor", "gym/TargetEditorPreview.qml");
+    // Product roads: screens that open only from a lookup, and details.
+    route("product-details", "products/ProductDetailsPreview.qml");
+    nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
+    nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
 }

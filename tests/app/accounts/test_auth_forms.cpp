@@ -63,6 +63,7 @@ private slots:
         QCOMPARE(authrules::confirmPassword("secret12", "Secret12"), QString("auth.passwords_not_match"));
         QCOMPARE(authrules::confirmPassword("secret12", "secret12"), QString());
         QCOMPARE(authrules::name(""), QString("auth.name_required"));
+        QCOMPARE(authrules::name(" \t "), QString("auth.name_required"));
         QCOMPARE(authrules::name("Sara"), QString());
     }
 

@@ -318,6 +318,26 @@ private slots:
         QVERIFY(!state.dateStrip()->data(todayRow, DateStripModel::OverRole).toBool());
     }
 
+    // Left open over midnight: the strip's today moves on when the app
+    // returns to the front, and a timer waits for the turn meanwhile.
+    void stripFollowsTheDayTurn()
+    {
+        f.uid = f.signUp("sara@example.com");
+        f.startMeals();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 30), Clock::zone()));
+        HomeScreenState state;
+        const auto todayKey = [&] {
+            return state.dateStrip()
+                ->data(state.dateStrip()->index(DateStripModel::kTodayIndex), DateStripModel::DayKeyRole)
+                .toString();
+        };
+        QCOMPARE(todayKey(), QString("2026-03-01"));
+        Clock::advance(60 * 1000);
+        AppLifecycle::instance()->setState(AppLifecycle::Paused);
+        AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+        QCOMPARE(todayKey(), QString("2026-03-02"));
+    }
+
     // The welcome: first try 1800 ms after arming, then up to 30 more one
     // second apart while the moment is wrong or the answer unknown.
     void welcomeSchedule()

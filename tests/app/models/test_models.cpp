@@ -485,8 +485,6 @@ void TestModels::strictRefusals_data()
     QTest::newRow("meal portion not a map") << meal << with(m, "portion", text("x")) << "meals/m1" << "portion";
     QTest::newRow("meal portion per value") << meal << with(m, "portion", QVariantMap{{"per", QVariantMap{{"fat", text("1")}}}}) << "meals/m1" << "portion.per.fat";
     QTest::newRow("meal reanalyzed as text") << meal << with(m, "reanalyzed", text("yes")) << "meals/m1" << "reanalyzed";
-    QTest::newRow("product calories as text") << product << QVariantMap{{"calories", text("12")}} << "products" << "calories";
-    QTest::newRow("product name as number") << product << QVariantMap{{"id", i64(7)}, {"product_name_en", i64(1)}} << "products/7" << "product_name_en";
     QTest::newRow("recipe servings real") << recipe << QVariantMap{{"servings", real(2.0)}} << "recipes/r1" << "servings";
     QTest::newRow("recipe step minutes real") << recipe << QVariantMap{{"step_time_min", QVariantList{i64(1), real(1.5)}}} << "recipes/r1" << "step_time_min[1]";
     QTest::newRow("recipe created_at not iso") << recipe << QVariantMap{{"created_at", text("yesterday")}} << "recipes/r1" << "created_at";
@@ -910,6 +908,18 @@ void TestModels::fromProduct_data()
         << full << false << 0.0 << 2.0 << false
         << QVariantMap{{"name", "حليب"}, {"quantity", real(2.0)}}
         << QVariantMap{{"amount", real(200.0)}};
+    // Product documents come from outside the app: a number written as text
+    // is that number, any other wrong type counts as absent.
+    QTest::newRow("calories written as text")
+        << QVariantMap{{"calories", text("12")}, {"protein_g", text("2.5")}} << false << 0.0 << 1.0 << true
+        << QVariantMap{{"calories", i64(12)}, {"protein", i64(3)}}
+        << QVariantMap{{"per", QVariantMap{{"calories", i64(12)}, {"protein", real(2.5)}, {"carbs", i64(0)}, {"fat", i64(0)}}}};
+    QTest::newRow("fields of another type")
+        << QVariantMap{{"id", i64(7)}, {"product_name_en", i64(1)}, {"product_name_ar", "تمر"}, {"serving_size_number", QVariant(true)},
+                       {"serving_size_unit", QVariantList{}}, {"fat_g", QVariantMap{}}}
+        << false << 0.0 << 1.0 << true
+        << QVariantMap{{"name", "تمر"}, {"fat", i64(0)}}
+        << QVariantMap{{"productId", "7"}, {"servingSize", real(100.0)}, {"unit", "gram"}};
 }
 
 void TestModels::fromProduct()

@@ -47,7 +47,8 @@ QString confirmPassword(const QString &password, const QString &confirmation)
 
 QString name(const QString &text)
 {
-    if (text.isEmpty()) return QStringLiteral("auth.name_required");
+    // A name of spaces alone would greet the user with nothing.
+    if (text.trimmed().isEmpty()) return QStringLiteral("auth.name_required");
     // The bound of the name check and the profile screen: the same name must
     // be savable later from the settings.
     if (text.trimmed().size() > NameCheckService::kMaxNameLength) return QStringLiteral("auth.name_too_long");

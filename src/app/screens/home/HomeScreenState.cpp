@@ -186,6 +186,10 @@ HomeScreenState::HomeScreenState(QObject *parent)
 {
     m_welcomeTimer.setSingleShot(true);
     connect(&m_welcomeTimer, &QTimer::timeout, this, [this] { _tryShowWelcome(); });
+    m_midnightTimer.setSingleShot(true);
+    connect(&m_midnightTimer, &QTimer::timeout, this, &HomeScreenState::recompute);
+    // A timer does not run while the device sleeps: look again on each return.
+    connect(AppLifecycle::instance(), &AppLifecycle::resumed, this, &HomeScreenState::recompute);
 
     if (m_meals) {
         m_initialPage = m_meals->currentPage();
@@ -416,7 +420,17 @@ void HomeScreenState::recompute()
         entries.append(e);
     }
     m_strip->setEntries(std::move(entries));
+    armMidnightTimer();
     emit figuresChanged();
+}
+
+void HomeScreenState::armMidnightTimer()
+{
+    const QDateTime now = Clock::now();
+    const QDateTime next = now.date().addDays(1).startOfDay(Clock::zone());
+    // A second past the turn, so the clock has surely moved to the new day.
+    const qint64 ms = std::clamp<qint64>(now.msecsTo(next) + 1000, 1000, 25 * 3600 * 1000);
+    m_midnightTimer.start(static_cast<int>(ms));
 }
 
 int HomeScreenState::homeSubTab() const { return m_navigation ? m_navigation->homeSubTab() : 0; }

@@ -218,6 +218,9 @@ private:
     bool m_started = false;
     bool m_healthRunning = false;
     QTimer m_welcomeTimer;
+    // Rebuilds the strip when the local day turns, so "today" moves on while the app stays open.
+    QTimer m_midnightTimer;
+    void armMidnightTimer();
     qint64 m_welcomeDueAtMs = 0;
     bool m_welcomeArmed = false;
     bool m_welcomeArmTried = false;

@@ -8,6 +8,8 @@ Item {
     id: bar
     property string title
     property var backAction: null
+    // An optional view at the end of the bar (a small switch or button).
+    property Item trailing: null
     implicitHeight: 42 + 16
     implicitWidth: 390
 
@@ -37,5 +39,13 @@ Item {
             elide: Text.ElideRight
             horizontalAlignment: Text.AlignLeft
         }
+        Item {
+            id: trailingHolder
+            Layout.alignment: Qt.AlignVCenter
+            visible: bar.trailing !== null
+            implicitWidth: bar.trailing ? bar.trailing.implicitWidth : 0
+            implicitHeight: bar.trailing ? bar.trailing.implicitHeight : 0
+        }
     }
+    onTrailingChanged: if (trailing) trailing.parent = trailingHolder
 }

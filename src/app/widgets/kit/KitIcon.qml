@@ -4,7 +4,8 @@ import Nalvo
 
 // Line icons of the kit: "back", "chevron" (both point along the reading
 // direction's start and end and turn round in right-to-left), "plus",
-// "minus" and "close".
+// "minus", "close", "check", "circle", "box", "search", "copy", "play",
+// "info" and "translate".
 Item {
     id: icon
     property string name
@@ -37,6 +38,14 @@ Item {
                     case "plus": return `M ${s/2} ${s*0.2} L ${s/2} ${s*0.8} M ${s*0.2} ${s/2} L ${s*0.8} ${s/2}`
                     case "minus": return `M ${s*0.2} ${s/2} L ${s*0.8} ${s/2}`
                     case "close": return `M ${s*0.25} ${s*0.25} L ${s*0.75} ${s*0.75} M ${s*0.75} ${s*0.25} L ${s*0.25} ${s*0.75}`
+                    case "check": return `M ${s*0.22} ${s*0.52} L ${s*0.42} ${s*0.72} L ${s*0.8} ${s*0.3}`
+                    case "circle": return `M ${s*0.2} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.8} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.2} ${s/2}`
+                    case "box": return `M ${s*0.2} ${s*0.2} L ${s*0.8} ${s*0.2} L ${s*0.8} ${s*0.8} L ${s*0.2} ${s*0.8} Z`
+                    case "search": return `M ${s*0.18} ${s*0.43} A ${s*0.25} ${s*0.25} 0 1 1 ${s*0.68} ${s*0.43} A ${s*0.25} ${s*0.25} 0 1 1 ${s*0.18} ${s*0.43} M ${s*0.61} ${s*0.61} L ${s*0.82} ${s*0.82}`
+                    case "copy": return `M ${s*0.36} ${s*0.36} L ${s*0.8} ${s*0.36} L ${s*0.8} ${s*0.8} L ${s*0.36} ${s*0.8} Z M ${s*0.2} ${s*0.64} L ${s*0.2} ${s*0.2} L ${s*0.64} ${s*0.2}`
+                    case "play": return `M ${s*0.36} ${s*0.24} L ${s*0.76} ${s/2} L ${s*0.36} ${s*0.76} Z`
+                    case "info": return `M ${s*0.2} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.8} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.2} ${s/2} M ${s/2} ${s*0.46} L ${s/2} ${s*0.66} M ${s/2} ${s*0.34} L ${s/2} ${s*0.35}`
+                    case "translate": return `M ${s*0.2} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.8} ${s/2} A ${s*0.3} ${s*0.3} 0 1 1 ${s*0.2} ${s/2} M ${s*0.2} ${s/2} L ${s*0.8} ${s/2} M ${s/2} ${s*0.2} A ${s*0.14} ${s*0.3} 0 1 0 ${s/2} ${s*0.8} A ${s*0.14} ${s*0.3} 0 1 0 ${s/2} ${s*0.2}`
                     }
                     return ""
                 }

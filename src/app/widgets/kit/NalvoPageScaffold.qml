@@ -21,6 +21,8 @@ Rectangle {
     // Where the floating button sits: Qt.AlignBottom | Qt.AlignRight (the end edge) unless given.
     property int floatingActionButtonLocation: Qt.AlignBottom | Qt.AlignRight
     property var backAction: null
+    // A view at the end of the app bar.
+    property Item appBarTrailing: null
     // The route this page is shown in (the navigator sets it).
     property int routeId
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
@@ -38,6 +40,7 @@ Rectangle {
         anchors.top: parent.top
         title: page.title
         backAction: page.backAction
+        trailing: page.appBarTrailing
     }
 
     Flickable {

@@ -1,0 +1,109 @@
+#include "screens/search/ProductReportSheetState.h"
+
+#include "cloud/Database.h"
+#include "controllers/ThemeController.h"
+#include "utils/AppTheme.h"
+#include "controllers/UserController.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "widgets/AppToast.h"
+
+#include <QPointer>
+#include <QQmlEngine>
+
+const QStringList ProductReportSheetState::issueKeys{
+    QStringLiteral("search.incorrectNutrition"),   QStringLiteral("search.incorrectImage"),
+    QStringLiteral("search.incorrectProductName"), QStringLiteral("search.incorrectServingSize"),
+    QStringLiteral("search.unclearSizeInfo"),      QStringLiteral("search.otherIssue")};
+
+ProductReportSheetState::ProductReportSheetState(ProductRecord product, QObject *parent)
+    : QObject(parent), m_product(std::move(product))
+{
+}
+
+ProductReportSheetState *ProductReportSheetState::show(const ProductRecord &product)
+{
+    auto *state = new ProductReportSheetState(product);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(source),
+                                               {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}},
+                                               true, [state](const QVariant &) { state->deleteLater(); });
+    state->setRouteId(id);
+    return state;
+}
+
+QStringList ProductReportSheetState::issueLabels() const
+{
+    QStringList labels;
+    for (const QString &key : issueKeys) labels << AppTranslations::tr(key);
+    return labels;
+}
+
+void ProductReportSheetState::setIssue(int issue)
+{
+    if (issue == m_issue || issue < -1 || issue >= issueKeys.size()) return;
+    m_issue = issue;
+    emit issueChanged();
+}
+
+void ProductReportSheetState::setDetails(const QString &details)
+{
+    if (details == m_details) return;
+    m_details = details;
+    emit detailsChanged();
+}
+
+void ProductReportSheetState::setSubmitting(bool submitting)
+{
+    if (submitting == m_submitting) return;
+    m_submitting = submitting;
+    emit submittingChanged();
+}
+
+void ProductReportSheetState::submit() { _submit(); }
+
+QCoro::Task<bool> ProductReportSheetState::_submit()
+{
+    if (m_issue < 0 || m_submitting) co_return false;
+    QPointer<ProductReportSheetState> self(this);
+    setSubmitting(true);
+    bool stored = false;
+    try {
+        const auto *user = Registry::find<UserController>();
+        if (!user || !user->userModel()) throw std::runtime_error("The profile is not loaded");
+        const QVariantMap report{
+            {QStringLiteral("userId"), user->userModel()->userId},
+            {QStringLiteral("productId"), m_product.id().value_or(QString())},
+            {QStringLiteral("productName"), m_product.text(QStringLiteral("product_name_ar")).value_or(QString())},
+            {QStringLiteral("productNameEn"), m_product.text(QStringLiteral("product_name_en")).value_or(QString())},
+            {QStringLiteral("issueType"), AppTranslations::tr(issueKeys.at(m_issue))},
+            {QStringLiteral("details"), m_details},
+            {QStringLiteral("timestamp"), cloud::FieldValue::serverTimestamp()},
+        };
+        auto adding = database()->collection(QStringLiteral("reportedProductIssues")).add(report);
+        co_await adding;
+        stored = true;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error submitting product report: ") + errorText(e));
+    }
+    if (!self) co_return stored;
+    setSubmitting(false);
+    if (!stored) {
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
+                        AppTranslations::tr(QStringLiteral("search.reportSubmitError")));
+        co_return false;
+    }
+    Navigator::instance()->close(m_routeId);
+    const auto *theme = Registry::find<ThemeController>();
+    const AppColorSet &colours = AppTheme::colors(theme && theme->isDarkMode());
+    AppToast::Options options;
+    options.backgroundColor = colours.textPrimary;
+    options.colorText = colours.surface;
+    AppToast::show(AppTranslations::tr(QStringLiteral("search.reportSubmitted")),
+                   AppTranslations::tr(QStringLiteral("search.reportThanks")), options);
+    co_return true;
+}

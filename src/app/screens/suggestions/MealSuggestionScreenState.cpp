@@ -1,0 +1,321 @@
+#include "screens/suggestions/MealSuggestionScreenState.h"
+
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NutriFeedbackController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/RecipeFit.h"
+#include "translations/AppTranslations.h"
+#include "utils/DayKey.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// round(eaten) / goal within 0..1; empty when the goal is not above 0.
+double progressOf(double eaten, double goal) { return goal > 0 ? clamp01(std::round(eaten) / goal) : 0.0; }
+
+int leftOf(double goal, double eaten) { return int(std::max(0.0, goal - std::round(eaten))); }
+
+QList<const RecipeModel *> pointersTo(const QList<RecipeModel> &recipes)
+{
+    QList<const RecipeModel *> out;
+    out.reserve(recipes.size());
+    for (const RecipeModel &r : recipes) out.append(&r);
+    return out;
+}
+
+bool isEnglish() { return AppTranslations::languageCode() == QLatin1String("en"); }
+
+const QList<RecipeModel> kNone;
+
+} // namespace
+
+MealSuggestionScreenState::MealSuggestionScreenState(QObject *parent)
+    : QObject(parent),
+      m_user(Registry::find<UserController>()),
+      m_meals(Registry::find<MealsController>()),
+      m_recipes(Registry::find<RecipesController>()),
+      m_feedback(Registry::find<NutriFeedbackController>())
+{
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &MealSuggestionScreenState::refreshFigures);
+        connect(m_user, &UserController::profileChanged, this, &MealSuggestionScreenState::savedCountChanged);
+    }
+    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, &MealSuggestionScreenState::refreshFigures);
+    if (m_recipes) {
+        connect(m_recipes, &RecipesController::catalogueChanged, this, &MealSuggestionScreenState::refreshRecipes);
+        connect(m_recipes, &RecipesController::userRecipesChanged, this,
+                &MealSuggestionScreenState::savedCountChanged);
+    }
+    if (m_feedback)
+        connect(m_feedback, &NutriFeedbackController::stateChanged, this, &MealSuggestionScreenState::feedbackChanged);
+    // Card names are in the interface language.
+    if (auto *language = Registry::find<LanguageController>())
+        connect(language, &LanguageController::localeChanged, this, &MealSuggestionScreenState::refreshRecipes);
+    refreshFigures();
+}
+
+MealSuggestionScreenState::Goals MealSuggestionScreenState::goalsOf(const UserController *user)
+{
+    Goals g;
+    if (user && user->userModel()) {
+        const UserModel &m = *user->userModel();
+        g.calories = m.dailyCalories;
+        g.protein = m.dailyProtein;
+        g.carbs = m.dailyCarbs;
+        g.fat = m.dailyFat;
+    }
+    return g;
+}
+
+MealSuggestionScreenState::FitsNow MealSuggestionScreenState::_fitsNow(const QList<RecipeModel> &catalogue,
+                                                                      const Goals &goals, const Eaten &eaten)
+{
+    FitsNow fits;
+    if (catalogue.isEmpty()) return fits;
+    const double remaining = goals.calories - eaten.calories;
+    if (!(remaining > 0)) {
+        fits.kind = FitsKind::GoalReached;
+        fits.over = eaten.calories > goals.calories;
+        fits.kcal = fits.over ? int(std::round(eaten.calories - goals.calories)) : 0;
+        return fits;
+    }
+    const double mealSize = goals.calories * 0.35;
+    fits.cap = std::min(mealSize * 1.6, remaining * 1.05);
+    fits.target = std::min(remaining, mealSize);
+    fits.kcal = int(std::round(remaining));
+    QList<const RecipeModel *> candidates;
+    for (const RecipeModel &r : catalogue)
+        if (r.nutrition.calories <= fits.cap) candidates.append(&r);
+    fits.proteinHunger = goals.protein > 0 ? clamp01((goals.protein - eaten.protein) / goals.protein) : 0.0;
+    fits.recipes = RecipeFit::sortByFit(candidates, fits.target, remaining, fits.proteinHunger).mid(0, kCarouselSize);
+    fits.kind = fits.recipes.isEmpty() ? FitsKind::AlmostThere : FitsKind::Carousel;
+    return fits;
+}
+
+QList<MealSuggestionScreenState::Slot> MealSuggestionScreenState::_slots(const Catalogue &catalogue,
+                                                                        double calorieGoal)
+{
+    const auto list = [](const QList<RecipeModel> *l) -> const QList<RecipeModel> & { return l ? *l : kNone; };
+    struct Row {
+        const char *key;
+        const char *emoji;
+        QList<const RecipeModel *> recipes;
+        double share;
+    };
+    QList<const RecipeModel *> snacks = pointersTo(list(catalogue.snack));
+    snacks.append(pointersTo(list(catalogue.dessert)));
+    const Row rows[] = {
+        {"breakfast", "🌅", pointersTo(list(catalogue.breakfast)), 0.25},
+        {"lunch", "☀️", pointersTo(list(catalogue.lunch)), 0.35},
+        {"dinner", "🌙", pointersTo(list(catalogue.dinner)), 0.30},
+        {"snack", "🍎", snacks, 0.10},
+    };
+    QList<Slot> out;
+    for (const Row &row : rows) {
+        if (row.recipes.isEmpty()) continue;
+        Slot slot;
+        slot.key = QString::fromLatin1(row.key);
+        slot.emoji = QString::fromUtf8(row.emoji);
+        slot.recipes = RecipeFit::sortByFit(row.recipes, calorieGoal * row.share).mid(0, kCarouselSize);
+        out.append(slot);
+    }
+    return out;
+}
+
+QList<MealSuggestionScreenState::Collection> MealSuggestionScreenState::_collections(const QList<RecipeModel> &catalogue)
+{
+    static const char *const table[][3] = {
+        {"suggestions.collection.highProtein", "high-protein", "💪"},
+        {"suggestions.collection.lowCarb", "low-carb", "📉"},
+        {"suggestions.collection.breakfast", "breakfast", "☕"},
+        {"suggestions.collection.lunch", "lunch", "🍽️"},
+        {"suggestions.collection.dinner", "dinner", "🍲"},
+        {"suggestions.collection.snack", "snack", "🥤"},
+        {"suggestions.collection.dessert", "dessert", "🍰"},
+        {"suggestions.collection.vegetarian", "vegetarian", "🥬"},
+        {"suggestions.collection.vegan", "vegan", "🌱"},
+        {"suggestions.collection.gulf", "gulf", "🕌"},
+        {"suggestions.collection.levantine", "levantine", "🏙️"},
+        {"suggestions.collection.airFryer", "air_fryer", "♨️"},
+    };
+    constexpr int kCount = int(std::size(table));
+    // One pass over the catalogue: each recipe counts once per collection.
+    int counts[kCount] = {};
+    QString tags[kCount];
+    for (int i = 0; i < kCount; ++i) tags[i] = QString::fromLatin1(table[i][1]);
+    for (const RecipeModel &r : catalogue) {
+        bool seen[kCount] = {};
+        for (const QString &tag : r.tags)
+            for (int i = 0; i < kCount; ++i)
+                if (!seen[i] && tag.compare(tags[i], Qt::CaseInsensitive) == 0) {
+                    seen[i] = true;
+                    ++counts[i];
+                }
+    }
+    QList<Collection> out;
+    for (int i = 0; i < kCount; ++i)
+        if (counts[i] >= 1)
+            out.append({QString::fromLatin1(table[i][0]), tags[i], QString::fromUtf8(table[i][2]), counts[i]});
+    std::stable_sort(out.begin(), out.end(), [](const Collection &a, const Collection &b) { return a.count > b.count; });
+    return out;
+}
+
+QVariantMap MealSuggestionScreenState::cardOf(const RecipeModel &recipe, bool english)
+{
+    QString picture = recipe.coverImageUrlText();
+    if (picture.isEmpty() && !recipe.imageUrls.isEmpty()) picture = recipe.imageUrls.constFirst();
+    return {
+        {QStringLiteral("id"), recipe.id},
+        {QStringLiteral("name"), recipe.name(english)},
+        {QStringLiteral("imageUrl"), picture},
+        {QStringLiteral("rating"), recipe.rating},
+        {QStringLiteral("ratingText"), QString::number(recipe.rating, 'f', 1)},
+        {QStringLiteral("calories"), recipe.nutrition.calories},
+        {QStringLiteral("protein"), recipe.nutrition.protein},
+    };
+}
+
+void MealSuggestionScreenState::setSelectedHalf(int half)
+{
+    if (half == m_selectedHalf) return;
+    m_selectedHalf = half;
+    emit selectedHalfChanged();
+    // The grid is built with the half and does not follow later changes.
+    if (half == 1) buildCollections();
+}
+
+void MealSuggestionScreenState::refreshFigures()
+{
+    m_goals = goalsOf(m_user);
+    const QString today = dayKey(Clock::today());
+    m_eaten = Eaten();
+    if (m_meals) {
+        m_eaten.calories = m_meals->getTotalDailyCalories(today);
+        m_eaten.protein = m_meals->getTotalDailyProtein(today);
+        m_eaten.carbs = m_meals->getTotalDailyCarbs(today);
+        m_eaten.fat = m_meals->getTotalDailyFat(today);
+    }
+    emit figuresChanged();
+    refreshRecipes();
+}
+
+void MealSuggestionScreenState::refreshRecipes()
+{
+    const bool english = isEnglish();
+    m_shown.clear();
+    const auto cards = [&](const QList<const RecipeModel *> &recipes) {
+        QVariantList out;
+        for (const RecipeModel *r : recipes) {
+            out.append(cardOf(*r, english));
+            m_shown.insert(r->id, *r);
+        }
+        return out;
+    };
+    const QList<RecipeModel> &all = m_recipes ? m_recipes->allRecipes() : kNone;
+    m_fits = _fitsNow(all, m_goals, m_eaten);
+    m_fitsCards = cards(m_fits.recipes);
+    m_slotCards.clear();
+    if (m_recipes) {
+        const Catalogue catalogue{&all, &m_recipes->breakfastRecipes(), &m_recipes->lunchRecipes(),
+                                  &m_recipes->dinnerRecipes(), &m_recipes->snackRecipes(),
+                                  &m_recipes->dessertRecipes()};
+        for (const Slot &slot : _slots(catalogue, m_goals.calories))
+            m_slotCards.append(QVariantMap{{QStringLiteral("emoji"), slot.emoji},
+                                           {QStringLiteral("titleKey"), QStringLiteral("meals.") + slot.key},
+                                           {QStringLiteral("recipes"), cards(slot.recipes)}});
+    }
+    emit recipesChanged();
+}
+
+void MealSuggestionScreenState::buildCollections()
+{
+    m_collectionData = _collections(m_recipes ? m_recipes->allRecipes() : kNone);
+    m_collections.clear();
+    for (const Collection &c : m_collectionData)
+        m_collections.append(QVariantMap{{QStringLiteral("nameKey"), c.nameKey},
+                                         {QStringLiteral("tag"), c.tag},
+                                         {QStringLiteral("icon"), c.icon},
+                                         {QStringLiteral("count"), c.count}});
+    emit collectionsChanged();
+}
+
+int MealSuggestionScreenState::remainingCalories() const { return leftOf(m_goals.calories, m_eaten.calories); }
+
+double MealSuggestionScreenState::calorieProgress() const { return progressOf(m_eaten.calories, m_goals.calories); }
+
+QVariantList MealSuggestionScreenState::macros() const
+{
+    const auto column = [](const char *labelKey, double goal, double eaten, const char *color) {
+        return QVariantMap{{QStringLiteral("labelKey"), QString::fromLatin1(labelKey)},
+                           {QStringLiteral("remaining"), leftOf(goal, eaten)},
+                           {QStringLiteral("progress"), progressOf(eaten, goal)},
+                           {QStringLiteral("color"), QString::fromLatin1(color)}};
+    };
+    return {column("onboarding.protein_label", m_goals.protein, m_eaten.protein, "#FF6B6B"),
+            column("onboarding.carbs_label", m_goals.carbs, m_eaten.carbs, "#4ECDC4"),
+            column("onboarding.fat_label", m_goals.fat, m_eaten.fat, "#FFBE0B")};
+}
+
+int MealSuggestionScreenState::savedCount() const
+{
+    int count = 0;
+    if (m_user && m_user->userModel()) count += int(m_user->userModel()->savedRecipes.size());
+    if (m_recipes) count += m_recipes->userRecipeCount();
+    return count;
+}
+
+bool MealSuggestionScreenState::feedbackChecked() const { return m_feedback && m_feedback->isChecked(); }
+
+bool MealSuggestionScreenState::feedbackSubmitted() const { return m_feedback && m_feedback->hasSubmitted(); }
+
+QString MealSuggestionScreenState::fitsState() const
+{
+    switch (m_fits.kind) {
+    case FitsKind::Hidden: return QStringLiteral("hidden");
+    case FitsKind::GoalReached: return QStringLiteral("goalReached");
+    case FitsKind::AlmostThere: return QStringLiteral("almostThere");
+    case FitsKind::Carousel: return QStringLiteral("carousel");
+    }
+    return QString();
+}
+
+void MealSuggestionScreenState::openRecipe(const QString &recipeId)
+{
+    const auto it = m_shown.constFind(recipeId);
+    if (it == m_shown.cend()) return;
+    Navigator::instance()->push(QStringLiteral("recipe-details"), {{QStringLiteral("recipe"), QVariant::fromValue(*it)}});
+}
+
+void MealSuggestionScreenState::openSavedRecipes()
+{
+    Navigator::instance()->push(QStringLiteral("saved-recipes"),
+                                {{QStringLiteral("titleKey"), QStringLiteral("suggestions.savedRecipesLabel")}});
+}
+
+void MealSuggestionScreenState::openFeedback() { Navigator::instance()->push(QStringLiteral("nutri-feedback")); }
+
+void MealSuggestionScreenState::openRecipeList()
+{
+    Navigator::instance()->push(QStringLiteral("recipes-list"),
+                                {{QStringLiteral("titleKey"), QStringLiteral("suggestions.searchRecipes")}});
+}
+
+void MealSuggestionScreenState::openCollection(int index)
+{
+    if (index < 0 || index >= m_collectionData.size()) return;
+    const Collection &c = m_collectionData.at(index);
+    Navigator::instance()->push(QStringLiteral("collection-recipes"),
+                                {{QStringLiteral("name"), AppTranslations::tr(c.nameKey)},
+                                 {QStringLiteral("subtitle"), AppTranslations::tr(QStringLiteral("suggestions.curatedCollection"))},
+                                 {QStringLiteral("tag"), c.tag},
+                                 {QStringLiteral("icon"), c.icon}});
+}

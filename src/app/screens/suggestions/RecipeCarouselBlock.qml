@@ -1,0 +1,40 @@
+import QtQuick
+import Nalvo
+
+// A heading (emoji, title, optional line) over a sideways list of recipe cards.
+Column {
+    id: block
+    property string emoji
+    property string title
+    property string subtitle
+    property var recipes: []
+    property var openAction: null
+    spacing: 8
+
+    Row {
+        spacing: 8
+        KitEmoji { emoji: block.emoji; size: 20; anchors.verticalCenter: parent.verticalCenter }
+        AppText { kind: Kit.Title; text: block.title; anchors.verticalCenter: parent.verticalCenter }
+    }
+    AppText {
+        width: block.width
+        visible: block.subtitle !== ""
+        kind: Kit.Caption
+        wrapMode: Text.Wrap
+        text: block.subtitle
+    }
+    ListView {
+        width: block.width
+        height: 190
+        orientation: ListView.Horizontal
+        spacing: 12
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        model: block.recipes
+        delegate: RecipeCarouselCard {
+            required property var modelData
+            recipe: modelData
+            tapAction: function () { if (block.openAction) block.openAction(modelData.id) }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The camera of the camera screens: the first camera of the device at its
+// highest resolution, without audio, its preview frames handed out as
+// images. With the setting "camera_fixtures" (also a scenario key) naming a
+// folder, the still images of that folder play in a loop instead, for tests,
+// screenshots and demos; without the setting, a device with no camera has
+// none (isAvailable() false) and the screens show their failure paths.
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QCamera;
+class QMediaCaptureSession;
+class QVideoFrame;
+class QVideoSink;
+
+class CameraDevice : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool available READ isAvailable CONSTANT)
+    Q_PROPERTY(bool active READ isActive NOTIFY activeChanged)
+    Q_PROPERTY(QImage frame READ frame NOTIFY frameChanged)
+public:
+    // A fixture frame is shown this long before the next one.
+    static constexpr int kFixtureFrameMs = 100;
+
+    // The folder of fixture images: the override, else the setting.
+    static QString fixtureFolder();
+    // Overrides the setting (the scenario key); empty gives it back.
+    static void setFixtureFolder(const QString &folder);
+
+    explicit CameraDevice(QObject *parent = nullptr);
+    ~CameraDevice() override;
+
+    bool isAvailable() const { return m_camera || !m_fixtures.isEmpty(); }
+    bool usesFixtures() const { return !m_fixtures.isEmpty(); }
+    bool isActive() const { return m_active; }
+    QImage frame() const { return m_frame; }
+
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void stop();
+
+signals:
+    void activeChanged();
+    void frameChanged();
+    // Every new preview frame.
+    void frameReady(const QImage &frame);
+    void errorOccurred(const QString &message);
+
+private:
+    void show(const QImage &frame);
+    void showNextFixture();
+    void onVideoFrame(const QVideoFrame &frame);
+    void setActive(bool active);
+
+    QCamera *m_camera = nullptr;
+    QMediaCaptureSession *m_session = nullptr;
+    QVideoSink *m_sink = nullptr;
+    QList<QImage> m_fixtures;
+    int m_nextFixture = 0;
+    QTimer m_fixtureTimer;
+    QImage m_frame;
+    bool m_active = false;
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "health/HealthSource.h"
+
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QJsonArray>
+#include <QMap>
+#include <QObject>
+
+// The health store of this machine: a JSON file in the data folder, read
+// again whenever it changes. Without the file there is no health store.
+//
+// {
+//   "available": true,                    // false: a device without a health store
+//   "status": "opaque",                   // "opaque": read access is never told, as on the
+//                                         // phones; "honest": granted or denied is told
+//   "permissions": {"steps": "granted", "workouts": "denied"},
+//                                         // per type "granted", "denied" or "notDetermined"
+//                                         // (absent: not determined). Types: steps, workouts,
+//                                         // activeEnergy, distance, flightsClimbed, heartRate
+//   "answer": "granted",                  // what the person answers a request for the types
+//                                         // not determined yet: "granted" (absent), "denied",
+//                                         // "dismissed" (the request answers no), or a map per
+//                                         // type such as {"heartRate": "denied"}
+//   "steps": [{"start": -0.75, "end": -0.7, "count": 1200}],
+//   "workouts": [{"id": "A1B2", "kind": "Running", "start": "2026-03-01T07:00:00+03:00",
+//                 "end": "2026-03-01T07:45:00+03:00", "kcal": 320, "source": "com.apple.health"}]
+// }
+//
+// Times are a number of days from today's local midnight (whole days are
+// calendar days, the fraction is of 24 hours: -0.75 is yesterday at 06:00 on
+// an ordinary day) or an ISO 8601 instant with its offset ("Z" or "+03:00").
+// Entries that cannot be read are left out.
+//
+// Reads follow the permissions: a type not determined fails with an
+// "authorization" error, a denied type reads as empty. A step sample counts in
+// proportion to the part of it inside the window; a window that no sample
+// touches has no total (which is not the same as 0). Workouts come in the
+// file's order.
+//
+// The answers to a request are kept in health-access.json beside the file;
+// a permission that the file itself states wins over a kept answer.
+class FileHealthSource : public QObject, public health::HealthSource {
+    Q_OBJECT
+public:
+    enum Operation { Configure, HasPermission, Request, TotalSteps, Samples };
+    Q_ENUM(Operation)
+
+    explicit FileHealthSource(const QString &filePath, QObject *parent = nullptr);
+    QString filePath() const { return m_path; }
+
+    QCoro::Task<void> configure() override;
+    QCoro::Task<std::optional<bool>> hasPermission(health::DataType type) override;
+    QCoro::Task<bool> requestAuthorization(QList<health::DataType> types) override;
+    QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) override;
+    QCoro::Task<QList<health::Sample>> samples(health::DataType type, QDateTime start, QDateTime end) override;
+
+    enum class Access { NotDetermined, Granted, Denied };
+    Access access(health::DataType type) const;
+    bool fileExists() const { return m_exists; }
+
+    // Tests: how long an operation takes, and a failure it reports instead
+    // of answering (an empty message clears it).
+    void setLatency(Operation op, int ms) { m_latencyMs.insert(op, ms); }
+    void setFailure(Operation op, const QString &message) { m_failures.insert(op, message); }
+    // Reads the file now (it is also read again when it changes).
+    void reload();
+
+    // A file time: days from today's local midnight, or an instant with an offset.
+    static QDateTime readTime(const QJsonValue &value, const QDateTime &now);
+
+signals:
+    void reloaded();
+
+private:
+    QCoro::Task<void> answerLater(Operation op);
+    void checkReadable(health::DataType type) const;
+    void watch();
+    void follow();
+    void readKeptAnswers();
+    void keepAnswers();
+
+    QString m_path;
+    QFileSystemWatcher m_watcher;
+    QDateTime m_seenModified;
+    qint64 m_seenSize = -1;
+    bool m_exists = false;
+    bool m_available = false;
+    bool m_honest = false;
+    QMap<health::DataType, Access> m_fileAccess;
+    QMap<health::DataType, Access> m_kept;
+    QMap<health::DataType, QString> m_answers; // per type; "" = granted
+    QJsonArray m_steps;
+    QJsonArray m_workouts;
+    QHash<int, int> m_latencyMs;
+    QHash<int, QString> m_failures;
+};

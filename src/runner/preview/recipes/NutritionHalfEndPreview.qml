@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "recipes-nutrition-end".
+NutritionHalfPreview { toEnd: true }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "recipe-fullscreen".
+RecipeDetailsPreview { mode: "fullscreen" }

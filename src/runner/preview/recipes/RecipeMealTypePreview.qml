@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "recipe-meal-type".
+RecipeDetailsPreview { mode: "mealType" }

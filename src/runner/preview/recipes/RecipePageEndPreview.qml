@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "recipe-page-end": the end of a full recipe page.
+RecipeDetailsPreview { recipeId: "shakshuka"; mode: "end" }

@@ -1,0 +1,141 @@
+#pragma once
+
+// The local cloud with a signed-in account, a health file in the data folder
+// and the health service over it, with a fixed clock.
+
+#include "support/LocalCloudFixture.h"
+
+#include "controllers/FitnessController.h"
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Registry.h"
+#include "facility/SyncWait.h"
+#include "health/FileHealthSource.h"
+#include "services/HealthService.h"
+#include "store/KeyValueStore.h"
+#include "utils/DayKey.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QtTest>
+
+// Counts the reads and remembers their windows.
+struct CountingSource : FileHealthSource {
+    using FileHealthSource::FileHealthSource;
+    QList<QPair<QDateTime, QDateTime>> stepWindows;
+    int workoutImports = 0; // reads of the last seven days' workouts
+    QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) override
+    {
+        stepWindows.append({start, end});
+        return FileHealthSource::totalSteps(start, end);
+    }
+    QCoro::Task<QList<health::Sample>> samples(health::DataType type, QDateTime start, QDateTime end) override
+    {
+        if (type == health::DataType::Workouts && start.secsTo(end) == 7 * 86400) ++workoutImports;
+        return FileHealthSource::samples(type, start, end);
+    }
+    // Reads of whole local days (not the 24-hour access probe).
+    int dayReads() const
+    {
+        int n = 0;
+        for (const auto &w : stepWindows)
+            if (w.first == w.first.toTimeZone(Clock::zone()).date().startOfDay(Clock::zone())) ++n;
+        return n;
+    }
+};
+
+struct HealthFixture : LocalCloudFixture {
+    std::shared_ptr<CountingSource> source;
+    HealthService *health = nullptr;
+    UserController *user = nullptr;
+    FitnessController *fitness = nullptr;
+
+    static HealthService::Waits shortWaits()
+    {
+        HealthService::Waits w;
+        w.quickProbeMs = 200;
+        w.todayStepsMs = 300;
+        w.probeAnswerMs = 1000;
+        w.archiveReadMs = 100;
+        w.backfillReadMs = 150;
+        w.workoutFetchMs = 300;
+        w.readyPollMs = 10;
+        w.readyPolls = 0; // no backfill at start unless a test asks
+
+        return w;
+    }
+
+    void open(const QDateTime &now)
+    {
+        openCloud();
+        Clock::setZone(now.timeZone());
+        Clock::setFixed(now);
+    }
+    void close() { closeCloud(); }
+
+    static QString file() { return DataDir::file(QStringLiteral("health.json")); }
+    static void writeHealth(const QJsonObject &o)
+    {
+        QSaveFile f(file());
+        if (!f.open(QIODevice::WriteOnly)) qFatal("cannot write the health file");
+        f.write(QJsonDocument(o).toJson());
+        f.commit();
+    }
+    // Every type granted (or as given), the opaque status unless said.
+    static QJsonObject healthFile(const QJsonArray &steps = {}, const QJsonArray &workouts = {},
+                                  const QString &access = QStringLiteral("granted"),
+                                  const QString &status = QStringLiteral("opaque"))
+    {
+        QJsonObject permissions;
+        if (!access.isEmpty())
+            for (health::DataType t : health::kAllTypes) permissions.insert(health::typeName(t), access);
+        return {{"status", status}, {"permissions", permissions}, {"steps", steps}, {"workouts", workouts}};
+    }
+    static QJsonObject stepSample(const QDateTime &start, int minutes, int count)
+    {
+        return {{"start", start.toString(Qt::ISODate)},
+                {"end", start.addSecs(minutes * 60).toString(Qt::ISODate)},
+                {"count", count}};
+    }
+
+    // The account signed in with a loaded profile (without one: nobody signed
+    // in), the services registered; the service is configured and has made
+    // its checks and its start-up refresh.
+    void start(bool withProfile = true, bool initialize = true)
+    {
+        if (withProfile) {
+            signUp();
+            writeProfile(uid, {{"dailyCalories", qint64(2000)}});
+        }
+        user = Registry::put(new UserController);
+        if (withProfile) QTRY_VERIFY(user->hasProfile());
+        source = std::make_shared<CountingSource>(file());
+        health = Registry::put(new HealthService(source));
+        health->setWaits(shortWaits());
+        fitness = Registry::put(new FitnessController);
+        if (!initialize) return;
+        syncWait(health->init());
+        syncWait(health->checkGranularPermissions());
+        settle();
+    }
+    // Waits for the start-up refresh, then lets every throttle run out.
+    void settle()
+    {
+        QTest::qWait(20);
+        if (health->isAuthorized() && user->hasProfile()) QTRY_VERIFY(health->lastWorkoutSync().has_value());
+        else QTest::qWait(30);
+        Clock::advance(31 * 1000);
+    }
+
+    QVariantMap stepsDoc(const QDate &day) { return read("steps/" + uid + "_" + dayKey(day)); }
+    void putSteps(const QDate &day, qint64 steps)
+    {
+        put("steps/" + uid + "_" + dayKey(day),
+            {{"userId", uid}, {"date", dayKey(day)}, {"steps", steps},
+             {"timestamp", QVariant::fromValue(cloud::Timestamp::fromDateTime(day.startOfDay(Clock::zone())))},
+             {"source", "apple_health"}});
+    }
+};

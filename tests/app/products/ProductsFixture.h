@@ -1,0 +1,85 @@
+#pragma once
+
+// Sara signed in with her profile and meal log, the seeded product catalogue,
+// and the backend's product routes in-process, for the product roads' tests.
+
+#include "support/BarcodeImages.h"
+#include "support/LocalCloudFixture.h"
+
+#include "backend/BackendServer.h"
+#include "backend/ProductRoutes.h"
+#include "cloud/Seed.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "device/ImagePicker.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+#include <QCoroTask>
+#include <QImage>
+#include <QtTest>
+
+#include <memory>
+
+struct ProductsFixture : LocalCloudFixture {
+    std::unique_ptr<BackendServer> backend;
+    MealsController *meals = nullptr;
+    UserController *user = nullptr;
+
+    void open(const QString &lang = QStringLiteral("en_US"))
+    {
+        openCloud();
+        AppToast::instance()->setHasOverlay(true);
+        Config::reset();
+        Clock::setZone(QTimeZone("Asia/Riyadh"));
+        Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0), Clock::zone()));
+        AppTranslations::setCurrentLocale(QLocale(lang));
+        QCoro::waitFor(cloud::seedIfEmpty(db.get(), QStringLiteral(":/seed")));
+        signUp();
+        writeProfile(uid);
+        user = Registry::put(new UserController);
+        meals = Registry::put(new MealsController);
+        if (!QTest::qWaitFor([this] { return user->userModel().has_value() && meals->hasMealsSubscription(); }, 5000))
+            qFatal("The profile does not load");
+        backend = std::make_unique<BackendServer>(auth.get(), db.get());
+        addProductRoutes(*backend);
+        if (!backend->listen(0)) qFatal("The backend does not listen");
+        Config::setLocalBackendUrl(backend->baseUrl());
+    }
+
+    void close()
+    {
+        backend.reset();
+        ImagePicker::resetForTests();
+        Config::reset();
+        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        closeCloud();
+    }
+
+    QList<cloud::DocumentSnapshot> docs(const QString &collection)
+    {
+        return QCoro::waitFor(db->collection(collection).get()).docs();
+    }
+
+    // The product record as the readers hand it on.
+    QVariantMap product(const QString &id)
+    {
+        QVariantMap data = read("products/" + id);
+        data.insert("id", id);
+        return data;
+    }
+
+    static Navigator *nav() { return Navigator::instance(); }
+    static int depth() { return nav()->rowCount(); }
+    static QVariant topRole(int role) { return nav()->data(nav()->index(nav()->rowCount() - 1), role); }
+    static QString topSource() { return topRole(Navigator::SourceRole).toUrl().toString(); }
+    static QVariantMap topProps() { return topRole(Navigator::PropsRole).toMap(); }
+    template <class T> static T *topState() { return qobject_cast<T *>(topProps().value("state").value<QObject *>()); }
+    static void closeTop(const QVariant &result = {}) { nav()->close(nav()->topRouteId(), result); }
+    static QString toastTitle() { return shownToast(AppToast::TitleRole).toString(); }
+    static QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
+};

@@ -1,0 +1,130 @@
+#include "RecipesFixture.h"
+
+#include "cloud/Seed.h"
+#include "cloud/Storage.h"
+#include "facility/DataDir.h"
+#include "screens/suggestions/MealSuggestionScreenState.h"
+#include "screens/suggestions/NutriFeedbackScreenState.h"
+#include "screens/suggestions/RecipeDetailsScreenState.h"
+#include "support/TestGround.h"
+#include "utils/DayKey.h"
+
+#include <QFileInfo>
+
+// The seeded catalogue against the local cloud: suggestions, logging a
+// recipe on an earlier day, saving both kinds of recipe, and feedback.
+class RecipesEndToEnd : public QObject {
+    Q_OBJECT
+    RecipesFixture f;
+
+    const RecipeModel *catalogueRecipe(const QString &id)
+    {
+        for (const RecipeModel &r : f.recipes()->allRecipes())
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        f.open();
+        QVERIFY(QCoro::waitFor(cloud::seedIfEmpty(f.db.get(), NALVO_SEED_DIR)) > 40);
+        f.signUp();
+        f.writeProfile(f.uid);
+        f.startControllers();
+        QTRY_VERIFY(f.user()->hasProfile());
+    }
+    void cleanup() { f.close(); }
+
+    void seededCatalogueArrivesAndIsSuggested()
+    {
+        QTRY_COMPARE(f.recipes()->allRecipes().size(), 42);
+        for (int c = 0; c < RecipesController::CategoryCount; ++c)
+            QVERIFY(!f.recipes()->categoryRecipes(RecipesController::Category(c)).isEmpty());
+        MealSuggestionScreenState screen;
+        QCOMPARE(screen.fitsState(), QString("carousel"));
+        QCOMPARE(screen.fitsNow().size(), 12);
+        QCOMPARE(screen.slotCarousels().size(), 4);
+        screen.setSelectedHalf(1);
+        QCOMPARE(screen.collections().size(), 12); // every collection tag is used
+
+        // Every picture the catalogue names is seeded into the storage.
+        cloud::Storage storage(DataDir::path());
+        QVERIFY(QCoro::waitFor(cloud::seedStorageIfMissing(&storage, NALVO_STORAGE_SEED_DIR)) > 30);
+        for (const RecipeModel &r : f.recipes()->allRecipes())
+            for (const QString &path : r.imageUrls)
+                QVERIFY2(QFileInfo::exists(storage.rootDir() + "/" + path), qPrintable(path));
+        QCOMPARE(QCoro::waitFor(cloud::seedStorageIfMissing(&storage, NALVO_STORAGE_SEED_DIR)), 0);
+    }
+
+    void twoServingsAtLunchThreeDaysAgo()
+    {
+        QTRY_VERIFY(catalogueRecipe("grilled_chicken_salad"));
+        const QString day = dayKey(Clock::today().addDays(-3));
+        const double before = f.meals()->getTotalDailyCalories(day);
+        RecipeDetailsScreenState details;
+        details.setRecipe(QVariant::fromValue(*catalogueRecipe("grilled_chicken_salad")));
+        details.startAdd();
+        QVERIFY(f.topSource().endsWith("RecipeServingsDialog.qml"));
+        f.closeTop(2);
+        QTRY_VERIFY(f.topSource().endsWith("RecipeDateDialog.qml"));
+        QCOMPARE(details.adjusted().value("calories").toInt(), 840);
+        f.closeTop(day);
+        QTRY_VERIFY(f.topSource().endsWith("RecipeMealTypeDialog.qml"));
+        f.closeTop(QString("lunch"));
+        QTRY_COMPARE(f.meals()->getMealsByDateAndType(day, "lunch").size(), 1);
+        const MealModel meal = f.meals()->getMealsByDateAndType(day, "lunch").constFirst();
+        QCOMPARE(meal.quantity.toDouble(), 2.0);
+        QCOMPARE(meal.calories.toDouble(), 420.0);
+        QCOMPARE(meal.imageUrlText(), QString("recipe_images/grilled_chicken_salad.jpg"));
+        QCOMPARE(f.meals()->getTotalDailyCalories(day), before + 840);
+        QCOMPARE(f.toastTitle(), QString("Success"));
+    }
+
+    void savingAndRemovingBothKindsOfRecipe()
+    {
+        QTRY_VERIFY(catalogueRecipe("shakshuka"));
+        RecipeDetailsScreenState library;
+        library.setRecipe(QVariant::fromValue(*catalogueRecipe("shakshuka")));
+        QCoro::waitFor(library._toggleSave());
+        QCOMPARE(f.read("users/" + f.uid).value("saved_recipes").toStringList(), QStringList({"shakshuka"}));
+        QTRY_VERIFY(library.isSaved());
+        QCoro::waitFor(library._toggleSave());
+        QCOMPARE(f.toastTitle(), QString("Removed"));
+        QVERIFY(f.read("users/" + f.uid).value("saved_recipes").toStringList().isEmpty());
+
+        RecipeModel coach = *catalogueRecipe("lentil_soup");
+        coach.id = "ai_0123456789abcdef";
+        coach.source = QString("coach_ai");
+        RecipeDetailsScreenState kept;
+        kept.setRecipe(QVariant::fromValue(coach));
+        QCoro::waitFor(kept._toggleSave());
+        const QVariantMap doc = f.read("user_recipes/ai_0123456789abcdef");
+        QCOMPARE(doc.value("user_id").toString(), f.uid);
+        QCOMPARE(doc.value("source").toString(), QString("coach_ai"));
+        QTRY_VERIFY(kept.isSaved());
+        QCOMPARE(f.recipes()->userRecipes().constFirst().nameEn, coach.nameEn);
+        QCoro::waitFor(kept._toggleSave());
+        QVERIFY(f.read("user_recipes/ai_0123456789abcdef").isEmpty());
+        QTRY_VERIFY(!kept.isSaved());
+    }
+
+    void feedbackTurnsTheBannerToThanks()
+    {
+        MealSuggestionScreenState screen;
+        QTRY_VERIFY(screen.feedbackChecked());
+        QVERIFY(!screen.feedbackSubmitted());
+        NutriFeedbackScreenState form;
+        form.toggleArea("plans");
+        form.setText("Weekly plans please");
+        QCoro::waitFor(form._submit());
+        const QVariantMap doc = f.read("nutri_feedback/" + f.uid);
+        QCOMPARE(doc.value("areas").toStringList(), QStringList({"plans"}));
+        QVERIFY(doc.value("createdAt").isValid());
+        QVERIFY(screen.feedbackSubmitted());
+        QCOMPARE(shownToast(AppToast::MessageRole).toString(), QString("Thank you! We got your feedback ✅"));
+    }
+};
+
+QTEST_MAIN(RecipesEndToEnd)
+#include "test_recipes_e2e.moc"

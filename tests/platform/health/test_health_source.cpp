@@ -1,0 +1,246 @@
+#include "facility/Clock.h"
+#include "facility/SyncWait.h"
+#include "health/FileHealthSource.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using health::DataType;
+using health::HealthError;
+
+namespace {
+const QTimeZone kRiyadh("Asia/Riyadh");
+QDateTime riyadh(int day, int hour, int minute = 0) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute), kRiyadh); }
+
+// The error code a failed read reports; empty when it answered.
+template <typename T>
+QString failure(QCoro::Task<T> &&task)
+{
+    try {
+        syncWait(std::move(task));
+    } catch (const HealthError &e) {
+        return e.code();
+    }
+    return {};
+}
+} // namespace
+
+class HealthSourceTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path() const { return dir.filePath("health.json"); }
+
+    void write(const QJsonObject &o)
+    {
+        QSaveFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(o).toJson());
+        QVERIFY(f.commit());
+    }
+    static QJsonObject file(const QString &status, const QJsonObject &permissions, const QJsonArray &steps = {})
+    {
+        return QJsonObject{{"status", status}, {"permissions", permissions}, {"steps", steps}};
+    }
+
+private slots:
+    void init()
+    {
+        Clock::setZone(kRiyadh);
+        Clock::setFixed(riyadh(1, 15));
+        QFile::remove(path());
+        QFile::remove(dir.filePath("health-access.json"));
+    }
+    void cleanup() { Clock::reset(); }
+
+    void timesAreDayOffsetsOrInstants_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("today's midnight") << QJsonValue(0) << riyadh(1, 0);
+        QTest::newRow("yesterday 06:00") << QJsonValue(-0.75) << QDateTime(QDate(2026, 2, 28), QTime(6, 0), kRiyadh);
+        QTest::newRow("noon") << QJsonValue(0.5) << riyadh(1, 12);
+        QTest::newRow("instant with offset") << QJsonValue("2026-03-01T05:00:00Z") << riyadh(1, 8);
+        QTest::newRow("local time refused") << QJsonValue("2026-03-01T05:00:00") << QDateTime();
+        QTest::newRow("not a time") << QJsonValue("soon") << QDateTime();
+    }
+    void timesAreDayOffsetsOrInstants()
+    {
+        QFETCH(QJsonValue, value);
+        QFETCH(QDateTime, expected);
+        const QDateTime t = FileHealthSource::readTime(value, Clock::now());
+        QCOMPARE(t.isValid(), expected.isValid());
+        if (expected.isValid()) QCOMPARE(t.toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+    }
+
+    // Without the file, or with "available": false, there is no health store.
+    void unavailableWithoutTheFile()
+    {
+        FileHealthSource none(path());
+        QCOMPARE(failure(none.configure()), QString("unavailable"));
+        write({{"available", false}});
+        FileHealthSource off(path());
+        QCOMPARE(failure(off.configure()), QString("unavailable"));
+        QCOMPARE(failure(off.hasPermission(DataType::Steps)), QString("unavailable"));
+    }
+
+    // The opaque store never tells read access; the honest one does. Reads of
+    // a type not determined fail; a denied type reads empty.
+    void permissionStatesAndReads_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QVariant>("told");      // invalid: not told
+        QTest::addColumn<QString>("readError");
+        QTest::addColumn<QVariant>("total");     // invalid: none
+        const QVariant none;
+        QTest::newRow("opaque granted") << "opaque" << "granted" << none << "" << QVariant(600);
+        QTest::newRow("opaque denied") << "opaque" << "denied" << none << "" << none;
+        QTest::newRow("opaque undetermined") << "opaque" << "notDetermined" << none << "authorization" << none;
+        QTest::newRow("honest granted") << "honest" << "granted" << QVariant(true) << "" << QVariant(600);
+        QTest::newRow("honest denied") << "honest" << "denied" << QVariant(false) << "" << none;
+        QTest::newRow("honest undetermined") << "honest" << "" << none << "authorization" << none;
+    }
+    void permissionStatesAndReads()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, state);
+        QFETCH(QVariant, told);
+        QFETCH(QString, readError);
+        QFETCH(QVariant, total);
+        QJsonObject permissions;
+        if (!state.isEmpty()) permissions.insert("steps", state);
+        write(file(status, permissions, {QJsonObject{{"start", 0.25}, {"end", 0.3}, {"count", 600}}}));
+        FileHealthSource source(path());
+        syncWait(source.configure());
+        const std::optional<bool> answer = syncWait(source.hasPermission(DataType::Steps));
+        QCOMPARE(answer.has_value(), told.isValid());
+        if (answer) QCOMPARE(*answer, told.toBool());
+        const QDateTime from = riyadh(1, 0), to = riyadh(2, 0);
+        QCOMPARE(failure(source.totalSteps(from, to)), readError);
+        if (readError.isEmpty()) {
+            const std::optional<int> steps = syncWait(source.totalSteps(from, to));
+            QCOMPARE(steps.has_value(), total.isValid());
+            if (steps) QCOMPARE(*steps, total.toInt());
+        }
+    }
+
+    // A request settles every type not determined with the file's answer and
+    // keeps it for the next start; what the file states wins.
+    void requestAppliesAndKeepsTheAnswer()
+    {
+        write(QJsonObject{{"status", "honest"},
+                          {"permissions", QJsonObject{{"workouts", "denied"}}},
+                          {"answer", QJsonObject{{"heartRate", "denied"}}}});
+        {
+            FileHealthSource source(path());
+            QVERIFY(syncWait(source.requestAuthorization({DataType::Steps, DataType::Workouts, DataType::HeartRate})));
+            QCOMPARE(source.access(DataType::Steps), FileHealthSource::Access::Granted);
+            QCOMPARE(source.access(DataType::Workouts), FileHealthSource::Access::Denied);
+            QCOMPARE(source.access(DataType::HeartRate), FileHealthSource::Access::Denied);
+            QCOMPARE(source.access(DataType::Distance), FileHealthSource::Access::NotDetermined);
+        }
+        FileHealthSource again(path());
+        QCOMPARE(again.access(DataType::Steps), FileHealthSource::Access::Granted);
+        QCOMPARE(syncWait(again.hasPermission(DataType::Steps)), std::optional<bool>(true));
+        write(QJsonObject{{"status", "honest"}, {"permissions", QJsonObject{{"steps", "denied"}}}});
+        again.reload();
+        QCOMPARE(again.access(DataType::Steps), FileHealthSource::Access::Denied);
+    }
+
+    void dismissedRequestAnswersNo()
+    {
+        write(QJsonObject{{"answer", "dismissed"}});
+        FileHealthSource source(path());
+        QVERIFY(!syncWait(source.requestAuthorization({DataType::Steps})));
+        QCOMPARE(source.access(DataType::Steps), FileHealthSource::Access::NotDetermined);
+        QVERIFY(!QFile::exists(dir.filePath("health-access.json")));
+    }
+
+    // A sample counts by the share of it inside the window; a window no sample
+    // touches has no total, unlike samples that add up to 0.
+    void stepsSplitAtWindowEdges_data()
+    {
+        QTest::addColumn<QJsonArray>("samples");
+        QTest::addColumn<QVariant>("total");
+        const auto s = [](QString start, QString end, int count) {
+            return QJsonObject{{"start", start}, {"end", end}, {"count", count}};
+        };
+        QTest::newRow("inside") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T11:00:00+03:00", 1000)}
+                                << QVariant(1000);
+        QTest::newRow("half before the window")
+            << QJsonArray{s("2026-02-28T23:30:00+03:00", "2026-03-01T00:30:00+03:00", 1000)} << QVariant(500);
+        QTest::newRow("quarter after the window")
+            << QJsonArray{s("2026-03-01T23:45:00+03:00", "2026-03-02T00:45:00+03:00", 1000)} << QVariant(250);
+        QTest::newRow("ends at the window's start")
+            << QJsonArray{s("2026-02-28T23:00:00+03:00", "2026-03-01T00:00:00+03:00", 1000)} << QVariant();
+        QTest::newRow("no samples") << QJsonArray{} << QVariant();
+        QTest::newRow("samples of 0") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T11:00:00+03:00", 0)}
+                                      << QVariant(0);
+    }
+    void stepsSplitAtWindowEdges()
+    {
+        QFETCH(QJsonArray, samples);
+        QFETCH(QVariant, total);
+        write(file("opaque", {{"steps", "granted"}}, samples));
+        FileHealthSource source(path());
+        const std::optional<int> steps = syncWait(source.totalSteps(riyadh(1, 0), riyadh(2, 0)));
+        QCOMPARE(steps.has_value(), total.isValid());
+        if (steps) QCOMPARE(*steps, total.toInt());
+    }
+
+    void workoutsInTheFilesOrder()
+    {
+        QJsonObject o = file("opaque", {{"workouts", "granted"}});
+        o.insert("workouts", QJsonArray{
+            QJsonObject{{"id", "B"}, {"kind", "Yoga"}, {"start", -0.5}, {"end", -0.45}, {"source", "watch"}},
+            QJsonObject{{"id", "A"}, {"kind", "Running"}, {"start", "2026-03-01T07:00:00+03:00"},
+                        {"end", "2026-03-01T07:30:00+03:00"}, {"kcal", 250.4}},
+            QJsonObject{{"id", "old"}, {"kind", "Running"}, {"start", -9}, {"end", -8.9}},
+        });
+        write(o);
+        FileHealthSource source(path());
+        const QList<health::Sample> w = syncWait(source.samples(DataType::Workouts, riyadh(1, 15).addDays(-7), riyadh(1, 15)));
+        QCOMPARE(w.size(), 2);
+        QCOMPARE(w[0].id, QString("B"));
+        QCOMPARE(w[0].start, QDateTime(QDate(2026, 2, 28), QTime(12, 0), kRiyadh));
+        QVERIFY(!w[0].energyKcal);
+        QCOMPARE(w[0].sourceId, QString("watch"));
+        QCOMPARE(w[1].workoutKind, QString("Running"));
+        QCOMPARE(*w[1].energyKcal, 250.4);
+    }
+
+    // Each operation can be slowed down or made to fail; answers always come
+    // from the event loop.
+    void latencyAndFailurePerOperation()
+    {
+        write(file("honest", {{"steps", "granted"}}));
+        FileHealthSource source(path());
+        source.setFailure(FileHealthSource::TotalSteps, "disk on fire");
+        QCOMPARE(failure(source.totalSteps(riyadh(1, 0), riyadh(2, 0))), QString("failed"));
+        QCOMPARE(failure(source.hasPermission(DataType::Steps)), QString());
+        source.setFailure(FileHealthSource::TotalSteps, QString());
+        source.setLatency(FileHealthSource::HasPermission, 50);
+        auto slow = source.hasPermission(DataType::Steps);
+        QVERIFY(!slow.isReady());
+        QTRY_VERIFY(slow.isReady());
+    }
+
+    void fileIsReadAgainWhenItChanges()
+    {
+        FileHealthSource source(path());
+        QVERIFY(!source.fileExists());
+        QSignalSpy reloaded(&source, &FileHealthSource::reloaded);
+        write(file("honest", {{"steps", "granted"}}));
+        QTRY_VERIFY(source.fileExists());
+        QCOMPARE(source.access(DataType::Steps), FileHealthSource::Access::Granted);
+        write(file("honest", {{"steps", "denied"}, {"heartRate", "granted"}}));
+        QTRY_COMPARE(source.access(DataType::Steps), FileHealthSource::Access::Denied);
+        QVERIFY(reloaded.count() >= 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(HealthSourceTest)
+#include "test_health_source.moc"
