@@ -176,30 +176,35 @@ QCoro::Task<std::optional<QJsonObject>> pickRecipe(cloud::Database *db, double c
     double bestGap = 0;
     for (const cloud::DocumentSnapshot &d : snap.docs()) {
         const QVariantMap r = d.data();
-        const QVariantMap n = r.value(QStringLiteral("nutrition")).toMap();
-        const double kcal = num(n.value(QStringLiteral("calories")));
-        const QString title = en ? r.value(QStringLiteral("name")).toString() : r.value(QStringLiteral("name_ar")).toString();
+        // Values per serving, at the top of the document.
+        const auto value = [&r](const char *key) { return num(r.value(QString::fromLatin1(key))); };
+        const double kcal = value("calories");
+        const QString title = r.value(en ? QStringLiteral("name") : QStringLiteral("name_ar")).toString();
         if (title.isEmpty()) continue;
         const double gap = std::fabs(kcal - caloriesLeft);
         if (best && gap >= bestGap) continue;
         bestGap = gap;
         QJsonArray ingredients;
-        for (const QVariant &i : r.value(QStringLiteral("ingredients")).toList()) {
-            const QVariantMap im = i.toMap();
-            ingredients.append(QJsonObject{{QStringLiteral("name"), im.value(QStringLiteral("name")).toString()},
-                                           {QStringLiteral("amount"), im.value(QStringLiteral("amount")).toString()},
-                                           {QStringLiteral("unit"), im.value(QStringLiteral("unit")).toString()}});
-        }
-        best = QJsonObject{{QStringLiteral("language"), en ? QStringLiteral("en") : QStringLiteral("ar")},
+        for (const QVariant &line : r.value(en ? QStringLiteral("ingredient_line_en") : QStringLiteral("ingredient_line_ar")).toList())
+            ingredients.append(QJsonObject{{QStringLiteral("name"), line.toString()}});
+        // Steps are stored by number: "1", "2", ...
+        const QVariantMap steps = r.value(en ? QStringLiteral("instructions") : QStringLiteral("instructions_ar")).toMap();
+        QJsonArray instructions;
+        for (int i = 1; steps.contains(QString::number(i)); ++i) instructions.append(steps.value(QString::number(i)).toString());
+        QJsonObject recipe{{QStringLiteral("language"), en ? QStringLiteral("en") : QStringLiteral("ar")},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("ingredients"), ingredients},
+                           {QStringLiteral("instructions"), instructions},
                            {QStringLiteral("macros"),
                             QJsonObject{{QStringLiteral("calories"), kcal},
-                                        {QStringLiteral("protein"), num(n.value(QStringLiteral("protein_g")))},
-                                        {QStringLiteral("carbs"), num(n.value(QStringLiteral("carbs_g")))},
-                                        {QStringLiteral("fat"), num(n.value(QStringLiteral("fat_g")))}}}};
+                                        {QStringLiteral("protein"), value("protein_g")},
+                                        {QStringLiteral("carbs"), value("carbs_g")},
+                                        {QStringLiteral("fat"), value("fat_g")}}}};
+        for (const char *key : {"servings", "prep_time_min", "cook_time_min"})
+            if (r.contains(QString::fromLatin1(key))) recipe.insert(QString::fromLatin1(key), value(key));
         const QString emoji = r.value(QStringLiteral("emoji")).toString();
-        if (!emoji.isEmpty()) best->insert(QStringLiteral("emoji"), emoji);
+        if (!emoji.isEmpty()) recipe.insert(QStringLiteral("emoji"), emoji);
+        best = recipe;
     }
     co_return best;
 }

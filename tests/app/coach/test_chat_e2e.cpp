@@ -80,7 +80,7 @@ private slots:
     {
         QTest::addColumn<QString>("ask");
         QTest::addColumn<QString>("block");
-        QTest::newRow("recipe") << "A recipe for dinner?" << "\"title\":\"Lentil soup\"}\n```";
+        QTest::newRow("recipe") << "A recipe for dinner?" << "\"instructions\":[\"Rinse.\",\"Simmer.\"],\"language\":\"en\",\"macros\":{\"calories\":400";
         QTest::newRow("meal") << "Show my last meal" << "```meal\n{\"id\":\"m1\"}\n```";
         QTest::newRow("plan") << "What is my plan today?" << "```plan\n{\"date\":\"2026-03-01\",\"plan_id\":\"p1\"}\n```";
     }
@@ -89,8 +89,9 @@ private slots:
         QFETCH(QString, ask);
         f.start({{"currentPlanId", "p1"}});
         f.put("meals/m1", {{"userId", f.uid}, {"date", "2026-03-01"}, {"status", "completed"}, {"calories", 500}});
-        f.put("recipes/r1", {{"name", "Lentil soup"}, {"name_ar", "شوربة عدس"}, {"nutrition", QVariantMap{{"calories", 400}}}});
-        f.put("recipes/r2", {{"name", "Cake"}, {"nutrition", QVariantMap{{"calories", 3000}}}});
+        f.put("recipes/r1", {{"name", "Lentil soup"}, {"name_ar", "شوربة عدس"}, {"calories", 400},
+                             {"instructions", QVariantMap{{"2", "Simmer."}, {"1", "Rinse."}}}});
+        f.put("recipes/r2", {{"name", "Cake"}, {"calories", 3000}});
         QVERIFY(f.chat->sendMessage(ask));
         QTRY_COMPARE(f.chat->messages().size(), 2);
         QFETCH(QString, block);
