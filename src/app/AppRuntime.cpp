@@ -16,6 +16,7 @@
 #include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
+#include "screens/coach/widgets/CoachPickerState.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
@@ -350,6 +351,8 @@ void AppRuntime::registerRoutes()
     recipes("recipes-list", "RecipesPlaceholderPage.qml");
     recipes("collection-recipes", "RecipesPlaceholderPage.qml");
     recipes("saved-recipes", "RecipesPlaceholderPage.qml");
+    // The coach chat.
+    nav->registerRoute(QStringLiteral("chat"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/ChatScreen.qml")));
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
@@ -374,6 +377,10 @@ void AppRuntime::openRoute(const QString &name)
         return;
     }
     if (MainNavigationState::openShellRoute(name)) return; // "tab-<n>", "nav-hidden"
+    if (name == QLatin1String("coach-picker")) {
+        openAssistantPicker();
+        return;
+    }
     Navigator::instance()->push(name);
 }
 

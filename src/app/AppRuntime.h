@@ -25,6 +25,8 @@ namespace cloud { class Database; class Auth; class Storage; }
 class AppRuntime : public QObject {
     Q_OBJECT
 public:
+    // The embedded backend, once started (screenshot scenarios script it).
+    BackendServer *backend() const { return m_backend.get(); }
     struct Options {
         QString dataDir;        // empty: the user's data folder
         bool headless = false;  // screenshot mode

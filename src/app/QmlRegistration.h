@@ -8,6 +8,7 @@
 #include "NelvoAppState.h"
 #include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
+#include "controllers/ChatController.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/LanguageController.h"
@@ -111,6 +112,15 @@ public:
     {
         return QmlRegistration::fromRegistry<AssistantController>();
     }
+};
+
+struct ChatControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(ChatController)
+    QML_NAMED_ELEMENT(ChatController)
+    QML_SINGLETON
+public:
+    static ChatController *create(QQmlEngine *, QJSEngine *) { return QmlRegistration::fromRegistry<ChatController>(); }
 };
 
 struct MealsControllerForeign {

@@ -1,5 +1,13 @@
 #include "Scenario.h"
 
+#include "backend/ChatRoute.h"
+#include "controllers/ChatController.h"
+#include "controllers/UserController.h"
+#include "facility/Registry.h"
+
+#include <QTimer>
+#include <memory>
+
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
@@ -133,6 +141,28 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
         AppToast::instance()->showFromQml(AppTranslations::tr(t.value(QStringLiteral("title")).toString()),
                                           AppTranslations::tr(t.value(QStringLiteral("message")).toString()),
                                           t.value(QStringLiteral("kind")).toString());
+    }
+    // The coach's stand-in: {"holdAfterToolMs", "holdBeforeDoneMs", "failMidReply", "dailyLimit"}.
+    const QJsonObject chat = m_json.value(QStringLiteral("backend")).toObject().value(QStringLiteral("chat")).toObject();
+    if (!chat.isEmpty() && runtime.backend()) {
+        ChatResponder *how = ChatResponder::of(*runtime.backend());
+        how->holdAfterToolMs = chat.value(QStringLiteral("holdAfterToolMs")).toInt(how->holdAfterToolMs);
+        how->holdBeforeDoneMs = chat.value(QStringLiteral("holdBeforeDoneMs")).toInt(how->holdBeforeDoneMs);
+        how->failMidReply = chat.value(QStringLiteral("failMidReply")).toBool(how->failMidReply);
+        how->dailyLimit = chat.value(QStringLiteral("dailyLimit")).toInt(how->dailyLimit);
+    }
+    // A message sent to the coach once the profile has loaded.
+    const QString say = m_json.value(QStringLiteral("chatSend")).toString();
+    if (!say.isEmpty()) {
+        auto *timer = new QTimer(&runtime);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, say] {
+            auto *chat = Registry::find<ChatController>();
+            auto *user = Registry::find<UserController>();
+            const bool ready = chat && user && user->userModel();
+            if ((ready && chat->sendMessage(say)) || ++*tries >= 60) timer->deleteLater();
+        });
+        timer->start(100);
     }
     // A route name, or {"name": …, "props": {…}} for a page in a given state.
     const QJsonValue route = m_json.value(QStringLiteral("route"));

@@ -48,12 +48,14 @@ void AssistantController::_bind()
                           self->m_retry.start();
                           return;
                       }
+                      // One malformed persona is left out; the others still show.
                       QList<Assistant> list;
-                      try {
-                          for (const cloud::DocumentSnapshot &d : snap.docs()) list.append(Assistant::fromDoc(d.id(), d.data()));
-                      } catch (const std::exception &e) {
-                          print(QStringLiteral("Unreadable assistants: ") + QString::fromUtf8(e.what()));
-                          return; // the list keeps its previous content
+                      for (const cloud::DocumentSnapshot &d : snap.docs()) {
+                          try {
+                              list.append(Assistant::fromDoc(d.id(), d.data()));
+                          } catch (const std::exception &e) {
+                              print(QStringLiteral("Skipped an unreadable assistant: ") + QString::fromUtf8(e.what()));
+                          }
                       }
                       std::stable_sort(list.begin(), list.end(),
                                        [](const Assistant &a, const Assistant &b) { return a.id < b.id; });

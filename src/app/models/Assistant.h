@@ -10,6 +10,8 @@ class Assistant {
     Q_PROPERTY(int id MEMBER id)
     Q_PROPERTY(QString nameAr MEMBER nameAr)
     Q_PROPERTY(QString nameEn MEMBER nameEn)
+    Q_PROPERTY(QString descAr MEMBER descAr)
+    Q_PROPERTY(QString descEn MEMBER descEn)
     Q_PROPERTY(QString gender MEMBER gender)
     Q_PROPERTY(QString avatarAsset READ avatarAsset)
     Q_PROPERTY(bool isFemale READ isFemale)

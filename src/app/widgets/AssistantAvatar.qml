@@ -6,30 +6,30 @@ Rectangle {
     id: avatar
     property var assistant: null
     property real size: 38
+    property real sparkleSize: size * 0.52
+    property real borderWidth: 1
     width: size
     height: size
     radius: size / 2
     color: avatar.Theme.surfaceRaised
-    clip: true
 
-    Image {
+    CircleImage {
         id: picture
         anchors.fill: parent
         source: avatar.assistant ? Onb.asset(avatar.assistant.avatarAsset) : ""
-        fillMode: Image.PreserveAspectCrop
-        visible: status === Image.Ready
+        visible: ready
     }
     Text {
         anchors.centerIn: parent
-        visible: picture.status !== Image.Ready
+        visible: !picture.ready
         text: "✨"
-        font.pixelSize: avatar.size * 0.52
+        font.pixelSize: avatar.sparkleSize
     }
     Rectangle {
         anchors.fill: parent
         radius: parent.radius
         color: "transparent"
-        border.width: 1
+        border.width: avatar.borderWidth
         border.color: avatar.Theme.border
     }
 }

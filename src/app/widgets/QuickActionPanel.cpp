@@ -1,5 +1,6 @@
 #include "widgets/QuickActionPanel.h"
 
+#include "controllers/AssistantController.h"
 #include "controllers/GuideController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
@@ -18,15 +19,12 @@
 
 namespace {
 
-// The coach persona shown in the hint: the built-in one until the coach's
-// personas can be chosen.
-struct Coach {
-    int id = 0;
-    QString nameAr = QStringLiteral("نالفو");
-    QString nameEn = QStringLiteral("Nalvo");
-};
-
-QString avatarAsset(int id) { return QStringLiteral("pics/assistants_emojis/%1.webp").arg(id); }
+// The coach's picture among the app's assets, or empty (the ✨ shows).
+QString coachPicture()
+{
+    const QString asset = currentAssistant().avatarAsset();
+    return QFile::exists(QStringLiteral(":/") + asset) ? asset : QString();
+}
 
 } // namespace
 
@@ -94,18 +92,10 @@ QVariantList QuickActionPanel::entriesValue() const
 QString QuickActionPanel::coachName() const
 {
     const auto *lang = Registry::find<LanguageController>();
-    const bool rtl = lang ? lang->isRTL() : true;
-    const Coach coach;
-    const QString name = rtl ? coach.nameAr : coach.nameEn;
-    return name.isEmpty() ? (rtl ? coach.nameEn : coach.nameAr) : name;
+    return currentAssistant().nameFor(lang ? lang->isRTL() : true);
 }
 
-QString QuickActionPanel::coachAvatar() const
-{
-    // Empty when the picture is not among the app's assets: the hint shows ✨.
-    const QString asset = avatarAsset(Coach().id);
-    return QFile::exists(QStringLiteral(":/") + asset) ? asset : QString();
-}
+QString QuickActionPanel::coachAvatar() const { return coachPicture(); }
 
 QString QuickActionPanel::coachHint() const { return GenderedTranslation::trg(QStringLiteral("guide.panel.coach")); }
 
@@ -129,8 +119,8 @@ QCoro::Task<void> showQuickActionPanel()
     QuickActionPanel::Flags flags;
     flags.isBeta = settings && settings->isBarcodeInBeta();
     flags.showSearch = settings && settings->isProductSearchEnabled();
-    // No coach can be chosen yet, so the first tile shows its emoji.
-    flags.coachAvatar = std::nullopt;
+    const QString picture = coachPicture();
+    if (!picture.isEmpty()) flags.coachAvatar = picture;
 
     // Marked before the panel shows: the hint appears once, even if the
     // panel is closed right away.

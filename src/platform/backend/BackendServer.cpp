@@ -356,6 +356,16 @@ void BackendStream::fail(const BackendReply &reply)
     m_done = true;
 }
 
+void BackendStream::abort()
+{
+    if (!isOpen())
+        return;
+    start();
+    m_socket->flush();
+    m_socket->abort();
+    m_done = true;
+}
+
 void BackendStream::end()
 {
     if (!isOpen())

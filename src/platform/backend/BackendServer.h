@@ -102,6 +102,8 @@ public:
     void sendEvent(const QByteArray &event, const QByteArray &data); // "event:"/"data:" block
     void fail(const BackendReply &reply);
     void end();
+    // Hangs up without the final chunk: the client sees a cut reply.
+    void abort();
 
 private:
     void start();

@@ -2,6 +2,7 @@
 
 #include "backend/BackendServer.h"
 #include "backend/FriendRoutes.h"
+#include "backend/ChatRoute.h"
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
@@ -17,4 +18,5 @@ void installBackendRoutes(BackendServer &server)
     addPasswordResetPage(server);
     addProductRoutes(server);
     addFriendRoutes(server);
+    addChatRoutes(server);
 }

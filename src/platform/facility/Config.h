@@ -23,6 +23,9 @@
 //                    device (tests, screenshots, demos)
 //   functions_url    base address of the backend's cloud functions
 //   download_url     the app's download link in the friends' invitation
+//   chat_url         the coach chat service (default: the embedded backend's /chat)
+//   cap_url          the coach usage service (default: the embedded backend's /cap)
+//   chat_daily_limit messages a user may send the embedded coach per day
 
 #include <QString>
 #include <QUrl>

@@ -6,9 +6,17 @@ import Nalvo
 Canvas {
     id: canvas
     property url source
-    readonly property bool ready: String(source) !== "" && isImageLoaded(source)
-    onSourceChanged: if (String(source) !== "") loadImage(source)
-    onImageLoaded: requestPaint()
+    // Set on loading: isImageLoaded() has no change signal to bind to.
+    property bool ready: false
+    onSourceChanged: {
+        ready = String(source) !== "" && isImageLoaded(source)
+        if (String(source) !== "" && !ready) loadImage(source)
+        requestPaint()
+    }
+    onImageLoaded: {
+        ready = String(source) !== "" && isImageLoaded(source)
+        requestPaint()
+    }
     onPaint: {
         const ctx = getContext("2d")
         ctx.reset()

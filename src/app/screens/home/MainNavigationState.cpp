@@ -1,5 +1,6 @@
 #include "screens/home/MainNavigationState.h"
 
+#include "controllers/AssistantController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
@@ -7,6 +8,7 @@
 #include "facility/Registry.h"
 #include "widgets/QuickActionPanel.h"
 
+#include <QFile>
 #include <QMetaProperty>
 #include <QTimer>
 
@@ -36,6 +38,8 @@ MainNavigationState::MainNavigationState(QObject *parent) : QObject(parent)
     connect(m_navigation, &NavigationController::currentIndexChanged, this, &MainNavigationState::currentScreenChanged);
     if (auto *user = Registry::find<UserController>())
         connect(user, &UserController::profileChanged, this, &MainNavigationState::itemsChanged);
+    if (auto *assistants = Registry::find<AssistantController>())
+        connect(assistants, &AssistantController::assistantsChanged, this, &MainNavigationState::itemsChanged);
 }
 
 QVariantList MainNavigationState::items() const
@@ -75,9 +79,8 @@ void MainNavigationState::openQuickActionPanel(QObject *owner, const QJSValue &o
 
 QString MainNavigationState::coachAvatar()
 {
-    // The coach personas are not loaded by AssistantController yet, so no
-    // persona is ever the current one and the coach item shows its emoji.
-    return QString();
+    const QString asset = currentAssistant().avatarAsset();
+    return QFile::exists(QStringLiteral(":/") + asset) ? QStringLiteral("qrc:/") + asset : QString();
 }
 
 bool MainNavigationState::openShellRoute(const QString &name)

@@ -37,7 +37,7 @@ public:
     // closed, unless `owner` is gone by then.
     Q_INVOKABLE void openQuickActionPanel(QObject *owner, const QJSValue &onClosed);
 
-    // The coach's avatar image, or empty while no coach persona is chosen.
+    // The current coach's picture, or empty when the app has none for it.
     static QString coachAvatar();
 
     // Screenshot routes of the shell: "tab-<n>" selects a tab; "nav-hidden"

@@ -1,0 +1,69 @@
+#include "screens/coach/ComposerState.h"
+
+#include "controllers/AssistantController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/UserController.h"
+#include "device/Haptics.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+
+ComposerState::Button ComposerState::buttonFor(bool quotaExhausted, bool isSending, bool hasText)
+{
+    if (quotaExhausted) return {isSending, false};
+    if (isSending) return {true, true};
+    return {false, hasText};
+}
+
+ComposerState::ComposerState(QObject *parent) : QObject(parent)
+{
+    m_chat = Registry::find<ChatController>();
+    if (m_chat) {
+        connect(m_chat, &ChatController::isSendingChanged, this, &ComposerState::changed);
+        connect(m_chat, &ChatController::usageChanged, this, &ComposerState::changed);
+    }
+    if (auto *user = Registry::find<UserController>()) connect(user, &UserController::profileChanged, this, &ComposerState::changed);
+    if (auto *a = Registry::find<AssistantController>()) connect(a, &AssistantController::assistantsChanged, this, &ComposerState::changed);
+    if (auto *l = Registry::find<LanguageController>()) connect(l, &LanguageController::localeChanged, this, &ComposerState::changed);
+}
+
+void ComposerState::setText(const QString &text)
+{
+    const QString kept = text.left(kMaxLength);
+    if (kept == m_text) return;
+    m_text = kept;
+    emit changed();
+}
+
+ComposerState::Button ComposerState::button() const
+{
+    return buttonFor(locked(), m_chat && m_chat->isSending(), !m_text.trimmed().isEmpty());
+}
+
+bool ComposerState::showsStop() const { return button().stop; }
+bool ComposerState::buttonActive() const { return button().active; }
+bool ComposerState::locked() const { return m_chat && m_chat->isQuotaExhausted(); }
+
+QString ComposerState::hint() const
+{
+    if (locked()) return AppTranslations::tr(QStringLiteral("chat.quota.composer_locked"));
+    const bool arabic = AppTranslations::languageCode() == QLatin1String("ar");
+    return AppTranslations::tr(QStringLiteral("coach.ask_name"), {{QStringLiteral("name"), currentAssistant().nameFor(arabic)}});
+}
+
+void ComposerState::press()
+{
+    const Button b = button();
+    if (!b.active || !m_chat) return;
+    if (b.stop) {
+        m_chat->cancelStream();
+        return;
+    }
+    const QString trimmed = m_text.trimmed();
+    if (trimmed.isEmpty()) return;
+    Haptics::instance()->selectionClick();
+    if (m_chat->sendMessage(trimmed)) {
+        m_text.clear();
+        emit changed();
+        emit sent();
+    }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtMultimedia
+import Nalvo
+
+// A persona in the carousel: its clip, muted and once from the start each
+// time it comes into view, at 1.25 times speed; the picture until the clip
+// has loaded, and for good when it cannot play.
+Item {
+    id: circle
+    property var persona: null
+    property bool inView: false
+    // Set once the clip has loaded; a clip that fails leaves the picture.
+    property bool loaded: false
+    width: 188
+    height: 188
+
+    function playOnly() {
+        player.pause()
+        player.position = 0
+        if (!circle.inView || !circle.loaded) return
+        player.playbackRate = 1.25
+        player.play()
+    }
+    onInViewChanged: playOnly()
+
+    AssistantAvatar {
+        anchors.fill: parent
+        assistant: circle.persona
+        size: circle.width
+        sparkleSize: 80
+        borderWidth: 1.5
+    }
+
+    MediaPlayer {
+        id: player
+        source: circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
+        videoOutput: video
+        loops: 1 // no audio output: the clip plays muted
+        playbackRate: 1.25
+        onMediaStatusChanged: {
+            if (circle.loaded || (mediaStatus !== MediaPlayer.LoadedMedia && mediaStatus !== MediaPlayer.BufferedMedia)) return
+            circle.loaded = true
+            circle.playOnly()
+        }
+        onErrorOccurred: circle.loaded = false
+    }
+    VideoOutput {
+        id: video
+        anchors.fill: parent
+        visible: circle.loaded
+        fillMode: VideoOutput.PreserveAspectCrop
+    }
+    // Cuts the square clip to the circle: a ring in the sheet's colour over
+    // its corners, and the persona's outline.
+    Rectangle {
+        visible: circle.loaded
+        anchors.centerIn: parent
+        width: parent.width + 84
+        height: width
+        radius: width / 2
+        color: "transparent"
+        border.width: 42
+        border.color: circle.Theme.surface
+    }
+    Rectangle {
+        visible: circle.loaded
+        anchors.fill: parent
+        radius: width / 2
+        color: "transparent"
+        border.width: 1.5
+        border.color: circle.Theme.border
+    }
+}

@@ -1,0 +1,94 @@
+#include "utils/MarkdownBlocks.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool isBlank(const QString &line) { return line.trimmed().isEmpty(); }
+
+// Four spaces or a tab open an indented line.
+bool isIndented(const QString &line)
+{
+    return line.startsWith(QLatin1String("    ")) || line.startsWith(QLatin1Char('\t'));
+}
+
+QString unindent(const QString &line)
+{
+    return line.startsWith(QLatin1Char('\t')) ? line.mid(1) : line.mid(4);
+}
+
+// A list item's continuation is indented too, but it is not code.
+bool isListItem(const QString &line)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s{0,3}([-*+]|\\d{1,9}[.)])\\s"));
+    return re.match(line).hasMatch();
+}
+
+} // namespace
+
+QList<MarkdownPiece> splitMarkdownBlocks(const QString &markdown)
+{
+    static const QRegularExpression fence(QStringLiteral("^ {0,3}(`{3,}|~{3,})\\s*([^`]*)$"));
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    QList<MarkdownPiece> out;
+    QStringList text;
+    bool inList = false;
+    const auto flushText = [&] {
+        while (!text.isEmpty() && isBlank(text.constLast())) text.removeLast();
+        while (!text.isEmpty() && isBlank(text.constFirst())) text.removeFirst();
+        if (!text.isEmpty()) out.append({MarkdownPiece::Text, text.join(QLatin1Char('\n')), {}});
+        text.clear();
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const auto open = fence.match(line);
+        if (open.hasMatch()) {
+            const QString marker = open.captured(1);
+            QStringList body;
+            qsizetype j = i + 1;
+            for (; j < lines.size(); ++j) {
+                const QString t = lines.at(j).trimmed();
+                if (t.startsWith(marker) && t.count(marker.at(0)) == t.size() && t.size() >= marker.size()) break;
+                body << lines.at(j);
+            }
+            flushText();
+            // An unclosed fence (a reply still streaming) runs to the end.
+            out.append({MarkdownPiece::Block, body.join(QLatin1Char('\n')), open.captured(2).trimmed()});
+            i = j;
+            inList = false;
+            continue;
+        }
+        const bool afterBlank = text.isEmpty() || isBlank(text.constLast());
+        if (isIndented(line) && !isBlank(line) && afterBlank && !inList) {
+            QStringList body;
+            qsizetype j = i;
+            for (; j < lines.size(); ++j) {
+                if (isIndented(lines.at(j))) body << unindent(lines.at(j));
+                else if (isBlank(lines.at(j))) body << QString();
+                else break;
+            }
+            while (!body.isEmpty() && body.constLast().isEmpty()) body.removeLast();
+            flushText();
+            out.append({MarkdownPiece::Block, body.join(QLatin1Char('\n')), {}});
+            i = j - 1;
+            continue;
+        }
+        if (isListItem(line)) inList = true;
+        else if (!isBlank(line) && !isIndented(line)) inList = false;
+        text << line;
+    }
+    flushText();
+    return out;
+}
+
+void MarkdownBlocks::setText(const QString &text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    m_pieces.clear();
+    for (const MarkdownPiece &p : splitMarkdownBlocks(text))
+        m_pieces.append(QVariantMap{{QStringLiteral("kind"), p.kind == MarkdownPiece::Block ? QStringLiteral("block") : QStringLiteral("text")},
+                                    {QStringLiteral("text"), p.text},
+                                    {QStringLiteral("info"), p.info}});
+    emit textChanged();
+}
