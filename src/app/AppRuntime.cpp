@@ -337,9 +337,9 @@ void AppRuntime::registerRoutes()
     };
     recipes("recipe-details", "RecipeDetailsScreen.qml");
     recipes("nutri-feedback", "NutriFeedbackScreen.qml");
-    recipes("recipes-list", "RecipesPlaceholderPage.qml");
-    recipes("collection-recipes", "RecipesPlaceholderPage.qml");
-    recipes("saved-recipes", "RecipesPlaceholderPage.qml");
+    recipes("recipes-list", "RecipesListScreen.qml");
+    recipes("collection-recipes", "CollectionsRecipeScreen.qml");
+    recipes("saved-recipes", "SavedRecipesScreen.qml");
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
