@@ -52,6 +52,7 @@ Rectangle {
                     implicitHeight: cellColumn.implicitHeight
                     Rectangle {
                         visible: cell.index > 0
+                        anchors.left: parent.left // the start edge: mirrored in right-to-left
                         width: 1
                         height: parent.height
                         color: box.Theme.border
