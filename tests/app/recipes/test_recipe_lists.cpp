@@ -13,13 +13,6 @@ class RecipeListsTest : public QObject {
     Q_OBJECT
     RecipesFixture f;
 
-    void signInWithProfile(const QVariantMap &extra = {})
-    {
-        f.signUp();
-        f.writeProfile(f.uid, extra);
-        f.startControllers();
-        QTRY_VERIFY(f.user()->hasProfile());
-    }
     static RecipeModel named(const QString &id, const QString &nameEn, int calories, int protein, int carbs, int fat)
     {
         QVariantMap doc = RecipesFixture::recipeDoc(id, calories, protein);
@@ -144,7 +137,7 @@ private slots:
 
     void emptyUntilTheFirstSnapshotThenLive()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         List list;
         QCOMPARE(list.recipes()->count(), 0);
         f.put("recipes/a", RecipesFixture::recipeDoc("a", 300));
@@ -208,7 +201,7 @@ private slots:
 
     void collectionMatchesItsTagInAnyCaseAndSorts()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         QVariantMap a = RecipesFixture::recipeDoc("a", 300, 5, 0, {}, {"Air_Fryer"});
         QVariantMap b = RecipesFixture::recipeDoc("b", 300, 5, 0, {}, {"air-fryer"});
         QVariantMap c = RecipesFixture::recipeDoc("c", 300, 30, 0, {}, {"air_fryer", "gulf"});
@@ -236,7 +229,7 @@ private slots:
     void savedListsBookmarksTheCatalogueHolds()
     {
         AppTranslations::setCurrentLocale(QLocale("en_US"));
-        signInWithProfile({{"saved_recipes", QVariantList{"gone", "b"}}});
+        f.signInWithProfile({{"saved_recipes", QVariantList{"gone", "b"}}});
         QVariantMap b = RecipesFixture::recipeDoc("b", 300);
         b["name"] = "grilled chicken bowl";
         b["emoji"] = "   ";
@@ -272,7 +265,7 @@ private slots:
     {
         QFETCH(bool, coach);
         QFETCH(bool, fails);
-        signInWithProfile({{"saved_recipes", QVariantList{"r"}}});
+        f.signInWithProfile({{"saved_recipes", QVariantList{"r"}}});
         f.put("recipes/r", RecipesFixture::recipeDoc("r", 300));
         QVariantMap own = RecipesFixture::recipeDoc("ai_1", 400);
         own["user_id"] = f.uid;
