@@ -25,7 +25,8 @@ struct RecipeDisplay {
     static QList<RecipeDisplay> ofAll(const QList<RecipeModel> &recipes, bool english, EmptyCover rule,
                                       bool isAi = false);
     static QString coverOf(const RecipeModel &recipe, EmptyCover rule);
-    // The orders of the lists' sort menus, in menu order; 0 keeps the input order.
+    // The orders of the lists' sort menus by menu index (none, calories up,
+    // calories down, protein down, carbs up, fat up); 0 keeps the input order.
     static QList<const RecipeDisplay *> sorted(QList<const RecipeDisplay *> list, int option);
     static QStringList sortLabelKeys();
     static QList<QVariantMap> rowsOf(const QList<const RecipeDisplay *> &list);

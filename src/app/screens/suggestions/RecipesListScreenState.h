@@ -26,6 +26,8 @@ class RecipesListScreenState : public RecipeListPage {
 public:
     enum SortOption { none, caloriesLow, caloriesHigh, proteinHigh, carbsLow, fatLow };
     Q_ENUM(SortOption)
+    // The slider runs 0..1000 and bounds both ends, so a recipe above 1000 kcal
+    // never shows here; it is still found in its collections and the tab.
     static constexpr double kRangeStart = 100, kRangeEnd = 800;
 
     explicit RecipesListScreenState(QObject *parent = nullptr);
