@@ -348,9 +348,9 @@ void AppRuntime::registerRoutes()
     };
     recipes("recipe-details", "RecipeDetailsScreen.qml");
     recipes("nutri-feedback", "NutriFeedbackScreen.qml");
-    recipes("recipes-list", "RecipesPlaceholderPage.qml");
-    recipes("collection-recipes", "RecipesPlaceholderPage.qml");
-    recipes("saved-recipes", "RecipesPlaceholderPage.qml");
+    recipes("recipes-list", "RecipesListScreen.qml");
+    recipes("collection-recipes", "CollectionsRecipeScreen.qml");
+    recipes("saved-recipes", "SavedRecipesScreen.qml");
     // The coach chat.
     nav->registerRoute(QStringLiteral("chat"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/ChatScreen.qml")));
     // Settings pages.

@@ -13,9 +13,12 @@ Item {
     // The width the photo is shown at; NaN: unknown (decoded at full size).
     property real imageWidth: NaN
     property real imageHeight: NaN
+    // A fixed decode width in pixels, whatever the screen; NaN: from imageWidth.
+    property real decodePixels: NaN
     property Component placeholder: null
     property Component errorView: null
-    readonly property var resolved: MealImages.source(imageUrl, imageWidth, Screen.devicePixelRatio)
+    readonly property var resolved: isFinite(decodePixels) ? MealImages.source(imageUrl, decodePixels, 1)
+                                                            : MealImages.source(imageUrl, imageWidth, Screen.devicePixelRatio)
     // "none", "loading", "ready" or "error", for callers and tests.
     readonly property string loadState: resolved.source.toString() === "" ? "error"
                                      : current.status === Image.Ready ? "ready"

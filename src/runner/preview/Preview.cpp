@@ -74,6 +74,11 @@ void Preview::install()
     route("recipe-date", "recipes/RecipeDatePreview.qml");
     route("recipe-meal-type", "recipes/RecipeMealTypePreview.qml");
     route("recipe-fullscreen", "recipes/RecipeFullscreenPreview.qml");
+    route("recipes-list-filtered", "recipes/RecipesListFilteredPreview.qml");
+    route("recipes-list-no-match", "recipes/RecipesListNoMatchPreview.qml");
+    route("collection-sorted", "recipes/CollectionSortedPreview.qml");
+    route("collection-empty", "recipes/CollectionEmptyPreview.qml");
+    route("my-recipes-remove", "recipes/MyRecipesRemovePreview.qml");
     // Workout screens in one state: a toast or a sheet shown, a selection made.
     route("gym-log-warning", "gym/LogWarningPreview.qml");
     route("gym-video-sheet", "gym/VideoSheetPreview.qml");

@@ -37,6 +37,13 @@ struct RecipesFixture : LocalCloudFixture {
         Registry::put(new MealPlansController);
         Registry::put(new NutriFeedbackController);
     }
+    void signInWithProfile(const QVariantMap &extra = {})
+    {
+        signUp();
+        writeProfile(uid, extra);
+        startControllers();
+        QTRY_VERIFY(user()->hasProfile());
+    }
     static RecipesController *recipes() { return Registry::find<RecipesController>(); }
     static UserController *user() { return Registry::find<UserController>(); }
     static MealsController *meals() { return Registry::find<MealsController>(); }

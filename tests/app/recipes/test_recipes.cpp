@@ -16,13 +16,6 @@ class RecipesTest : public QObject {
     Q_OBJECT
     RecipesFixture f;
 
-    void signInWithProfile(const QVariantMap &extra = {})
-    {
-        f.signUp();
-        f.writeProfile(f.uid, extra);
-        f.startControllers();
-        QTRY_VERIFY(f.user()->hasProfile());
-    }
     static QStringList ids(const QList<const RecipeModel *> &recipes)
     {
         QStringList out;
@@ -119,7 +112,7 @@ private slots:
         featured.insert("isFeatured", true);
         f.put("recipes/d", featured);
         f.put("recipes/broken", {{"calories", "many"}});
-        signInWithProfile();
+        f.signInWithProfile();
         QTRY_COMPARE(f.recipes()->allRecipes().size(), 4);
         QCOMPARE(ids(f.recipes()->lunchRecipes()), QStringList({"b", "a", "c"}));
         // Rated exactly 4 is not featured; 4.1 is; a featured flag is.
@@ -134,7 +127,7 @@ private slots:
     // One damaged own recipe is skipped; the rest stay, newest first.
     void unreadableOwnRecipeIsSkipped()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         QVariantMap older = RecipesFixture::recipeDoc("older", 300);
         older.insert("user_id", f.uid);
         QVariantMap newer = RecipesFixture::recipeDoc("newer", 300);
@@ -243,7 +236,7 @@ private slots:
     // The grid is made when the half is built, not when the catalogue changes.
     void collectionGridWaitsForTheHalfToBeBuiltAgain()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         Screen screen;
         screen.setSelectedHalf(1);
         QVERIFY(screen.collections().isEmpty());
@@ -338,7 +331,7 @@ private slots:
     {
         Clock::setZone(QTimeZone("Europe/Berlin"));
         Clock::setFixed(QDateTime(QDate(2026, 4, 10), QTime(0, 30), Clock::zone()));
-        signInWithProfile();
+        f.signInWithProfile();
         Details details;
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.startAdd();
@@ -357,7 +350,7 @@ private slots:
 
     void servingsStepperAndDialog()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         Details details;
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.changeServings(-1);
@@ -373,7 +366,7 @@ private slots:
     // A second meal-type answer while the first meal is written logs nothing.
     void secondMealTypeTapIsIgnored()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         Details details;
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.startAdd();
@@ -409,7 +402,7 @@ private slots:
     void failedSavesShowTheErrorToast()
     {
         QFETCH(bool, coach);
-        signInWithProfile();
+        f.signInWithProfile();
         RecipeModel r = RecipesFixture::recipe("r", 300);
         if (coach) r.source = QString("coach_ai");
         Details details;
@@ -427,7 +420,7 @@ private slots:
 
     void recipeWithoutIdCannotBeSaved()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         RecipeModel r = RecipesFixture::recipe("r", 300);
         r.id.clear();
         Details details;
@@ -441,7 +434,7 @@ private slots:
 
     void mealPlansShareADate()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         f.put("meal_plans/a", {{"userId", f.uid}, {"date", "2026-03-10"}, {"meals", QVariantList{QVariantMap{{"name", "first"}}}}});
         f.put("meal_plans/b", {{"userId", f.uid}, {"date", "2026-03-10"}, {"meals", QVariantList{}}});
         f.put("meal_plans/c", {{"userId", f.uid}, {"meals", QVariantList{}}});
@@ -452,7 +445,7 @@ private slots:
 
     void feedbackForm()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         NutriFeedbackScreenState form;
         form.setText("   \n ");
         QVERIFY(!form.canSubmit());
@@ -481,7 +474,7 @@ private slots:
 
     void failedFeedbackKeepsTheForm()
     {
-        signInWithProfile();
+        f.signInWithProfile();
         NutriFeedbackScreenState form;
         form.setText("idea");
         QSignalSpy closed(&form, &NutriFeedbackScreenState::closeRequested);

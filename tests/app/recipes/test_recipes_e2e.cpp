@@ -1,11 +1,16 @@
 #include "RecipesFixture.h"
 
+#include "AppRuntime.h"
+
 #include "cloud/Seed.h"
 #include "cloud/Storage.h"
 #include "facility/DataDir.h"
 #include "screens/suggestions/MealSuggestionScreenState.h"
 #include "screens/suggestions/NutriFeedbackScreenState.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
+#include "screens/suggestions/CollectionsRecipeScreenState.h"
+#include "screens/suggestions/RecipesListScreenState.h"
+#include "screens/suggestions/SavedRecipesScreenState.h"
 #include "support/TestGround.h"
 #include "utils/DayKey.h"
 
@@ -43,8 +48,8 @@ private slots:
             QVERIFY(!f.recipes()->categoryRecipes(RecipesController::Category(c)).isEmpty());
         MealSuggestionScreenState screen;
         QCOMPARE(screen.fitsState(), QString("carousel"));
-        QCOMPARE(screen.fitsNow().size(), 12);
-        QCOMPARE(screen.slotCarousels().size(), 4);
+        QCOMPARE(screen.fitsNow()->count(), 12);
+        QCOMPARE(screen.slotCarousels()->count(), 4);
         screen.setSelectedHalf(1);
         QCOMPARE(screen.collections().size(), 12); // every collection tag is used
 
@@ -107,6 +112,57 @@ private slots:
         QCoro::waitFor(kept._toggleSave());
         QVERIFY(f.read("user_recipes/ai_0123456789abcdef").isEmpty());
         QTRY_VERIFY(!kept.isSaved());
+    }
+
+    void searchFilterAndOpenFromTheSuggestionsTab()
+    {
+        QTRY_COMPARE(f.recipes()->allRecipes().size(), 42);
+        AppRuntime::registerRoutes();
+        MealSuggestionScreenState tab;
+        tab.openRecipeList();
+        QVERIFY(f.topSource().endsWith("RecipesListScreen.qml"));
+        RecipesListScreenState list;
+        const int everything = list.recipes()->count();
+        list.setQuery("CHICK");
+        list.toggleTag("high-protein");
+        list.setSortOption(RecipesListScreenState::caloriesHigh);
+        const QList<QVariantMap> cards = list.recipes()->rows();
+        QVERIFY(!cards.isEmpty() && cards.size() < everything);
+        for (int i = 0; i < cards.size(); ++i) {
+            QVERIFY(cards[i].value("name").toString().contains("chick", Qt::CaseInsensitive));
+            if (i > 0) QVERIFY(cards[i - 1].value("calories").toInt() >= cards[i].value("calories").toInt());
+        }
+        list.openRecipe(cards.constFirst().value("id").toString());
+        QVERIFY(f.topSource().endsWith("RecipeDetailsScreen.qml"));
+        QCOMPARE(f.topProps().value("recipe").value<RecipeModel>().id, cards.constFirst().value("id").toString());
+
+        tab.setSelectedHalf(1);
+        tab.openCollection(0);
+        QVERIFY(f.topSource().endsWith("CollectionsRecipeScreen.qml"));
+        QCOMPARE(f.topProps().value("collection").value<CollectionData>().tag, tab.collections().constFirst().toMap().value("tag").toString());
+        tab.openSavedRecipes();
+        QVERIFY(f.topSource().endsWith("SavedRecipesScreen.qml"));
+    }
+
+    void removingFromMyRecipes()
+    {
+        QTRY_VERIFY(catalogueRecipe("shakshuka"));
+        QVERIFY(QCoro::waitFor(f.user()->saveRecipe("shakshuka")));
+        RecipeModel coach = *catalogueRecipe("lentil_soup");
+        coach.id = "ai_0123456789abcdef";
+        coach.source = QString("coach_ai");
+        QCoro::waitFor(f.recipes()->saveUserRecipe(coach));
+        SavedRecipesScreenState page;
+        QTRY_COMPARE(page.ownRecipes()->count(), 1);
+        QTRY_COMPARE(page.savedRecipes()->count(), 1);
+
+        QVERIFY(QCoro::waitFor(page._remove("ai_0123456789abcdef", true)));
+        QVERIFY(f.read("user_recipes/ai_0123456789abcdef").isEmpty());
+        QVERIFY(QCoro::waitFor(page._remove("shakshuka", false)));
+        QVERIFY(!f.read("users/" + f.uid).value("saved_recipes").toStringList().contains("shakshuka"));
+        QTRY_COMPARE(page.ownRecipes()->count(), 0);
+        QTRY_COMPARE(page.savedRecipes()->count(), 0);
+        QCOMPARE(f.toastTitle(), QString("Removed"));
     }
 
     void feedbackTurnsTheBannerToThanks()

@@ -1,4 +1,5 @@
 #include "screens/suggestions/MealSuggestionScreenState.h"
+#include "screens/suggestions/CollectionsRecipeScreenState.h"
 
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
@@ -43,7 +44,9 @@ MealSuggestionScreenState::MealSuggestionScreenState(QObject *parent)
       m_user(Registry::find<UserController>()),
       m_meals(Registry::find<MealsController>()),
       m_recipes(Registry::find<RecipesController>()),
-      m_feedback(Registry::find<NutriFeedbackController>())
+      m_feedback(Registry::find<NutriFeedbackController>()),
+      m_fitsCards(new KeyedMapModel(this)),
+      m_slotCards(new KeyedMapModel(this))
 {
     if (m_user) {
         connect(m_user, &UserController::profileChanged, this, &MealSuggestionScreenState::refreshFigures);
@@ -174,6 +177,7 @@ QVariantMap MealSuggestionScreenState::cardOf(const RecipeModel &recipe, bool en
     QString picture = recipe.coverImageUrlText();
     if (picture.isEmpty() && !recipe.imageUrls.isEmpty()) picture = recipe.imageUrls.constFirst();
     return {
+        {QStringLiteral("key"), recipe.id},
         {QStringLiteral("id"), recipe.id},
         {QStringLiteral("name"), recipe.name(english)},
         {QStringLiteral("imageUrl"), picture},
@@ -213,7 +217,7 @@ void MealSuggestionScreenState::refreshRecipes()
     const bool english = isEnglish();
     m_shown.clear();
     const auto cards = [&](const QList<const RecipeModel *> &recipes) {
-        QVariantList out;
+        QList<QVariantMap> out;
         for (const RecipeModel *r : recipes) {
             out.append(cardOf(*r, english));
             m_shown.insert(r->id, *r);
@@ -222,17 +226,22 @@ void MealSuggestionScreenState::refreshRecipes()
     };
     const QList<RecipeModel> &all = m_recipes ? m_recipes->allRecipes() : kNone;
     m_fits = _fitsNow(all, m_goals, m_eaten);
-    m_fitsCards = cards(m_fits.recipes);
-    m_slotCards.clear();
+    m_fitsCards->setRows(cards(m_fits.recipes));
+    QList<QVariantMap> slotRows;
     if (m_recipes) {
         const Catalogue catalogue{&all, &m_recipes->breakfastRecipes(), &m_recipes->lunchRecipes(),
                                   &m_recipes->dinnerRecipes(), &m_recipes->snackRecipes(),
                                   &m_recipes->dessertRecipes()};
-        for (const Slot &slot : _slots(catalogue, m_goals.calories))
-            m_slotCards.append(QVariantMap{{QStringLiteral("emoji"), slot.emoji},
-                                           {QStringLiteral("titleKey"), QStringLiteral("meals.") + slot.key},
-                                           {QStringLiteral("recipes"), cards(slot.recipes)}});
+        for (const Slot &slot : _slots(catalogue, m_goals.calories)) {
+            KeyedMapModel *&model = m_slotRecipes[slot.key];
+            if (!model) model = new KeyedMapModel(this);
+            model->setRows(cards(slot.recipes));
+            slotRows.append({{QStringLiteral("key"), slot.key},
+                             {QStringLiteral("emoji"), slot.emoji},
+                             {QStringLiteral("titleKey"), QStringLiteral("meals.") + slot.key}});
+        }
     }
+    m_slotCards->setRows(slotRows);
     emit recipesChanged();
 }
 
@@ -297,25 +306,25 @@ void MealSuggestionScreenState::openRecipe(const QString &recipeId)
 
 void MealSuggestionScreenState::openSavedRecipes()
 {
-    Navigator::instance()->push(QStringLiteral("saved-recipes"),
-                                {{QStringLiteral("titleKey"), QStringLiteral("suggestions.savedRecipesLabel")}});
+    Navigator::instance()->push(QStringLiteral("saved-recipes"));
 }
 
 void MealSuggestionScreenState::openFeedback() { Navigator::instance()->push(QStringLiteral("nutri-feedback")); }
 
 void MealSuggestionScreenState::openRecipeList()
 {
-    Navigator::instance()->push(QStringLiteral("recipes-list"),
-                                {{QStringLiteral("titleKey"), QStringLiteral("suggestions.searchRecipes")}});
+    Navigator::instance()->push(QStringLiteral("recipes-list"));
 }
 
 void MealSuggestionScreenState::openCollection(int index)
 {
     if (index < 0 || index >= m_collectionData.size()) return;
     const Collection &c = m_collectionData.at(index);
+    CollectionData data;
+    data.name = AppTranslations::tr(c.nameKey);
+    data.subtitle = AppTranslations::tr(QStringLiteral("suggestions.curatedCollection"));
+    data.tag = c.tag;
+    data.icon = c.icon;
     Navigator::instance()->push(QStringLiteral("collection-recipes"),
-                                {{QStringLiteral("name"), AppTranslations::tr(c.nameKey)},
-                                 {QStringLiteral("subtitle"), AppTranslations::tr(QStringLiteral("suggestions.curatedCollection"))},
-                                 {QStringLiteral("tag"), c.tag},
-                                 {QStringLiteral("icon"), c.icon}});
+                                {{QStringLiteral("collection"), QVariant::fromValue(data)}});
 }

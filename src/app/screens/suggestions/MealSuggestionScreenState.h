@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/RecipeModel.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QHash>
 #include <QObject>
@@ -34,9 +35,10 @@ class MealSuggestionScreenState : public QObject {
     // The kcal of the fits-now line; the kcal over the goal (-1: not over).
     Q_PROPERTY(int fitsKcal READ fitsKcal NOTIFY recipesChanged)
     Q_PROPERTY(int overBy READ overBy NOTIFY recipesChanged)
-    Q_PROPERTY(QVariantList fitsNow READ fitsNow NOTIFY recipesChanged)
-    // {emoji, titleKey, recipes}
-    Q_PROPERTY(QVariantList slotCarousels READ slotCarousels NOTIFY recipesChanged)
+    // Card rows keyed by recipe id (see cardOf).
+    Q_PROPERTY(KeyedMapModel *fitsNow READ fitsNow CONSTANT)
+    // {key: slot, emoji, titleKey}; a slot's cards are slotRecipes(key).
+    Q_PROPERTY(KeyedMapModel *slotCarousels READ slotCarousels CONSTANT)
     // {nameKey, tag, icon, count}; made when the nutrition half is built.
     Q_PROPERTY(QVariantList collections READ collections NOTIFY collectionsChanged)
 public:
@@ -90,8 +92,9 @@ public:
     QString fitsState() const;
     int fitsKcal() const { return m_fits.kcal; }
     int overBy() const { return m_fits.over ? m_fits.kcal : -1; }
-    QVariantList fitsNow() const { return m_fitsCards; }
-    QVariantList slotCarousels() const { return m_slotCards; }
+    KeyedMapModel *fitsNow() const { return m_fitsCards; }
+    KeyedMapModel *slotCarousels() const { return m_slotCards; }
+    Q_INVOKABLE KeyedMapModel *slotRecipes(const QString &slot) const { return m_slotRecipes.value(slot); }
     QVariantList collections() const { return m_collections; }
 
     // The card map of a recipe (name, picture, rating, calories, protein).
@@ -124,8 +127,10 @@ private:
     Goals m_goals;
     Eaten m_eaten;
     FitsNow m_fits;
-    QVariantList m_fitsCards;
-    QVariantList m_slotCards;
+    KeyedMapModel *m_fitsCards;
+    KeyedMapModel *m_slotCards;
+    // A model per slot, kept while the slot comes and goes.
+    QHash<QString, KeyedMapModel *> m_slotRecipes;
     QVariantList m_collections;
     QList<Collection> m_collectionData;
     // The recipes the cards show, by id, for opening one.

@@ -193,11 +193,12 @@ Column {
     Repeater {
         model: half.suggestions.slotCarousels
         delegate: RecipeCarouselBlock {
-            required property var modelData
+            required property var row
+            required property string key
             width: half.width
-            emoji: modelData.emoji
-            title: Tr.t(modelData.titleKey)
-            recipes: modelData.recipes
+            emoji: row.emoji
+            title: Tr.t(row.titleKey)
+            recipes: half.suggestions.slotRecipes(key)
             openAction: function (id) { half.suggestions.openRecipe(id) }
         }
     }

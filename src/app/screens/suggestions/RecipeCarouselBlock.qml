@@ -7,7 +7,8 @@ Column {
     property string emoji
     property string title
     property string subtitle
-    property var recipes: []
+    // Card rows (a keyed model: a row that stays keeps its card).
+    property KeyedMapModel recipes: null
     property var openAction: null
     spacing: 8
 
@@ -32,9 +33,9 @@ Column {
         boundsBehavior: Flickable.StopAtBounds
         model: block.recipes
         delegate: RecipeCarouselCard {
-            required property var modelData
-            recipe: modelData
-            tapAction: function () { if (block.openAction) block.openAction(modelData.id) }
+            required property var row
+            recipe: row
+            tapAction: function () { if (block.openAction) block.openAction(row.id) }
         }
     }
 }

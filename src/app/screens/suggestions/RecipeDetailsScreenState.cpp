@@ -105,6 +105,8 @@ QString RecipeDetailsScreenState::translateTag(const QString &tag)
     return tag;
 }
 
+QString RecipeDetailsScreenState::tagKey(const QString &tag) { return tagKeys().value(tag); }
+
 QString RecipeDetailsScreenState::_ingredientLabel(const RecipeIngredient &ingredient)
 {
     const QString name = ingredient.name.trimmed();

@@ -40,6 +40,8 @@ public:
     // The text of a tag chip: the table row of the tag as written, lower-cased,
     // with "-" as "_", or with "_" as "-"; else the tag itself.
     static QString translateTag(const QString &tag);
+    // The translation key of a tag written exactly as in the table; empty when absent.
+    static QString tagKey(const QString &tag);
     static QString _ingredientLabel(const RecipeIngredient &ingredient);
     static Nutrition _getAdjustedNutrition(const RecipeNutrition &perServing, int servings);
     // The date strip's days: 30 calendar days before today to 3 after.

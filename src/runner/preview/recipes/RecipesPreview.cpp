@@ -5,7 +5,10 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "screens/suggestions/CollectionsRecipeScreenState.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
+#include "screens/suggestions/RecipesListScreenState.h"
+#include "screens/suggestions/SavedRecipesScreenState.h"
 #include "utils/DayKey.h"
 
 #include <QGuiApplication>
@@ -79,4 +82,58 @@ bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
         return true;
     }
     return false;
+}
+
+namespace {
+// Pages hang in the visual tree, not always under their item's QObject.
+template <class T> T *findState(QQuickItem *item)
+{
+    if (!item) return nullptr;
+    if (T *found = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly)) return found;
+    for (QQuickItem *child : item->childItems())
+        if (T *found = findState<T>(child)) return found;
+    return nullptr;
+}
+template <class T> T *findState()
+{
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (auto *window = qobject_cast<QQuickWindow *>(w))
+            if (T *found = findState<T>(window->contentItem())) return found;
+    return nullptr;
+}
+} // namespace
+
+void RecipesPreview::openList(const QString &route, const QVariantMap &props, const QVariantMap &setup)
+{
+    Navigator::instance()->push(route, props);
+    applySetup(setup, 0);
+}
+
+void RecipesPreview::applySetup(const QVariantMap &setup, int attempt)
+{
+    // Soon after the page and the catalogue are there, well before the view settles.
+    auto *store = Registry::find<RecipesController>();
+    auto *list = findState<RecipesListScreenState>();
+    auto *collection = findState<CollectionsRecipeScreenState>();
+    auto *saved = findState<SavedRecipesScreenState>();
+    const bool ready = store && store->catalogueSize() > 0 && (list || collection || saved)
+                       && (!saved || !setup.value(QStringLiteral("remove")).toBool() || saved->ownRecipes()->count());
+    if (!ready) {
+        if (attempt < 200) QTimer::singleShot(20, this, [this, setup, attempt] { applySetup(setup, attempt + 1); });
+        return;
+    }
+    if (list) {
+        for (const QString &tag : setup.value(QStringLiteral("tags")).toStringList()) list->toggleTag(tag);
+        list->setQuery(setup.value(QStringLiteral("query")).toString());
+        list->setSortOption(setup.value(QStringLiteral("sort")).toInt());
+    }
+    if (collection) collection->setSortOption(setup.value(QStringLiteral("sort")).toInt());
+    if (saved && setup.value(QStringLiteral("remove")).toBool()) {
+        KeyedMapModel *cards = saved->ownRecipes()->count() ? saved->ownRecipes() : saved->savedRecipes();
+        if (cards->count()) {
+            const QVariantMap row = cards->rows().constFirst();
+            saved->askRemove(row.value(QStringLiteral("id")).toString(), row.value(QStringLiteral("is_ai")).toBool(),
+                             row.value(QStringLiteral("name")).toString());
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // Opens the recipe page of a catalogue recipe once the catalogue has
@@ -17,8 +18,13 @@ public:
     Q_INVOKABLE void openDetails(const QString &recipeId, const QString &mode);
     // Sends a feedback as the form would, so the tab shows its thank-you card.
     Q_INVOKABLE void sendFeedback();
+    // Pushes a recipe list route, then sets its filters as a user would once
+    // the catalogue is there. setup: tags, query, sort; remove: true opens
+    // the remove dialog of the first card.
+    Q_INVOKABLE void openList(const QString &route, const QVariantMap &props, const QVariantMap &setup);
 
 private:
     bool tryOpen(const QString &recipeId, const QString &mode);
     void scrollToEnd(int attempt);
+    void applySetup(const QVariantMap &setup, int attempt);
 };

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "recipes-list-no-match".
+RecipeListsPreview { setup: ({ query: "zzzz" }) }
