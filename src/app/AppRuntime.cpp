@@ -166,12 +166,13 @@ bool AppRuntime::initCloud(QString *error)
     cloud::Storage::setInstance(m_storage.get());
     try {
         syncWait(cloud::seedIfEmpty(m_db.get(), QStringLiteral(":/seed")));
+        trace("seed");
         syncWait(cloud::seedStorageIfMissing(m_storage.get(), QStringLiteral(":/storage-seed")));
     } catch (const std::exception &e) {
         if (error) *error = QStringLiteral("Seeding the local cloud failed: ") + errorText(e);
         return false;
     }
-    trace("storage and seed");
+    trace("storage seed");
     // The backend stand-in needs the token secret now; it starts listening
     // once the first frame is under way (startBackend), before anything can
     // call it: nothing talks to the backend while the root view loads.

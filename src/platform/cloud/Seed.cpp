@@ -321,6 +321,25 @@ QCoro::Task<int> seedIfEmpty(Database *db, QString dir)
     int written = 0;
     const QDir root(dir);
     for (const QString &collection : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        // A seeded collection is left alone before its files are read: the
+        // catalogues are parsed once, not at every start. Its first seed
+        // document answers by key; only without it is the collection scanned.
+        const QStringList files = QDir(root.filePath(collection)).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+        if (files.isEmpty())
+            continue;
+        auto readFirstSeed = db->collection(collection).doc(QFileInfo(files.first()).completeBaseName()).get();
+        const DocumentSnapshot firstSeed = co_await readFirstSeed;
+        if (!guard)
+            throw Error(QStringLiteral("unavailable"), QStringLiteral("The database was closed while seeding"));
+        if (firstSeed.exists())
+            continue;
+        const Query first = db->collection(collection).limit(1);
+        auto read = first.get();
+        const QuerySnapshot existing = co_await read;
+        if (!guard)
+            throw Error(QStringLiteral("unavailable"), QStringLiteral("The database was closed while seeding"));
+        if (!existing.empty())
+            continue;
         // Every file is read before anything is written: a bad one leaves its
         // collection empty, to be seeded once it is mended.
         QList<QPair<QString, QVariantMap>> docs;
@@ -338,14 +357,6 @@ QCoro::Task<int> seedIfEmpty(Database *db, QString dir)
             docs.append({fi.completeBaseName(), v.toMap()});
         }
         if (docs.isEmpty())
-            continue;
-
-        const Query first = db->collection(collection).limit(1);
-        auto read = first.get();
-        const QuerySnapshot existing = co_await read;
-        if (!guard)
-            throw Error(QStringLiteral("unavailable"), QStringLiteral("The database was closed while seeding"));
-        if (!existing.empty())
             continue;
         WriteBatch batch = db->batch();
         for (const auto &[id, data] : docs)
