@@ -3,7 +3,9 @@
 // before it uploads (the target is under 1 s, with the event loop free).
 //
 //   Normalise        the re-encoding, read to written
-//   DecodeOnly       decoding the same file at full size: the floor
+//   DecodeOnly       decoding the same file at full size, for comparison: the
+//                    re-encoding reads it already reduced (libjpeg's scaled
+//                    decoding), so it comes in under this
 //   NormaliseOffLoop the re-encoding on its worker while the event loop runs a
 //                    5 ms timer; max_loop_gap_ms is the longest wait between
 //                    two ticks
