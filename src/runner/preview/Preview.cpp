@@ -89,6 +89,9 @@ void Preview::install()
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
     nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
+    // The meal camera with its help sheet, and with a photo taken under its notes sheet.
+    route("meal-camera-help", "products/MealCameraHelpPreview.qml");
+    route("meal-camera-notes", "products/MealCameraNotesPreview.qml");
     // Friends and the timeline.
     route("friends-settings", "friends/FriendsGroupPreview.qml");
     route("friends-username", "friends/UsernameSheetPreview.qml");

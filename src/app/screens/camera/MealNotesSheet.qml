@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import Nalvo
+
+// The notes of a meal photo: Save closes with the text as typed (which may be
+// empty); every other way of closing gives no answer.
+MealSheetFrame {
+    id: sheet
+    objectName: "mealNotesSheet"
+    property int routeId
+
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
+        text: Tr.t("camera.addNotes")
+        font.pixelSize: 20
+        font.weight: Font.Bold
+        color: sheet.Theme.textPrimary
+    }
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignLeft
+        text: Tr.t("camera.addNotesDescription")
+        font.pixelSize: 14
+        color: sheet.Theme.textSecondary
+        wrapMode: Text.Wrap
+    }
+    TextArea {
+        id: field
+        objectName: "notesField"
+        width: parent.width
+        height: Math.max(3 * font.pixelSize * 1.4, Math.min(contentHeight, 3 * font.pixelSize * 1.4))
+                + topPadding + bottomPadding
+        // Right to left in both languages.
+        horizontalAlignment: Text.AlignRight
+        LayoutMirroring.enabled: false
+        wrapMode: TextEdit.Wrap
+        placeholderText: Tr.t("camera.notesPlaceholder")
+        placeholderTextColor: sheet.Theme.textSecondary
+        font.pixelSize: 15
+        color: sheet.Theme.textPrimary
+        background: Rectangle { radius: 12; color: sheet.Theme.inputFill }
+        onTextChanged: if (text.length > 200) text = text.substring(0, 200)
+    }
+    Text {
+        width: parent.width
+        horizontalAlignment: Text.AlignRight
+        text: field.text.length + "/200"
+        font.pixelSize: 12
+        color: sheet.Theme.textSecondary
+    }
+    PrimaryButton {
+        objectName: "saveNotes"
+        width: parent.width
+        label: Tr.t("common.save")
+        pressAction: function () { Nav.close(sheet.routeId, field.text) }
+    }
+}
