@@ -30,6 +30,16 @@ QUrl searchEndpoint()
     return Config::endpoint(QStringLiteral("product_search_url"), QString::fromLatin1(productSearchPath));
 }
 
+QUrl extractionEndpoint()
+{
+    return Config::endpoint(QStringLiteral("product_extraction_url"), QString::fromLatin1(productExtractionPath));
+}
+
+QUrl addingEndpoint()
+{
+    return Config::endpoint(QStringLiteral("product_adding_url"), QString::fromLatin1(productAddingPath));
+}
+
 QByteArray requestBody(const QString &firstKey, const QString &firstValue, const QString &userId,
                        const QString &token, const QString &lang)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The app's side of the product services: their addresses (settings
-// "product_lookup_url" and "product_search_url", else the embedded backend),
+// "product_lookup_url", "product_search_url", "product_extraction_url" and
+// "product_adding_url", else the embedded backend),
 // their request bodies, and reading product documents.
 
 #include <QByteArray>
@@ -22,6 +23,8 @@ inline constexpr int kTimeoutMs = 20000;
 
 QUrl lookupEndpoint();
 QUrl searchEndpoint();
+QUrl extractionEndpoint();
+QUrl addingEndpoint();
 
 // {<firstKey>: <firstValue>, "user_id", "token", "lang"}, in this order.
 QByteArray requestBody(const QString &firstKey, const QString &firstValue, const QString &userId,

@@ -50,14 +50,8 @@ QString callersMealImage(const QString &reference, const QString &uid)
 {
     cloud::Storage *storage = cloud::Storage::instance();
     if (!storage) return {};
-    QString path = reference;
     const QUrl url(reference);
-    if (url.isLocalFile()) {
-        const QString root = QDir(storage->rootDir()).absolutePath() + QLatin1Char('/');
-        const QString file = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        if (!file.startsWith(root)) return {};
-        path = file.mid(root.size());
-    }
+    const QString path = url.isLocalFile() ? storage->pathOfDownloadUrl(url) : reference;
     const QString prefix = QString::fromLatin1(mealImagesFolder) + QLatin1Char('/') + uid + QLatin1Char('_');
     if (!cloud::Storage::isValidPath(path) || !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0)
         return {};

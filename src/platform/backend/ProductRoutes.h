@@ -14,6 +14,23 @@
 // Arabic letter forms (FoodTable::normalize); those where a name or brand
 // starts with it first, at most kMaxSearchResults. A blank query finds none.
 
+// Extraction (productExtractionPath), request {image_urls, lang} with the
+// caller's token as a bearer header: image_urls must be two download URLs of
+// the local storage naming objects under products/<code>/, both of one code
+// (else {"success": false, "error": "No valid image URLs provided"}, or "No
+// image URLs provided" when there are none). It reads nothing from pictures:
+// it answers what a file <code>.json in the folder of the setting
+// "product_extraction_answers" holds ({"data": {...}} or {"error": "..."}),
+// else {"success": true, "data": {"product_clarity": "insufficient"}}.
+//
+// Adding (productAddingPath), request {uid, token, barcode, ...product
+// fields}: the fields are checked (a printable code, numbers finite, not
+// negative and bounded, texts of bounded length, photo links empty or ours
+// under products/<code>/); a code already in `products` is refused. The new
+// document takes the product readers' fields (the brand in both languages,
+// the front photo as img_link): {"success": true, "data": {"product_id"}}.
+// Refusals are {"success": false, "error": ...}.
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -24,6 +41,9 @@ class BackendServer;
 
 inline constexpr const char *productLookupPath = "/getProductByBarcode";
 inline constexpr const char *productSearchPath = "/findProductsmangopotatokabsa";
+inline constexpr const char *productExtractionPath = "/extractProductData";
+inline constexpr const char *productAddingPath = "/addProduct";
+inline constexpr const char *productPhotosFolder = "products";
 inline constexpr int kMaxSearchResults = 30;
 
 void addProductRoutes(BackendServer &server);

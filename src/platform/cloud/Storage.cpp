@@ -45,6 +45,27 @@ bool Storage::isValidPath(const QString &path)
     return true;
 }
 
+QString Storage::pathSegment(const QString &text)
+{
+    QString out;
+    for (const char byte : text.toUtf8()) {
+        const auto b = static_cast<unsigned char>(byte);
+        if ((b >= '0' && b <= '9') || b == '-' || b == '_') out += QLatin1Char(char(b));
+        else out += QStringLiteral("%%1").arg(uint(b), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
+
+QString Storage::pathOfDownloadUrl(const QUrl &url) const
+{
+    if (!url.isLocalFile()) return {};
+    const QString root = QDir(m_root).absolutePath() + QLatin1Char('/');
+    const QString file = QDir::cleanPath(QFileInfo(url.toLocalFile()).absoluteFilePath());
+    if (!file.startsWith(root)) return {};
+    const QString path = file.mid(root.size());
+    return isValidPath(path) ? path : QString();
+}
+
 QString Storage::filePath(const QString &path) const
 {
     if (!isValidPath(path))

@@ -42,6 +42,13 @@ public:
     static void setInstance(Storage *storage);
 
     static bool isValidPath(const QString &path);
+    // Outside text (a scanned code) as one path segment: digits, "-" and "_"
+    // as they are, every other byte of its UTF-8 percent-encoded, so it can
+    // never name a folder above or beside its own.
+    static QString pathSegment(const QString &text);
+    // The storage path of one of this storage's download URLs; empty for any
+    // other URL or a path it would refuse.
+    QString pathOfDownloadUrl(const QUrl &url) const;
     QString rootDir() const { return m_root; }
 
     // Arguments by value: they must outlive a suspended call.

@@ -26,6 +26,10 @@
 //   chat_url         the coach chat service (default: the embedded backend's /chat)
 //   cap_url          the coach usage service (default: the embedded backend's /cap)
 //   chat_daily_limit messages a user may send the embedded coach per day
+//   product_extraction_url  the nutrition-extraction service (photo links to product data)
+//   product_adding_url      the product-adding service
+//   product_extraction_answers  a folder of <code>.json answers the embedded
+//                    extraction gives (it reads nothing from pictures)
 
 #include <QString>
 #include <QUrl>
