@@ -45,5 +45,5 @@ Item {
         onLoaded: if (item.hasOwnProperty("routeId")) item.routeId = host.routeId
     }
 
-    Keys.onBackPressed: if (host.dismissible) Nav.close(host.routeId)
+    Keys.onBackPressed: Nav.back(host.routeId)
 }

@@ -168,3 +168,137 @@ QCoro::Task<QString> CameraDevice::captureStill(QString path)
                               .toStdString());
     co_return std::get<1>(*result);
 }
+
+namespace {
+QString pointText(const std::optional<QPointF> &p)
+{
+    return p ? QString::number(p->x()) + QLatin1Char(',') + QString::number(p->y()) : QStringLiteral("auto");
+}
+} // namespace
+
+void CameraDevice::record(const QString &call)
+{
+    const QString operation = call.left(call.indexOf(QLatin1Char('(')));
+    m_calls << call;
+    if (m_failing.contains(operation))
+        throw CameraError(m_failing.value(operation), operation + QStringLiteral(" failed on the fixture camera"));
+}
+
+void CameraDevice::requireRunning(const QString &operation) const
+{
+    if (!m_active) throw CameraError(QStringLiteral("cameraNotReady"), operation + QStringLiteral(": the camera is not running"));
+}
+
+void CameraDevice::setFocusMode(FocusMode mode)
+{
+    if (usesFixtures()) {
+        record(QStringLiteral("setFocusMode(%1)").arg(mode == FocusMode::Auto ? "auto" : "locked"));
+        return;
+    }
+    requireRunning(QStringLiteral("setFocusMode"));
+    const QCamera::FocusMode wanted = mode == FocusMode::Auto ? QCamera::FocusModeAuto : QCamera::FocusModeManual;
+    if (!m_camera->isFocusModeSupported(wanted))
+        throw CameraError(QStringLiteral("setFocusModeFailed"), QStringLiteral("The camera lacks this focus mode"));
+    m_camera->setFocusMode(wanted);
+}
+
+void CameraDevice::setFocusPoint(std::optional<QPointF> point)
+{
+    if (usesFixtures()) {
+        record(QStringLiteral("setFocusPoint(%1)").arg(pointText(point)));
+        return;
+    }
+    requireRunning(QStringLiteral("setFocusPoint"));
+    if (!(m_camera->supportedFeatures() & QCamera::Feature::CustomFocusPoint))
+        throw CameraError(QStringLiteral("setFocusPointFailed"), QStringLiteral("The camera has no focus point"));
+    m_camera->setCustomFocusPoint(point.value_or(QPointF(0.5, 0.5)));
+}
+
+void CameraDevice::setExposurePoint(std::optional<QPointF> point)
+{
+    if (usesFixtures()) {
+        record(QStringLiteral("setExposurePoint(%1)").arg(pointText(point)));
+        return;
+    }
+    requireRunning(QStringLiteral("setExposurePoint"));
+    // Qt Multimedia meters exposure over the whole picture.
+    throw CameraError(QStringLiteral("setExposurePointFailed"), QStringLiteral("The camera has no exposure point"));
+}
+
+double CameraDevice::minZoomLevel() const
+{
+    if (usesFixtures()) {
+        const_cast<CameraDevice *>(this)->record(QStringLiteral("minZoomLevel()"));
+        return m_fixtureMinZoom;
+    }
+    requireRunning(QStringLiteral("getMinZoomLevel"));
+    return m_camera->minimumZoomFactor();
+}
+
+double CameraDevice::maxZoomLevel() const
+{
+    if (usesFixtures()) {
+        const_cast<CameraDevice *>(this)->record(QStringLiteral("maxZoomLevel()"));
+        return m_fixtureMaxZoom;
+    }
+    requireRunning(QStringLiteral("getMaxZoomLevel"));
+    return m_camera->maximumZoomFactor();
+}
+
+void CameraDevice::setZoomLevel(double zoom)
+{
+    if (usesFixtures()) {
+        record(QStringLiteral("setZoomLevel(%1)").arg(zoom));
+        m_fixtureZoom = zoom;
+        return;
+    }
+    requireRunning(QStringLiteral("setZoomLevel"));
+    if (zoom < m_camera->minimumZoomFactor() || zoom > m_camera->maximumZoomFactor())
+        throw CameraError(QStringLiteral("setZoomLevelFailed"), QStringLiteral("The zoom level is out of range"));
+    m_camera->setZoomFactor(float(zoom));
+}
+
+void CameraDevice::setFlashMode(FlashMode mode)
+{
+    if (usesFixtures()) {
+        record(QStringLiteral("setFlashMode(%1)").arg(mode == FlashMode::Torch ? "torch" : "off"));
+    } else {
+        requireRunning(QStringLiteral("setFlashMode"));
+        const QCamera::TorchMode torch = mode == FlashMode::Torch ? QCamera::TorchOn : QCamera::TorchOff;
+        if (!m_camera->isTorchModeSupported(torch))
+            throw CameraError(QStringLiteral("setFlashModeFailed"), QStringLiteral("The camera has no torch"));
+        m_camera->setTorchMode(torch);
+    }
+    m_flashMode = mode;
+}
+
+QSize CameraDevice::previewSize() const
+{
+    if (usesFixtures() && m_fixturePreviewSize) return *m_fixturePreviewSize;
+    const QSize s = m_frame.size();
+    return s.width() >= s.height() ? s : s.transposed();
+}
+
+CameraDevice::Orientation CameraDevice::deviceOrientation() const
+{
+    if (usesFixtures() && m_fixturePreviewSize) return m_fixtureOrientation;
+    return m_frame.width() > m_frame.height() ? Orientation::LandscapeLeft : Orientation::Portrait;
+}
+
+void CameraDevice::setFixtureZoomBounds(double min, double max)
+{
+    m_fixtureMinZoom = min;
+    m_fixtureMaxZoom = max;
+}
+
+void CameraDevice::setFixturePicture(QSize previewSize, Orientation orientation)
+{
+    m_fixturePreviewSize = previewSize;
+    m_fixtureOrientation = orientation;
+}
+
+void CameraDevice::failFixtureOperation(const QString &operation, const QString &code)
+{
+    if (code.isEmpty()) m_failing.remove(operation);
+    else m_failing.insert(operation, code);
+}

@@ -8,12 +8,17 @@
 // none (isAvailable() false) and the screens show their failure paths.
 
 #include <QImage>
+#include <QHash>
 #include <QList>
+#include <QPointF>
+#include <QSize>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QCoroTask>
 
+#include <optional>
 #include <stdexcept>
 
 class QCamera;
@@ -22,9 +27,19 @@ class QMediaCaptureSession;
 class QVideoFrame;
 class QVideoSink;
 
+// A camera failure: a code ("setZoomLevelFailed", "cameraNotReady", ...)
+// and a description.
 class CameraError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CameraError(const std::string &description, QString code = QStringLiteral("cameraException"))
+        : std::runtime_error(description), m_code(std::move(code)) {}
+    CameraError(QString code, const QString &description)
+        : std::runtime_error(description.toStdString()), m_code(std::move(code)) {}
+    QString code() const { return m_code; }
+    QString description() const { return QString::fromStdString(what()); }
+
+private:
+    QString m_code;
 };
 
 class CameraDevice : public QObject {
@@ -51,6 +66,35 @@ public:
 
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
+
+    enum class FocusMode { Auto, Locked };
+    enum class FlashMode { Off, Torch };
+    enum class Orientation { Portrait, LandscapeLeft, LandscapeRight };
+
+    // The adjustments below throw CameraError when the camera lacks them or
+    // is not running. Points are normalised to 0..1 on the camera picture;
+    // none gives the choice back to the camera.
+    void setFocusMode(FocusMode mode);
+    void setFocusPoint(std::optional<QPointF> point);
+    void setExposurePoint(std::optional<QPointF> point);
+    double minZoomLevel() const;
+    double maxZoomLevel() const;
+    void setZoomLevel(double zoom);
+    void setFlashMode(FlashMode mode);
+    FlashMode flashMode() const { return m_flashMode; }
+    // As a phone camera reports it: the picture's long side first, and how
+    // the device holds it (the picture shows wider than tall in landscape).
+    QSize previewSize() const;
+    Orientation deviceOrientation() const;
+
+    // Fixture cameras, for tests and screenshots: zoom bounds (1..4 unless
+    // set), the picture's size and orientation, operations that fail with a
+    // code (by name, as recorded), and the record of every adjustment, such
+    // as "setZoomLevel(2.5)" or "setFocusPoint(0.5,0.5)".
+    void setFixtureZoomBounds(double min, double max);
+    void setFixturePicture(QSize previewSize, Orientation orientation);
+    void failFixtureOperation(const QString &operation, const QString &code);
+    QStringList fixtureCalls() const { return m_calls; }
 
     // A still picture written to `path` as a JPEG: the camera's own capture,
     // or with fixtures the image shown now. Resolves with `path`; throws
@@ -79,4 +123,14 @@ private:
     QTimer m_fixtureTimer;
     QImage m_frame;
     bool m_active = false;
+    void record(const QString &call);
+    void requireRunning(const QString &operation) const;
+    double m_fixtureMinZoom = 1;
+    double m_fixtureMaxZoom = 4;
+    double m_fixtureZoom = 1;
+    std::optional<QSize> m_fixturePreviewSize;
+    Orientation m_fixtureOrientation = Orientation::Portrait;
+    QHash<QString, QString> m_failing;
+    QStringList m_calls;
+    FlashMode m_flashMode = FlashMode::Off;
 };

@@ -91,10 +91,25 @@ int Navigator::showDialog(const QString &nameOrSource, const QVariantMap &props,
     return open(Dialog, nameOrSource, props, dismissible, {});
 }
 
-int Navigator::replaceAll(const QString &nameOrSource, const QVariantMap &props)
+int Navigator::pushGuarded(const QString &nameOrSource, const QVariantMap &props)
+{
+    return open(Page, nameOrSource, props, false, {});
+}
+
+int Navigator::replaceAll(const QString &nameOrSource, const QVariantMap &props, bool guarded)
 {
     popToHome();
-    return push(nameOrSource, props);
+    return guarded ? pushGuarded(nameOrSource, props) : push(nameOrSource, props);
+}
+
+void Navigator::back(int routeId)
+{
+    for (const Route &r : std::as_const(m_stack)) {
+        if (r.id != routeId) continue;
+        if (r.dismissible) close(routeId);
+        else emit backRefused(routeId);
+        return;
+    }
 }
 
 int Navigator::replaceTop(const QString &nameOrSource, const QVariantMap &props)
@@ -145,6 +160,13 @@ bool Navigator::contains(int routeId) const
 }
 
 int Navigator::topRouteId() const { return m_stack.isEmpty() ? 0 : m_stack.last().id; }
+
+int Navigator::topPageId() const
+{
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it)
+        if (it->kind == Page) return it->id;
+    return 0;
+}
 
 void Navigator::setMounted(bool mounted)
 {

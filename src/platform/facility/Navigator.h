@@ -35,8 +35,13 @@ public:
     Q_INVOKABLE int push(const QString &nameOrSource, const QVariantMap &props = {});
     Q_INVOKABLE int showSheet(const QString &nameOrSource, const QVariantMap &props = {}, bool dismissible = true);
     Q_INVOKABLE int showDialog(const QString &nameOrSource, const QVariantMap &props = {}, bool dismissible = true);
-    // Makes this page the only route above the home page.
-    Q_INVOKABLE int replaceAll(const QString &nameOrSource, const QVariantMap &props = {});
+    // A page that refuses the back key: backRefused() lets it run its own
+    // action instead.
+    Q_INVOKABLE int pushGuarded(const QString &nameOrSource, const QVariantMap &props = {});
+    // Makes this page (guarded or not) the only route above the home page.
+    Q_INVOKABLE int replaceAll(const QString &nameOrSource, const QVariantMap &props = {}, bool guarded = false);
+    // The back key on a route: closes it unless it refuses, then says so.
+    Q_INVOKABLE void back(int routeId);
     Q_INVOKABLE void pop(const QVariant &result = {});
     Q_INVOKABLE void close(int routeId, const QVariant &result = {});
     Q_INVOKABLE void popToHome();
@@ -52,6 +57,9 @@ public:
                                         bool dismissible = true);
     bool contains(int routeId) const;
     int topRouteId() const;
+    // The page on screen (sheets and dialogs above it do not count); 0 for
+    // the home page.
+    int topPageId() const;
 
     int depth() const { return m_stack.size(); }
     bool isMounted() const { return m_mounted; }
@@ -73,6 +81,8 @@ signals:
     // Another page became the one on screen (sheets and dialogs do not
     // count): its route name, else its file's base name; "/" for the home page.
     void pageShown(const QString &screenName);
+    // The back key reached a route that refuses it.
+    void backRefused(int routeId);
 
 private:
     explicit Navigator(QObject *parent = nullptr);

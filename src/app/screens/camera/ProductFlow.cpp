@@ -1,0 +1,62 @@
+#include "screens/camera/ProductFlow.h"
+
+#include "controllers/NavigationController.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+
+namespace {
+int g_generation = 0;
+
+QVariantMap args(const QString &barcode, const QString &mealType, const QString &frontPhoto = {})
+{
+    QVariantMap props{{QStringLiteral("barcode"), barcode}, {QStringLiteral("mealType"), mealType}};
+    if (!frontPhoto.isEmpty()) props.insert(QStringLiteral("frontPhotoPath"), frontPhoto);
+    return props;
+}
+} // namespace
+
+int ProductFlow::generation() { return g_generation; }
+
+void ProductFlow::goHome()
+{
+    ++g_generation;
+    Navigator::instance()->popToHome();
+    if (auto *tabs = Registry::find<NavigationController>()) tabs->changePage(0);
+}
+
+void ProductFlow::restart(const QString &barcode, const QString &mealType)
+{
+    ++g_generation;
+    Navigator::instance()->replaceAll(QString::fromLatin1(instructionsSource), args(barcode, mealType), true);
+}
+
+void ProductFlow::openInstructions(const QString &barcode, const QString &mealType)
+{
+    Navigator::instance()->pushGuarded(QString::fromLatin1(instructionsSource), args(barcode, mealType));
+}
+
+QCoro::Task<void> ProductFlow::_startPhotoCapture(int instructionsRouteId, QString barcode, QString mealType)
+{
+    const int generation = g_generation;
+    auto examples = Navigator::instance()->openForResult(Navigator::Page, QString::fromLatin1(frontExamplesSource),
+                                                         args(barcode, mealType));
+    co_await examples;
+    // Replaced meanwhile (restart, home): that already decided where to go.
+    if (generation != g_generation || !Navigator::instance()->contains(instructionsRouteId)) co_return;
+    goHome();
+}
+
+void ProductFlow::openFrontCamera(const QString &barcode, const QString &mealType)
+{
+    Navigator::instance()->push(QString::fromLatin1(frontCameraSource), args(barcode, mealType));
+}
+
+void ProductFlow::openNutritionExamples(const QString &barcode, const QString &frontPhoto, const QString &mealType)
+{
+    Navigator::instance()->push(QString::fromLatin1(nutritionExamplesSource), args(barcode, mealType, frontPhoto));
+}
+
+void ProductFlow::openNutritionCamera(const QString &barcode, const QString &frontPhoto, const QString &mealType)
+{
+    Navigator::instance()->push(QString::fromLatin1(nutritionCameraSource), args(barcode, mealType, frontPhoto));
+}
