@@ -4,8 +4,28 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 
+#include <QSet>
+
 namespace {
 int g_generation = 0;
+
+// The back key on an instructions screen goes home.
+void watchInstructions(int routeId)
+{
+    static QSet<int> routes;
+    static bool connected = false;
+    if (!connected) {
+        connected = true;
+        QObject::connect(Navigator::instance(), &Navigator::backRefused, [](int id) {
+            if (routes.contains(id)) ProductFlow::goHome();
+        });
+        QObject::connect(Navigator::instance(), &Navigator::depthChanged, [] {
+            for (auto it = routes.begin(); it != routes.end();)
+                it = Navigator::instance()->contains(*it) ? std::next(it) : routes.erase(it);
+        });
+    }
+    routes.insert(routeId);
+}
 
 QVariantMap args(const QString &barcode, const QString &mealType, const QString &frontPhoto = {})
 {
@@ -27,12 +47,13 @@ void ProductFlow::goHome()
 void ProductFlow::restart(const QString &barcode, const QString &mealType)
 {
     ++g_generation;
-    Navigator::instance()->replaceAll(QString::fromLatin1(instructionsSource), args(barcode, mealType), true);
+    watchInstructions(
+        Navigator::instance()->replaceAll(QString::fromLatin1(instructionsSource), args(barcode, mealType), true));
 }
 
 void ProductFlow::openInstructions(const QString &barcode, const QString &mealType)
 {
-    Navigator::instance()->pushGuarded(QString::fromLatin1(instructionsSource), args(barcode, mealType));
+    watchInstructions(Navigator::instance()->pushGuarded(QString::fromLatin1(instructionsSource), args(barcode, mealType)));
 }
 
 QCoro::Task<void> ProductFlow::_startPhotoCapture(int instructionsRouteId, QString barcode, QString mealType)

@@ -229,7 +229,7 @@ void ProductPhotoCameraState::usePhoto()
 {
     if (m_capturedImagePath.isEmpty()) return;
     if (m_nutrition) {
-        Navigator::instance()->push(QString::fromLatin1(ProductFlow::submissionSource),
+        Navigator::instance()->pushGuarded(QString::fromLatin1(ProductFlow::submissionSource),
                                     {{QStringLiteral("barcode"), m_barcode},
                                      {QStringLiteral("frontPhotoPath"), m_frontPhotoPath},
                                      {QStringLiteral("nutritionPhotoPath"), m_capturedImagePath},

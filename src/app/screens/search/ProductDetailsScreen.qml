@@ -10,12 +10,39 @@ NalvoPageScaffold {
     objectName: "productDetailsScreen"
     property ProductDetailsState state: null
     title: ""
+    readonly property bool viaAdding: state !== null && state.viaAdding
+    showBackButton: !viaAdding
     backAction: function () { Nav.close(page.routeId) }
-    bottomView: PrimaryButton {
-        objectName: "addToMeal"
-        label: Tr.t("search.addToMeal")
-        busy: page.state ? page.state.adding : false
-        pressAction: function () { if (page.state) page.state.addToMeal() }
+    bottomView: Column {
+        width: parent ? parent.width : 300
+        spacing: 10
+        PrimaryButton {
+            objectName: "addToMeal"
+            label: Tr.t("search.addToMeal")
+            busy: page.state ? page.state.adding : false
+            pressAction: function () { if (page.state) page.state.addToMeal() }
+        }
+        PressableScale {
+            objectName: "backToHome"
+            visible: page.viaAdding
+            width: parent.width
+            height: visible ? 50 : 0
+            tapAction: function () { if (page.state) page.state.backToHome() }
+            Rectangle {
+                anchors.fill: parent
+                radius: 16
+                color: "transparent"
+                border.width: 1.5
+                border.color: page.Theme.textPrimary
+                Text {
+                    anchors.centerIn: parent
+                    text: Tr.t("common.backToHome")
+                    color: page.Theme.textPrimary
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                }
+            }
+        }
     }
 
     // The report button at the end of the app bar.

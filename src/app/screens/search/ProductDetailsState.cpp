@@ -6,6 +6,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "models/MealModel.h"
+#include "screens/camera/ProductFlow.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -21,9 +22,9 @@ namespace {
 bool english() { return AppTranslations::languageCode() == QLatin1String("en"); }
 } // namespace
 
-ProductDetailsState::ProductDetailsState(QVariantMap product, QString mealType, QObject *parent)
+ProductDetailsState::ProductDetailsState(QVariantMap product, QString mealType, QObject *parent, bool viaAdding)
     : QObject(parent), m_record(std::move(product)), m_mealType(std::move(mealType)),
-      m_unit(m_record.unit(AppTranslations::tr(QStringLiteral("search.gram"))))
+      m_unit(m_record.unit(AppTranslations::tr(QStringLiteral("search.gram")))), m_viaAdding(viaAdding)
 {
     m_customAmount = m_record.servingSize();
 }
@@ -41,7 +42,24 @@ QCoro::Task<QVariant> ProductDetailsState::open(QVariantMap product, QString mea
     co_return result;
 }
 
-QString ProductDetailsState::displayName() const { return m_record.displayName(english()); }
+int ProductDetailsState::showViaAdding(QVariantMap product, QString mealType)
+{
+    auto *state = new ProductDetailsState(std::move(product), std::move(mealType), nullptr, true);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    const int id = Navigator::instance()->open(Navigator::Page, QString::fromLatin1(viaAddingSource),
+                                               {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}},
+                                               false, [state](const QVariant &) { state->deleteLater(); });
+    state->setRouteId(id);
+    return id;
+}
+
+void ProductDetailsState::backToHome() { ProductFlow::goHome(); }
+
+QString ProductDetailsState::displayName() const
+{
+    if (m_viaAdding) return m_record.text(QStringLiteral("product_name_ar")).value_or(QString());
+    return m_record.displayName(english());
+}
 
 int ProductDetailsState::servingSizeRounded() const { return int(numfmt::roundHalfAwayFromZero(servingSize())); }
 
@@ -158,11 +176,12 @@ QCoro::Task<bool> ProductDetailsState::_addToMeal()
     }
     if (!self) co_return added;
     setAdding(false);
-    if (added && m_routeId) Navigator::instance()->close(m_routeId, true);
+    if (added && m_viaAdding) ProductFlow::goHome();
+    else if (added && m_routeId) Navigator::instance()->close(m_routeId, true);
     co_return added;
 }
 
-void ProductDetailsState::showReportIssueSheet() { ProductReportSheetState::show(m_record); }
+void ProductDetailsState::showReportIssueSheet() { ProductReportSheetState::show(m_record, m_viaAdding); }
 
 void ProductDetailsState::showFullScreenImage()
 {

@@ -32,6 +32,9 @@ class ProductDetailsState : public QObject {
     Q_PROPERTY(int fat READ fat NOTIFY amountChanged)
     Q_PROPERTY(bool isBeta READ isBeta CONSTANT)
     Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
+    // Reached at the end of the product submission flow: no way back into
+    // it, the Arabic name in both languages, and home after adding.
+    Q_PROPERTY(bool viaAdding READ viaAdding CONSTANT)
 public:
     static constexpr const char *source = "qrc:/Nalvo/screens/search/ProductDetailsScreen.qml";
     static constexpr const char *reportSheetSource = "qrc:/Nalvo/screens/search/ProductReportSheet.qml";
@@ -42,11 +45,16 @@ public:
     };
 
     // `product`: the document's data with its `id`.
-    ProductDetailsState(QVariantMap product, QString mealType, QObject *parent = nullptr);
+    ProductDetailsState(QVariantMap product, QString mealType, QObject *parent = nullptr, bool viaAdding = false);
 
     // Pushes the details screen and waits: true when a meal was added, else
     // nothing.
     static QCoro::Task<QVariant> open(QVariantMap product, QString mealType);
+    // ProductDetailsViaAddingScreen, a page that refuses the back key; its id.
+    static int showViaAdding(QVariantMap product, QString mealType);
+    static constexpr const char *viaAddingSource = "qrc:/Nalvo/screens/search/ProductDetailsViaAddingScreen.qml";
+    bool viaAdding() const { return m_viaAdding; }
+    Q_INVOKABLE void backToHome();
 
     const ProductRecord &record() const { return m_record; }
     int routeId() const { return m_routeId; }
@@ -104,4 +112,5 @@ private:
     double m_servings = 1.0;
     bool m_adding = false;
     int m_routeId = 0;
+    bool m_viaAdding = false;
 };

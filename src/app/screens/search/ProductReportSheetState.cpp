@@ -20,14 +20,14 @@ const QStringList ProductReportSheetState::issueKeys{
     QStringLiteral("search.incorrectProductName"), QStringLiteral("search.incorrectServingSize"),
     QStringLiteral("search.unclearSizeInfo"),      QStringLiteral("search.otherIssue")};
 
-ProductReportSheetState::ProductReportSheetState(ProductRecord product, QObject *parent)
-    : QObject(parent), m_product(std::move(product))
+ProductReportSheetState::ProductReportSheetState(ProductRecord product, QObject *parent, bool newProduct)
+    : QObject(parent), m_product(std::move(product)), m_newProduct(newProduct)
 {
 }
 
-ProductReportSheetState *ProductReportSheetState::show(const ProductRecord &product)
+ProductReportSheetState *ProductReportSheetState::show(const ProductRecord &product, bool newProduct)
 {
-    auto *state = new ProductReportSheetState(product);
+    auto *state = new ProductReportSheetState(product, nullptr, newProduct);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(source),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}},
@@ -75,7 +75,7 @@ QCoro::Task<bool> ProductReportSheetState::_submit()
     try {
         const auto *user = Registry::find<UserController>();
         if (!user || !user->userModel()) throw std::runtime_error("The profile is not loaded");
-        const QVariantMap report{
+        QVariantMap report{
             {QStringLiteral("userId"), user->userModel()->userId},
             {QStringLiteral("productId"), m_product.id().value_or(QString())},
             {QStringLiteral("productName"), m_product.text(QStringLiteral("product_name_ar")).value_or(QString())},
@@ -84,6 +84,11 @@ QCoro::Task<bool> ProductReportSheetState::_submit()
             {QStringLiteral("details"), m_details},
             {QStringLiteral("timestamp"), cloud::FieldValue::serverTimestamp()},
         };
+        if (m_newProduct) {
+            report.remove(QStringLiteral("productNameEn"));
+            const std::optional<QString> name = m_product.text(QStringLiteral("product_name_ar"));
+            report.insert(QStringLiteral("productName"), name ? QVariant(*name) : QVariant::fromValue(nullptr));
+        }
         auto adding = database()->collection(QStringLiteral("reportedProductIssues")).add(report);
         co_await adding;
         stored = true;

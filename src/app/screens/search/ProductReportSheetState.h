@@ -24,9 +24,11 @@ public:
     static constexpr const char *source = "qrc:/Nalvo/screens/search/ProductReportSheet.qml";
     static const QStringList issueKeys;
 
-    explicit ProductReportSheetState(ProductRecord product, QObject *parent = nullptr);
+    // `newProduct`: a product just submitted, reported by its Arabic name
+    // only (null when it has none).
+    explicit ProductReportSheetState(ProductRecord product, QObject *parent = nullptr, bool newProduct = false);
     // Opens a new sheet for `product`; the state ends with it.
-    static ProductReportSheetState *show(const ProductRecord &product);
+    static ProductReportSheetState *show(const ProductRecord &product, bool newProduct = false);
 
     QStringList issueLabels() const;
     int issue() const { return m_issue; }
@@ -53,4 +55,5 @@ private:
     QString m_details;
     bool m_submitting = false;
     int m_routeId = 0;
+    bool m_newProduct = false;
 };

@@ -8,6 +8,7 @@ Item {
     id: bar
     property string title
     property var backAction: null
+    property bool showBack: true
     // An optional view at the end of the bar (a small switch or button).
     property Item trailing: null
     implicitHeight: 42 + 16
@@ -22,6 +23,7 @@ Item {
         spacing: 12
         CircleIconButton {
             Layout.alignment: Qt.AlignVCenter
+            visible: bar.showBack
             tapAction: function () {
                 if (bar.backAction) bar.backAction()
                 else if (Nav.depth > 0) Nav.pop()

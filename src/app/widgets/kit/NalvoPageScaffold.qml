@@ -21,6 +21,7 @@ Rectangle {
     // Where the floating button sits: Qt.AlignBottom | Qt.AlignRight (the end edge) unless given.
     property int floatingActionButtonLocation: Qt.AlignBottom | Qt.AlignRight
     property var backAction: null
+    property bool showBackButton: true
     // A view at the end of the app bar.
     property Item appBarTrailing: null
     // The route this page is shown in (the navigator sets it).
@@ -40,6 +41,7 @@ Rectangle {
         anchors.top: parent.top
         title: page.title
         backAction: page.backAction
+        showBack: page.showBackButton
         trailing: page.appBarTrailing
     }
 

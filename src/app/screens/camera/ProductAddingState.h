@@ -1,0 +1,42 @@
+#pragma once
+
+#include "screens/camera/ProductReviewState.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+
+// ProductAddingScreen: the last confirmation, then the product-adding
+// service. A stored product opens its details in place of this screen; a
+// product stored without a readable document ends the flow at home with a
+// green toast, as does a success that arrives after the screen was closed.
+class ProductAddingState : public ProductReviewState {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY submittingChanged)
+public:
+    static constexpr int kTimeoutMs = 60000;
+
+    explicit ProductAddingState(QObject *parent = nullptr) : ProductReviewState(parent) {}
+
+    bool submitting() const { return m_submitting; }
+    QString errorText() const { return m_errorText; }
+
+    Q_INVOKABLE void submit() { _submitProduct(); }
+    QCoro::Task<void> _submitProduct();
+
+    // The request body, keys in the service's order, defaults for what the
+    // extraction left out (a serving of 100, as every product reader assumes).
+    static QByteArray requestBody(const QString &uid, const QString &token, const QString &barcode,
+                                  const QVariantMap &data, const QVariantMap &photoLinks, const QString &lang);
+
+signals:
+    void submittingChanged();
+
+private:
+    bool mounted() const;
+    void fail(const QString &errorText, const QString &toastMessage);
+
+    bool m_submitting = false;
+    QString m_errorText;
+};
