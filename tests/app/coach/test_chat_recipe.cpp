@@ -9,6 +9,29 @@
 
 #include <QtTest>
 
+class TestChatRecipe : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void identifier_data();
+    void identifier();
+    void signatures_data();
+    void signatures();
+    void identifierIgnoresCookTimeAndEmojiButNotNumberForm();
+    void numberText_data();
+    void numberText();
+    void tryFromMap_data();
+    void tryFromMap();
+    void labelsAndDirection();
+    void documentInKeyOrder();
+    void mealAtOneAndAHalfServings();
+    void blocks_data();
+    void blocks();
+    void pathLikeIds();
+    void folding_data();
+    void folding();
+};
+
 namespace {
 
 QVariantMap json(const QByteArray &text) { return cloud::parseSeedJson(text).toMap(); }
@@ -33,12 +56,10 @@ QVariant field(const records::OrderedFields &doc, const QString &key)
 
 } // namespace
 
-class TestChatRecipe : public QObject {
-    Q_OBJECT
-private slots:
-    void initTestCase() { AppTranslations::setCurrentLocale(QLocale(QStringLiteral("en_US"))); }
 
-    void identifier_data()
+void TestChatRecipe::initTestCase() { AppTranslations::setCurrentLocale(QLocale(QStringLiteral("en_US"))); }
+
+void TestChatRecipe::identifier_data()
     {
         QTest::addColumn<QString>("signature");
         QTest::addColumn<QString>("id");
@@ -47,14 +68,14 @@ private slots:
         QTest::newRow("padded before minus") << "buaa" << "ai_0-5b42641d2a0b1a";
         QTest::newRow("units above 0xFF") << QStringLiteral("سلطة") << "ai_740147a3f4b26282";
     }
-    void identifier()
+void TestChatRecipe::identifier()
     {
         QFETCH(QString, signature);
         QFETCH(QString, id);
         QCOMPARE(QStringLiteral("ai_") + chatRecipeHashText(signature), id);
     }
 
-    void signatures_data()
+void TestChatRecipe::signatures_data()
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QString>("signature");
@@ -64,7 +85,7 @@ private slots:
         QTest::newRow("title and calories") << QByteArray(R"({"title":"Oat Bowl","macros":{"calories":320}})")
                                             << "|oat bowl|null|null|||320,,," << "ai_-10bc50b34fef352a";
     }
-    void signatures()
+void TestChatRecipe::signatures()
     {
         QFETCH(QByteArray, payload);
         QFETCH(QString, signature);
@@ -74,7 +95,7 @@ private slots:
         QCOMPARE(chatRecipeDocId(r), id);
     }
 
-    void identifierIgnoresCookTimeAndEmojiButNotNumberForm()
+void TestChatRecipe::identifierIgnoresCookTimeAndEmojiButNotNumberForm()
     {
         const QString base = chatRecipeDocId(recipe(R"({"title":"Oat Bowl","macros":{"calories":320}})"));
         QCOMPARE(chatRecipeDocId(recipe(R"({"title":"Oat Bowl","cook_time_min":9,"emoji":"🥣","macros":{"calories":320}})")),
@@ -82,7 +103,7 @@ private slots:
         QVERIFY(chatRecipeDocId(recipe(R"({"title":"Oat Bowl","macros":{"calories":320.0}})")) != base);
     }
 
-    void numberText_data()
+void TestChatRecipe::numberText_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
@@ -93,14 +114,14 @@ private slots:
         QTest::newRow("large plain") << 1e20 << "100000000000000000000.0";
         QTest::newRow("huge") << 1e21 << "1e+21";
     }
-    void numberText()
+void TestChatRecipe::numberText()
     {
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(chatrecipe::numberText(records::Num::real(value)), text);
     }
 
-    void tryFromMap_data()
+void TestChatRecipe::tryFromMap_data()
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<bool>("usable");
@@ -124,7 +145,7 @@ private slots:
         QTest::newRow("macros as text") << QByteArray(R"({"title":"T","macros":"320 kcal"})") << false << "" << QStringList() << -1;
         QTest::newRow("no title") << QByteArray(R"({"title_ar":" ","servings":2})") << false << "" << QStringList() << -1;
     }
-    void tryFromMap()
+void TestChatRecipe::tryFromMap()
     {
         QFETCH(QByteArray, payload);
         QFETCH(bool, usable);
@@ -139,7 +160,7 @@ private slots:
         QCOMPARE(r->servings.value_or(-1), servings);
     }
 
-    void labelsAndDirection()
+void TestChatRecipe::labelsAndDirection()
     {
         const ChatRecipeCardData r = recipe(R"({"title":"T","ingredients":[{"name":"Oats","amount":2.0,"unit":"g"},
             {"name":"Oats","amount":0.5},{"name":"Oats"}]})");
@@ -152,7 +173,7 @@ private slots:
         QVERIFY(!recipe(R"({"title":"سلطة","language":"fr"})").isRtl());
     }
 
-    void documentInKeyOrder()
+void TestChatRecipe::documentInKeyOrder()
     {
         const ChatRecipeCardData r = recipe(kOatBowl);
         const records::OrderedFields doc = chatRecipeToDoc(r, chatRecipeDocId(r), std::nullopt, "u1");
@@ -173,7 +194,7 @@ private slots:
         QCOMPARE(field(chatRecipeToDoc(bare, "x", "t1", "u1"), "servings"), QVariant(qint64(1)));
     }
 
-    void mealAtOneAndAHalfServings()
+void TestChatRecipe::mealAtOneAndAHalfServings()
     {
         const MealModel meal = chatRecipeToMeal(recipe(kOatBowl), "2026-12-10", "lunch", "note", "serving", "u1", 1.5);
         QCOMPARE(meal.calories, records::Num::integer(320));
@@ -189,7 +210,7 @@ private slots:
         QCOMPARE(bare.portion->servingsTotal, records::Num::real(1.0));
     }
 
-    void blocks_data()
+void TestChatRecipe::blocks_data()
     {
         QTest::addColumn<QString>("info");
         QTest::addColumn<QByteArray>("payload");
@@ -208,7 +229,7 @@ private slots:
         QTest::newRow("workout day") << "workout_day" << QByteArray(R"({"plan_id":"p1","date":" 2026-12-14 "})")
                                      << int(CardBlock::Plan) << "plan-p1-2026-12-14";
     }
-    void blocks()
+void TestChatRecipe::blocks()
     {
         QFETCH(QString, info);
         QFETCH(QByteArray, payload);
@@ -219,13 +240,13 @@ private slots:
         QCOMPARE(block.key(), key);
     }
 
-    void pathLikeIds()
+void TestChatRecipe::pathLikeIds()
     {
         for (const QString id : {"", ".", "..", "a/b", "../x"}) QVERIFY2(!isSafeDocumentId(id), qPrintable(id));
         QVERIFY(isSafeDocumentId("m1.x"));
     }
 
-    void folding_data()
+void TestChatRecipe::folding_data()
     {
         QTest::addColumn<QByteArray>("steps");
         QTest::addColumn<int>("shown");
@@ -233,7 +254,7 @@ private slots:
         QTest::newRow("two") << QByteArray(R"(["a","b"])") << 2 << false;
         QTest::newRow("five") << QByteArray(R"(["a","b","c","d","e"])") << 2 << true;
     }
-    void folding()
+void TestChatRecipe::folding()
     {
         QFETCH(QByteArray, steps);
         QFETCH(int, shown);
@@ -249,7 +270,6 @@ private slots:
         card.toggleFold();
         QCOMPARE(card.shownSteps().size(), 2);
     }
-};
 
 QTEST_GUILESS_MAIN(TestChatRecipe)
 #include "test_chat_recipe.moc"
