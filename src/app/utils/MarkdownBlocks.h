@@ -51,13 +51,13 @@ class MarkdownBlocks : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QVariantList pieces READ pieces NOTIFY textChanged)
-    Q_PROPERTY(QAbstractItemModel *model READ model CONSTANT)
+    Q_PROPERTY(QObject *model READ model CONSTANT)
 public:
     using QObject::QObject;
     QString text() const { return m_text; }
     void setText(const QString &text);
     QVariantList pieces() const { return m_pieces; }
-    QAbstractItemModel *model() { return &m_model; }
+    QObject *model() { return &m_model; }
 
 signals:
     void textChanged();

@@ -11,10 +11,10 @@ Item {
     property string payload
     property string threadId
     implicitWidth: parent ? parent.width : 300
-    implicitHeight: loader.item ? loader.item.implicitHeight : 0
+    implicitHeight: loader.implicitHeight
 
     CardBlockBuilderState {
-        id: state
+        id: cb
         info: block.info
         payload: block.payload
     }
@@ -22,22 +22,22 @@ Item {
     Loader {
         id: loader
         width: block.width
-        sourceComponent: state.kind === "recipe" ? recipeCard
-                        : state.kind === "meal" ? mealCard
-                        : state.kind === "plan" ? planCard : codePanel
+        sourceComponent: cb.kind === "recipe" ? recipeCard
+                        : cb.kind === "meal" ? mealCard
+                        : cb.kind === "plan" ? planCard : codePanel
     }
 
     Component {
         id: recipeCard
-        RecipeCard { recipe: state.recipe; threadId: block.threadId }
+        RecipeCard { recipe: cb.recipe; threadId: block.threadId }
     }
     Component {
         id: mealCard
-        MealCard { mealId: state.mealId }
+        MealCard { mealId: cb.mealId }
     }
     Component {
         id: planCard
-        PlanCard { planId: state.planId; date: state.date }
+        PlanCard { planId: cb.planId; date: cb.date }
     }
     Component {
         id: codePanel

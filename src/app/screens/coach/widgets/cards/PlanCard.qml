@@ -84,7 +84,7 @@ CardFrame {
                     spacing: 4
                     Repeater {
                         model: dayRow.modelData.thumbs
-                        ExerciseThumb {
+                        CardExerciseThumb {
                             required property string modelData
                             source: modelData
                             size: 24
@@ -157,7 +157,7 @@ CardFrame {
                 required property var modelData
                 width: parent.width
                 spacing: 8
-                ExerciseThumb { source: exRow.modelData.image }
+                CardExerciseThumb { source: exRow.modelData.image }
                 Text {
                     width: exRow.width - 36 - target.implicitWidth - 8
                     anchors.verticalCenter: parent.verticalCenter
