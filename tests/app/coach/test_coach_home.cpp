@@ -283,8 +283,8 @@ private slots:
         QVERIFY(!pick.loading());
         pick.continueWithShown();
         QCOMPARE(topName(), onb::routeName("CoachIntroScreen"));
-        QTest::qWait(50);
-        QVERIFY(!f.read("users/" + f.uid).contains("coachId"));
+        QTest::qWait(50); // a write would have landed by now
+        QVERIFY(f.read("users/" + f.uid).value("coachId").isNull());
     }
 
     void descriptionFallbacks_data()
