@@ -10,6 +10,7 @@
 #include "screens/onboarding/CoachPickState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
+#include "support/TestGround.h"
 
 class CoachHomeTest : public QObject {
     Q_OBJECT
@@ -213,14 +214,8 @@ private slots:
         };
         const QStringList before = ids();
         f.db->failNextCommit();
-        bool threw = false;
-        try {
-            if (memory) QCoro::waitFor(f.chat->deleteMemory(before[1]));
-            else QCoro::waitFor(f.chat->deleteThread(before[1]));
-        } catch (const cloud::Error &) {
-            threw = true;
-        }
-        QVERIFY(threw);
+        auto deletion = memory ? f.chat->deleteMemory(before[1]) : f.chat->deleteThread(before[1]);
+        QVERIFY(fails(std::move(deletion)));
         QCOMPARE(ids(), before);
     }
 
