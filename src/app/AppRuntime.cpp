@@ -17,6 +17,9 @@
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
 #include "screens/coach/widgets/CoachPickerState.h"
+#include "screens/coach/ChatHistoryState.h"
+#include "screens/coach/CoachHomeScreenState.h"
+#include "screens/settings/ConfirmDialog.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
@@ -354,6 +357,7 @@ void AppRuntime::registerRoutes()
     recipes("saved-recipes", "SavedRecipesScreen.qml");
     // The coach chat.
     nav->registerRoute(QStringLiteral("chat"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/ChatScreen.qml")));
+    nav->registerRoute(QStringLiteral("coach-memories"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/MemoriesScreen.qml")));
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
@@ -380,6 +384,19 @@ void AppRuntime::openRoute(const QString &name)
     if (MainNavigationState::openShellRoute(name)) return; // "tab-<n>", "nav-hidden"
     if (name == QLatin1String("coach-picker")) {
         openAssistantPicker();
+        return;
+    }
+    if (name == QLatin1String("coach-history") || name == QLatin1String("coach-history-delete")) {
+        openChatHistory([] { openNewCoachChat(); }, [](const QString &id) { openCoachThread(id); });
+        if (name.endsWith(QLatin1String("-delete")))
+            confirmAction(QStringLiteral("chat.thread.delete_title"), QStringLiteral("chat.thread.delete_body"), true);
+        return;
+    }
+    // The coach pages after the pick page, with the coach on show.
+    if (name == QLatin1String("coach-intro") || name == QLatin1String("coach-chat-preview")) {
+        OnboardingFlow::instance()->onbTo(name == QLatin1String("coach-intro") ? QStringLiteral("CoachIntroScreen")
+                                                                               : QStringLiteral("CoachChatPreviewScreen"),
+                                          {{QStringLiteral("persona"), QVariant::fromValue(currentAssistant())}});
         return;
     }
     Navigator::instance()->push(name);
