@@ -173,7 +173,7 @@ Item {
                         width: parent.width
                         horizontalAlignment: Text.AlignLeft
                         text: threadRow.text
-                        font.pixelSize: 14.5
+                        font.pixelSize: 15
                         font.weight: Font.DemiBold
                         elide: Text.ElideRight
                         maximumLineCount: 1

@@ -32,7 +32,7 @@ OnbScaffold {
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 text: ub.text
-                font.pixelSize: 14.5
+                font.pixelSize: 15
                 lineHeight: 1.4
                 color: ub.Theme.textPrimary
             }

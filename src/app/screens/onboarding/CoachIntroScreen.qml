@@ -108,7 +108,7 @@ OnbScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             horizontalAlignment: Text.AlignLeft
                             text: Tr.t(helpRow.modelData.key)
-                            font.pixelSize: 15.5
+                            font.pixelSize: 16
                             font.weight: Font.DemiBold
                             elide: Text.ElideRight
                             color: page.Theme.textPrimary
