@@ -37,6 +37,7 @@ Column {
                 width: 200
                 height: 200
                 rate: 1.5
+                backdrop: ThemeController.lightTheme.pageBackground
                 persona: modelData
                 inView: index === carousel.selectedIndex
                 opacity: inView ? 1 : 0

@@ -12,6 +12,8 @@ Item {
     // Set once the clip has loaded; a clip that fails leaves the picture.
     property bool loaded: false
     property real rate: 1.25
+    // The colour behind the circle, which its ring must match.
+    property color backdrop: circle.Theme.surface
     width: 188
     height: 188
 
@@ -61,7 +63,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 42
-        border.color: circle.Theme.surface
+        border.color: circle.backdrop
     }
     Rectangle {
         visible: circle.loaded
