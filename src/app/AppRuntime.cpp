@@ -371,6 +371,7 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("workout-day"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/WorkoutDayScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
+    nav->registerRoute(QStringLiteral("plan-builder"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/PlanBuilderScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
     settings("friends-group", "FriendsGroup.qml");
 }

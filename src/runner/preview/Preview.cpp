@@ -85,6 +85,12 @@ void Preview::install()
     route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
     route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
     route("gym-target-editor", "gym/TargetEditorPreview.qml");
+    route("plans-tab", "gym/PlansTabPreview.qml");
+    route("plans-end", "gym/PlansEndPreview.qml");
+    route("plans-edit", "gym/PlansEditPreview.qml");
+    route("plans-swap", "gym/PlansSwapPreview.qml");
+    route("plans-future", "gym/PlansApplyFuturePreview.qml");
+    route("plan-builder-ppl", "gym/PlanBuilderPreview.qml");
     // Product roads: screens that open only from a lookup, and details.
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
