@@ -366,6 +366,9 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("workout-day"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/WorkoutDayScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
+    // The training log: recording an activity by hand, a logged lift.
+    nav->registerRoute(QStringLiteral("add-workout"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/AddWorkoutScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-session-detail"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/ExerciseSessionDetailScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
     settings("friends-group", "FriendsGroup.qml");
 }
