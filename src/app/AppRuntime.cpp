@@ -372,6 +372,9 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
     nav->registerRoute(QStringLiteral("plan-builder"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/PlanBuilderScreen.qml")));
+    // The training log: recording an activity by hand, a logged lift.
+    nav->registerRoute(QStringLiteral("add-workout"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/AddWorkoutScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-session-detail"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/ExerciseSessionDetailScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
     settings("friends-group", "FriendsGroup.qml");
 }
