@@ -367,6 +367,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
+    // The steps history, from the vital-data tab and the analytics tab.
+    nav->registerRoute(QStringLiteral("steps-history"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/StepsHistoryScreen.qml")));
     settings("friends-group", "FriendsGroup.qml");
 }
 
