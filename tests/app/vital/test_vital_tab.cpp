@@ -120,14 +120,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<QString>("toast");
-        QTest::addColumn<int>("stored"); // 0: nothing written
-        QTest::newRow("999") << true << false << "999" << false << "Please enter a valid goal (more than 1000 steps)" << 0;
-        QTest::newRow("empty") << true << false << "" << false << "Please enter a valid goal (more than 1000 steps)" << 0;
+        QTest::addColumn<int>("stored"); // 7000: the goal before, nothing written
+        QTest::newRow("999") << true << false << "999" << false << "Please enter a valid goal (more than 1000 steps)" << 7000;
+        QTest::newRow("empty") << true << false << "" << false << "Please enter a valid goal (more than 1000 steps)" << 7000;
         QTest::newRow("1000") << true << false << "1000" << true << "Steps goal changed to 1,000 steps" << 1000;
         QTest::newRow("preset 12,000") << true << false << "12,000" << true << "Steps goal changed to 12,000 steps" << 12000;
         QTest::newRow("prefilled 10,000") << true << false << "10,000" << true << "Steps goal changed to 10,000 steps" << 10000;
-        QTest::newRow("failed write") << true << true << "8000" << true << "An error occurred while updating" << 0;
-        QTest::newRow("no profile") << false << false << "8000" << true << "An error occurred while updating" << 0;
+        QTest::newRow("failed write") << true << true << "8000" << true << "An error occurred while updating" << 7000;
+        QTest::newRow("no profile") << false << false << "8000" << true << "An error occurred while updating" << 7000;
     }
     void goal()
     {
@@ -135,15 +135,14 @@ private slots:
         QFETCH(bool, failWrite);
         QFETCH(QString, text);
         QFETCH(int, stored);
-        StepsWidgetState *tab = startTab(HealthFixture::healthFile(), withProfile);
+        StepsWidgetState *tab = startTab(HealthFixture::healthFile(), withProfile, {{"dailyStepsGoal", 7000}});
         if (failWrite) f.db->failNextCommit();
         QTEST(tab->saveGoal(text), "accepted");
         QFETCH(QString, toast);
         QTRY_COMPARE(toastMessage(), toast);
         if (withProfile) {
-            const QVariant goal = f.read("users/" + f.uid).value("dailyStepsGoal");
-            QCOMPARE(goal.isValid() ? goal.toInt() : 0, stored);
-            if (stored) QTRY_COMPARE(tab->goal(), stored);
+            QCOMPARE(f.read("users/" + f.uid).value("dailyStepsGoal").toInt(), stored);
+            QTRY_COMPARE(tab->goal(), stored);
         }
     }
 
