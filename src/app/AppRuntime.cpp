@@ -376,6 +376,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("add-workout"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/AddWorkoutScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-session-detail"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/ExerciseSessionDetailScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
+    // The steps history, from the vital-data tab and the analytics tab.
+    nav->registerRoute(QStringLiteral("steps-history"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/StepsHistoryScreen.qml")));
     settings("friends-group", "FriendsGroup.qml");
 }
 

@@ -41,6 +41,17 @@ void Preview::install()
     route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
     route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
     route("home-review", "home/HomeReviewPreview.qml");
+    // The vital-data tab, its sheets and dialogs, and the steps history.
+    route("vital-tab", "home/VitalTabPreview.qml");
+    route("vital-weight", "home/VitalWeightPreview.qml");
+    route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
+    route("vital-water-log", "home/VitalWaterLogPreview.qml");
+    route("vital-goal-dialog", "home/VitalGoalDialogPreview.qml");
+    route("vital-troubleshoot", "home/VitalTroubleshootPreview.qml");
+    route("vital-settings-dialog", "home/VitalSettingsDialogPreview.qml");
+    route("steps-history-7", "home/StepsHistory7Preview.qml");
+    route("steps-history-30", "home/StepsHistory30Preview.qml");
+    route("steps-history-90", "home/StepsHistory90Preview.qml");
     // Logged-meal details and its number sheets.
     route("meal-details-photo", "home/MealDetailsPhotoPreview.qml");
     route("meal-details-product", "home/MealDetailsProductPreview.qml");
