@@ -368,6 +368,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
     settings("friends-group", "FriendsGroup.qml");
+    // The app guide, from the settings row, the version-2 sheet and the tour.
+    nav->registerRoute(QStringLiteral("guide"), QUrl(QStringLiteral("qrc:/Nalvo/screens/guide/GuideScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)
