@@ -379,6 +379,8 @@ void AppRuntime::registerRoutes()
     // The steps history, from the vital-data tab and the analytics tab.
     nav->registerRoute(QStringLiteral("steps-history"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/StepsHistoryScreen.qml")));
     settings("friends-group", "FriendsGroup.qml");
+    // The app guide, from the settings row, the version-2 sheet and the tour.
+    nav->registerRoute(QStringLiteral("guide"), QUrl(QStringLiteral("qrc:/Nalvo/screens/guide/GuideScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -1,6 +1,7 @@
 #include "Preview.h"
 
 #include "facility/Navigator.h"
+#include "screens/guide/GuideDemoMath.h"
 
 #include <QUrl>
 
@@ -9,12 +10,20 @@ void qml_register_types_NalvoPreview();
 void Preview::install()
 {
     qml_register_types_NalvoPreview();
+    // Looping demos and the tour's pulse hold still for the picture.
+    GuideDemoMath::setHeldT(0.9);
     auto *nav = Navigator::instance();
     const auto route = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/NalvoPreview/") + QLatin1String(file)));
     };
     // The UI kit's gallery.
     route("kit-gallery", "kit/KitGallery.qml");
+    // The guide: its sheets, the tour at a step, the guide page scrolled.
+    route("guide-welcome", "guide/GuideWelcomePreview.qml");
+    route("guide-nalvo2", "guide/GuideNalvo2Preview.qml");
+    route("guide-scrolled", "guide/GuideScrolledPreview.qml");
+    for (int step : {0, 1, 3, 8, 9})
+        nav->registerRoute(QStringLiteral("guide-tour-%1").arg(step + 1), QUrl(QStringLiteral("qrc:/NalvoPreview/guide/GuideTour%1Preview.qml").arg(step)));
     route("kit-gallery-inputs", "kit/KitGalleryInputs.qml");
     route("kit-gallery-rows", "kit/KitGalleryRows.qml");
     route("kit-gallery-stats", "kit/KitGalleryStats.qml");
