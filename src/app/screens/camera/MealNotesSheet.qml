@@ -35,12 +35,23 @@ MealSheetFrame {
         horizontalAlignment: Text.AlignRight
         LayoutMirroring.enabled: false
         wrapMode: TextEdit.Wrap
-        placeholderText: Tr.t("camera.notesPlaceholder")
-        placeholderTextColor: sheet.Theme.textSecondary
         font.pixelSize: 15
         color: sheet.Theme.textPrimary
         background: Rectangle { radius: 12; color: sheet.Theme.inputFill }
         onTextChanged: if (text.length > 200) text = text.substring(0, 200)
+        // The control's own placeholder stays on one line; the hint needs two.
+        Text {
+            x: field.leftPadding
+            y: field.topPadding
+            width: field.width - field.leftPadding - field.rightPadding
+            visible: field.length === 0 && field.preeditText.length === 0
+            horizontalAlignment: Text.AlignRight
+            LayoutMirroring.enabled: false
+            wrapMode: Text.Wrap
+            text: Tr.t("camera.notesPlaceholder")
+            font: field.font
+            color: sheet.Theme.textSecondary
+        }
     }
     Text {
         width: parent.width
