@@ -18,7 +18,8 @@
 #include <QPointer>
 
 namespace {
-QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+// Not tr(): inside a QObject that name is Qt's own.
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 QByteArray json(const QVariant &value)
 {
@@ -40,7 +41,7 @@ void endAtHome()
 {
     print(QStringLiteral("Navigating to MainNavigation"));
     ProductFlow::goHome();
-    toast(tr("camera.productAdded"), tr("camera.productAddedSuccessfully"), AppToast::kSuccessColor, 3000);
+    toast(text("camera.productAdded"), text("camera.productAddedSuccessfully"), AppToast::kSuccessColor, 3000);
 }
 } // namespace
 
@@ -77,7 +78,7 @@ void ProductAddingState::fail(const QString &errorText, const QString &toastMess
     m_submitting = false;
     m_errorText = errorText;
     emit submittingChanged();
-    if (!toastMessage.isEmpty()) toast(tr("common.error"), toastMessage, AppToast::kErrorColor, 5000);
+    if (!toastMessage.isEmpty()) toast(text("common.error"), toastMessage, AppToast::kErrorColor, 5000);
 }
 
 QCoro::Task<void> ProductAddingState::_submitProduct()
@@ -98,7 +99,7 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
         const QString uid = Session::currentUid();
         if (uid.isEmpty()) {
             print(QStringLiteral("No current user found"));
-            fail(tr("camera.userNotFoundPleaseLogin"), {});
+            fail(text("camera.userNotFoundPleaseLogin"), {});
             co_return;
         }
         print(QStringLiteral("Getting ID token..."));
@@ -107,7 +108,7 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
         if (!self) co_return;
         if (token.isEmpty()) {
             print(QStringLiteral("Failed to get ID token"));
-            fail(tr("camera.authTokenFailed"), {});
+            fail(text("camera.authTokenFailed"), {});
             co_return;
         }
         print(QStringLiteral("Preparing request data..."));
@@ -127,8 +128,8 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
             const QJsonValue error = reply.value(QLatin1String("error"));
             print(QStringLiteral("API returned error: ") + error.toString());
             if (!open()) co_return;
-            const QString text = error.isString() ? error.toString() : tr("camera.unknownError");
-            fail(text, AppTranslations::tr(QStringLiteral("camera.failedToAddProduct"), {{QStringLiteral("error"), text}}));
+            const QString reason = error.isString() ? error.toString() : text("camera.unknownError");
+            fail(reason, AppTranslations::tr(QStringLiteral("camera.failedToAddProduct"), {{QStringLiteral("error"), reason}}));
             co_return;
         }
         print(QStringLiteral("Product added successfully"));
@@ -153,7 +154,7 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
     } catch (const std::exception &e) {
         print(QStringLiteral("Error in _submitProduct: ") + ::errorText(e));
         if (!open()) co_return;
-        fail(tr("camera.errorAddingProductRetry"),
+        fail(text("camera.errorAddingProductRetry"),
              AppTranslations::tr(QStringLiteral("camera.errorAddingProduct"), {{QStringLiteral("error"), ::errorText(e)}}));
     }
 }

@@ -114,8 +114,8 @@ Rectangle {
                 spacing: 12
                 Repeater {
                     model: [
-                        { good: true, source: page.nutrition ? "qrc:/Nalvo/pics/backright.png" : "qrc:/Nalvo/pics/frontright.png" },
-                        { good: false, source: page.nutrition ? "qrc:/Nalvo/pics/backwrong.png" : "qrc:/Nalvo/pics/frontwrong.png" }
+                        { good: true, source: page.nutrition ? "qrc:/pics/backright.png" : "qrc:/pics/frontright.png" },
+                        { good: false, source: page.nutrition ? "qrc:/pics/backwrong.png" : "qrc:/pics/frontwrong.png" }
                     ]
                     delegate: Column {
                         id: example

@@ -20,7 +20,8 @@
 #include <QQmlEngine>
 
 namespace {
-QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+// Not tr(): inside a QObject that name is Qt's own.
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 // A reply that is not a JSON object.
 class FormatError : public std::runtime_error {
@@ -99,7 +100,7 @@ void ProductSubmissionState::failureToast(const QString &message)
     o.colorText = Qt::white;
     o.bottom = true;
     o.durationMs = 5000;
-    AppToast::show(tr("common.error"), message, o);
+    AppToast::show(text("common.error"), message, o);
 }
 
 QString ProductSubmissionState::photoObjectPath(const QString &barcode, const QString &kind, const QString &localPath)
@@ -164,10 +165,10 @@ QCoro::Task<void> ProductSubmissionState::_submitProduct()
         const QJsonObject reply = json.object();
         if (reply.value(QLatin1String("success")).toBool(false) != true || !reply.value(QLatin1String("success")).isBool()) {
             const QJsonValue error = reply.value(QLatin1String("error"));
-            const QString text = error.isString() ? error.toString() : tr("camera.unknownError");
-            print(QStringLiteral("API Error: ") + text);
+            const QString reason = error.isString() ? error.toString() : text("camera.unknownError");
+            print(QStringLiteral("API Error: ") + reason);
             print(QStringLiteral("API Response: ") + QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
-            const QString message = _getArabicErrorMessage(text);
+            const QString message = _getArabicErrorMessage(reason);
             end(Ending::Failure, message);
             failureToast(message);
             co_return;
@@ -205,9 +206,9 @@ void ProductSubmissionState::handleReply(const QJsonObject &data, const QString 
                                                  {{QStringLiteral("reason"), reason.toString()}}));
         Navigator::instance()->showDialog(
             QString::fromLatin1(ProductFlow::verdictSource),
-            {{QStringLiteral("title"), tr("camera.notFoodProductTitle")},
-             {QStringLiteral("message"), reason.isString() ? reason.toString() : tr("camera.notFoodProductDefault")},
-             {QStringLiteral("action"), tr("camera.returnToHomePage")},
+            {{QStringLiteral("title"), text("camera.notFoodProductTitle")},
+             {QStringLiteral("message"), reason.isString() ? reason.toString() : text("camera.notFoodProductDefault")},
+             {QStringLiteral("action"), text("camera.returnToHomePage")},
              {QStringLiteral("barcode"), m_barcode}, {QStringLiteral("mealType"), m_mealType}},
             false);
         return;
@@ -217,11 +218,11 @@ void ProductSubmissionState::handleReply(const QJsonObject &data, const QString 
         const char *key = clarity == QLatin1String("unclear")        ? "camera.photosUnclearBetterLighting"
                           : clarity == QLatin1String("insufficient") ? "camera.insufficientPhotoInfo"
                                                                      : "camera.photoNotClearEnough";
-        end(Ending::NotClear, tr(key));
+        end(Ending::NotClear, text(key));
         Navigator::instance()->showDialog(QString::fromLatin1(ProductFlow::verdictSource),
-                                          {{QStringLiteral("title"), tr("camera.unclearPhotosTitle")},
+                                          {{QStringLiteral("title"), text("camera.unclearPhotosTitle")},
                                            {QStringLiteral("message"), m_statusMessage},
-                                           {QStringLiteral("action"), tr("camera.retakePhotosAction")},
+                                           {QStringLiteral("action"), text("camera.retakePhotosAction")},
                                            {QStringLiteral("barcode"), m_barcode},
                                            {QStringLiteral("mealType"), m_mealType}},
                                           false);
@@ -238,13 +239,13 @@ void ProductSubmissionState::handleReply(const QJsonObject &data, const QString 
 
 QString ProductSubmissionState::_getArabicErrorMessage(const std::optional<QString> &error)
 {
-    if (!error) return tr("camera.unexpectedErrorRetry");
+    if (!error) return text("camera.unexpectedErrorRetry");
     const QString &e = *error;
     if (e.contains(QLatin1String("No image URLs provided")) || e.contains(QLatin1String("No valid image URLs provided")))
-        return tr("camera.noValidImagesProvided");
-    if (e.contains(QLatin1String("Error parsing response"))) return tr("camera.errorAnalyzingProductRetry");
-    if (e.contains(QLatin1String("Error during image analysis"))) return tr("camera.errorAnalyzingImagesClearer");
-    if (e.contains(QStringLiteral("تعذر تحليل المنتج بشكل صحيح"))) return tr("camera.couldNotAnalyzeProductRetry");
-    if (e.contains(QStringLiteral("حدث خطأ أثناء تحليل الصور"))) return tr("camera.errorAnalyzingImagesClearerRetry");
-    return tr("camera.unexpectedErrorRetry");
+        return text("camera.noValidImagesProvided");
+    if (e.contains(QLatin1String("Error parsing response"))) return text("camera.errorAnalyzingProductRetry");
+    if (e.contains(QLatin1String("Error during image analysis"))) return text("camera.errorAnalyzingImagesClearer");
+    if (e.contains(QStringLiteral("تعذر تحليل المنتج بشكل صحيح"))) return text("camera.couldNotAnalyzeProductRetry");
+    if (e.contains(QStringLiteral("حدث خطأ أثناء تحليل الصور"))) return text("camera.errorAnalyzingImagesClearerRetry");
+    return text("camera.unexpectedErrorRetry");
 }
