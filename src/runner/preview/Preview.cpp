@@ -118,6 +118,13 @@ void Preview::install()
     // The meal camera with its help sheet, and with a photo taken under its notes sheet.
     route("meal-camera-help", "products/MealCameraHelpPreview.qml");
     route("meal-camera-notes", "products/MealCameraNotesPreview.qml");
+    // The missing-product flow: its screens with the scenario's props, and
+    // the steps a launcher sets up (a verdict, a refused product, the details).
+    for (const char *screen : {"ProductNotFoundScreen", "ProductPhotoInstructionsScreen", "ProductFrontPhotoBufferScreen",
+                               "ProductNutritionPhotoBufferScreen", "ProductFrontPhotoScreen", "ProductNutritionPhotoScreen",
+                               "ProductSubmissionScreen", "ProductReviewScreen", "ProductAddingScreen"})
+        nav->registerRoute(QString::fromLatin1(screen), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/%1.qml").arg(QLatin1String(screen))));
+    route("product-flow", "products/ProductFlowPreview.qml");
     // Friends and the timeline.
     route("friends-settings", "friends/FriendsGroupPreview.qml");
     route("friends-username", "friends/UsernameSheetPreview.qml");

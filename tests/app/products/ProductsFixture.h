@@ -9,6 +9,9 @@
 #include "backend/BackendServer.h"
 #include "backend/ProductRoutes.h"
 #include "cloud/Seed.h"
+#include "cloud/Storage.h"
+#include "device/CameraDevice.h"
+#include "facility/DataDir.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "device/ImagePicker.h"
@@ -21,6 +24,7 @@
 
 #include <QCoroTask>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -71,6 +75,30 @@ struct ProductsFixture : LocalCloudFixture {
         QVariantMap data = read("products/" + id);
         data.insert("id", id);
         return data;
+    }
+
+    // The missing-product flow's ground: photo storage, a fixture camera
+    // showing a picture of `colour`, and a folder for the extraction's answers.
+    std::unique_ptr<cloud::Storage> storage;
+    std::unique_ptr<QTemporaryDir> cameraPictures, extractionAnswers;
+    void openPhotoFlow(const QColor &colour)
+    {
+        storage = std::make_unique<cloud::Storage>(DataDir::path());
+        cloud::Storage::setInstance(storage.get());
+        cameraPictures = std::make_unique<QTemporaryDir>();
+        extractionAnswers = std::make_unique<QTemporaryDir>();
+        QImage picture(480, 640, QImage::Format_RGB32);
+        picture.fill(colour);
+        if (!picture.save(cameraPictures->filePath("pack.jpg"))) qFatal("The camera picture cannot be saved");
+        CameraDevice::setFixtureFolder(cameraPictures->path());
+        qputenv("NALVO_PRODUCT_EXTRACTION_ANSWERS", extractionAnswers->path().toUtf8());
+    }
+    void closePhotoFlow()
+    {
+        qunsetenv("NALVO_PRODUCT_EXTRACTION_ANSWERS");
+        CameraDevice::setFixtureFolder(QString());
+        cloud::Storage::setInstance(nullptr);
+        storage.reset();
     }
 
     static Navigator *nav() { return Navigator::instance(); }

@@ -2,7 +2,10 @@
 
 #include "cloud/Database.h"
 #include "facility/Navigator.h"
+#include "screens/camera/ProductAddingState.h"
+#include "screens/camera/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
+#include "translations/AppTranslations.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "services/ProductService.h"
 
@@ -27,4 +30,32 @@ QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, 
     state->setRouteId(Navigator::instance()->push(QString::fromLatin1(ProductDetailsState::source),
                                                   {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}));
     if (report) ProductReportSheetState::show(state->record())->setIssue(1);
+}
+
+void ProductsPreview::openFlowStep(const QString &step, const QVariantMap &props)
+{
+    auto *nav = Navigator::instance();
+    const auto text = [](const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); };
+    if (step == QLatin1String("details")) {
+        auto read = ProductService::readProducts({props.value(QStringLiteral("productId")).toString()});
+        [](QCoro::Task<QList<QVariantMap>> reading) -> QCoro::Task<void> {
+            const QList<QVariantMap> found = co_await reading;
+            if (!found.isEmpty()) ProductDetailsState::showViaAdding(found.first(), QStringLiteral("dinner"));
+        }(std::move(read));
+        return;
+    }
+    if (step == QLatin1String("adding-error")) {
+        nav->pushGuarded(QString::fromLatin1(ProductFlow::reviewSource), props);
+        QVariantMap adding = props;
+        nav->push(QString::fromLatin1(ProductFlow::addingSource), adding);
+        return;
+    }
+    // A verdict over a submission that has ended.
+    nav->pushGuarded(QString::fromLatin1(ProductFlow::submissionSource), props);
+    const bool notFood = step == QLatin1String("not-food");
+    nav->showDialog(QString::fromLatin1(ProductFlow::verdictSource),
+                    {{QStringLiteral("title"), text(notFood ? "camera.notFoodProductTitle" : "camera.unclearPhotosTitle")},
+                     {QStringLiteral("message"), notFood ? QStringLiteral("Dish soap") : text("camera.insufficientPhotoInfo")},
+                     {QStringLiteral("action"), text(notFood ? "camera.returnToHomePage" : "camera.retakePhotosAction")}},
+                    false);
 }

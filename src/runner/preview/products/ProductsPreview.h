@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
@@ -15,6 +16,10 @@ public:
     using QObject::QObject;
     // customAmount > 0: the custom-amount mode with that amount.
     Q_INVOKABLE void openDetails(const QString &productId, double customAmount, bool report);
+    // A step of the missing-product flow: "not-food" or "unclear" (the
+    // verdict over the submission screen), "adding-error" (the adding screen
+    // after a refusal), "details" (the new product's details, `productId`).
+    Q_INVOKABLE void openFlowStep(const QString &step, const QVariantMap &props);
 
 private:
     static QCoro::Task<void> open(QString productId, double customAmount, bool report);
