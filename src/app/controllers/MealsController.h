@@ -155,6 +155,8 @@ private:
     void _clearUserLists();
     void _sync();
     void bumpRevision();
+    // A water entry of the user, logged now.
+    static WaterModel newWaterEntry(const QString &uid, int amount, const QString &dayKey);
     template <class F> double sumForDate(const QString &date, F value) const;
     template <class F> double sumForType(const QString &mealType, const QString &date, F value) const;
     const QList<Entry> &entriesOfDate(const QString &date) const;

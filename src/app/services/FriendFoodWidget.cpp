@@ -10,6 +10,7 @@
 #include "utils/Bounded.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
+#include "utils/FeedWatch.h"
 #include "utils/MealImageLocator.h"
 #include "widgets/MealImageProvider.h"
 
@@ -18,13 +19,11 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QTimer>
 #include <QtConcurrent>
 
 #include <cmath>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 const QString kImage = QStringLiteral("friendFoodImage");
@@ -33,10 +32,7 @@ const QString kMeal = QStringLiteral("friendMeal");
 const QString kTime = QStringLiteral("friendTimeMs");
 
 struct State {
-    bool bound = false;
-    std::vector<QMetaObject::Connection> workers;
-    std::unique_ptr<QObject> context;
-    QTimer *timer = nullptr;
+    FeedWatch watch;
     std::optional<QString> lastStagedId;
     int loadTimeoutMs = 20000;
 };
@@ -87,32 +83,18 @@ QCoro::Task<std::optional<QByteArray>> download(QString reference)
 void FriendFoodWidget::bind()
 {
     State &s = state();
-    if (s.bound) return;
+    if (s.watch.isBound()) return;
     auto *meals = Registry::find<MealsController>();
     if (!meals) return;
-    s.bound = true;
-    s.context = std::make_unique<QObject>();
-    const auto schedule = [] { _schedule(); };
-    s.workers.push_back(QObject::connect(meals, &MealsController::friendsMealsChanged, s.context.get(), schedule));
-    if (auto *user = Registry::find<UserController>())
-        s.workers.push_back(QObject::connect(user, &UserController::friendsDataChanged, s.context.get(), schedule));
+    s.watch.bind(kDebounceMs, [] { _stage(); });
+    s.watch.watch(meals, &MealsController::friendsMealsChanged);
+    if (auto *user = Registry::find<UserController>()) s.watch.watch(user, &UserController::friendsDataChanged);
     _schedule();
 }
 
-bool FriendFoodWidget::isBound() { return state().bound; }
+bool FriendFoodWidget::isBound() { return state().watch.isBound(); }
 
-void FriendFoodWidget::_schedule()
-{
-    State &s = state();
-    if (!s.context) return;
-    if (!s.timer) {
-        s.timer = new QTimer(s.context.get());
-        s.timer->setSingleShot(true);
-        s.timer->setInterval(kDebounceMs);
-        QObject::connect(s.timer, &QTimer::timeout, s.context.get(), [] { _stage(); });
-    }
-    s.timer->start();
-}
+void FriendFoodWidget::_schedule() { state().watch.schedule(); }
 
 QCoro::Task<std::optional<QByteArray>> FriendFoodWidget::_loadBytes(QString reference)
 {
@@ -203,11 +185,7 @@ void FriendFoodWidget::setLoadTimeoutMs(int ms) { state().loadTimeoutMs = ms; }
 void FriendFoodWidget::resetForTests()
 {
     State &s = state();
-    for (const auto &c : s.workers) QObject::disconnect(c);
-    s.workers.clear();
-    s.timer = nullptr;
-    s.context.reset();
-    s.bound = false;
+    s.watch.reset();
     s.lastStagedId.reset();
     s.loadTimeoutMs = 20000;
 }

@@ -15,6 +15,7 @@
 #include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
+#include "utils/FeedWatch.h"
 #include "utils/Session.h"
 
 #include <QCoroSignal>
@@ -22,11 +23,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 // Wakes the callers that wait for a running water import.
 class WidgetSyncImportDone : public QObject {
@@ -37,11 +37,8 @@ signals:
 
 namespace {
 struct State {
-    bool bound = false;
     QString folder;
-    std::vector<QMetaObject::Connection> workers;
-    std::unique_ptr<QObject> context; // of the observers and the debounce timer
-    QTimer *timer = nullptr;
+    FeedWatch watch;
     std::optional<QVariantMap> lastWritten;
     int syncRequests = 0;
     bool importing = false;
@@ -129,28 +126,25 @@ QString WidgetSync::storeFolder() { return state().folder; }
 void WidgetSync::bind()
 {
     State &s = state();
-    if (s.bound) return;
+    if (s.watch.isBound()) return;
     auto *meals = Registry::find<MealsController>();
     auto *user = Registry::find<UserController>();
     if (!meals || !user) return;
-    s.bound = true;
-    s.context = std::make_unique<QObject>();
-    QObject *ctx = s.context.get();
-    const auto schedule = [] { _scheduleSync(); };
-    s.workers.push_back(QObject::connect(meals, &MealsController::mealsChanged, ctx, schedule));
-    s.workers.push_back(QObject::connect(meals, &MealsController::waterEntriesChanged, ctx, schedule));
-    s.workers.push_back(QObject::connect(meals, &MealsController::selectedDateChanged, ctx, schedule));
-    s.workers.push_back(QObject::connect(user, &UserController::profileChanged, ctx, schedule));
+    s.watch.bind(kDebounceMs, [] { _sync(); });
+    s.watch.watch(meals, &MealsController::mealsChanged);
+    s.watch.watch(meals, &MealsController::waterEntriesChanged);
+    s.watch.watch(meals, &MealsController::selectedDateChanged);
+    s.watch.watch(user, &UserController::profileChanged);
     if (auto *plans = Registry::find<WorkoutPlansController>()) {
-        s.workers.push_back(QObject::connect(plans, &WorkoutPlansController::currentPlanChanged, ctx, schedule));
-        s.workers.push_back(QObject::connect(plans, &WorkoutPlansController::planDaysChanged, ctx, schedule));
-        s.workers.push_back(QObject::connect(plans, &WorkoutPlansController::plansChanged, ctx, schedule));
+        s.watch.watch(plans, &WorkoutPlansController::currentPlanChanged);
+        s.watch.watch(plans, &WorkoutPlansController::planDaysChanged);
+        s.watch.watch(plans, &WorkoutPlansController::plansChanged);
     }
     if (auto *language = Registry::find<LanguageController>())
-        s.workers.push_back(QObject::connect(language, &LanguageController::localeChanged, ctx, schedule));
+        s.watch.watch(language, &LanguageController::localeChanged);
     // Water queued while nobody was signed in (or before sign-in came back)
     // is imported as soon as someone is.
-    Session::listen(ctx, [last = QString()](const QString &uid) mutable {
+    Session::listen(s.watch.context(), [last = QString()](const QString &uid) mutable {
         if (uid == last) return;
         last = uid;
         if (!uid.isEmpty()) reconcileWater();
@@ -158,20 +152,9 @@ void WidgetSync::bind()
     _scheduleSync();
 }
 
-bool WidgetSync::isBound() { return state().bound; }
+bool WidgetSync::isBound() { return state().watch.isBound(); }
 
-void WidgetSync::_scheduleSync()
-{
-    State &s = state();
-    if (!s.context) return;
-    if (!s.timer) {
-        s.timer = new QTimer(s.context.get());
-        s.timer->setSingleShot(true);
-        s.timer->setInterval(kDebounceMs);
-        QObject::connect(s.timer, &QTimer::timeout, s.context.get(), [] { _sync(); });
-    }
-    s.timer->start(); // a running timer starts over
-}
+void WidgetSync::_scheduleSync() { state().watch.schedule(); }
 
 QString WidgetSync::_todayStr() { return dayKey(Clock::today()); }
 
@@ -356,11 +339,7 @@ int WidgetSync::syncRequests() { return state().syncRequests; }
 void WidgetSync::resetForTests()
 {
     State &s = state();
-    for (const auto &c : s.workers) QObject::disconnect(c);
-    s.workers.clear();
-    s.timer = nullptr;
-    s.context.reset();
-    s.bound = false;
+    s.watch.reset();
     s.lastWritten.reset();
     s.folder.clear();
 }
