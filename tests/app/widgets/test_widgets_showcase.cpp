@@ -1,6 +1,7 @@
 #include "app/kit/KitTestEnv.h"
 
 #include "device/Haptics.h"
+#include "screens/settings/SettingsScreenState.h"
 
 #include <QSignalSpy>
 
@@ -59,6 +60,17 @@ private slots:
             QCOMPARE(card->width(), 132.0);
             QCOMPARE(card->height(), 208.0);
         }
+    }
+
+    void theSettingsRowOpensIt()
+    {
+        SettingsScreenState settings;
+        settings.openWidgetsShowcase();
+        Navigator *nav = Navigator::instance();
+        const QModelIndex top = nav->index(nav->rowCount() - 1);
+        QCOMPARE(nav->data(top, Navigator::NameRole).toString(), "widgets-showcase");
+        QCOMPARE(nav->data(top, Navigator::KindRole).toInt(), int(Navigator::Sheet));
+        QVERIFY(nav->data(top, Navigator::DismissibleRole).toBool());
     }
 
     void doneClicksAndCloses()
