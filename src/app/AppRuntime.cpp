@@ -369,6 +369,8 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
     settings("friends-group", "FriendsGroup.qml");
+    // The home-screen widgets showcase, a sheet the settings open.
+    nav->registerRoute(QStringLiteral("widgets-showcase"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/WidgetsShowcaseSheet.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

@@ -398,6 +398,37 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
     if (self) emit self->activityLogged(ActivityType::water);
 }
 
+QCoro::Task<void> MealsController::addWaterOnce(int amount, QString dayKey, QString documentId)
+{
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) throw cloud::Error(QStringLiteral("unauthenticated"), QStringLiteral("Nobody is signed in"));
+    QPointer<MealsController> self(this);
+    WaterModel entry;
+    entry.userId = uid;
+    entry.date = dayKey;
+    entry.amount = amount;
+    entry.timestamp = Clock::now();
+    bool created = false;
+    try {
+        cloud::Database *db = database();
+        const cloud::DocumentReference ref = db->doc(kWater + kSlash + documentId);
+        const QVariantMap data = entry.toFirestore();
+        const auto createIfAbsent = [ref, data](cloud::Transaction &tx) -> QCoro::Task<bool> {
+            auto read = tx.get(ref);
+            const cloud::DocumentSnapshot snap = co_await read;
+            if (snap.exists()) co_return false;
+            tx.set(ref, data);
+            co_return true;
+        };
+        auto transaction = db->runTransaction(createIfAbsent);
+        created = co_await transaction;
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Error adding water entry: ") + errorText(e));
+        throw;
+    }
+    if (created && self) emit self->activityLogged(ActivityType::water);
+}
+
 QCoro::Task<void> MealsController::updateMealFields(QString mealId, QVariantMap fields)
 {
     try {

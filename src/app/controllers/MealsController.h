@@ -65,6 +65,11 @@ public:
     QCoro::Task<QString> addMeal(MealModel meal);
     QCoro::Task<void> addMeals(QList<MealModel> meals);
     QCoro::Task<void> addWater(int amount, QString dayKey);
+    // Water that arrives from outside the app (the widget's queue) under an id
+    // of its own: written only when no document has that id yet, so an entry
+    // handed over twice is logged once. Throws when nobody is signed in, so the
+    // caller keeps the entry.
+    QCoro::Task<void> addWaterOnce(int amount, QString dayKey, QString documentId);
     QCoro::Task<void> updateMealFields(QString mealId, QVariantMap fields);
     QCoro::Task<void> deleteMeal(QString mealId);
     // Returns at once; the entry leaves waterEntries when the deletion is done.

@@ -26,6 +26,8 @@
 //   chat_url         the coach chat service (default: the embedded backend's /chat)
 //   cap_url          the coach usage service (default: the embedded backend's /cap)
 //   chat_daily_limit messages a user may send the embedded coach per day
+//   app_group        id of the app group shared with the widget program (a
+//                    folder name under <data>/app_groups/)
 
 #include <QString>
 #include <QUrl>

@@ -62,6 +62,8 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    route("widgets-showcase-preview", "settings/WidgetsShowcasePreview.qml");
+    route("widgets-showcase-long", "settings/WidgetsShowcaseLongPreview.qml");
     // Recipe suggestions and the recipe page.
     route("recipes-nutrition", "recipes/NutritionHalfPreview.qml");
     route("recipes-nutrition-end", "recipes/NutritionHalfEndPreview.qml");
