@@ -17,6 +17,9 @@
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
 #include "screens/coach/widgets/CoachPickerState.h"
+#include "screens/coach/ChatHistoryState.h"
+#include "screens/coach/CoachHomeScreenState.h"
+#include "screens/settings/ConfirmDialog.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
@@ -354,6 +357,7 @@ void AppRuntime::registerRoutes()
     recipes("saved-recipes", "SavedRecipesScreen.qml");
     // The coach chat.
     nav->registerRoute(QStringLiteral("chat"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/ChatScreen.qml")));
+    nav->registerRoute(QStringLiteral("coach-memories"), QUrl(QStringLiteral("qrc:/Nalvo/screens/coach/MemoriesScreen.qml")));
     // Settings pages.
     const auto settings = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/settings/") + QLatin1String(file)));
@@ -367,10 +371,18 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("workout-day"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/WorkoutDayScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-log"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExerciseLogScreen.qml")));
     nav->registerRoute(QStringLiteral("exercise-picker"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/ExercisePickerScreen.qml")));
+    nav->registerRoute(QStringLiteral("plan-builder"), QUrl(QStringLiteral("qrc:/Nalvo/screens/gym/PlanBuilderScreen.qml")));
+    // The training log: recording an activity by hand, a logged lift.
+    nav->registerRoute(QStringLiteral("add-workout"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/AddWorkoutScreen.qml")));
+    nav->registerRoute(QStringLiteral("exercise-session-detail"), QUrl(QStringLiteral("qrc:/Nalvo/screens/fitness/ExerciseSessionDetailScreen.qml")));
     settings("username-sheet", "UsernameSheet.qml");
+    // The steps history, from the vital-data tab and the analytics tab.
+    nav->registerRoute(QStringLiteral("steps-history"), QUrl(QStringLiteral("qrc:/Nalvo/screens/home/StepsHistoryScreen.qml")));
     settings("friends-group", "FriendsGroup.qml");
     // The home-screen widgets showcase, a sheet the settings open.
     nav->registerRoute(QStringLiteral("widgets-showcase"), QUrl(QStringLiteral("qrc:/Nalvo/widgets/WidgetsShowcaseSheet.qml")));
+    // The app guide, from the settings row, the version-2 sheet and the tour.
+    nav->registerRoute(QStringLiteral("guide"), QUrl(QStringLiteral("qrc:/Nalvo/screens/guide/GuideScreen.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)
@@ -382,6 +394,19 @@ void AppRuntime::openRoute(const QString &name)
     if (MainNavigationState::openShellRoute(name)) return; // "tab-<n>", "nav-hidden"
     if (name == QLatin1String("coach-picker")) {
         openAssistantPicker();
+        return;
+    }
+    if (name == QLatin1String("coach-history") || name == QLatin1String("coach-history-delete")) {
+        openChatHistory([] { openNewCoachChat(); }, [](const QString &id) { openCoachThread(id); });
+        if (name.endsWith(QLatin1String("-delete")))
+            confirmAction(QStringLiteral("chat.thread.delete_title"), QStringLiteral("chat.thread.delete_body"), true);
+        return;
+    }
+    // The coach pages after the pick page, with the coach on show.
+    if (name == QLatin1String("coach-intro") || name == QLatin1String("coach-chat-preview")) {
+        OnboardingFlow::instance()->onbTo(name == QLatin1String("coach-intro") ? QStringLiteral("CoachIntroScreen")
+                                                                               : QStringLiteral("CoachChatPreviewScreen"),
+                                          {{QStringLiteral("persona"), QVariant::fromValue(currentAssistant())}});
         return;
     }
     Navigator::instance()->push(name);

@@ -36,6 +36,19 @@ ApplicationWindow {
         }
     }
 
+    // Overlay entries (the guide tour): above routes and sheets, below the toast.
+    Repeater {
+        model: Nav.overlays
+        delegate: Loader {
+            required property url source
+            required property var props
+            width: root.contentItem.width
+            height: root.contentItem.height
+            z: 900
+            Component.onCompleted: setSource(source, props)
+        }
+    }
+
     ToastLayer {
         anchors.fill: parent
         z: 1000

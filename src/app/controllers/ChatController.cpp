@@ -16,6 +16,14 @@
 
 namespace {
 
+// The index of the entry with this id, -1 when the list has none.
+template <class T> qsizetype indexOfId(const QList<T> &list, const QString &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i).id == id) return i;
+    return -1;
+}
+
 // Every readable document of a result; one of the wrong shape is left out
 // and logged, so the rest of the conversation still shows.
 template <class Record>
@@ -182,17 +190,30 @@ void ChatController::newThread()
 QCoro::Task<void> ChatController::deleteThread(QString threadId)
 {
     const bool wasOpen = threadId == m_activeThreadId;
-    m_threads.removeIf([&](const ChatThread &t) { return t.id == threadId; });
+    const qsizetype at = indexOfId(m_threads, threadId);
+    const std::optional<ChatThread> removed = at >= 0 ? std::optional(m_threads.takeAt(at)) : std::nullopt;
     emit threadsChanged();
     if (wasOpen) {
         if (!m_threads.isEmpty()) selectThread(m_threads.constFirst().id);
         else newThread();
     }
-    cloud::Database *database = db();
-    if (!database) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    const cloud::DocumentReference ref = database->collection(QStringLiteral("threads")).doc(threadId);
-    auto update = ref.update({{QStringLiteral("is_deleted"), true}});
-    co_await update;
+    // A failed write puts the row back where it was, so the list never
+    // hides a chat that still exists.
+    const auto restore = [this, at, removed] {
+        if (!removed || indexOfId(m_threads, removed->id) >= 0) return;
+        m_threads.insert(qMin(at, m_threads.size()), *removed);
+        emit threadsChanged();
+    };
+    try {
+        cloud::Database *database = db();
+        if (!database) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
+        const cloud::DocumentReference ref = database->collection(QStringLiteral("threads")).doc(threadId);
+        auto update = ref.update({{QStringLiteral("is_deleted"), true}});
+        co_await update;
+    } catch (...) {
+        restore();
+        throw;
+    }
 }
 
 void ChatController::ensureMemoriesStream()
@@ -212,13 +233,22 @@ void ChatController::ensureMemoriesStream()
 
 QCoro::Task<void> ChatController::deleteMemory(QString memoryId)
 {
-    m_memories.removeIf([&](const ChatMemory &m) { return m.id == memoryId; });
+    const qsizetype at = indexOfId(m_memories, memoryId);
+    const std::optional<ChatMemory> removed = at >= 0 ? std::optional(m_memories.takeAt(at)) : std::nullopt;
     emit memoriesChanged();
-    cloud::Database *database = db();
-    if (!database) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
-    const cloud::DocumentReference ref = database->collection(QStringLiteral("memories")).doc(memoryId);
-    auto removal = ref.remove();
-    co_await removal;
+    try {
+        cloud::Database *database = db();
+        if (!database) throw cloud::Error(QStringLiteral("unavailable"), QStringLiteral("No database"));
+        const cloud::DocumentReference ref = database->collection(QStringLiteral("memories")).doc(memoryId);
+        auto removal = ref.remove();
+        co_await removal;
+    } catch (...) {
+        if (removed && indexOfId(m_memories, memoryId) < 0) {
+            m_memories.insert(qMin(at, m_memories.size()), *removed);
+            emit memoriesChanged();
+        }
+        throw;
+    }
 }
 
 bool ChatController::canSendMessage()

@@ -177,19 +177,33 @@ QCoro::Task<void> ExerciseSessionController::updateExerciseSession(QString sessi
 {
     cloud::Database *db = cloud::Database::instance();
     if (!db) throw std::runtime_error("The database is not available");
-    // A dated session shown in the older shape keeps the dated set form.
-    const bool dated = m_sessionsV2.contains(sessionId);
+    // A dated session shown in the older shape keeps the dated set form. Each
+    // set keeps its other stored fields (rest, notes, warm-up, ...) by
+    // position unless the caller gives them; reps and weight are replaced.
+    const auto held = m_sessionsV2.constFind(sessionId);
+    const bool dated = held != m_sessionsV2.cend();
+    QList<WorkoutSet> older;
+    if (!dated) {
+        for (const ExerciseSession &s : std::as_const(m_sessions))
+            if (s.id == sessionId) older = s.sets;
+    }
     QVariantList setMaps;
-    for (const WorkoutSet &s : sets) {
+    for (qsizetype i = 0; i < sets.size(); ++i) {
+        const WorkoutSet &s = sets.at(i);
         if (!dated) {
-            setMaps.append(s.toMap());
+            WorkoutSet w = i < older.size() ? older.at(i) : s;
+            w.reps = s.reps;
+            w.weight = s.weight;
+            if (s.restTime) w.restTime = s.restTime;
+            if (s.notes && !s.notes->isEmpty()) w.notes = s.notes;
+            setMaps.append(w.toMap());
             continue;
         }
-        SetEntryV2 v2;
-        v2.reps = s.reps;
-        if (s.weight > 0) v2.weightKg = s.weight;
-        v2.restSeconds = s.restTime;
+        SetEntryV2 v2 = i < held->sets.size() ? held->sets.at(i) : SetEntryV2();
+        if (s.restTime) v2.restSeconds = s.restTime;
         if (s.notes && !s.notes->isEmpty()) v2.notes = s.notes;
+        v2.reps = s.reps;
+        v2.weightKg = s.weight > 0 ? std::optional<double>(s.weight) : std::nullopt;
         setMaps.append(v2.toMap());
     }
     QVariantMap fields{{QStringLiteral("sets"), setMaps}};

@@ -1,7 +1,9 @@
 #include "controllers/FitnessController.h"
 
 #include "cloud/Database.h"
+#include "controllers/ExerciseSessionController.h"
 #include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "services/HealthService.h"
 #include "utils/CloudAccess.h"
@@ -9,6 +11,10 @@
 #include "utils/ErrorText.h"
 
 #include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 FitnessController::FitnessController(QObject *parent)
     : QObject(parent), m_user(Registry::find<UserController>()), m_health(Registry::find<HealthService>())
@@ -18,6 +24,16 @@ FitnessController::FitnessController(QObject *parent)
         connect(m_health, &HealthService::permissionChanged, this, &FitnessController::healthAccessChanged);
         connect(m_health, &HealthService::dailyStepsChanged, this, &FitnessController::stepsChanged);
     }
+    if (m_user) {
+        connect(m_user, &UserController::fitnessActivitiesChanged, this, &FitnessController::workoutsChanged);
+        connect(m_user, &UserController::profileChanged, this, &FitnessController::workoutsChanged);
+    }
+    if (auto *sessions = Registry::find<ExerciseSessionController>()) {
+        connect(sessions, &ExerciseSessionController::sessionsChanged, this, &FitnessController::workoutsChanged);
+        connect(sessions, &ExerciseSessionController::sessionsV2Changed, this, &FitnessController::workoutsChanged);
+    }
+    if (auto *plans = Registry::find<WorkoutPlansController>())
+        connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, &FitnessController::workoutsChanged);
     m_refresh.setInterval(kHealthRefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &FitnessController::healthRefreshTick);
 }
@@ -61,12 +77,188 @@ int FitnessController::getStepsForDate(const QString &dayKey)
     return 0;
 }
 
+QList<ActivityModel> FitnessController::getActivitiesForDate(const QString &dayKey) const
+{
+    return m_user ? m_user->getActivitiesForDate(dayKey) : QList<ActivityModel>();
+}
+
 double FitnessController::getCaloriesBurnedForDate(const QString &dayKey) const
 {
-    if (!m_user) return 0;
     double total = 0;
-    for (const ActivityModel &a : m_user->getActivitiesForDate(dayKey)) total += a.caloriesBurned;
+    for (const ActivityModel &a : getActivitiesForDate(dayKey)) total += a.caloriesBurned;
+    for (const ExerciseSession &s : liftingSessionsForDate(dayKey)) total += calculateSessionCalories(s);
     return total;
+}
+
+QString FitnessController::_exerciseIdForSlug(const QString &slug) const
+{
+    const auto *plans = Registry::find<WorkoutPlansController>();
+    if (!plans) return slug;
+    const std::optional<ExerciseModel> exercise = plans->getExerciseBySlug(slug);
+    return exercise ? exercise->id : slug;
+}
+
+ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v2) const
+{
+    ExerciseSession s;
+    s.id = v2.id;
+    s.uid = v2.uid;
+    s.planId = v2.planId;
+    s.notes = v2.notes;
+    s.phaseNumber = 1;
+    const QDate day = QDate::fromString(v2.date, QStringLiteral("yyyy-MM-dd"));
+    s.dayOfWeek = day.isValid() ? day.dayOfWeek() : 1;
+    s.exerciseSlug = v2.exerciseId;
+    s.exerciseName = v2.exerciseId;
+    if (const auto *plans = Registry::find<WorkoutPlansController>()) {
+        if (const std::optional<ExerciseModel> exercise = plans->getExerciseById(v2.exerciseId)) {
+            s.exerciseSlug = exercise->slug;
+            s.exerciseName = exercise->name(false);
+        }
+    }
+    for (const SetEntryV2 &e : v2.sets) {
+        WorkoutSet w;
+        w.reps = e.reps;
+        w.weight = e.weightKg.value_or(0);
+        w.restTime = e.restSeconds;
+        w.notes = e.notes;
+        s.sets.append(w);
+    }
+    s.isCompleted = v2.isCompleted;
+    if (v2.createdAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.createdAt);
+    else if (v2.completedAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt);
+    else if (day.isValid()) s.createdAt = day.startOfDay();
+    else s.createdAt = Clock::now();
+    if (v2.completedAt) s.completedAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt);
+    return s;
+}
+
+QList<ExerciseSession> FitnessController::liftingSessionsForDate(const QString &dayKey) const
+{
+    const auto *store = Registry::find<ExerciseSessionController>();
+    if (!store) {
+        print(QStringLiteral("Error getting lifting sessions: ExerciseSessionController is not registered"));
+        return {};
+    }
+    QList<ExerciseSession> result;
+    for (const ExerciseSession &s : store->sessions()) {
+        if (!s.isCompleted) continue;
+        const QDateTime when = s.completedAt.value_or(s.createdAt);
+        if (when.toTimeZone(Clock::zone()).toString(QStringLiteral("yyyy-MM-dd")) != dayKey) continue;
+        const QString twin = s.uid + QLatin1Char('_') + dayKey + QLatin1Char('_') + _exerciseIdForSlug(s.exerciseSlug);
+        if (store->sessionsV2().contains(twin)) continue;
+        result.append(s);
+    }
+    for (const ExerciseSessionV2 &v2 : store->sessionsV2())
+        if (v2.isCompleted && v2.date == dayKey) result.append(_v2AsLegacySession(v2));
+    return result;
+}
+
+namespace {
+struct SessionFigures {
+    double volume = 0; // sum of reps x weight
+    double reps = 0;
+    double relative = 0; // load per rep over body weight
+};
+
+SessionFigures figuresOf(const ExerciseSession &session, double bodyWeight)
+{
+    SessionFigures f;
+    for (const WorkoutSet &s : session.sets) {
+        f.volume += s.reps * s.weight;
+        f.reps += s.reps;
+    }
+    const double load = f.reps < 1 ? 0 : f.volume / f.reps;
+    f.relative = load / bodyWeight;
+    return f;
+}
+
+// Sex, age and the common 1.12 factor, then rounded.
+int finishCalories(double kcal, const UserModel &profile)
+{
+    const QString gender = profile.genderText();
+    kcal *= (gender.toLower() == QLatin1String("female") || gender == QStringLiteral("أنثى")) ? 0.93 : 1.05;
+    if (profile.birthDate) {
+        const int age = Clock::today().year() - profile.birthDate->date().year();
+        if (age > 30) kcal *= 1 - 0.02 * std::floor((age - 30) / 10.0);
+        else if (age < 25) kcal *= 1.05;
+    }
+    return int(std::lround(kcal * 1.12));
+}
+} // namespace
+
+int FitnessController::calculateSessionCalories(const ExerciseSession &session) const
+{
+    if (!m_user || !m_user->userModel() || !m_user->userModel()->currentWeight || session.sets.isEmpty()) return 0;
+    const UserModel &profile = *m_user->userModel();
+    const double w = *profile.currentWeight;
+    const int rests = int(session.sets.size()) - 1;
+    if (w <= 0) return 0; // no body weight to scale by
+    try {
+        const auto *plans = Registry::find<WorkoutPlansController>();
+        if (!plans) throw std::runtime_error("WorkoutPlansController is not registered");
+        const std::optional<ExerciseModel> exercise = plans->getExerciseBySlug(session.exerciseSlug);
+        const bool timeBased = exercise && exercise->isTimeBased();
+        const bool bodyweight = exercise && exercise->isBodyweightOnly;
+        double met = 0;
+        double minutes = 0;
+        if (timeBased) {
+            double seconds = 0;
+            for (const WorkoutSet &s : session.sets) seconds += s.reps;
+            minutes = seconds / 60 + rests * 0.5;
+            met = bodyweight ? 4.0 : 5.0;
+        } else if (bodyweight) {
+            double reps = 0;
+            for (const WorkoutSet &s : session.sets) reps += s.reps;
+            const double average = reps / session.sets.size();
+            met = average > 15 ? 5.5 : average > 8 ? 7.0 : 8.5;
+            minutes = reps * 1.5 / 60 + rests * 1.5;
+        } else {
+            const SessionFigures f = figuresOf(session, w);
+            const double restMinutes = f.relative < 0.5 ? 1.0 : f.relative < 1.0 ? 2.0 : 2.5;
+            met = f.relative < 0.3 ? 4.0 : f.relative < 0.6 ? 5.5 : f.relative < 1.0 ? 7.5 : f.relative < 1.5 ? 9.0 : 10.5;
+            if (exercise) {
+                static const char *const boosted[] = {"squat", "deadlift", "bench", "row", "pull"};
+                bool boost = exercise->primaryPattern == QLatin1String("compound");
+                for (const char *word : boosted) boost = boost || exercise->slug.contains(QLatin1String(word));
+                if (boost) met *= 1.2;
+            }
+            minutes = f.reps * 3 / 60 + rests * restMinutes;
+        }
+        return finishCalories(met * w * minutes / 60, profile);
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error in calculateSessionCalories: ") + errorText(e));
+        const SessionFigures f = figuresOf(session, w);
+        const double met = f.relative < 0.5 ? 5.5 : 7.5;
+        const double minutes = f.reps * 3 / 60 + rests * 2;
+        return finishCalories(met * w * minutes / 60, profile);
+    }
+}
+
+int FitnessController::_estimateSessionDuration(const ExerciseSession &session) const
+{
+    const auto *plans = Registry::find<WorkoutPlansController>();
+    const std::optional<ExerciseModel> exercise = plans ? plans->getExerciseBySlug(session.exerciseSlug) : std::nullopt;
+    if (exercise && exercise->isTimeBased()) {
+        double seconds = 0;
+        for (const WorkoutSet &s : session.sets) seconds += s.reps;
+        return int(std::lround(seconds / 60));
+    }
+    const double n = session.sets.size();
+    const double volume = session.totalVolume();
+    return int(std::lround(n * (volume < 1500 ? 1.5 : volume < 3000 ? 2.0 : 2.5)));
+}
+
+QList<UnifiedWorkoutItem> FitnessController::getUnifiedWorkoutsForDate(const QString &dayKey) const
+{
+    QList<UnifiedWorkoutItem> items;
+    for (const ActivityModel &a : getActivitiesForDate(dayKey)) items.append(UnifiedWorkoutItem::fromActivity(a));
+    for (const ExerciseSession &s : liftingSessionsForDate(dayKey))
+        items.append(UnifiedWorkoutItem::fromSession(s, calculateSessionCalories(s), _estimateSessionDuration(s)));
+    // Equal times keep their order: activities before sessions.
+    std::stable_sort(items.begin(), items.end(),
+                     [](const UnifiedWorkoutItem &a, const UnifiedWorkoutItem &b) { return a.timestamp > b.timestamp; });
+    return items;
 }
 
 QCoro::Task<void> FitnessController::addActivity(ActivityModel activity)
@@ -79,6 +271,18 @@ QCoro::Task<void> FitnessController::addActivity(ActivityModel activity)
         print(QStringLiteral("Error adding activity: ") + errorText(e));
         throw;
     }
+}
+
+QCoro::Task<void> FitnessController::replaceActivity(QString oldId, ActivityModel replacement)
+{
+    cloud::Database *db = database();
+    const cloud::CollectionReference activities = db->collection(QStringLiteral("fitness_activities"));
+    const QString healthKitId = replacement.healthKitIdText();
+    cloud::WriteBatch batch = db->batch();
+    if (oldId != healthKitId) batch.remove(activities.doc(oldId));
+    batch.set(healthKitId.isEmpty() ? activities.doc() : activities.doc(healthKitId), replacement.toFirestore());
+    auto commit = batch.commit();
+    co_await commit;
 }
 
 // Create-only, checked in a transaction: the activity sheet's edit of this

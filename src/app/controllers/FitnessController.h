@@ -1,6 +1,7 @@
 #pragma once
 
 #include "facility/Registry.h"
+#include "models/ExerciseSessionModels.h"
 #include "models/HealthRecords.h"
 
 #include <QObject>
@@ -9,8 +10,10 @@
 
 #include <QCoroTask>
 
+class ExerciseSessionController;
 class HealthService;
 class UserController;
+class WorkoutPlansController;
 
 class FitnessController : public QObject, public Registrable {
     Q_OBJECT
@@ -30,15 +33,28 @@ public:
     // Steps of a day ("yyyy-MM-dd") at once: the cached count, else 0 and a
     // read in the background (stepsChanged follows when it lands).
     Q_INVOKABLE int getStepsForDate(const QString &dayKey);
-    // Calories burned on a day ("yyyy-MM-dd"): the day's fitness activities.
-    // Never fails.
+    // Calories burned on a day ("yyyy-MM-dd"): the day's fitness activities
+    // plus its lifting sessions. Never fails.
     Q_INVOKABLE double getCaloriesBurnedForDate(const QString &dayKey) const;
+    QList<ActivityModel> getActivitiesForDate(const QString &dayKey) const;
+    // Completed sessions of the day in the older shape: older ones without a
+    // dated twin, then the dated ones (which keep their document id).
+    QList<ExerciseSession> liftingSessionsForDate(const QString &dayKey) const;
+    int calculateSessionCalories(const ExerciseSession &session) const;
+    // Activities and lifting sessions of the day, newest first.
+    QList<UnifiedWorkoutItem> getUnifiedWorkoutsForDate(const QString &dayKey) const;
+    int estimateSessionDuration(const ExerciseSession &session) const { return _estimateSessionDuration(session); }
+    ExerciseSession v2AsLegacySession(const ExerciseSessionV2 &v2) const { return _v2AsLegacySession(v2); }
     // Stores an activity (one with a healthKitId replaces that document);
     // rethrows a failure.
     QCoro::Task<void> addActivity(ActivityModel activity);
     // An imported workout, stored under its healthKitId only when no document
     // has that id; true when it was created.
     QCoro::Task<bool> addImportedActivity(ActivityModel activity);
+    // An edit in one commit: the old document goes and the replacement is
+    // written (under its healthKitId when it has one, else a new id). A
+    // failure changes nothing and is passed on.
+    QCoro::Task<void> replaceActivity(QString oldId, ActivityModel replacement);
 
     bool healthRefreshRunning() const { return m_refresh.isActive(); }
     // One tick of the 30-minute refresh: a refresh when access is granted.
@@ -47,9 +63,15 @@ public:
 signals:
     void healthAccessChanged();
     void stepsChanged();
+    // Any input of the day queries changed: activities, sessions, profile,
+    // exercise catalogue.
+    void workoutsChanged();
 
 private:
     QCoro::Task<void> _initializeHealth();
+    int _estimateSessionDuration(const ExerciseSession &session) const;
+    ExerciseSession _v2AsLegacySession(const ExerciseSessionV2 &v2) const;
+    QString _exerciseIdForSlug(const QString &slug) const;
 
     UserController *m_user = nullptr;
     QPointer<HealthService> m_health;

@@ -235,6 +235,29 @@ bool RecipesController::isUserRecipeSaved(const QString &recipeId) const
                        [&](const RecipeModel &r) { return r.id == recipeId; });
 }
 
+QCoro::Task<void> RecipesController::saveChatRecipe(ChatRecipeCardData recipe, std::optional<QString> threadId)
+{
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) throw cloud::Error(QStringLiteral("unauthenticated"), QStringLiteral("Not signed in"));
+    const QString id = chatRecipeDocId(recipe);
+    auto write = database()->collection(kUserRecipes).doc(id).set(
+        records::toVariantMap(chatRecipeToDoc(recipe, id, threadId, uid)));
+    co_await write;
+}
+
+QCoro::Task<void> RecipesController::unsaveChatRecipe(ChatRecipeCardData recipe)
+{
+    if (Session::currentUid().isEmpty())
+        throw cloud::Error(QStringLiteral("unauthenticated"), QStringLiteral("Not signed in"));
+    auto write = database()->collection(kUserRecipes).doc(chatRecipeDocId(recipe)).remove();
+    co_await write;
+}
+
+bool RecipesController::isChatRecipeSaved(const ChatRecipeCardData &recipe) const
+{
+    return isUserRecipeSaved(chatRecipeDocId(recipe));
+}
+
 QCoro::Task<void> RecipesController::testFirestoreConnection()
 {
     print(QStringLiteral("🧪 Testing Firestore connection..."));

@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "controllers/SignInAwareController.h"
 #include "models/RecipeModel.h"
+#include "models/chat/ChatRecipeCardData.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -46,6 +47,11 @@ public:
     QCoro::Task<void> saveUserRecipe(RecipeModel recipe);
     QCoro::Task<void> deleteUserRecipe(QString recipeId);
     Q_INVOKABLE bool isUserRecipeSaved(const QString &recipeId) const;
+    // A coach recipe is filed under its content identifier, so every card of
+    // the same content finds it saved.
+    QCoro::Task<void> saveChatRecipe(ChatRecipeCardData recipe, std::optional<QString> threadId);
+    QCoro::Task<void> unsaveChatRecipe(ChatRecipeCardData recipe);
+    bool isChatRecipeSaved(const ChatRecipeCardData &recipe) const;
     QCoro::Task<void> testFirestoreConnection();
 
     void _handleRecipesSnapshot(const cloud::QuerySnapshot &snapshot);

@@ -6,6 +6,8 @@
 #include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
+#include "utils/CloudAccess.h"
+#include "utils/RunWrites.h"
 
 #include <QPointer>
 
@@ -253,4 +255,219 @@ std::optional<ExerciseModel> WorkoutPlansController::getExerciseById(const QStri
     const auto it = m_exercisesById.constFind(id);
     if (it != m_exercisesById.cend()) return *it;
     return getExerciseBySlug(id);
+}
+
+// ---------------------------------------------------------------- writes
+
+namespace {
+const QString kPlanDays = QStringLiteral("plan_days");
+const QString kUserPlans = QStringLiteral("user_plans");
+const QString kRestEn = QStringLiteral("Rest day");
+const QString kRestAr = QStringLiteral("يوم راحة");
+
+// The exercises in list order, numbered 1, 2, 3 ..., in map form.
+QVariantList renumbered(const QList<PlanExercise> &exercises)
+{
+    QVariantList out;
+    int order = 0;
+    for (const PlanExercise &e : exercises) {
+        PlanExercise copy = e;
+        copy.order = ++order;
+        out.append(copy.toMap());
+    }
+    return out;
+}
+
+QVariantMap editEntry(qint64 now, const QStringList &removed, const QStringList &added)
+{
+    return {{QStringLiteral("changed_at"), now},
+            {QStringLiteral("removed"), QVariant(removed)},
+            {QStringLiteral("added"), QVariant(added)}};
+}
+
+QVariant appendEdit(const QVariantMap &entry) { return cloud::FieldValue::arrayUnion({entry}); }
+
+QVariantMap userStamp(qint64 now)
+{
+    return {{QStringLiteral("last_modified_by"), QStringLiteral("user")}, {QStringLiteral("updated_at"), now}};
+}
+} // namespace
+
+QCoro::Task<void> WorkoutPlansController::_writePlanDayChange(QString dayKey, QVariantMap payload, bool applyToFuture)
+{
+    const std::optional<QString> planId = activePlanId();
+    if (!planId) throw std::runtime_error("No active plan");
+    cloud::Database *db = database();
+    const cloud::CollectionReference days = db->collection(kPlanDays);
+    cloud::WriteBatch batch = db->batch();
+    batch.set(days.doc(*planId + QLatin1Char('_') + dayKey), payload, cloud::SetOptions::merge());
+    if (applyToFuture) {
+        for (const PlanDay &later : futureSameWeekdayDays(dayKey))
+            batch.set(days.doc(later.id), payload, cloud::SetOptions::merge());
+    }
+    auto commit = batch.commit();
+    co_await commit;
+}
+
+QCoro::Task<void> WorkoutPlansController::updatePlanDayExercises(QString dayKey, QList<PlanExercise> exercises,
+                                                                 QStringList added, QStringList removed,
+                                                                 bool applyToFuture)
+{
+    const qint64 now = Clock::nowMs();
+    QVariantMap payload = userStamp(now);
+    payload.insert(QStringLiteral("exercises"), renumbered(exercises));
+    if (!removed.isEmpty() || !added.isEmpty())
+        payload.insert(QStringLiteral("edits"), appendEdit(editEntry(now, removed, added)));
+    auto write = _writePlanDayChange(dayKey, payload, applyToFuture);
+    co_await write;
+}
+
+QCoro::Task<void> WorkoutPlansController::convertPlanDayToRest(QString dayKey, QStringList removed, bool applyToFuture)
+{
+    const qint64 now = Clock::nowMs();
+    QVariantMap entry = editEntry(now, removed, {});
+    entry.insert(QStringLiteral("converted_to"), QStringLiteral("rest"));
+    QVariantMap payload = userStamp(now);
+    payload.insert(QStringLiteral("type"), QStringLiteral("rest"));
+    payload.insert(QStringLiteral("title_ar"), kRestAr);
+    payload.insert(QStringLiteral("title_en"), kRestEn);
+    payload.insert(QStringLiteral("exercises"), QVariantList());
+    payload.insert(QStringLiteral("edits"), appendEdit(entry));
+    auto write = _writePlanDayChange(dayKey, payload, applyToFuture);
+    co_await write;
+}
+
+QCoro::Task<void> WorkoutPlansController::convertPlanDayToWorkout(QString dayKey, QList<PlanExercise> exercises,
+                                                                  QString titleEn, QString titleAr, QStringList added,
+                                                                  bool applyToFuture)
+{
+    const qint64 now = Clock::nowMs();
+    QVariantMap entry = editEntry(now, {}, added);
+    entry.insert(QStringLiteral("converted_to"), QStringLiteral("workout"));
+    QVariantMap payload = userStamp(now);
+    payload.insert(QStringLiteral("type"), QStringLiteral("workout"));
+    payload.insert(QStringLiteral("title_ar"), titleAr);
+    payload.insert(QStringLiteral("title_en"), titleEn);
+    payload.insert(QStringLiteral("exercises"), renumbered(exercises));
+    payload.insert(QStringLiteral("edits"), appendEdit(entry));
+    auto write = _writePlanDayChange(dayKey, payload, applyToFuture);
+    co_await write;
+}
+
+QCoro::Task<void> WorkoutPlansController::swapPlanDays(QString dateA, QString dateB)
+{
+    const std::optional<QString> planId = activePlanId();
+    if (!planId) throw std::runtime_error("No active plan");
+    const QString idA = *planId + QLatin1Char('_') + dateA;
+    const QString idB = *planId + QLatin1Char('_') + dateB;
+    if (!m_planDays.contains(idA) || !m_planDays.contains(idB)) throw std::runtime_error("Plan day not found");
+    const qint64 now = Clock::nowMs();
+    // The content of `day`, written onto the other date; the orders stay.
+    const auto payloadOf = [now](const PlanDay &day, const QString &otherKey) {
+        QVariantList exercises;
+        for (const PlanExercise &e : day.exercises) exercises.append(e.toMap());
+        QVariantMap entry = editEntry(now, {}, {});
+        entry.insert(QStringLiteral("swapped_with"), otherKey);
+        QVariantMap payload = userStamp(now);
+        payload.insert(QStringLiteral("type"), day.type);
+        payload.insert(QStringLiteral("title_ar"), day.titleAr);
+        payload.insert(QStringLiteral("title_en"), day.titleEn);
+        payload.insert(QStringLiteral("exercises"), exercises);
+        payload.insert(QStringLiteral("edits"), appendEdit(entry));
+        return payload;
+    };
+    const QVariantMap onA = payloadOf(m_planDays.value(idB), dateB);
+    const QVariantMap onB = payloadOf(m_planDays.value(idA), dateA);
+    cloud::Database *db = database();
+    const cloud::CollectionReference days = db->collection(kPlanDays);
+    cloud::WriteBatch batch = db->batch();
+    batch.set(days.doc(idA), onA, cloud::SetOptions::merge());
+    batch.set(days.doc(idB), onB, cloud::SetOptions::merge());
+    auto commit = batch.commit();
+    co_await commit;
+}
+
+QCoro::Task<void> WorkoutPlansController::markPlanDayLate(QString dayKey)
+{
+    const std::optional<QString> planId = activePlanId();
+    if (!planId) co_return;
+    const QString id = *planId + QLatin1Char('_') + dayKey;
+    if (m_lateMarkedDays.contains(id)) co_return;
+    const auto it = m_planDays.constFind(id);
+    // A merge write to a day not held would create a stray document without
+    // uid, plan_id or date.
+    if (it == m_planDays.cend()) co_return;
+    m_lateMarkedDays.insert(id);
+    if (it->isLate) co_return;
+    QPointer<WorkoutPlansController> self(this);
+    try {
+        cloud::Database *db = database();
+        auto write = db->collection(kPlanDays)
+                         .doc(id)
+                         .set({{QStringLiteral("is_late"), true}, {QStringLiteral("marked_late_at"), Clock::nowMs()}},
+                              cloud::SetOptions::merge());
+        co_await write;
+    } catch (const std::exception &e) {
+        if (self) self->m_lateMarkedDays.remove(id);
+        print(QStringLiteral("Error marking plan day late ") + id + QStringLiteral(": ") + errorText(e));
+    }
+}
+
+QCoro::Task<QString> WorkoutPlansController::createManualPlan(QString title, QDateTime startDate,
+                                                              QMap<int, QPair<QList<PlanExercise>, QString>> days,
+                                                              int weeks)
+{
+    const QString uid = this->uid();
+    if (uid.isEmpty()) throw std::runtime_error("User not authenticated");
+    if (days.isEmpty()) throw std::runtime_error("Plan has no workout days");
+    cloud::Database *db = database();
+    const cloud::DocumentReference planRef = db->collection(kUserPlans).doc();
+    const QString planId = planRef.id();
+    const QDate start = startDate.toTimeZone(Clock::zone()).date();
+    const int count = 7 * std::max(weeks, 0);
+    const QDate last = start.addDays(std::max(count - 1, 0));
+
+    QList<PendingWrite> writes;
+    writes.append(PendingWrite{planRef,
+                   {{kUid, uid},
+                    {QStringLiteral("schema_version"), qint64(2)},
+                    {QStringLiteral("status"), QStringLiteral("active")},
+                    {QStringLiteral("source"), QStringLiteral("manual")},
+                    {QStringLiteral("title_en"), title},
+                    {QStringLiteral("title_ar"), title},
+                    {QStringLiteral("start_date"), dayKey(start)},
+                    {QStringLiteral("end_date"), dayKey(last)},
+                    {QStringLiteral("days_per_week"), qint64(days.size())},
+                    {QStringLiteral("created_at"), Clock::nowMs()},
+                    {QStringLiteral("last_modified_by"), QStringLiteral("user")}},
+                   false});
+    const cloud::CollectionReference dayDocs = db->collection(kPlanDays);
+    for (int i = 0; i < count; ++i) {
+        const QDate date = start.addDays(i);
+        const QString key = dayKey(date);
+        QVariantMap doc{{kUid, uid},
+                        {QStringLiteral("plan_id"), planId},
+                        {QStringLiteral("date"), key},
+                        {QStringLiteral("schema_version"), qint64(2)}};
+        const auto it = days.constFind(date.dayOfWeek());
+        if (it != days.cend()) {
+            doc.insert(QStringLiteral("type"), QStringLiteral("workout"));
+            doc.insert(QStringLiteral("title_en"), it->second);
+            doc.insert(QStringLiteral("title_ar"), it->second);
+            doc.insert(QStringLiteral("exercises"), renumbered(it->first));
+        } else {
+            doc.insert(QStringLiteral("type"), QStringLiteral("rest"));
+            doc.insert(QStringLiteral("title_en"), kRestEn);
+            doc.insert(QStringLiteral("title_ar"), kRestAr);
+            doc.insert(QStringLiteral("exercises"), QVariantList());
+        }
+        writes.append(PendingWrite{dayDocs.doc(planId + QLatin1Char('_') + key), doc, false});
+    }
+    const std::optional<QString> previous = activePlanId();
+    if (previous && !previous->isEmpty() && *previous != planId)
+        writes.append(PendingWrite{db->collection(kUserPlans).doc(*previous), {{QStringLiteral("status"), QStringLiteral("archived")}}, true});
+    writes.append(PendingWrite{db->collection(QStringLiteral("users")).doc(uid), {{QStringLiteral("currentPlanId"), planId}}, true});
+    auto commit = commitInRuns(db, writes);
+    co_await commit;
+    co_return planId;
 }

@@ -5,6 +5,7 @@
 #include "models/ExerciseModel.h"
 #include "models/WorkoutPlanModels.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -50,6 +51,21 @@ public:
     // By id, then by slug (older plans keep slugs where ids belong).
     std::optional<ExerciseModel> getExerciseById(const QString &id) const;
 
+    // --- writes: each completes when the database has accepted it; the
+    // plan-days query brings the result back.
+    QCoro::Task<void> updatePlanDayExercises(QString dayKey, QList<PlanExercise> exercises, QStringList added,
+                                             QStringList removed, bool applyToFuture);
+    QCoro::Task<void> swapPlanDays(QString dateA, QString dateB);
+    QCoro::Task<void> convertPlanDayToRest(QString dayKey, QStringList removed, bool applyToFuture);
+    QCoro::Task<void> convertPlanDayToWorkout(QString dayKey, QList<PlanExercise> exercises, QString titleEn,
+                                              QString titleAr, QStringList added, bool applyToFuture);
+    // Once per run and only for a day this controller holds; never fails.
+    QCoro::Task<void> markPlanDayLate(QString dayKey);
+    // Writes the plan and its 7 × weeks days, archives the previous plan and
+    // makes the new one current; completes with the new plan id.
+    QCoro::Task<QString> createManualPlan(QString title, QDateTime startDate,
+                                          QMap<int, QPair<QList<PlanExercise>, QString>> days, int weeks);
+
     // Live queries held now.
     bool hasPlansSubscription() const { return m_plansSub.has_value(); }
     bool hasPlanDaysSubscription() const { return m_planDaysSub.has_value(); }
@@ -77,6 +93,7 @@ private:
     void _onPlansSnapshot(const cloud::QuerySnapshot &snap);
     void _onPlanDaysSnapshot(const cloud::QuerySnapshot &snap);
     void _onExercisesSnapshot(const cloud::QuerySnapshot &snap);
+    QCoro::Task<void> _writePlanDayChange(QString dayKey, QVariantMap payload, bool applyToFuture);
     // Keys of planDays of the active plan, ascending.
     QStringList activePlanDayKeys() const;
 

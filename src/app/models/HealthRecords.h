@@ -171,6 +171,6 @@ public:
     bool isSession() const { return type == WorkoutItemType::liftingSession; }
     int setCountValue() const { return setCount.value_or(0); }
 
-private:
+    // Also the activity sheet's badge.
     static QString _getActivityEmoji(const QString &name);
 };

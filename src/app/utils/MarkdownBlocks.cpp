@@ -86,9 +86,48 @@ void MarkdownBlocks::setText(const QString &text)
     if (text == m_text) return;
     m_text = text;
     m_pieces.clear();
-    for (const MarkdownPiece &p : splitMarkdownBlocks(text))
+    const QList<MarkdownPiece> pieces = splitMarkdownBlocks(text);
+    m_model.setPieces(pieces);
+    for (const MarkdownPiece &p : pieces)
         m_pieces.append(QVariantMap{{QStringLiteral("kind"), p.kind == MarkdownPiece::Block ? QStringLiteral("block") : QStringLiteral("text")},
                                     {QStringLiteral("text"), p.text},
                                     {QStringLiteral("info"), p.info}});
     emit textChanged();
+}
+
+void MarkdownPieceModel::setPieces(const QList<MarkdownPiece> &pieces)
+{
+    QList<PlacedPiece> rows;
+    for (int i = 0; i < pieces.size(); ++i) rows.append({i, pieces.at(i)});
+    sync(rows);
+}
+
+QString MarkdownPieceModel::keyOf(const PlacedPiece &row) const
+{
+    return QString::number(row.place) + QLatin1Char(':') + QString::number(row.piece.kind) + QLatin1Char(':') +
+           row.piece.info;
+}
+
+bool MarkdownPieceModel::update(PlacedPiece &held, PlacedPiece &incoming)
+{
+    if (held == incoming) return false;
+    held = incoming;
+    return true;
+}
+
+QVariant MarkdownPieceModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index)) return {};
+    const MarkdownPiece &p = rowAt(index.row()).piece;
+    switch (role) {
+    case KindRole: return p.kind == MarkdownPiece::Block ? QStringLiteral("block") : QStringLiteral("text");
+    case TextRole: return p.text;
+    case InfoRole: return p.info;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> MarkdownPieceModel::roleNames() const
+{
+    return {{KindRole, "kind"}, {TextRole, "text"}, {InfoRole, "info"}};
 }

@@ -5,6 +5,8 @@
 // string and body, the text between stays Markdown. The views draw text
 // pieces as Markdown and hand each block to the card hook.
 
+#include "utils/KeyedListModel.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -20,17 +22,42 @@ struct MarkdownPiece {
 
 QList<MarkdownPiece> splitMarkdownBlocks(const QString &markdown);
 
-// For views: `pieces` follows `text` as [{kind: "text"|"block", text, info}].
+// The pieces as rows keyed by place, kind and info string: a streamed reply
+// that grows changes its last row in place, so a card above keeps its state.
+struct PlacedPiece {
+    int place = 0;
+    MarkdownPiece piece;
+    bool operator==(const PlacedPiece &) const = default;
+};
+
+class MarkdownPieceModel : public KeyedListModel<PlacedPiece> {
+    Q_OBJECT
+public:
+    enum Roles { KindRole = Qt::UserRole + 1, TextRole, InfoRole };
+    using KeyedListModel::KeyedListModel;
+    void setPieces(const QList<MarkdownPiece> &pieces);
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+protected:
+    QString keyOf(const PlacedPiece &row) const override;
+    bool update(PlacedPiece &held, PlacedPiece &incoming) override;
+};
+
+// For views: `pieces` follows `text` as [{kind: "text"|"block", text, info}];
+// `model` holds the same rows for views that keep their delegates.
 class MarkdownBlocks : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QVariantList pieces READ pieces NOTIFY textChanged)
+    Q_PROPERTY(QObject *model READ model CONSTANT)
 public:
     using QObject::QObject;
     QString text() const { return m_text; }
     void setText(const QString &text);
     QVariantList pieces() const { return m_pieces; }
+    QObject *model() { return &m_model; }
 
 signals:
     void textChanged();
@@ -38,4 +65,5 @@ signals:
 private:
     QString m_text;
     QVariantList m_pieces;
+    MarkdownPieceModel m_model;
 };

@@ -31,9 +31,10 @@ void CameraPreview::paint(QPainter *painter)
 {
     if (m_frame.isNull() || width() <= 0 || height() <= 0) return;
     const QSizeF target(width(), height());
-    const QSizeF scaled = QSizeF(m_frame.size()).scaled(target, Qt::KeepAspectRatioByExpanding);
-    const QRectF rect((target.width() - scaled.width()) / 2, (target.height() - scaled.height()) / 2, scaled.width(),
-                      scaled.height());
+    const QSizeF scaled = QSizeF(m_frame.size())
+                              .scaled(target, m_fitFromTop ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding);
+    const QRectF rect((target.width() - scaled.width()) / 2,
+                      m_fitFromTop ? 0.0 : (target.height() - scaled.height()) / 2, scaled.width(), scaled.height());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(rect, m_frame);
 }

@@ -14,6 +14,8 @@ class CameraPreview : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QObject *camera READ camera WRITE setCamera NOTIFY cameraChanged)
     Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY hasFrameChanged)
+    // The whole frame at its own aspect ratio from the top, instead of cover.
+    Q_PROPERTY(bool fitFromTop MEMBER m_fitFromTop NOTIFY fitFromTopChanged)
 public:
     explicit CameraPreview(QQuickItem *parent = nullptr);
 
@@ -25,9 +27,11 @@ public:
 signals:
     void cameraChanged();
     void hasFrameChanged();
+    void fitFromTopChanged();
 
 private:
     void takeFrame();
     QPointer<CameraDevice> m_camera;
     QImage m_frame;
+    bool m_fitFromTop = false;
 };

@@ -109,6 +109,8 @@ QVariantMap WeightRecordBottomSheet::resultMap() const
 
 void WeightRecordBottomSheet::done()
 {
+    // A weight of 0 would become the current weight and the base of the targets.
+    if (!(result().weight > 0)) return;
     if (m_routeId) Navigator::instance()->close(m_routeId, resultMap());
 }
 

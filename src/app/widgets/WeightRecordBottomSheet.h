@@ -58,6 +58,7 @@ public:
     // The result Done closes the sheet with.
     WeightEntry result() const;
     Q_INVOKABLE QVariantMap resultMap() const;
+    // Refuses a weight of 0 or less: the sheet stays open.
     Q_INVOKABLE void done();
     Q_INVOKABLE void cancel();
 

@@ -6,8 +6,12 @@
 // meal was deleted or no longer waits is dropped.
 
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <QCoroTask>
+#include <QPointer>
+
+#include "backend/BackendServer.h"
 
 #include <functional>
 
@@ -22,3 +26,22 @@ QCoro::Task<void> finishMealJob(cloud::DocumentReference job, MealFinisher finis
 
 // The fields of a failed analysis.
 QVariantMap failedAnalysisFields(const QString &message);
+
+bool isMealType(const QString &type);
+
+// A meal as an analysis starts it: no nutrition yet, "processing".
+struct ProcessingMeal {
+    QString uid;
+    QString name;
+    QString mealType;
+    QString date;
+    QString source;
+    QVariant prompt;   // text or null
+    QVariant imageUrl; // text or null
+    QVariant notes;    // text or null
+};
+QVariantMap processingMeal(const ProcessingMeal &meal);
+
+// Writes a new meal and its job together (a stop in between leaves neither),
+// runs the job `delayMs` later, and answers {"status":"processing","doc_id"}.
+QCoro::Task<BackendReply> startMealJob(QPointer<BackendServer> server, QVariantMap meal, QVariantMap job, int delayMs);

@@ -3,9 +3,14 @@
 #include "backend/AnalysisJob.h"
 #include "backend/BackendServer.h"
 #include "backend/FoodTable.h"
+#include "backend/TextAnalysisRoute.h"
+#include "cloud/Storage.h"
 #include "cloud/Database.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
@@ -38,8 +43,56 @@ bool isDocumentId(const QString &id)
            !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
 }
 
+// The storage path a photo request names: a path, or a download URL of the
+// local storage; empty when it names nothing of the caller's under
+// meal_images/ that exists.
+QString callersMealImage(const QString &reference, const QString &uid)
+{
+    cloud::Storage *storage = cloud::Storage::instance();
+    if (!storage) return {};
+    QString path = reference;
+    const QUrl url(reference);
+    if (url.isLocalFile()) {
+        const QString root = QDir(storage->rootDir()).absolutePath() + QLatin1Char('/');
+        const QString file = QFileInfo(url.toLocalFile()).absoluteFilePath();
+        if (!file.startsWith(root)) return {};
+        path = file.mid(root.size());
+    }
+    const QString prefix = QString::fromLatin1(mealImagesFolder) + QLatin1Char('/') + uid + QLatin1Char('_');
+    if (!cloud::Storage::isValidPath(path) || !path.startsWith(prefix) || path.indexOf(QLatin1Char('/'), prefix.size()) >= 0)
+        return {};
+    if (!QFileInfo(QDir(storage->rootDir()).filePath(path)).isFile()) return {};
+    return path;
+}
+
+// A new photo: the meal is written here, then analysed from its note.
+QCoro::Task<BackendReply> startPhotoMeal(QPointer<BackendServer> server, QString kind, int delayMs, BackendCall call)
+{
+    const QString path = callersMealImage(call.json.value(QLatin1String("storage_path")).toString(), call.uid);
+    if (path.isEmpty())
+        co_return BackendReply::error(400, QString::fromLatin1("\"storage_path\" names no photo of the caller"));
+    if (std::optional<BackendReply> refused = refuseMealTypeOrDate(call.json)) co_return *refused;
+    const QString mealType = call.json.value(QLatin1String("meal_type")).toString();
+    const QString date = call.json.value(QLatin1String("date")).toString();
+    const QString notes = call.json.value(QLatin1String("notes")).toString();
+    const QString lang = requestLanguage(call.json);
+    const QVariantMap job{{QString::fromLatin1("kind"), kind},
+                          {QString::fromLatin1("notes"), notes},
+                          {QString::fromLatin1("lang"), lang}};
+    auto started = startMealJob(server,
+                                processingMeal({call.uid, QString(), mealType, date, QStringLiteral("camera"),
+                                                QVariant::fromValue(nullptr), path,
+                                                notes.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(notes)}),
+                                job, delayMs);
+    co_return co_await started;
+}
+
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, QString kind, int delayMs, BackendCall call)
 {
+    if (kind == QLatin1String(photoAnalysisPath) && !call.json.contains(QLatin1String("doc_id"))) {
+        auto started = startPhotoMeal(server, kind, delayMs, std::move(call));
+        co_return co_await started;
+    }
     const QString docId = call.json.value(QLatin1String("doc_id")).toString();
     if (!isDocumentId(docId))
         co_return BackendReply::error(400, QString::fromLatin1("Expected the meal's \"doc_id\""));

@@ -13,6 +13,12 @@
 // The pending analysis is a job of the server: a restart finishes it.
 // A `doc_id` that is not a document id ("..", "a/b") is refused with 400.
 //
+// A request without `doc_id` is a new photo: `storage_path` names an object
+// of the caller under meal_images/ (a path or a download URL of the local
+// storage), `meal_type` one of the four, `date` a day key. The meal is
+// written here (source "camera", imageUrl the path, the note) and analysed
+// from its note the same way; the photo itself is never read.
+//
 // Request fields: image_url (text or null), notes, user_id, token, meal_type,
 // doc_id, lang.
 //
@@ -27,6 +33,7 @@ class BackendServer;
 inline constexpr const char *photoAnalysisPath = "/photo-analysis";
 inline constexpr const char *reanalysisPath = "/reanalysis";
 inline constexpr int photoAnalysisDelayMs = 1500;
+inline constexpr const char *mealImagesFolder = "meal_images";
 
 // Adds (or replaces) the route on `server`; the meal is completed
 // `completeAfterMs` after the answer.

@@ -3,6 +3,7 @@
 #include "backend/BackendServer.h"
 #include "backend/FriendRoutes.h"
 #include "backend/ChatRoute.h"
+#include "backend/ImageLinkRoute.h"
 #include "backend/NameCheckRoute.h"
 #include "backend/PasswordResetPage.h"
 #include "backend/PhotoAnalysisRoute.h"
@@ -19,4 +20,5 @@ void installBackendRoutes(BackendServer &server)
     addProductRoutes(server);
     addFriendRoutes(server);
     addChatRoutes(server);
+    addImageLinkRoute(server);
 }

@@ -15,44 +15,6 @@
 
 namespace {
 
-bool isMealType(const QString &t)
-{
-    return t == QLatin1String("breakfast") || t == QLatin1String("lunch") || t == QLatin1String("dinner") ||
-           t == QLatin1String("snack");
-}
-
-// The meal as the analysis starts it: named after its description, no
-// nutrition yet.
-QVariantMap processingMeal(const QString &uid, const QString &description, const QString &mealType,
-                           const QString &date)
-{
-    const QVariant null = QVariant::fromValue(nullptr);
-    return {
-        {QStringLiteral("userId"), uid},
-        {QStringLiteral("date"), date},
-        {QStringLiteral("timestamp"), QVariant::fromValue(cloud::Timestamp::fromMillis(Clock::nowMs()))},
-        {QStringLiteral("imageUrl"), null},
-        {QStringLiteral("name"), description.left(80)},
-        {QStringLiteral("calories"), qint64(0)},
-        {QStringLiteral("protein"), qint64(0)},
-        {QStringLiteral("carbs"), qint64(0)},
-        {QStringLiteral("fat"), qint64(0)},
-        {QStringLiteral("mealType"), mealType},
-        {QStringLiteral("source"), QStringLiteral("description")},
-        {QStringLiteral("emoji"), QStringLiteral("🍽️")},
-        {QStringLiteral("prompt"), description},
-        {QStringLiteral("quantity"), 1.0},
-        {QStringLiteral("notes"), null},
-        {QStringLiteral("components"), QVariantList()},
-        {QStringLiteral("health_score"), qint64(0)},
-        {QStringLiteral("reactions"), QVariantMap()},
-        {QStringLiteral("status"), QStringLiteral("processing")},
-        {QStringLiteral("error_message"), null},
-        {QStringLiteral("reanalyzed"), null},
-        {QStringLiteral("portion"), null},
-    };
-}
-
 QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, BackendCall call)
 {
     const QJsonValue descriptionValue = call.json.value(QLatin1String("food_description"));
@@ -61,41 +23,43 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, int delayMs, Ba
         co_return BackendReply::error(400, QString::fromLatin1("Expected a \"food_description\""));
     if (description.size() > kMaxDescriptionLength)
         co_return BackendReply::error(400, QString::fromLatin1("The description is too long"));
+    if (std::optional<BackendReply> refused = refuseMealTypeOrDate(call.json)) co_return *refused;
     const QString mealType = call.json.value(QLatin1String("meal_type")).toString();
-    if (!isMealType(mealType))
-        co_return BackendReply::error(400, QString::fromLatin1("Unknown \"meal_type\""));
     const QString date = call.json.value(QLatin1String("date")).toString();
-    const QDate day = QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd"));
-    if (date.size() != 10 || !day.isValid())
-        co_return BackendReply::error(400, QString::fromLatin1("Expected a \"date\" as yyyy-MM-dd"));
-    if (!isMealDate(day))
-        co_return BackendReply::error(400, QString::fromLatin1("The date is outside the days a meal can be logged on"));
-    const QString lang = call.json.value(QLatin1String("lang")).toString() == QLatin1String("en")
-                             ? QString::fromLatin1("en")
-                             : QString::fromLatin1("ar");
+    const QString lang = requestLanguage(call.json);
 
-    cloud::Database *db = server ? server->database() : nullptr;
-    if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));
-    // The owner is the token's user, whatever the body says. The meal and
-    // its job are written together: a stop in between leaves neither.
-    const cloud::DocumentReference ref = db->collection(QString::fromLatin1("meals")).doc();
+    // The owner is the token's user, whatever the body says.
     const QVariantMap job{{QString::fromLatin1("kind"), QString::fromLatin1(textAnalysisPath)},
                           {QString::fromLatin1("text"), description},
                           {QString::fromLatin1("lang"), lang}};
-    cloud::WriteBatch batch = db->batch();
-    batch.set(ref, processingMeal(call.uid, description, mealType, date));
-    batch.set(server->jobRef(ref.id()), job);
-    auto commit = batch.commit();
-    co_await commit;
-    if (server) server->scheduleJob(ref.id(), delayMs);
-
-    QJsonObject answer;
-    answer.insert(QString::fromLatin1("status"), QString::fromLatin1("processing"));
-    answer.insert(QString::fromLatin1("doc_id"), ref.id());
-    co_return BackendReply::json(answer);
+    auto started = startMealJob(server,
+                                processingMeal({call.uid, description.left(80), mealType, date,
+                                                QStringLiteral("description"), description,
+                                                QVariant::fromValue(nullptr), QVariant::fromValue(nullptr)}),
+                                job, delayMs);
+    co_return co_await started;
 }
 
 } // namespace
+
+std::optional<BackendReply> refuseMealTypeOrDate(const QJsonObject &body)
+{
+    if (!isMealType(body.value(QLatin1String("meal_type")).toString()))
+        return BackendReply::error(400, QString::fromLatin1("Unknown \"meal_type\""));
+    const QString date = body.value(QLatin1String("date")).toString();
+    const QDate day = QDate::fromString(date, QString::fromLatin1("yyyy-MM-dd"));
+    if (date.size() != 10 || !day.isValid())
+        return BackendReply::error(400, QString::fromLatin1("Expected a \"date\" as yyyy-MM-dd"));
+    if (!isMealDate(day))
+        return BackendReply::error(400, QString::fromLatin1("The date is outside the days a meal can be logged on"));
+    return std::nullopt;
+}
+
+QString requestLanguage(const QJsonObject &body)
+{
+    return body.value(QLatin1String("lang")).toString() == QLatin1String("en") ? QString::fromLatin1("en")
+                                                                               : QString::fromLatin1("ar");
+}
 
 bool isMealDate(const QDate &day)
 {

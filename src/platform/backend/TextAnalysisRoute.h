@@ -18,7 +18,12 @@
 // a "yyyy-MM-dd" day or lies outside isMealDate.
 
 #include <QDate>
+#include <QJsonObject>
 #include <QString>
+
+#include <optional>
+
+struct BackendReply;
 
 class BackendServer;
 
@@ -34,6 +39,12 @@ void addTextAnalysisRoute(BackendServer &server, int completeAfterMs = textAnaly
 // ahead leaves room for time zones; a date years ahead is a typing slip).
 inline const QDate kFirstMealDate{2000, 1, 1};
 bool isMealDate(const QDate &day);
+
+// The 400 of a body whose `meal_type` is not one of the four or whose `date`
+// is not a day key a meal can be logged on; nothing when both hold.
+std::optional<BackendReply> refuseMealTypeOrDate(const QJsonObject &body);
+// The body's `lang`: "en", else "ar".
+QString requestLanguage(const QJsonObject &body);
 
 // The error message of a description that names no known food.
 QString descriptionNotRecognisedMessage(const QString &lang);

@@ -78,6 +78,8 @@ QCoro::Task<void> Storage::putData(QString path, QByteArray data)
 
 QCoro::Task<void> Storage::putFile(QString path, QString localFile)
 {
+    if (m_failPuts)
+        throw StorageError(QStringLiteral("unknown"), QStringLiteral("Cannot store %1: uploads are switched off.").arg(path));
     const QString file = writablePath(path);
     QFile in(localFile);
     if (!in.open(QIODevice::ReadOnly))

@@ -52,6 +52,10 @@ public:
     QCoro::Task<QByteArray> getData(QString path, qint64 maxSize = DefaultMaxDownloadSize);
     QCoro::Task<void> remove(QString path);
 
+    // Tests: every putFile (the app's uploads) fails with "unknown" while set;
+    // putData (the backend's own writes) goes on.
+    void setFailPutsForTests(bool fail) { m_failPuts = fail; }
+
 private:
     QString filePath(const QString &path) const; // throws on a refused path
     // filePath() for a write: refused when a folder or the file on the way is
@@ -59,6 +63,7 @@ private:
     QString writablePath(const QString &path) const;
 
     QString m_root;
+    bool m_failPuts = false;
 };
 
 } // namespace cloud

@@ -6,7 +6,14 @@
 #include <QCameraDevice>
 #include <QCameraFormat>
 #include <QDir>
+#include <QImageCapture>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
+#include <QCoroSignal>
+
+#include <chrono>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QVideoFrame>
@@ -71,6 +78,9 @@ CameraDevice::CameraDevice(QObject *parent) : QObject(parent)
     m_sink = new QVideoSink(this);
     m_session->setCamera(m_camera);
     m_session->setVideoSink(m_sink);
+    m_capture = new QImageCapture(this);
+    m_capture->setFileFormat(QImageCapture::JPEG);
+    m_session->setImageCapture(m_capture);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraDevice::onVideoFrame);
     connect(m_camera, &QCamera::activeChanged, this, [this](bool on) { setActive(on); });
     connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &message) {
@@ -126,4 +136,35 @@ void CameraDevice::setActive(bool active)
     if (active == m_active) return;
     m_active = active;
     emit activeChanged();
+}
+
+QCoro::Task<QString> CameraDevice::captureStill(QString path)
+{
+    if (!m_fixtures.isEmpty()) {
+        if (m_frame.isNull()) throw CameraError("The camera has not shown a picture yet");
+        const QImage image = m_frame;
+        auto written = QtConcurrent::run([image, path] {
+            QImageWriter writer(path, "jpeg");
+            writer.setQuality(95);
+            return writer.write(image) ? QString() : writer.errorString();
+        });
+        const QString error = co_await written;
+        if (!error.isEmpty()) throw CameraError(("Cannot write the picture: " + error).toStdString());
+        co_return path;
+    }
+    if (!m_capture || !m_camera || !m_camera->isActive()) throw CameraError("The camera is not running");
+    if (!m_capture->isReadyForCapture()) throw CameraError("The camera is not ready to take a picture");
+    QString failure;
+    const QMetaObject::Connection onError =
+        connect(m_capture, &QImageCapture::errorOccurred, this,
+                [&failure](int, QImageCapture::Error, const QString &message) { failure = message; });
+    const int id = m_capture->captureToFile(path);
+    // An error ends the wait through the time-out; its text is kept above.
+    auto saved = qCoro(m_capture, &QImageCapture::imageSaved, std::chrono::seconds(10));
+    const auto result = co_await saved;
+    disconnect(onError);
+    if (!result || std::get<0>(*result) != id)
+        throw CameraError(("The picture could not be taken" + (failure.isEmpty() ? QString() : ": " + failure))
+                              .toStdString());
+    co_return std::get<1>(*result);
 }

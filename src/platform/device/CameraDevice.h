@@ -12,11 +12,20 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <QCoroTask>
+
+#include <stdexcept>
 
 class QCamera;
+class QImageCapture;
 class QMediaCaptureSession;
 class QVideoFrame;
 class QVideoSink;
+
+class CameraError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class CameraDevice : public QObject {
     Q_OBJECT
@@ -43,6 +52,11 @@ public:
     Q_INVOKABLE void start();
     Q_INVOKABLE void stop();
 
+    // A still picture written to `path` as a JPEG: the camera's own capture,
+    // or with fixtures the image shown now. Resolves with `path`; throws
+    // CameraError when there is no picture to take or it cannot be written.
+    QCoro::Task<QString> captureStill(QString path);
+
 signals:
     void activeChanged();
     void frameChanged();
@@ -59,6 +73,7 @@ private:
     QCamera *m_camera = nullptr;
     QMediaCaptureSession *m_session = nullptr;
     QVideoSink *m_sink = nullptr;
+    QImageCapture *m_capture = nullptr;
     QList<QImage> m_fixtures;
     int m_nextFixture = 0;
     QTimer m_fixtureTimer;

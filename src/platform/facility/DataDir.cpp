@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
 QString g_path;
 std::unique_ptr<QLockFile> g_lock;
+std::unique_ptr<QTemporaryDir> g_temp;
 } // namespace
 
 void DataDir::set(const QString &path)
@@ -36,6 +38,14 @@ QString DataDir::subdir(const QString &name)
     const QString p = file(name);
     QDir().mkpath(p);
     return p;
+}
+
+QString DataDir::tempPath()
+{
+    const QString parent = subdir(QStringLiteral("tmp"));
+    if (!g_temp || !g_temp->isValid() || !g_temp->path().startsWith(parent + QLatin1Char('/')))
+        g_temp = std::make_unique<QTemporaryDir>(QDir(parent).filePath(QStringLiteral("run-XXXXXX")));
+    return g_temp->isValid() ? g_temp->path() : QString();
 }
 
 bool DataDir::lock(QString *error)

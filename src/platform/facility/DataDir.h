@@ -10,6 +10,10 @@ public:
     static QString path();                        // created on first use
     static QString file(const QString &name);     // path()/name
     static QString subdir(const QString &name);   // created on first use
+    // The process's temporary folder (a QTemporaryDir under path()/tmp, gone
+    // when the process ends or the data folder changes); empty when it cannot
+    // be made.
+    static QString tempPath();
 
     // One process per data folder: takes the lock file inside the folder
     // (found by its real path, so a link or another temporary folder leads to

@@ -4,6 +4,7 @@
 
 #include <QCoroSignal>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
 namespace { Navigator *g_instance = nullptr; }
@@ -20,7 +21,62 @@ void Navigator::resetForTests()
     g_instance = nullptr;
 }
 
-Navigator::Navigator(QObject *parent) : QAbstractListModel(parent) {}
+Navigator::Navigator(QObject *parent) : QAbstractListModel(parent), m_overlays(new NavigatorOverlays(this)) {}
+
+int Navigator::insertOverlay(const QUrl &source, const QVariantMap &props)
+{
+    if (!m_mounted) return 0;
+    return m_overlays->insert(source, props);
+}
+
+void Navigator::removeOverlay(int entryId) { m_overlays->remove(entryId); }
+
+int NavigatorOverlays::insert(const QUrl &source, const QVariantMap &props)
+{
+    const int id = m_nextId++;
+    QVariantMap withId = props;
+    withId.insert(QStringLiteral("entryId"), id);
+    beginInsertRows({}, m_entries.size(), m_entries.size());
+    m_entries.append({id, source, withId});
+    endInsertRows();
+    return id;
+}
+
+bool NavigatorOverlays::remove(int entryId)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].id != entryId) continue;
+        beginRemoveRows({}, i, i);
+        m_entries.removeAt(i);
+        endRemoveRows();
+        return true;
+    }
+    return false;
+}
+
+bool NavigatorOverlays::contains(int entryId) const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [entryId](const Entry &e) { return e.id == entryId; });
+}
+
+int NavigatorOverlays::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_entries.size(); }
+
+QVariant NavigatorOverlays::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
+    const Entry &e = m_entries[index.row()];
+    switch (role) {
+    case EntryIdRole: return e.id;
+    case SourceRole: return e.source;
+    case PropsRole: return e.props;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> NavigatorOverlays::roleNames() const
+{
+    return {{EntryIdRole, "entryId"}, {SourceRole, "source"}, {PropsRole, "props"}};
+}
 
 void Navigator::registerRoute(const QString &name, const QUrl &source) { m_routes.insert(name, source); }
 

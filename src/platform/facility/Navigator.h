@@ -8,6 +8,30 @@
 
 #include <QCoroTask>
 
+// Layers drawn above every route and sheet and below the toast (the guide
+// tour), each inserted and removed by its id.
+class NavigatorOverlays : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles { EntryIdRole = Qt::UserRole + 1, SourceRole, PropsRole };
+    using QAbstractListModel::QAbstractListModel;
+    int insert(const QUrl &source, const QVariantMap &props);
+    bool remove(int entryId);
+    bool contains(int entryId) const;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    struct Entry {
+        int id;
+        QUrl source;
+        QVariantMap props;
+    };
+    QList<Entry> m_entries;
+    int m_nextId = 1;
+};
+
 // The app's one root navigator. The home page (the entry gate) sits under a
 // stack of routes: pages, modal sheets and dialogs, each a QML file with its
 // properties. The root view draws the stack from this model. Each route can
@@ -17,6 +41,7 @@ class Navigator : public QAbstractListModel {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
     Q_PROPERTY(bool mounted READ isMounted WRITE setMounted NOTIFY mountedChanged)
     Q_PROPERTY(int homePageId READ homePageId NOTIFY homePageIdChanged)
+    Q_PROPERTY(QAbstractListModel *overlays READ overlayModel CONSTANT)
 public:
     enum Kind { Page, Sheet, Dialog };
     Q_ENUM(Kind)
@@ -52,6 +77,13 @@ public:
                                         bool dismissible = true);
     bool contains(int routeId) const;
     int topRouteId() const;
+
+    // The overlay: none until the root view is mounted. The entry's props get
+    // "entryId" added. Returns the entry's id, 0 when there is no overlay.
+    int insertOverlay(const QUrl &source, const QVariantMap &props = {});
+    Q_INVOKABLE void removeOverlay(int entryId);
+    NavigatorOverlays *overlays() const { return m_overlays; }
+    QAbstractListModel *overlayModel() const { return m_overlays; }
 
     int depth() const { return m_stack.size(); }
     bool isMounted() const { return m_mounted; }
@@ -89,6 +121,7 @@ private:
     void updateCurrentPage();
 
     QHash<QString, QUrl> m_routes;
+    NavigatorOverlays *m_overlays;
     QList<Route> m_stack;
     int m_nextId = 1;
     int m_homePageId = 0;

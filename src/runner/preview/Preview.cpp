@@ -1,6 +1,7 @@
 #include "Preview.h"
 
 #include "facility/Navigator.h"
+#include "screens/guide/GuideDemoMath.h"
 
 #include <QUrl>
 
@@ -9,12 +10,20 @@ void qml_register_types_NalvoPreview();
 void Preview::install()
 {
     qml_register_types_NalvoPreview();
+    // Looping demos and the tour's pulse hold still for the picture.
+    GuideDemoMath::setHeldT(0.9);
     auto *nav = Navigator::instance();
     const auto route = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/NalvoPreview/") + QLatin1String(file)));
     };
     // The UI kit's gallery.
     route("kit-gallery", "kit/KitGallery.qml");
+    // The guide: its sheets, the tour at a step, the guide page scrolled.
+    route("guide-welcome", "guide/GuideWelcomePreview.qml");
+    route("guide-nalvo2", "guide/GuideNalvo2Preview.qml");
+    route("guide-scrolled", "guide/GuideScrolledPreview.qml");
+    for (int step : {0, 1, 3, 8, 9})
+        nav->registerRoute(QStringLiteral("guide-tour-%1").arg(step + 1), QUrl(QStringLiteral("qrc:/NalvoPreview/guide/GuideTour%1Preview.qml").arg(step)));
     route("kit-gallery-inputs", "kit/KitGalleryInputs.qml");
     route("kit-gallery-rows", "kit/KitGalleryRows.qml");
     route("kit-gallery-stats", "kit/KitGalleryStats.qml");
@@ -41,6 +50,17 @@ void Preview::install()
     route("home-delete-sheet", "home/HomeDeleteSheetPreview.qml");
     route("home-failed-dialog", "home/HomeFailedDialogPreview.qml");
     route("home-review", "home/HomeReviewPreview.qml");
+    // The vital-data tab, its sheets and dialogs, and the steps history.
+    route("vital-tab", "home/VitalTabPreview.qml");
+    route("vital-weight", "home/VitalWeightPreview.qml");
+    route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
+    route("vital-water-log", "home/VitalWaterLogPreview.qml");
+    route("vital-goal-dialog", "home/VitalGoalDialogPreview.qml");
+    route("vital-troubleshoot", "home/VitalTroubleshootPreview.qml");
+    route("vital-settings-dialog", "home/VitalSettingsDialogPreview.qml");
+    route("steps-history-7", "home/StepsHistory7Preview.qml");
+    route("steps-history-30", "home/StepsHistory30Preview.qml");
+    route("steps-history-90", "home/StepsHistory90Preview.qml");
     // Logged-meal details and its number sheets.
     route("meal-details-photo", "home/MealDetailsPhotoPreview.qml");
     route("meal-details-product", "home/MealDetailsProductPreview.qml");
@@ -87,10 +107,19 @@ void Preview::install()
     route("gym-picker-selection", "gym/PickerSelectionPreview.qml");
     route("gym-picker-preview", "gym/PickerPreviewSheetPreview.qml");
     route("gym-target-editor", "gym/TargetEditorPreview.qml");
+    route("plans-tab", "gym/PlansTabPreview.qml");
+    route("plans-end", "gym/PlansEndPreview.qml");
+    route("plans-edit", "gym/PlansEditPreview.qml");
+    route("plans-swap", "gym/PlansSwapPreview.qml");
+    route("plans-future", "gym/PlansApplyFuturePreview.qml");
+    route("plan-builder-ppl", "gym/PlanBuilderPreview.qml");
     // Product roads: screens that open only from a lookup, and details.
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));
     nav->registerRoute(QStringLiteral("invalid-barcode"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml")));
+    // The meal camera with its help sheet, and with a photo taken under its notes sheet.
+    route("meal-camera-help", "products/MealCameraHelpPreview.qml");
+    route("meal-camera-notes", "products/MealCameraNotesPreview.qml");
     // Friends and the timeline.
     route("friends-settings", "friends/FriendsGroupPreview.qml");
     route("friends-username", "friends/UsernameSheetPreview.qml");

@@ -167,8 +167,8 @@ private slots:
                               << "GoalsSelectionScreen" << none;
         QTest::newRow("goal") << "goal" << "en" << false << QVariantMap{{"goal", "role_model"}}
                               << "WeightTransitionScreen" << QVariantMap{{"goal", "role_model"}};
-        QTest::newRow("goal page without coach pages") << "transition" << "en" << false << QVariantMap{}
-                                                       << "WorkoutOptInScreen" << none;
+        QTest::newRow("goal page opens the coach pages") << "transition" << "en" << false << QVariantMap{}
+                                                         << "CoachPickScreen" << none;
         QTest::newRow("workout preferences")
             << "workoutPrefs" << "en" << false
             << QVariantMap{{"workoutPlace", "home"}, {"workoutSplit", "ppl"}, {"workoutLevel", "advanced"},
@@ -464,7 +464,7 @@ private slots:
         f->saveDiet("classic");
         f->saveGoal("health");
         f->leaveGoalPage();
-        expectTop("WorkoutOptInScreen");
+        expectTop("CoachPickScreen");
         f->onbTo("RecipeShowcaseScreen"); // training declined
         {
             PledgeScreenState pledge;

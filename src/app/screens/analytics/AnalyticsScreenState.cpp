@@ -9,7 +9,7 @@
 #include "services/HealthService.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
-#include "utils/NamedRoute.h"
+#include "facility/Navigator.h"
 
 namespace {
 struct PeriodOption {
@@ -122,6 +122,5 @@ void AnalyticsScreenState::openWeightRecords() { Navigator::instance()->push(QSt
 
 void AnalyticsScreenState::openStepsHistory()
 {
-    openNamedOrPlaceholder(QString::fromLatin1(stepsHistoryRoute), Navigator::Page, {},
-                           QStringLiteral("analytics.dailySteps"));
+    Navigator::instance()->push(QString::fromLatin1(stepsHistoryRoute));
 }

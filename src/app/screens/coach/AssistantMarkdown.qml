@@ -2,7 +2,8 @@ import QtQuick
 import Nalvo
 
 // A coach reply in Markdown: text pieces drawn as Markdown, every code block
-// handed to the card hook with the reply's thread id.
+// handed to the card hook with the reply's thread id. Rows change in place as
+// the reply streams in, so a card keeps what it loaded.
 Column {
     id: md
     property string text
@@ -12,17 +13,19 @@ Column {
     MarkdownBlocks { id: blocks; text: md.text }
 
     Repeater {
-        model: blocks.pieces
+        model: blocks.model
         delegate: Column {
             id: piece
-            required property var modelData
+            required property string kind
+            required property string text
+            required property string info
             width: md.width
             Text {
                 width: piece.width
-                visible: piece.modelData.kind === "text"
+                visible: piece.kind === "text"
                 // Natural alignment: each paragraph follows its own script.
                 textFormat: Text.MarkdownText
-                text: visible ? piece.modelData.text : ""
+                text: visible ? piece.text : ""
                 wrapMode: Text.Wrap
                 font.pixelSize: 16
                 lineHeight: 1.5
@@ -31,9 +34,9 @@ Column {
             }
             CardBlockBuilder {
                 width: piece.width
-                visible: piece.modelData.kind === "block"
-                info: visible ? piece.modelData.info : ""
-                payload: visible ? piece.modelData.text : ""
+                visible: piece.kind === "block"
+                info: visible ? piece.info : ""
+                payload: visible ? piece.text : ""
                 threadId: md.threadId
             }
         }

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Nalvo
 
-// Asks before a meal is deleted; closes with true (Delete) or false (Cancel).
+// Asks before a meal (or another logged item) is deleted; closes with true
+// (Delete) or false (Cancel).
 Item {
     id: sheet
     property int routeId
     property string name
+    property string titleKey: "meals.deleteMealTitle"
+    property string confirmKey: "meals.deleteMealConfirm"
 
     implicitHeight: column.implicitHeight + 16
 
@@ -30,7 +33,7 @@ Item {
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: Tr.t("meals.deleteMealTitle")
+            text: Tr.t(sheet.titleKey)
             font.pixelSize: 20
             font.weight: Font.Bold
             color: sheet.Theme.textPrimary
@@ -38,7 +41,7 @@ Item {
         Text {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: Tr.t("meals.deleteMealConfirm", { name: sheet.name })
+            text: Tr.t(sheet.confirmKey, { name: sheet.name })
             font.pixelSize: 15
             color: sheet.Theme.textSecondary
             wrapMode: Text.Wrap

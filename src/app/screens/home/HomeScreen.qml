@@ -212,6 +212,7 @@ Rectangle {
                     id: trainingTab
                     width: parent.width
                     visible: homeState.homeSubTab === 1
+                    swipeBus: swipeBus
                 }
                 StepsWidget {
                     id: stepsTab

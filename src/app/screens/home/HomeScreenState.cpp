@@ -201,6 +201,8 @@ HomeScreenState::HomeScreenState(QObject *parent)
         connect(m_user, &UserController::includeBurnedCaloriesChanged, this, &HomeScreenState::recompute);
         connect(m_user, &UserController::fitnessActivitiesChanged, this, &HomeScreenState::recompute);
     }
+    // Logged lifts count in the budget as well.
+    if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::recompute);
     if (m_navigation)
         connect(m_navigation, &NavigationController::homeSubTabChanged, this, &HomeScreenState::homeSubTabChanged);
     recompute();

@@ -41,6 +41,8 @@ const QStringList &OnboardingFlow::pageTypes()
         QStringLiteral("NotificationPermissionScreen"), QStringLiteral("CompletionScreen"),
         QStringLiteral("LoadingScreen"),              QStringLiteral("DietPlanSuccessScreen"),
         QStringLiteral("SocialProofScreenDesigned"),
+        QStringLiteral("CoachPickScreen"),            QStringLiteral("CoachIntroScreen"),
+        QStringLiteral("CoachChatPreviewScreen"),
     };
     return types;
 }

@@ -2,8 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Nalvo
 
-// The plans tab: the header, the half selector and the selected half. The
-// workout half shows its placeholder until the workout plans land.
+// The plans tab: the header, the half selector and the selected half.
 Rectangle {
     id: page
     objectName: "mealSuggestionScreen"
@@ -89,16 +88,7 @@ Rectangle {
                 width: parent.width
                 active: suggestions.selectedHalf === 0
                 visible: active
-                sourceComponent: AppCard {
-                    width: parent ? parent.width : 0
-                    AppText {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignHCenter
-                        kind: Kit.Caption
-                        wrapMode: Text.Wrap
-                        text: Tr.t("shell.coming_soon")
-                    }
-                }
+                sourceComponent: PlanWorkoutSection {}
             }
 
             NutritionHalf {

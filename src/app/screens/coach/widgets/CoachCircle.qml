@@ -11,6 +11,9 @@ Item {
     property bool inView: false
     // Set once the clip has loaded; a clip that fails leaves the picture.
     property bool loaded: false
+    property real rate: 1.25
+    // The colour behind the circle, which its ring must match.
+    property color backdrop: circle.Theme.surface
     width: 188
     height: 188
 
@@ -18,7 +21,7 @@ Item {
         player.pause()
         player.position = 0
         if (!circle.inView || !circle.loaded) return
-        player.playbackRate = 1.25
+        player.playbackRate = circle.rate
         player.play()
     }
     onInViewChanged: playOnly()
@@ -36,7 +39,7 @@ Item {
         source: circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
         videoOutput: video
         loops: 1 // no audio output: the clip plays muted
-        playbackRate: 1.25
+        playbackRate: circle.rate
         onMediaStatusChanged: {
             if (circle.loaded || (mediaStatus !== MediaPlayer.LoadedMedia && mediaStatus !== MediaPlayer.BufferedMedia)) return
             circle.loaded = true
@@ -60,7 +63,7 @@ Item {
         radius: width / 2
         color: "transparent"
         border.width: 42
-        border.color: circle.Theme.surface
+        border.color: circle.backdrop
     }
     Rectangle {
         visible: circle.loaded

@@ -2,32 +2,66 @@ import QtQuick
 import Nalvo
 
 // The one hook every fenced or indented block of a reply goes through:
-// `info` is the block's info string, `payload` its text. Cards for the kinds
-// a reply carries replace the panel here; until then every block shows as
-// code on a surface-coloured panel.
-Rectangle {
+// `info` is the block's info string, `payload` its text. A card block with a
+// usable payload becomes its card; anything else shows as code on a
+// surface-coloured panel.
+Item {
     id: block
     property string info
     property string payload
     property string threadId
     implicitWidth: parent ? parent.width : 300
-    implicitHeight: code.implicitHeight + 24
-    radius: 10
-    color: block.Theme.surfaceRaised
+    implicitHeight: loader.implicitHeight
 
-    Text {
-        id: code
-        x: 12
-        y: 12
-        width: block.width - 24
-        // Code reads left to right in either language.
-        LayoutMirroring.enabled: false
-        horizontalAlignment: Text.AlignLeft
-        textFormat: Text.PlainText
-        text: block.payload
-        wrapMode: Text.WrapAnywhere
-        font.family: "monospace"
-        font.pointSize: Kit.pointSize(13.5)
-        color: block.Theme.textPrimary
+    CardBlockBuilderState {
+        id: cb
+        info: block.info
+        payload: block.payload
+    }
+
+    Loader {
+        id: loader
+        width: block.width
+        sourceComponent: cb.kind === "recipe" ? recipeCard
+                        : cb.kind === "meal" ? mealCard
+                        : cb.kind === "plan" ? planCard : codePanel
+    }
+
+    Component {
+        id: recipeCard
+        RecipeCard { recipe: cb.recipe; threadId: block.threadId }
+    }
+    Component {
+        id: mealCard
+        MealCard { mealId: cb.mealId }
+    }
+    Component {
+        id: planCard
+        PlanCard { planId: cb.planId; date: cb.date }
+    }
+    Component {
+        id: codePanel
+        Rectangle {
+            id: panel
+            implicitHeight: code.implicitHeight + 24
+            radius: 10
+            color: panel.Theme.surfaceRaised
+
+            Text {
+                id: code
+                x: 12
+                y: 12
+                width: panel.width - 24
+                // Code reads left to right in either language.
+                LayoutMirroring.enabled: false
+                horizontalAlignment: Text.AlignLeft
+                textFormat: Text.PlainText
+                text: block.payload
+                wrapMode: Text.WrapAnywhere
+                font.family: "monospace"
+                font.pointSize: Kit.pointSize(13.5)
+                color: panel.Theme.textPrimary
+            }
+        }
     }
 }

@@ -1,0 +1,458 @@
+#include "screens/camera/CameraScreenState.h"
+
+#include "backend/ImageLinkRoute.h"
+#include "backend/PhotoAnalysisRoute.h"
+#include "cloud/Storage.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "device/CameraDevice.h"
+#include "device/ImagePicker.h"
+#include "device/JpegEncoder.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "facility/DataDir.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "http/Http.h"
+#include "models/RecordWriter.h"
+#include "services/MealRetryService.h"
+#include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "utils/MealImageLocator.h"
+#include "utils/Session.h"
+#include "widgets/AppToast.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+
+
+ToastOptions errorToast(int durationMs)
+{
+    ToastOptions o;
+    o.backgroundColor = QColor::fromRgb(AppToast::kErrorColor);
+    o.colorText = Qt::white;
+    o.durationMs = durationMs;
+    return o;
+}
+
+QString tempFile(const QString &prefix)
+{
+    const QString dir = DataDir::tempPath();
+    if (dir.isEmpty()) throw std::runtime_error("No temporary folder");
+    return QDir(dir).filePath(prefix + QString::number(Clock::nowMs()) + QStringLiteral(".jpg"));
+}
+
+} // namespace
+
+// The files a road made; deleted when it ends, whatever the outcome.
+struct CameraScreenState::RoadFiles {
+    QStringList paths;
+    void add(const QString &path)
+    {
+        if (!path.isEmpty() && !paths.contains(path)) paths << path;
+    }
+    ~RoadFiles()
+    {
+        for (const QString &p : paths) QFile::remove(p);
+    }
+};
+
+CameraScreenState::CameraScreenState(QObject *parent) : QObject(parent) {}
+
+CameraScreenState::~CameraScreenState() = default;
+
+void CameraScreenState::setMealType(const QString &mealType)
+{
+    if (mealType == m_mealType) return;
+    m_mealType = mealType;
+    emit mealTypeChanged();
+}
+
+void CameraScreenState::setRouteId(int routeId)
+{
+    if (routeId == m_routeId) return;
+    m_routeId = routeId;
+    emit routeIdChanged();
+}
+
+QUrl CameraScreenState::capturedImageUrl() const
+{
+    return m_capturedImagePath.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_capturedImagePath);
+}
+
+QObject *CameraScreenState::cameraObject() const { return m_camera; }
+
+bool CameraScreenState::mounted() const { return m_routeId && Navigator::instance()->contains(m_routeId); }
+
+void CameraScreenState::setUploading(bool uploading)
+{
+    m_isUploading = uploading;
+    emit stateChanged();
+}
+
+void CameraScreenState::setPreview(const QString &path)
+{
+    m_capturedImagePath = path;
+    m_showPreview = true;
+    emit stateChanged();
+}
+
+void CameraScreenState::endBusy()
+{
+    m_isUploading = false;
+    m_showPreview = false;
+    emit stateChanged();
+}
+
+void CameraScreenState::start()
+{
+    if (m_camera) return;
+    m_camera = new CameraDevice(this);
+    emit stateChanged();
+    const auto failed = [this](const QString &key, const QString &error) {
+        print(QStringLiteral("خطأ في تهيئة الكاميرا: ") + error);
+        m_cameraError = key;
+        emit stateChanged();
+    };
+    if (!m_camera->isAvailable()) {
+        failed(QStringLiteral("camera.noCamerasFound"), QStringLiteral("No cameras found"));
+        return;
+    }
+    connect(m_camera, &CameraDevice::activeChanged, this, [this] {
+        if (!m_camera->isActive() || !m_isInitializing) return;
+        m_isInitializing = false;
+        emit stateChanged();
+    });
+    connect(m_camera, &CameraDevice::errorOccurred, this, [failed, this](const QString &message) {
+        if (m_isInitializing) failed(QStringLiteral("camera.cameraStartError"), message);
+    });
+    m_camera->start();
+}
+
+void CameraScreenState::takePicture()
+{
+    if (m_isInitializing || m_isUploading || !m_camera || !m_camera->isActive()) return;
+    _takePicture();
+}
+
+void CameraScreenState::pickImageFromGallery()
+{
+    if (m_isUploading) return;
+    _pickImageFromGallery();
+}
+
+void CameraScreenState::showHelp() { Navigator::instance()->showSheet(QString::fromLatin1(helpSource)); }
+
+QCoro::Task<std::optional<QString>> CameraScreenState::_showNotesDialog()
+{
+    auto sheet = Navigator::instance()->openForResult(Navigator::Sheet, QString::fromLatin1(notesSource));
+    const QVariant answer = co_await sheet;
+    if (answer.metaType().id() != QMetaType::QString) co_return std::nullopt;
+    co_return answer.toString();
+}
+
+QCoro::Task<std::optional<CameraScreenState::PreparedPhoto>>
+CameraScreenState::preparePhoto(QPointer<CameraScreenState> self, QString image, RoadFiles *files, QString noImageText)
+{
+    if (self && self->mounted()) self->setPreview(image);
+    auto converting = convertToJpg(image);
+    const std::optional<QString> jpeg = co_await converting;
+    if (!jpeg) throw ShownError(noImageText);
+    files->add(*jpeg);
+    auto asking = _showNotesDialog();
+    const std::optional<QString> notes = co_await asking;
+    if (!notes && (!self || !self->mounted())) co_return std::nullopt;
+    co_return PreparedPhoto{*jpeg, notes.value_or(QString())};
+}
+
+void CameraScreenState::failRoad(QPointer<CameraScreenState> self, const QString &logged, const QString &shown)
+{
+    print(logged);
+    if (!self || !self->mounted()) return;
+    self->endBusy();
+    AppToast::show(text("common.error"), shown, errorToast(2000));
+}
+
+QCoro::Task<void> CameraScreenState::_takePicture()
+{
+    QPointer<CameraScreenState> self(this);
+    const QString mealType = m_mealType;
+    RoadFiles files;
+    setUploading(true);
+    QString failure;
+    try {
+        const QString raw = tempFile(QStringLiteral("capture_"));
+        files.add(raw);
+        auto capture = m_camera->captureStill(raw);
+        const QString captured = co_await capture;
+        files.add(captured);
+        auto preparing = preparePhoto(self, captured, &files, text("camera.imageProcessingFailed"));
+        const std::optional<PreparedPhoto> photo = co_await preparing;
+        if (!photo) co_return;
+        QString storagePath;
+        try {
+            auto upload = uploadToStorage(photo->jpeg);
+            storagePath = co_await upload;
+        } catch (const std::exception &e) {
+            failure = errorText(e);
+        }
+        if (!failure.isEmpty()) {
+            print(QStringLiteral("Primary upload failed, attempting fallback: ") + failure);
+            auto fallback = uploadFallback(photo->jpeg, failure);
+            storagePath = co_await fallback;
+            failure.clear();
+        }
+        auto analysis = startAnalysis(self, mealType, storagePath, photo->notes);
+        co_await analysis;
+        co_return;
+    } catch (const ShownError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = userErrorText(e);
+    }
+    failRoad(self, failure, failure);
+}
+
+QCoro::Task<void> CameraScreenState::_pickImageFromGallery()
+{
+    QPointer<CameraScreenState> self(this);
+    const QString mealType = m_mealType;
+    RoadFiles files;
+    setUploading(true);
+    QString failure;
+    try {
+        auto picking = ImagePicker::pickImage(85);
+        const std::optional<QString> picked = co_await picking;
+        if (!picked) {
+            if (self && mounted()) setUploading(false);
+            co_return;
+        }
+        // The picker hands back its own copy: ours to delete.
+        files.add(*picked);
+        auto preparing = preparePhoto(self, *picked, &files, QStringLiteral("No image after normalisation"));
+        const std::optional<PreparedPhoto> photo = co_await preparing;
+        if (!photo) co_return;
+        auto upload = uploadToStorage(photo->jpeg);
+        const QString storagePath = co_await upload;
+        auto analysis = startAnalysis(self, mealType, storagePath, photo->notes);
+        co_await analysis;
+        co_return;
+    } catch (const std::exception &e) {
+        failure = errorText(e);
+    }
+    failRoad(self, failure, text("camera.errorPickingImage"));
+}
+
+QCoro::Task<QString> CameraScreenState::uploadToStorage(QString file)
+{
+    cloud::Storage *storage = cloud::Storage::instance();
+    if (!storage) throw std::runtime_error("Storage is not available");
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) throw std::runtime_error("Not signed in");
+    // The upload time names the object, not the capture time.
+    const QString path = QString::fromLatin1(mealImagesFolder) + QLatin1Char('/') + uid + QLatin1Char('_') +
+                         QString::number(Clock::nowMs()) + QStringLiteral(".jpg");
+    auto put = storage->putFile(path, file);
+    co_await put;
+    co_return path;
+}
+
+QUrl CameraScreenState::imageLinkUrl()
+{
+    return Config::endpoint(QStringLiteral("image_link_url"), QString::fromLatin1(imageLinkPath));
+}
+
+CameraScreenState::FallbackOutcome CameraScreenState::fallbackOutcome(int status, const QByteArray &body)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) return {{}, parseError.errorString()};
+    const QJsonObject reply = doc.object();
+    const auto messageOr = [&reply](const char *key) {
+        const QJsonValue m = reply.value(QLatin1String("message"));
+        return m.isString() ? m.toString() : text(key);
+    };
+    switch (status) {
+    case 200:
+        if (reply.value(QLatin1String("status")).toString() == QLatin1String("success") &&
+            reply.contains(QLatin1String("url")))
+            return {reply.value(QLatin1String("url")).toString(), {}};
+        return {{}, messageOr("camera.imageUploadFailed")};
+    case 405: return {{}, text("camera.invalidRequestMethod")};
+    case 400: return {{}, messageOr("camera.invalidDataSent")};
+    case 401: return {{}, text("camera.authFailed")};
+    default: return {{}, messageOr("camera.unexpectedError")};
+    }
+}
+
+QCoro::Task<QString> CameraScreenState::uploadFallback(QString file, QString originalError)
+{
+    auto tokenRead = Session::idToken();
+    const QString token = co_await tokenRead;
+    if (token.isEmpty()) throw ShownError(QStringLiteral("Authentication token not available"));
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
+    const QList<http::FormPart> parts{
+        http::FormPart::file("image", QFileInfo(file).fileName(), in.readAll()),
+        http::FormPart::field("user_id", Session::currentUid().toUtf8()),
+        http::FormPart::field("token", token.toUtf8()),
+        http::FormPart::field("original_error", originalError.toUtf8()),
+    };
+    http::Options options;
+    options.timeoutMs = kRequestTimeoutMs;
+    auto sending = http::postMultipart(imageLinkUrl(), parts, options);
+    const http::Response response = co_await sending;
+    const FallbackOutcome outcome = fallbackOutcome(response.status, response.body);
+    if (!outcome.failure.isEmpty() || outcome.url.isEmpty())
+        throw ShownError(outcome.failure.isEmpty() ? text("camera.imageUploadFailed") : outcome.failure);
+    co_return outcome.url;
+}
+
+QByteArray CameraScreenState::analysisRequestBody(const QString &storagePath, const QString &notes,
+                                                  const QString &userId, const QString &token,
+                                                  const QString &mealType, const QString &date, const QString &lang)
+{
+    const records::OrderedFields body{
+        {QStringLiteral("storage_path"), storagePath}, {QStringLiteral("notes"), notes},
+        {QStringLiteral("user_id"), userId},           {QStringLiteral("token"), token},
+        {QStringLiteral("meal_type"), mealType},       {QStringLiteral("date"), date},
+        {QStringLiteral("lang"), lang},
+    };
+    return records::toOrderedJson(QVariant::fromValue(body));
+}
+
+QCoro::Task<bool> CameraScreenState::_startMealAnalysis(QString storagePath, QString notes)
+{
+    auto starting = startAnalysis(this, m_mealType, storagePath, notes);
+    co_return co_await starting;
+}
+
+QCoro::Task<bool> CameraScreenState::startAnalysis(QPointer<CameraScreenState> self, QString mealType,
+                                                   QString storagePath, QString notes)
+{
+    QString failure;
+    // The service may hold the photo once it got the request: only a refusal
+    // (or no request at all) lets it go.
+    bool photoUnused = false;
+    try {
+        auto tokenRead = Session::idToken();
+        const QString token = co_await tokenRead;
+        if (token.isEmpty()) {
+            photoUnused = true;
+            throw ShownError(text("camera.authVerificationFailed"));
+        }
+        const auto *user = Registry::find<UserController>();
+        const auto *meals = Registry::find<MealsController>();
+        const QString userId = user && user->userModel() ? user->userModel()->userId : QString();
+        const QByteArray body = analysisRequestBody(storagePath, notes, userId, token, mealType,
+                                                    meals ? meals->selectedDate() : QString(),
+                                                    MealRetryService::currentLanguageCode());
+        http::Options options;
+        options.timeoutMs = kRequestTimeoutMs;
+        auto request = http::postJson(MealRetryService::photoAnalysisUrl(), body, options);
+        const http::Response response = co_await request;
+        photoUnused = response.status != 200;
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(response.body, &parseError);
+        if (parseError.error != QJsonParseError::NoError) throw ShownError(parseError.errorString());
+        if (response.status != 200) {
+            const QJsonValue error = doc.object().value(QLatin1String("error"));
+            throw ShownError(error.isString() ? error.toString() : text("camera.imageAnalysisFailed"));
+        }
+        print(QStringLiteral("Meal analysis started: ") + doc.object().value(QLatin1String("doc_id")).toString());
+    } catch (const ShownError &e) {
+        failure = e.message();
+    } catch (const std::exception &e) {
+        failure = userErrorText(e);
+    }
+
+    if (failure.isEmpty()) {
+        if (self && self->mounted()) {
+            self->endBusy();
+            const int routeId = self->m_routeId;
+            // After the next frame, when the screen still shows.
+            QTimer::singleShot(0, self, [routeId] {
+                if (Navigator::instance()->contains(routeId)) Navigator::instance()->close(routeId, true);
+            });
+        }
+        co_return true;
+    }
+
+    if (photoUnused && !storagePath.isEmpty()) {
+        const std::optional<StorageRef> ref = MealImageLocator::refFor(storagePath);
+        cloud::Storage *storage = cloud::Storage::instance();
+        if (ref && storage) {
+            try {
+                auto removing = storage->remove(ref->fullPath);
+                co_await removing;
+            } catch (const std::exception &e) {
+                print(QStringLiteral("Error deleting image: ") + errorText(e));
+            }
+        }
+    }
+    if (self && self->mounted()) {
+        self->endBusy();
+        ToastOptions o = errorToast(3000);
+        o.margin = QMargins(16, 16, 16, 16);
+        AppToast::show(text("common.error"), failure, o);
+    }
+    co_return false;
+}
+
+bool CameraScreenState::isUsableJpeg(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 100) return false;
+    return f.read(2) == QByteArray("\xFF\xD8", 2);
+}
+
+QCoro::Task<std::optional<QString>> CameraScreenState::compressImage(QString file, QString target)
+{
+    std::optional<QString> out;
+    try {
+        auto encoding = JpegEncoder::compress(QFileInfo(file).absoluteFilePath(), target, JpegOptions{85, 1080, 1080});
+        out = co_await encoding;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error in compressImage: ") + errorText(e));
+        co_return std::nullopt;
+    }
+    if (!out || !isUsableJpeg(*out)) co_return std::nullopt;
+    co_return out;
+}
+
+QCoro::Task<std::optional<QString>> CameraScreenState::convertToJpg(QString file)
+{
+    try {
+        const QFileInfo info(file);
+        if (!info.exists()) throw std::runtime_error("Image file does not exist");
+        const QString extension = QLatin1Char('.') + info.suffix().toLower();
+        const QString target = tempFile(QStringLiteral("img_"));
+        const qint64 size = info.size();
+        if ((extension == QLatin1String(".jpg") || extension == QLatin1String(".jpeg")) && size > kKeepAboveBytes &&
+            size < kKeepBelowBytes)
+            co_return file;
+        auto compressing = compressImage(file, target);
+        co_return co_await compressing;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error in convertToJpg: ") + errorText(e));
+    }
+    try {
+        const QString target = tempFile(QStringLiteral("fallback_"));
+        auto encoding = JpegEncoder::compress(QFileInfo(file).absoluteFilePath(), target, JpegOptions{80, 1920, 1080});
+        const QString out = co_await encoding;
+        co_return out;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Fallback compression failed: ") + errorText(e));
+    }
+    co_return std::nullopt;
+}

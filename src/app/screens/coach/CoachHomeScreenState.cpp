@@ -1,0 +1,123 @@
+#include "screens/coach/CoachHomeScreenState.h"
+
+#include "controllers/AssistantController.h"
+#include "controllers/ChatController.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "device/Haptics.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "screens/coach/ChatHistoryState.h"
+#include "screens/coach/widgets/CoachPickerState.h"
+#include "translations/AppTranslations.h"
+#include "utils/DayKey.h"
+
+#include <cmath>
+
+QVariantMap ConversationStarter::toVariant() const
+{
+    return {{QStringLiteral("eyebrow"), AppTranslations::tr(eyebrowKey)},
+            {QStringLiteral("icon"), icon},
+            {QStringLiteral("text"), AppTranslations::tr(textKey, params)}};
+}
+
+QList<ConversationStarter> buildCoachStarters(const QDateTime &now, int goal, double eatenKcal)
+{
+    const int eaten = int(std::lround(eatenKcal));
+    const int remaining = goal >= 1 ? goal - eaten : 0;
+    const int hour = now.time().hour();
+    ConversationStarter fuel{QStringLiteral("coach.cat.fuel"), QStringLiteral("restaurant"), {}, {}};
+    if (hour < 11 && eaten == 0) {
+        fuel.icon = QStringLiteral("breakfast");
+        fuel.textKey = QStringLiteral("coach.starter.breakfast");
+    } else if (remaining < 1) {
+        fuel.textKey = QStringLiteral("coach.qa_eat");
+    } else {
+        fuel.textKey = QStringLiteral("coach.starter.meal_under");
+        fuel.params = {{QStringLiteral("count"), remaining}};
+    }
+    return {fuel,
+            {QStringLiteral("coach.cat.train"), QStringLiteral("fitness"), QStringLiteral("coach.qa_workout"), {}},
+            {QStringLiteral("coach.cat.progress"), QStringLiteral("chart"),
+             eaten > 0 ? QStringLiteral("coach.starter.protein") : QStringLiteral("coach.qa_review"), {}}};
+}
+
+QList<ConversationStarter> buildCoachStarters()
+{
+    int goal = 0;
+    double eaten = 0;
+    if (auto *user = Registry::find<UserController>()) {
+        if (user->userModel()) goal = user->userModel()->dailyCalories;
+        if (auto *meals = Registry::find<MealsController>())
+            eaten = meals->getTotalDailyCalories(dayKey(Clock::now().date()));
+    }
+    return buildCoachStarters(Clock::now(), goal, eaten);
+}
+
+void openNewCoachChat(const QString &message)
+{
+    auto *chat = Registry::find<ChatController>();
+    if (!chat || !chat->canSendMessage()) return;
+    Haptics::instance()->selectionClick();
+    chat->newThread();
+    Navigator::instance()->push(QStringLiteral("chat"));
+    if (!message.isEmpty()) chat->sendMessage(message); // the chat shows it as its first turn
+}
+
+void openCoachThread(const QString &threadId)
+{
+    auto *chat = Registry::find<ChatController>();
+    if (!chat) return;
+    chat->selectThread(threadId);
+    Navigator::instance()->push(QStringLiteral("chat"));
+}
+
+CoachHomeScreenState::CoachHomeScreenState(QObject *parent) : QObject(parent), m_chat(Registry::find<ChatController>())
+{
+    if (auto *a = Registry::find<AssistantController>())
+        connect(a, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::coachChanged);
+    if (auto *u = Registry::find<UserController>())
+        connect(u, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
+    if (m_chat) connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::threadsChanged);
+}
+
+bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull().has_value(); }
+
+QVariant CoachHomeScreenState::coach() const
+{
+    const std::optional<Assistant> a = currentAssistantOrNull();
+    return a ? QVariant::fromValue(*a) : QVariant();
+}
+
+QVariantList CoachHomeScreenState::starters() const
+{
+    QVariantList out;
+    for (const ConversationStarter &s : buildCoachStarters()) out.append(s.toVariant());
+    return out;
+}
+
+QVariantList CoachHomeScreenState::recentChats() const
+{
+    QVariantList out;
+    if (!m_chat) return out;
+    const bool arabic = AppTranslations::languageCode() == QLatin1String("ar");
+    for (const ChatThread &t : m_chat->threads().mid(0, kRecent))
+        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("title"), t.titleFor(arabic)}});
+    return out;
+}
+
+bool CoachHomeScreenState::showMore() const { return m_chat && m_chat->threads().size() > kRecent; }
+
+void CoachHomeScreenState::openHistory()
+{
+    openChatHistory([] { openNewCoachChat(); }, [](const QString &id) { openCoachThread(id); });
+}
+
+void CoachHomeScreenState::openPicker() { openAssistantPicker(); }
+
+void CoachHomeScreenState::openThread(const QString &threadId)
+{
+    Haptics::instance()->selectionClick();
+    openCoachThread(threadId);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "models/ExerciseModel.h"
+#include "models/ExerciseSessionModels.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One set as the detail screen edits it: reps (seconds for a timed
+// exercise) and weight.
+struct SetData {
+    int reps = 0;
+    double weight = 0;
+    bool operator==(const SetData &) const = default;
+};
+
+// A logged lift: its sets, calories and volume; edited (steppers, add,
+// remove, Cancel), saved or deleted by its document id.
+class ExerciseSessionDetailScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant session READ sessionValue WRITE setSession NOTIFY changed)
+    Q_PROPERTY(int calories READ currentCalories WRITE setCalories NOTIFY changed)
+    Q_PROPERTY(int routeId MEMBER m_routeId)
+    Q_PROPERTY(QVariant exercise READ exerciseValue NOTIFY changed)
+    Q_PROPERTY(bool hasExercise READ hasExercise NOTIFY changed)
+    Q_PROPERTY(bool isTimeBased READ isTimeBased NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString workoutTitle READ workoutTitle NOTIFY changed)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY changed)
+    Q_PROPERTY(QString primaryMuscle READ primaryMuscle NOTIFY changed)
+    Q_PROPERTY(QString equipment READ equipment NOTIFY changed)
+    Q_PROPERTY(QStringList muscleLabels READ muscleLabels NOTIFY changed)
+    Q_PROPERTY(QVariantList sets READ setsValue NOTIFY changed)
+    Q_PROPERTY(int setCount READ setCount NOTIFY changed)
+    Q_PROPERTY(int totalVolume READ totalVolume NOTIFY changed)
+    Q_PROPERTY(bool editing READ editing NOTIFY changed)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+public:
+    static constexpr int kMaxReps = 999;
+    // A timed set holds up to an hour: its count is seconds, not reps.
+    static constexpr int kMaxSeconds = 3600;
+    static constexpr double kMaxWeight = 1000;
+
+    // Seconds as m:ss.
+    static QString _formatDuration(int seconds);
+    // "barbell_back-squat" -> "Barbell Back Squat".
+    static QString _formatSlug(const QString &slug);
+
+    explicit ExerciseSessionDetailScreenState(QObject *parent = nullptr);
+
+    QVariant sessionValue() const { return QVariant::fromValue(m_session); }
+    void setSession(const QVariant &value);
+    void open(const ExerciseSession &session, int calories);
+    int currentCalories() const { return m_currentCalories; }
+    void setCalories(int calories);
+    QVariant exerciseValue() const { return m_exercise ? QVariant::fromValue(*m_exercise) : QVariant(); }
+    bool hasExercise() const { return m_exercise.has_value(); }
+    bool isTimeBased() const { return m_exercise && m_exercise->isTimeBased(); }
+    QString title() const;
+    QString workoutTitle() const { return m_session.workoutTitle; }
+    QString dateText() const;
+    QString primaryMuscle() const;
+    QString equipment() const;
+    QStringList muscleLabels() const;
+    QVariantList setsValue() const;
+    const QList<SetData> &sets() const { return m_sets; }
+    int setCount() const { return int(m_sets.size()); }
+    int totalVolume() const;
+    bool editing() const { return m_editing; }
+    bool saving() const { return m_saving; }
+
+    Q_INVOKABLE void startEdit();
+    Q_INVOKABLE void cancelEdit();
+    Q_INVOKABLE void stepReps(int index, int direction);
+    Q_INVOKABLE void stepTime(int index, int direction);
+    Q_INVOKABLE void stepWeight(int index, int direction);
+    Q_INVOKABLE void addSet();
+    // Keeps the last set (with a warning).
+    Q_INVOKABLE void removeSet(int index);
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void confirmDelete();
+    QCoro::Task<void> _saveChanges();
+    QCoro::Task<void> deleteSession();
+
+signals:
+    void changed();
+
+private:
+    void _recalculateMetrics();
+    void _close();
+    QCoro::Task<void> _showDeleteConfirmation();
+
+    ExerciseSession m_session;
+    int m_openedCalories = 0;
+    std::optional<ExerciseModel> m_exercise;
+    QList<SetData> m_sets;
+    int m_currentCalories = 0;
+    bool m_editing = false;
+    bool m_saving = false;
+    bool m_deleting = false;
+    int m_routeId = 0;
+};

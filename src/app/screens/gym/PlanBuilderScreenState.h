@@ -1,0 +1,89 @@
+#pragma once
+
+#include "models/WorkoutPlanModels.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class WorkoutPlansController;
+
+// A week template put together by hand (presets, seven days, exercises and
+// their targets, 1–24 weeks, a start date) and turned into a dated plan.
+class PlanBuilderScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged)
+    Q_PROPERTY(QString preset READ preset NOTIFY daysChanged)
+    // Seven cards, Sunday first: {weekday, label, on, title, exercises: [{name, summary}]}.
+    Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
+    Q_PROPERTY(int weeks READ weeks NOTIFY scheduleChanged)
+    Q_PROPERTY(QDate startDate READ startDate WRITE setStartDate NOTIFY scheduleChanged)
+    Q_PROPERTY(QString startDateText READ startDateText NOTIFY scheduleChanged)
+    Q_PROPERTY(QDate firstDate READ firstDate CONSTANT)
+    Q_PROPERTY(QDate lastDate READ lastDate CONSTANT)
+    Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    Q_PROPERTY(int routeId MEMBER m_routeId)
+public:
+    struct BuilderDay {
+        int weekday = 1;
+        QString title;
+        QStringList focusMuscles;
+        QList<PlanExercise> exercises;
+    };
+    static constexpr int kMinWeeks = 1, kMaxWeeks = 24;
+
+    explicit PlanBuilderScreenState(QObject *parent = nullptr);
+
+    QString preset() const { return m_preset; }
+    QVariantList days() const;
+    int weeks() const { return m_weeks; }
+    QDate startDate() const { return m_startDate; }
+    void setStartDate(const QDate &date);
+    QString startDateText() const;
+    QDate firstDate() const;
+    QDate lastDate() const;
+    bool saving() const { return m_saving; }
+    const QList<BuilderDay> &builderDays() const { return m_days; }
+
+    // The days with exercises, by weekday: (exercises, trimmed title or "Workout").
+    QMap<int, QPair<QList<PlanExercise>, QString>> dayMap() const;
+
+    Q_INVOKABLE void applyPreset(const QString &key);
+    Q_INVOKABLE void toggleDay(int weekday);
+    // The typed title; no change signal, so the field keeps its caret.
+    Q_INVOKABLE void setTitle(int weekday, const QString &title);
+    Q_INVOKABLE void addExercise(int weekday);
+    Q_INVOKABLE void swapExercise(int weekday, int position);
+    Q_INVOKABLE void editTargets(int weekday, int position);
+    Q_INVOKABLE void removeExercise(int weekday, int position);
+    Q_INVOKABLE void stepWeeks(int direction);
+    Q_INVOKABLE void pickStartDate();
+    Q_INVOKABLE void create();
+
+signals:
+    void nameChanged();
+    void daysChanged();
+    void scheduleChanged();
+    void savingChanged();
+
+private:
+    BuilderDay *dayOf(int weekday);
+    QCoro::Task<void> _addExercise(int weekday);
+    QCoro::Task<void> _swapExercise(int weekday, int position);
+    QCoro::Task<void> _editTargets(int weekday, int position);
+    QCoro::Task<void> _pickStartDate();
+    QCoro::Task<void> _create();
+
+    QPointer<WorkoutPlansController> m_plans;
+    QString m_name;
+    QList<BuilderDay> m_days; // insertion order
+    int m_weeks = 4;
+    QDate m_startDate;
+    QString m_preset;
+    bool m_saving = false;
+    int m_routeId = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QtQml/qqmlregistration.h>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+
+class FitnessController;
+class UserController;
+class HealthService;
+
+// The steps of the last 7, 30 or 90 calendar days: average, goal days, a
+// chart against the goal and the day-by-day list, today first.
+class StepsHistoryScreenState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
+    Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
+    Q_PROPERTY(bool authorized READ authorized NOTIFY changed)
+    Q_PROPERTY(QString averageText READ averageText NOTIFY changed)
+    Q_PROPERTY(QString goalDaysText READ goalDaysText NOTIFY changed)
+    Q_PROPERTY(QString goalText READ goalText NOTIFY changed)
+    Q_PROPERTY(QVariantList series READ series NOTIFY changed)
+    Q_PROPERTY(QVariantList xLabels READ xLabels NOTIFY changed)
+    Q_PROPERTY(double ceiling READ ceiling NOTIFY changed)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+public:
+    explicit StepsHistoryScreenState(QObject *parent = nullptr);
+
+    int period() const { return m_period; }
+    void setPeriod(int days);
+    QVariantList periodOptions() const;
+    bool authorized() const { return m_authorized; }
+    QString averageText() const { return m_averageText; }
+    QString goalDaysText() const { return m_goalDaysText; }
+    QString goalText() const { return m_goalText; }
+    QVariantList series() const { return m_series; }
+    QVariantList xLabels() const { return m_xLabels; }
+    double ceiling() const { return m_ceiling; }
+    QVariantList rows() const { return m_rows; }
+    // The chart's touched point: "@count steps" and the day.
+    Q_INVOKABLE QString tooltip(int index) const;
+
+    // Numbers as the locale formats whole numbers, grouped: Qt's Arabic
+    // locale writes Arabic-Indic digits, so the figures follow the UI language.
+    static QString localeNumber(qint64 n, bool arabic);
+    // The full Arabic weekday name whatever the UI language.
+    static QString arabicWeekday(const QDate &date);
+
+signals:
+    void changed();
+
+private:
+    void refresh();
+
+    QPointer<FitnessController> m_fitness;
+    QPointer<UserController> m_user;
+    QPointer<HealthService> m_health;
+    int m_period = 7;
+    bool m_authorized = false;
+    QString m_averageText, m_goalDaysText, m_goalText;
+    QVariantList m_series, m_xLabels, m_rows;
+    QList<QDate> m_oldestFirst;
+    QList<int> m_stepsOldestFirst;
+    double m_ceiling = 12000;
+};

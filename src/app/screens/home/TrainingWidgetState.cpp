@@ -1,0 +1,170 @@
+#include "screens/home/TrainingWidgetState.h"
+
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "services/MealInputHandler.h"
+#include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "widgets/AppToast.h"
+#include "widgets/kit/Kit.h"
+
+#include <QPointer>
+
+QVariant TrainingListModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index)) return {};
+    const UnifiedWorkoutItem &item = rowAt(index.row());
+    switch (role) {
+    case KeyRole: return item.id;
+    case TitleRole: return item.title;
+    case CaloriesRole: return item.calories;
+    case DurationRole: return item.duration;
+    case EmojiRole: return item.emoji;
+    case SourceRole: return item.source;
+    case IsSessionRole: return item.isSession();
+    case SetCountRole: return item.setCountValue();
+    case IntensityRole: return item.activity ? item.activity->intensityText() : QString();
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> TrainingListModel::roleNames() const
+{
+    return {{KeyRole, "key"},         {TitleRole, "title"},       {CaloriesRole, "calories"},
+            {DurationRole, "duration"}, {EmojiRole, "emoji"},      {SourceRole, "source"},
+            {IsSessionRole, "isSession"}, {SetCountRole, "setCount"}, {IntensityRole, "intensity"}};
+}
+
+bool TrainingListModel::update(UnifiedWorkoutItem &held, UnifiedWorkoutItem &incoming)
+{
+    const bool same = held.title == incoming.title && held.calories == incoming.calories
+        && held.duration == incoming.duration && held.emoji == incoming.emoji && held.source == incoming.source
+        && held.setCount == incoming.setCount && held.activity == incoming.activity && held.session == incoming.session;
+    held = incoming;
+    return !same;
+}
+
+TrainingWidgetState::TrainingWidgetState(QObject *parent)
+    : QObject(parent),
+      m_user(Registry::find<UserController>()),
+      m_meals(Registry::find<MealsController>()),
+      m_fitness(Registry::find<FitnessController>()),
+      m_plans(Registry::find<WorkoutPlansController>()),
+      m_items(new TrainingListModel(this))
+{
+    if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
+    if (m_meals) connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
+    if (m_plans) connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
+        connect(m_user, &UserController::includeBurnedCaloriesChanged, this, &TrainingWidgetState::changed);
+    }
+    recompute();
+}
+
+bool TrainingWidgetState::bannerVisible(const QString &currentPlanId, const QList<WorkoutPlanModel> &plans)
+{
+    if (currentPlanId.isEmpty()) return true;
+    for (const WorkoutPlanModel &p : plans)
+        if (p.id == currentPlanId) return false;
+    return true;
+}
+
+void TrainingWidgetState::recompute()
+{
+    const QString planId = m_user && m_user->userModel() ? m_user->userModel()->currentPlanId : QString();
+    m_showBanner = bannerVisible(planId, m_plans ? m_plans->userPlans() : QList<WorkoutPlanModel>());
+    const QList<UnifiedWorkoutItem> items =
+        m_fitness && m_meals ? m_fitness->getUnifiedWorkoutsForDate(m_meals->selectedDate()) : QList<UnifiedWorkoutItem>();
+    m_calories = 0;
+    m_minutes = 0;
+    for (const UnifiedWorkoutItem &i : items) {
+        m_calories += i.calories;
+        m_minutes += i.duration;
+    }
+    m_items->setItems(items);
+    emit changed();
+}
+
+bool TrainingWidgetState::includeBurnedCalories() const { return m_user && m_user->includeBurnedCalories(); }
+
+void TrainingWidgetState::setIncludeBurnedCalories(bool on)
+{
+    if (m_user && on != m_user->includeBurnedCalories()) m_user->toggleBurnedCalories(on);
+}
+
+void TrainingWidgetState::openPlans()
+{
+    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(2);
+}
+
+void TrainingWidgetState::addWorkout()
+{
+    if (auto *handler = Registry::find<MealInputHandler>()) handler->showAddWorkout(m_meals ? m_meals->selectedDate() : QString());
+}
+
+void TrainingWidgetState::openItem(const QString &key)
+{
+    const int row = m_items->indexOfKey(key);
+    if (row < 0) return;
+    const UnifiedWorkoutItem &item = m_items->rows().at(row);
+    if (item.session) {
+        Navigator::instance()->push(QStringLiteral("exercise-session-detail"),
+                                    {{QStringLiteral("session"), QVariant::fromValue(*item.session)},
+                                     {QStringLiteral("calories"), item.calories}});
+    } else if (item.activity) {
+        showNalvoSheet(QStringLiteral("qrc:/Nalvo/widgets/ActivityBottomSheet.qml"),
+                       {{QStringLiteral("activity"), QVariant::fromValue(*item.activity)}});
+    }
+}
+
+void TrainingWidgetState::confirmDelete(const QString &key) { _confirmDelete(key); }
+
+QCoro::Task<void> TrainingWidgetState::_confirmDelete(QString key)
+{
+    const int row = m_items->indexOfKey(key);
+    if (row < 0) co_return;
+    const QString title = m_items->rows().at(row).title;
+    QPointer<TrainingWidgetState> self(this);
+    auto sheet = showNalvoSheet(QStringLiteral("qrc:/Nalvo/screens/home/DeleteMealSheet.qml"),
+                                {{QStringLiteral("name"), title},
+                                 {QStringLiteral("titleKey"), QStringLiteral("fitness.deleteWorkoutTitle")},
+                                 {QStringLiteral("confirmKey"), QStringLiteral("fitness.deleteWorkoutConfirm")}});
+    const QVariant answer = co_await sheet;
+    if (!self || answer.toBool() != true) co_return;
+    auto removal = self->deleteItem(key);
+    co_await removal;
+}
+
+QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
+{
+    const int row = m_items->indexOfKey(key);
+    if (row < 0 || m_deleting.contains(key)) co_return;
+    const bool session = m_items->rows().at(row).isSession();
+    m_deleting.insert(key);
+    QPointer<TrainingWidgetState> self(this);
+    try {
+        if (session) {
+            auto *store = Registry::find<ExerciseSessionController>();
+            if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
+            auto removal = store->deleteExerciseSession(key);
+            co_await removal;
+        } else {
+            if (!m_user) throw std::runtime_error("UserController is not registered");
+            auto removal = m_user->deleteFitnessActivity(key);
+            co_await removal;
+        }
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error deleting workout: ") + errorText(e));
+        AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), userErrorText(e));
+    }
+    if (self) self->m_deleting.remove(key);
+}

@@ -1,0 +1,224 @@
+#include "screens/suggestions/PlanDayEditorState.h"
+
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "facility/Navigator.h"
+#include "screens/gym/ExercisePickerScreenState.h"
+#include "screens/gym/TargetEditorSheetState.h"
+#include "screens/suggestions/PlanWorkoutSectionState.h"
+#include "translations/AppTranslations.h"
+#include "widgets/AppToast.h"
+
+QVariantList PlanDayEditorState::rows() const
+{
+    QVariantList out;
+    for (const PlanExercise &e : m_editList) out.append(m_section ? m_section->rowOf(e) : QVariantMap());
+    return out;
+}
+
+void PlanDayEditorState::setEditList(QList<PlanExercise> list)
+{
+    m_editList = std::move(list);
+    emit rowsChanged();
+}
+
+QPair<QStringList, QStringList> PlanDayEditorState::changes(const QStringList &before, const QStringList &after)
+{
+    QStringList removed, added;
+    for (const QString &id : before)
+        if (!after.contains(id)) removed.append(id);
+    for (const QString &id : after)
+        if (!before.contains(id)) added.append(id);
+    return {removed, added};
+}
+
+QList<PlanExercise> PlanDayEditorState::storedExercises() const
+{
+    if (!m_section || !m_section->plans()) return {};
+    const std::optional<PlanDay> day = m_section->plans()->planDay(m_dayKey);
+    return day ? day->exercises : QList<PlanExercise>();
+}
+
+void PlanDayEditorState::setBusy(bool busy)
+{
+    if (m_busy == busy) return;
+    m_busy = busy;
+    emit busyChanged();
+}
+
+void PlanDayEditorState::setEditing(bool editing)
+{
+    if (m_editing == editing) return;
+    m_editing = editing;
+    emit editingChanged();
+}
+
+void PlanDayEditorState::enterEdit()
+{
+    setEditList(storedExercises());
+    setEditing(true);
+}
+
+void PlanDayEditorState::cancelEdit()
+{
+    setEditing(false);
+    setEditList({});
+}
+
+void PlanDayEditorState::move(int from, int to)
+{
+    if (from < 0 || from >= m_editList.size() || from == to) return;
+    if (from < to) --to;
+    to = std::clamp<int>(to, 0, int(m_editList.size()) - 1);
+    const PlanExercise moved = m_editList.takeAt(from);
+    m_editList.insert(to, moved);
+    emit rowsChanged();
+}
+
+void PlanDayEditorState::remove(int position)
+{
+    if (position < 0 || position >= m_editList.size()) return;
+    const PlanExercise removed = m_editList.takeAt(position);
+    emit rowsChanged();
+    ToastOptions o;
+    o.backgroundColor = QColor::fromRgbF(0, 0, 0, 0.87);
+    o.colorText = Qt::white;
+    o.borderRadius = 12;
+    o.margin = QMargins(12, 12, 12, 12);
+    o.durationMs = 4000;
+    o.mainButtonText = AppTranslations::tr(QStringLiteral("common.undo"));
+    QPointer<PlanDayEditorState> self(this);
+    o.mainButtonAction = [self, removed, position] {
+        if (self) {
+            self->m_editList.insert(PlanWorkoutSectionState::undoPosition(position, int(self->m_editList.size())), removed);
+            emit self->rowsChanged();
+        }
+        AppToast::instance()->dismissNow();
+    };
+    AppToast::show(QString(), AppTranslations::tr(QStringLiteral("gym.exercise_removed")), o);
+}
+
+void PlanDayEditorState::add() { _add(); }
+
+QCoro::Task<void> PlanDayEditorState::_add()
+{
+    QPointer<PlanDayEditorState> self(this);
+    ExercisePickerScreenState::Options options;
+    options.titleKey = QStringLiteral("gym.add_exercise");
+    auto pick = ExercisePickerScreenState::pick(options);
+    const QList<ExerciseModel> picked = co_await pick;
+    if (!self || picked.isEmpty()) co_return;
+    PlanExercise pe;
+    pe.order = int(m_editList.size()) + 1;
+    pe.exerciseId = picked.constFirst().id;
+    pe.targetSets = 3;
+    pe.targetReps = QStringLiteral("8-12");
+    pe.restSeconds = 90;
+    m_editList.append(pe);
+    emit rowsChanged();
+}
+
+void PlanDayEditorState::swap(int position) { _swap(position); }
+
+QCoro::Task<void> PlanDayEditorState::_swap(int position)
+{
+    QPointer<PlanDayEditorState> self(this);
+    if (position < 0 || position >= m_editList.size() || !m_section) co_return;
+    const PlanExercise old = m_editList.at(position);
+    ExercisePickerScreenState::Options options;
+    options.titleKey = QStringLiteral("gym.swap_exercise");
+    options.replacing = m_section->catalogueExercise(old.exerciseId);
+    auto pick = ExercisePickerScreenState::pick(options);
+    const QList<ExerciseModel> picked = co_await pick;
+    if (!self || picked.isEmpty()) co_return;
+    const qsizetype at = m_editList.indexOf(old);
+    if (at < 0) co_return;
+    PlanExerciseChanges c;
+    c.exerciseId = picked.constFirst().id;
+    m_editList[at] = old.copyWith(c);
+    emit rowsChanged();
+}
+
+void PlanDayEditorState::editTargets(int position) { _editTargets(position); }
+
+QCoro::Task<void> PlanDayEditorState::_editTargets(int position)
+{
+    QPointer<PlanDayEditorState> self(this);
+    if (position < 0 || position >= m_editList.size()) co_return;
+    const PlanExercise old = m_editList.at(position);
+    auto sheet = TargetEditorSheetState::show(old);
+    const std::optional<PlanExercise> edited = co_await sheet;
+    if (!self || !edited) co_return;
+    const qsizetype at = m_editList.indexOf(old);
+    if (at < 0) co_return;
+    m_editList[at] = *edited;
+    emit rowsChanged();
+}
+
+void PlanDayEditorState::save()
+{
+    if (m_busy) return;
+    _save();
+}
+
+QCoro::Task<void> PlanDayEditorState::_save()
+{
+    QPointer<PlanDayEditorState> self(this);
+    QPointer<PlanWorkoutSectionState> section = m_section;
+    if (!section || !section->plans()) co_return;
+    QStringList before, after;
+    for (const PlanExercise &e : storedExercises()) before.append(e.exerciseId);
+    for (const PlanExercise &e : m_editList) after.append(e.exerciseId);
+    const auto [removedIds, addedIds] = changes(before, after);
+    auto ask = section->askApplyToFuture(m_dayKey);
+    const bool applyToFuture = co_await ask;
+    if (!self || !section || !section->plans()) co_return;
+    QStringList removed, added;
+    for (const QString &id : removedIds) removed.append(section->nameEnFor(id));
+    for (const QString &id : addedIds) added.append(section->nameEnFor(id));
+    setBusy(true);
+    try {
+        auto write = section->plans()->updatePlanDayExercises(m_dayKey, m_editList, added, removed, applyToFuture);
+        co_await write;
+        if (self) setEditing(false);
+    } catch (const std::exception &) {
+        PlanWorkoutSectionState::showSaveFailed();
+    }
+    if (self) setBusy(false);
+}
+
+void PlanDayEditorState::makeRestDay()
+{
+    if (m_busy) return;
+    _makeRestDay();
+}
+
+QCoro::Task<void> PlanDayEditorState::_makeRestDay()
+{
+    QPointer<PlanDayEditorState> self(this);
+    QPointer<PlanWorkoutSectionState> section = m_section;
+    if (!section || !section->plans()) co_return;
+    const QList<PlanExercise> stored = storedExercises();
+    bool hasLogged = false;
+    for (const PlanExercise &e : stored)
+        if (section->sessions() && section->sessions()->v2SessionFor(m_dayKey, e.exerciseId)) hasLogged = true;
+    auto confirm = Navigator::instance()->openForResult(
+        Navigator::Dialog, QStringLiteral("qrc:/Nalvo/screens/suggestions/MakeRestDialog.qml"),
+        {{QStringLiteral("logged"), hasLogged}});
+    const QVariant answer = co_await confirm;
+    if (!self || !section || answer.toBool() != true) co_return;
+    auto ask = section->askApplyToFuture(m_dayKey);
+    const bool applyToFuture = co_await ask;
+    if (!self || !section || !section->plans()) co_return;
+    QStringList removed;
+    for (const PlanExercise &e : stored) removed.append(section->nameEnFor(e.exerciseId));
+    setBusy(true);
+    try {
+        auto write = section->plans()->convertPlanDayToRest(m_dayKey, removed, applyToFuture);
+        co_await write;
+        if (self) cancelEdit();
+    } catch (const std::exception &) {
+        PlanWorkoutSectionState::showSaveFailed();
+    }
+    if (self) setBusy(false);
+}

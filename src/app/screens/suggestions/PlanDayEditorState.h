@@ -1,0 +1,75 @@
+#pragma once
+
+#include "models/WorkoutPlanModels.h"
+#include "screens/suggestions/PlanWorkoutSectionState.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+
+// The edit mode of one plan day card: a working copy of the day's
+// exercises (reorder, add, remove with undo, replace, targets), saved for
+// this day or every later same weekday, or the day made a rest day.
+class PlanDayEditorState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(PlanWorkoutSectionState *section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(QString dayKey MEMBER m_dayKey NOTIFY sectionChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+public:
+    explicit PlanDayEditorState(QObject *parent = nullptr) : QObject(parent) {}
+
+    PlanWorkoutSectionState *section() const { return m_section; }
+    void setSection(PlanWorkoutSectionState *section)
+    {
+        if (m_section == section) return;
+        m_section = section;
+        emit sectionChanged();
+    }
+    bool editing() const { return m_editing; }
+    bool busy() const { return m_busy; }
+    QVariantList rows() const;
+    const QList<PlanExercise> &editList() const { return m_editList; }
+    void setEditList(QList<PlanExercise> list);
+
+    // Stored ids before and ids after: (removed, added), each in its list's order.
+    static QPair<QStringList, QStringList> changes(const QStringList &before, const QStringList &after);
+
+    Q_INVOKABLE void enterEdit();
+    Q_INVOKABLE void cancelEdit();
+    // A dropped row: the list's old and new positions.
+    Q_INVOKABLE void move(int from, int to);
+    Q_INVOKABLE void remove(int position);
+    Q_INVOKABLE void add();
+    Q_INVOKABLE void swap(int position);
+    Q_INVOKABLE void editTargets(int position);
+    Q_INVOKABLE void save();
+    Q_INVOKABLE void makeRestDay();
+
+signals:
+    void sectionChanged();
+    void editingChanged();
+    void busyChanged();
+    void rowsChanged();
+
+private:
+    QList<PlanExercise> storedExercises() const;
+    void setBusy(bool busy);
+    void setEditing(bool editing);
+    QCoro::Task<void> _add();
+    QCoro::Task<void> _swap(int position);
+    QCoro::Task<void> _editTargets(int position);
+    QCoro::Task<void> _save();
+    QCoro::Task<void> _makeRestDay();
+
+    QPointer<PlanWorkoutSectionState> m_section;
+    QString m_dayKey;
+    bool m_editing = false;
+    bool m_busy = false;
+    QList<PlanExercise> m_editList;
+};

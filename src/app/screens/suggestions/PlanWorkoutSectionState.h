@@ -1,0 +1,106 @@
+#pragma once
+
+#include "models/ExerciseModel.h"
+#include "models/ExerciseSessionModels.h"
+#include "models/WorkoutPlanModels.h"
+#include "utils/KeyedMapModel.h"
+
+#include <QCoroTask>
+#include <algorithm>
+#include <functional>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class ExerciseSessionController;
+class WorkoutPlansController;
+
+// The plans tab's workout half: the active plan's header and one card per
+// plan day (keyed by its document id), or the migration offer for an older
+// plan, or the no-plan card; and the day-level changes the cards start.
+class PlanWorkoutSectionState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // "plan", "migration" or "noPlan".
+    Q_PROPERTY(QString layout READ layout NOTIFY changed)
+    // A partly written migration still leaves the offer above the days.
+    Q_PROPERTY(bool offerMigration READ offerMigration NOTIFY changed)
+    Q_PROPERTY(bool hasHeader READ hasHeader NOTIFY changed)
+    Q_PROPERTY(QVariantMap header READ header NOTIFY changed)
+    Q_PROPERTY(KeyedMapModel *days READ days CONSTANT)
+    Q_PROPERTY(bool migrating READ migrating NOTIFY migratingChanged)
+public:
+    enum class Status { Rest, Done, InProgress, Missed, Planned };
+    // What a card shows of a day, given its logged sessions.
+    struct DayView {
+        bool workout = false;
+        int total = 0, done = 0;
+        bool anyLogged = false, allDone = false, past = false, late = false;
+        Status status = Status::Rest;
+    };
+    static DayView viewOf(const PlanDay &day, const QString &todayKey,
+                          const std::function<std::optional<ExerciseSessionV2>(const QString &)> &sessionFor);
+    static QString statusName(Status status);
+    // The text after the last "_" of a plan-day id.
+    static QString dayKeyOf(const QString &planDayId) { return planDayId.section(QLatin1Char('_'), -1); }
+    static QString weeksLabel(int n, bool arabic);
+    static QString daysPerWeekLabel(int n, bool arabic);
+    // "full_body" -> "Full Body".
+    static QString cap(const QString &text);
+    // The working copy after removals, moves and an undo.
+    static int undoPosition(int former, int length) { return std::max(0, std::min(former, length)); }
+
+    explicit PlanWorkoutSectionState(QObject *parent = nullptr);
+
+    QString layout() const { return m_layout; }
+    bool offerMigration() const { return m_offerMigration; }
+    bool hasHeader() const { return !m_header.isEmpty(); }
+    QVariantMap header() const { return m_header; }
+    KeyedMapModel *days() const { return m_days; }
+    bool migrating() const;
+
+    Q_INVOKABLE void startWithAI();
+    Q_INVOKABLE void startCreateOwn();
+    Q_INVOKABLE void openPlanChooser();
+    Q_INVOKABLE void confirmMigration();
+    Q_INVOKABLE void runMigration();
+    Q_INVOKABLE void openExercise(const QString &dayKey, const QString &exerciseId);
+    Q_INVOKABLE void swapDay(const QString &dayKey);
+    Q_INVOKABLE void trainThisDay(const QString &dayKey);
+    // The row map of a plan exercise (name, summary, picture, ...).
+    QVariantMap rowOf(const PlanExercise &exercise) const;
+    std::optional<ExerciseModel> catalogueExercise(const QString &id) const;
+    // The English catalogue name; the id itself without an exercise.
+    QString nameEnFor(const QString &id) const;
+    // False at once without later same-weekday days, else the user's answer.
+    QCoro::Task<bool> askApplyToFuture(QString dayKey);
+    static void showSaveFailed();
+    void setBusy(const QString &dayKey, bool busy);
+    bool isBusy(const QString &dayKey) const { return m_busy.contains(dayKey); }
+    WorkoutPlansController *plans() const;
+    ExerciseSessionController *sessions() const;
+
+signals:
+    void changed();
+    void migratingChanged();
+    void expandDay(const QString &dayKey);
+
+private:
+    void scheduleRebuild();
+    void rebuild();
+    QCoro::Task<void> _swapDay(QString dayKey);
+    QCoro::Task<void> _trainThisDay(QString dayKey);
+    QCoro::Task<void> _runMigration();
+
+    QPointer<WorkoutPlansController> m_plans;
+    QPointer<ExerciseSessionController> m_sessions;
+    QString m_layout = QStringLiteral("noPlan");
+    bool m_offerMigration = false;
+    QVariantMap m_header;
+    KeyedMapModel *m_days;
+    bool m_rebuildQueued = false;
+    QSet<QString> m_lateRequested;
+    QSet<QString> m_busy; // day keys with a write of their card under way
+};

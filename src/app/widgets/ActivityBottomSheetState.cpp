@@ -1,0 +1,197 @@
+#include "widgets/ActivityBottomSheetState.h"
+
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h"
+#include "controllers/UserController.h"
+#include "facility/Clock.h"
+#include "facility/Navigator.h"
+#include "facility/Registry.h"
+#include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "widgets/AppToast.h"
+#include "widgets/kit/Kit.h"
+
+#include <QLocale>
+
+#include <stdexcept>
+
+namespace {
+QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+
+QString digitsOnly(const QString &text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) out.append(c);
+    return out;
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+} // namespace
+
+QStringList ActivityBottomSheetState::intensityWords()
+{
+    return {QStringLiteral("خفيف"), QStringLiteral("متوسط"), QStringLiteral("شديد")};
+}
+
+QString ActivityBottomSheetState::_getIntensityLabel(const QString &word)
+{
+    static const char *const keys[] = {"fitness.intensity.light", "fitness.intensity.moderate",
+                                       "fitness.intensity.intense"};
+    const qsizetype i = intensityWords().indexOf(word);
+    return i < 0 ? word : tr(keys[i]);
+}
+
+QString ActivityBottomSheetState::_formatDate(const QDateTime &when)
+{
+    return QLocale(QLocale::Arabic).toString(when.toLocalTime().date(), QStringLiteral("dd MMM yyyy"));
+}
+
+void ActivityBottomSheetState::setActivity(const QVariant &value)
+{
+    m_activity = value.value<ActivityModel>();
+    _reset();
+}
+
+void ActivityBottomSheetState::_reset()
+{
+    m_name = m_activity.name;
+    m_duration = QString::number(m_activity.duration);
+    m_calories = QString::number(m_activity.caloriesBurned);
+    m_notes = m_activity.notesText();
+    m_intensity = m_activity.intensity && !m_activity.intensity->isEmpty() ? *m_activity.intensity
+                                                                            : intensityWords().at(1);
+    emit changed();
+}
+
+void ActivityBottomSheetState::setDurationText(const QString &v)
+{
+    m_duration = digitsOnly(v);
+    emit changed();
+}
+
+void ActivityBottomSheetState::setCaloriesText(const QString &v)
+{
+    m_calories = digitsOnly(v);
+    emit changed();
+}
+
+void ActivityBottomSheetState::startEdit()
+{
+    m_editing = true;
+    emit changed();
+}
+
+void ActivityBottomSheetState::cancelEdit()
+{
+    m_editing = false;
+    _reset();
+}
+
+std::optional<ActivityModel> ActivityBottomSheetState::replacement() const
+{
+    const std::optional<int> duration = wholeNumber(m_duration);
+    const std::optional<int> calories = wholeNumber(m_calories);
+    if (!duration || !calories) return std::nullopt;
+    ActivityModel a = m_activity; // userId, date, timestamp, type, distance, heart rate, source, healthKitId
+    a.id = QString::number(Clock::nowMs());
+    a.name = m_name;
+    a.duration = *duration;
+    a.caloriesBurned = *calories;
+    a.notes = m_notes.isEmpty() ? std::nullopt : std::optional<QString>(m_notes);
+    a.intensity = m_intensity;
+    return a;
+}
+
+void ActivityBottomSheetState::_close()
+{
+    if (m_routeId > 0) Navigator::instance()->close(m_routeId);
+}
+
+void ActivityBottomSheetState::save() { _updateActivity(); }
+
+QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
+{
+    if (m_busy) co_return;
+    const std::optional<ActivityModel> next = replacement();
+    if (!next) {
+        AppToast::error(tr("common.error"), tr("widget.errorUpdatingActivity"));
+        co_return;
+    }
+    QPointer<ActivityBottomSheetState> self(this);
+    m_busy = true;
+    emit changed();
+    try {
+        auto *fitness = Registry::find<FitnessController>();
+        if (!fitness) throw std::runtime_error("FitnessController is not registered");
+        auto replace = fitness->replaceActivity(m_activity.id, *next);
+        co_await replace;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error updating activity: ") + errorText(e));
+        AppToast::error(tr("common.error"), tr("widget.errorUpdatingActivity"));
+        if (self) {
+            self->m_busy = false;
+            emit self->changed();
+        }
+        co_return;
+    }
+    if (!self) co_return;
+    self->m_busy = false;
+    self->_close();
+    AppToast::Options options;
+    options.backgroundColor = QColor::fromRgb(AppToast::kSuccessColor);
+    options.margin = QMargins(16, 16, 16, 16);
+    options.borderRadius = 12;
+    options.durationMs = 2000;
+    AppToast::show(tr("widget.activityUpdated"), tr("widget.activityUpdatedSuccess"), options);
+}
+
+void ActivityBottomSheetState::confirmDelete() { _showDeleteConfirmation(); }
+
+QCoro::Task<void> ActivityBottomSheetState::_showDeleteConfirmation()
+{
+    if (m_busy) co_return;
+    QPointer<ActivityBottomSheetState> self(this);
+    auto sheet = showNalvoSheet(QStringLiteral("qrc:/Nalvo/screens/home/DeleteMealSheet.qml"),
+                                {{QStringLiteral("titleKey"), QStringLiteral("widget.deleteActivityTitle")},
+                                 {QStringLiteral("confirmKey"), QStringLiteral("widget.deleteActivityConfirm")}});
+    const QVariant answer = co_await sheet;
+    if (!self || answer.toBool() != true) co_return;
+    auto removal = self->deleteActivity();
+    co_await removal;
+}
+
+QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
+{
+    if (m_busy) co_return;
+    QPointer<ActivityBottomSheetState> self(this);
+    m_busy = true;
+    emit changed();
+    try {
+        auto *user = Registry::find<UserController>();
+        if (!user) throw std::runtime_error("UserController is not registered");
+        auto removal = user->deleteFitnessActivity(m_activity.id);
+        co_await removal;
+    } catch (const std::exception &e) {
+        AppToast::error(tr("common.error"), userErrorText(e));
+        if (self) {
+            self->m_busy = false;
+            emit self->changed();
+        }
+        co_return;
+    }
+    if (!self) co_return;
+    self->m_busy = false;
+    self->_close();
+    AppToast::Options options;
+    options.bottom = true;
+    options.margin = QMargins(16, 16, 16, 16);
+    options.borderRadius = 12;
+    AppToast::show(tr("widget.activityDeleted"), tr("widget.activityDeletedSuccess"), options);
+}

@@ -1,0 +1,3 @@
+import QtQuick
+import NalvoPreview
+GuidePreviewLauncher { mode: "scrolled" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "plans-edit".
+PlansTabPreview { show: "edit" }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "plans-end".
+PlansTabPreview { show: "end" }

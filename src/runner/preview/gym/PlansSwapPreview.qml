@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "plans-swap".
+PlansTabPreview { show: "swap" }

@@ -1,0 +1,5 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+// Screenshot route "steps-history-7".
+StepsHistoryScreen { previewPeriod: 7 }

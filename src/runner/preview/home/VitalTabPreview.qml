@@ -1,0 +1,5 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+// Screenshot route "vital-tab".
+VitalPreviewLauncher { mode: "tab" }

@@ -1,0 +1,5 @@
+import QtQuick
+import Nalvo
+import NalvoPreview
+// Screenshot route "vital-water-log".
+VitalPreviewLauncher { mode: "water-log" }

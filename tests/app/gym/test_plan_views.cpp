@@ -1,0 +1,100 @@
+#include "GymFixture.h"
+
+#include "screens/suggestions/PlanDayEditorState.h"
+#include "screens/suggestions/PlanWorkoutSectionState.h"
+
+#include <QtTest>
+
+// The plans tab's day cards: their status, and the edit mode's working copy.
+class PlanViewsTest : public QObject {
+    Q_OBJECT
+    GymFixture m_f;
+
+private slots:
+    void cleanup() { m_f.close(); }
+
+    void cardStatus_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("exercises");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("logged"); // per exercise: c complete, s a set, - nothing
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("late");
+        QTest::newRow("rest with exercises") << "rest" << 2 << "2026-03-05" << "--" << "rest" << false;
+        QTest::newRow("cardio") << "cardio" << 1 << "2026-03-05" << "-" << "planned" << false;
+        QTest::newRow("empty workout day") << "workout" << 0 << "2026-03-01" << "" << "rest" << false;
+        QTest::newRow("past partial") << "workout" << 2 << "2026-03-01" << "c-" << "inProgress" << true;
+        QTest::newRow("past nothing") << "workout" << 2 << "2026-03-01" << "--" << "missed" << true;
+        QTest::newRow("today nothing") << "workout" << 2 << "2026-03-03" << "--" << "planned" << false;
+        QTest::newRow("one set") << "workout" << 2 << "2026-03-05" << "s-" << "inProgress" << false;
+        QTest::newRow("all done, past") << "workout" << 2 << "2026-03-01" << "cc" << "done" << false;
+    }
+    void cardStatus()
+    {
+        QFETCH(QString, type);
+        QFETCH(int, exercises);
+        QFETCH(QString, day);
+        QFETCH(QString, logged);
+        PlanDay d;
+        d.id = "p1_" + day;
+        d.type = type;
+        for (int i = 0; i < exercises; ++i) {
+            PlanExercise e;
+            e.exerciseId = QString::number(i);
+            d.exercises.append(e);
+        }
+        const auto sessionFor = [&logged](const QString &id) -> std::optional<ExerciseSessionV2> {
+            const int i = id.toInt();
+            const QChar mark = i < logged.size() ? logged.at(i) : QChar();
+            if (mark != 'c' && mark != 's') return std::nullopt;
+            ExerciseSessionV2 s;
+            s.isCompleted = mark == 'c';
+            return s;
+        };
+        const PlanWorkoutSectionState::DayView v = PlanWorkoutSectionState::viewOf(d, "2026-03-03", sessionFor);
+        QTEST(PlanWorkoutSectionState::statusName(v.status), "status");
+        QTEST(v.late, "late");
+    }
+
+    // Remove, move, undo (back to its former place), save: the order and
+    // the names in the edit log; a set logged hides the swap chip.
+    void editThenUndoThenSave()
+    {
+        m_f.open({{"currentPlanId", "p1"}});
+        m_f.putPlan("p1");
+        m_f.putDay("p1", "2026-03-24", {GymFixture::exercise(1, "back-squat"), GymFixture::exercise(2, "deadlift"),
+                                        GymFixture::exercise(3, "crunch")});
+        PlanWorkoutSectionState section;
+        QTRY_COMPARE(section.days()->count(), 1);
+        QCOMPARE(section.layout(), QStringLiteral("plan"));
+        PlanDayEditorState editor;
+        editor.setProperty("section", QVariant::fromValue(&section));
+        editor.setProperty("dayKey", "2026-03-24");
+        editor.enterEdit();
+        editor.remove(0);                  // deadlift, crunch
+        editor.move(0, 2);                 // crunch, deadlift
+        AppToast::instance()->pressButton(AppToast::instance()->currentId());
+        QStringList ids;
+        for (const PlanExercise &e : editor.editList()) ids.append(e.exerciseId);
+        QCOMPARE(ids, (QStringList{"back-squat", "crunch", "deadlift"}));
+        editor.remove(1);
+        editor.save();
+        QTRY_VERIFY(!editor.editing());
+        const QVariantMap stored = m_f.read("plan_days/p1_2026-03-24");
+        QCOMPARE(stored.value("exercises").toList().at(1).toMap().value("exercise_id").toString(), QStringLiteral("deadlift"));
+        QCOMPARE(stored.value("exercises").toList().at(1).toMap().value("order").toInt(), 2);
+        const QVariantMap entry = stored.value("edits").toList().constFirst().toMap();
+        QCOMPARE(entry.value("removed").toStringList(), QStringList{"Crunch"});
+        QVERIFY(entry.value("added").toStringList().isEmpty());
+
+        QCOMPARE(section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool(), true);
+        SetEntryV2 set;
+        set.reps = 5;
+        QCoro::waitFor(m_f.sessions->saveV2Session("2026-03-24", std::nullopt, "deadlift", std::nullopt, QStringLiteral("p1"), {set}));
+        QTRY_VERIFY(!section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool());
+    }
+};
+
+QTEST_MAIN(PlanViewsTest)
+#include "test_plan_views.moc"
