@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -47,8 +48,11 @@ bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now)
 {
     if (amount < 1) return false;
     const QString today = WidgetFormat::todayKey(now); // once: the total's day and the entry's are the same
-    const qint64 ts = now.toMSecsSinceEpoch();
     return store.update([&](AppGroupStore::Values &values) {
+        // Two taps in one millisecond still make two entries.
+        const QString lastTs = QString::fromLatin1(lastTsKey);
+        const qint64 ts = std::max(now.toMSecsSinceEpoch(), values.integer(lastTs).value_or(0) + 1);
+        values.setInteger(lastTs, ts);
         const QString total = QString::fromLatin1(totalKey), day = QString::fromLatin1(dayKey);
         const qint64 base = values.text(day) == today ? WidgetStore::readStoreInt(values, total, 0) : 0;
         // A total at the edge of the integer range stays there rather than wrapping.

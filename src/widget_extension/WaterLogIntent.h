@@ -32,6 +32,9 @@ namespace WaterLog {
 inline constexpr char totalKey[] = "waterConsumedMl";
 inline constexpr char dayKey[] = "waterDate";
 inline constexpr char queueKey[] = "pendingWaterJson";
+// The last "ts" written: each entry gets a later one, since the app takes
+// entries equal in ts, date and amount for one.
+inline constexpr char lastTsKey[] = "pendingWaterLastTs";
 // Where an unreadable queue is set aside (with the moment, so none is overwritten).
 inline constexpr char unreadablePrefix[] = "pendingWaterJsonUnreadable.";
 

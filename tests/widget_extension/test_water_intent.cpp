@@ -123,17 +123,19 @@ private slots:
         QVERIFY(WaterLog::readPendingWater(store->values()).size() == 1);
     }
 
+    // Two taps in the same millisecond stay two entries for the app.
     void tapsQueueInOrder()
     {
         tap(250);
-        Clock::advance(1);
+        tap(250);
         tap(500);
         const QJsonArray q = queue();
-        QCOMPARE(q.size(), 2);
+        QCOMPARE(q.size(), 3);
         QCOMPARE(q[0].toObject().value("amount").toInteger(), 250);
-        QCOMPARE(q[1].toObject().value("amount").toInteger(), 500);
-        QVERIFY(q[0].toObject().value("ts").toInteger() <= q[1].toObject().value("ts").toInteger());
-        QCOMPARE(store->integer(WaterLog::totalKey), 750);
+        QCOMPARE(q[2].toObject().value("amount").toInteger(), 500);
+        QVERIFY(q[0].toObject().value("ts").toInteger() < q[1].toObject().value("ts").toInteger());
+        QVERIFY(q[1].toObject().value("ts").toInteger() < q[2].toObject().value("ts").toInteger());
+        QCOMPARE(store->integer(WaterLog::totalKey), 1000);
         // The queue is compact JSON.
         QVERIFY(!store->text(WaterLog::queueKey)->contains(u' '));
     }

@@ -40,6 +40,7 @@ WidgetContainer {
         anchors.rightMargin: -4
         anchors.bottomMargin: -4
         LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
         spacing: 2
         WidgetText {
             objectName: "friendName"

@@ -29,12 +29,12 @@ WidgetContainer {
             text: root.record.titleText
             size: block.titleSize
             weight: Font.Bold
+            // Two lines at most: a longer title shrinks to 70 % before it is cut.
             wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
             fontSizeMode: Text.Fit
             minimumPixelSize: Math.round(block.titleSize * 0.7)
-            Layout.maximumHeight: block.titleSize * 2.8
+            clip: true
+            Layout.preferredHeight: Math.min(implicitHeight, Math.ceil(block.titleSize * 2.6))
         }
         WidgetText {
             objectName: "workoutLine"
