@@ -16,6 +16,12 @@ void clearTestGround();
 
 // True when the task fails (QCoro::waitFor does not come back from a throwing task).
 bool fails(QCoro::Task<void> task);
+// The same for a task with a result, which is dropped.
+template<typename T>
+bool fails(QCoro::Task<T> task)
+{
+    return fails([](QCoro::Task<T> t) -> QCoro::Task<void> { co_await t; }(std::move(task)));
+}
 
 // A field of the toast on screen (an AppToast role); empty when none shows.
 QVariant shownToast(int role);

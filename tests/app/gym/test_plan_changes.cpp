@@ -1,4 +1,5 @@
 #include "GymFixture.h"
+#include "support/TestGround.h"
 
 #include "services/LegacyPlanMigrator.h"
 
@@ -256,7 +257,7 @@ private slots:
         QCOMPARE(m_f.read("plan_days/p1_2026-03-17").value("type").toString(), QStringLiteral("rest"));
         QCOMPARE(edits("2026-03-04").last().toMap().value("swapped_with").toString(), QStringLiteral("2026-03-17"));
         QCOMPARE(edits("2026-03-17").last().toMap().value("swapped_with").toString(), QStringLiteral("2026-03-04"));
-        QVERIFY_THROWS_EXCEPTION(std::exception, QCoro::waitFor(m_f.plans->swapPlanDays("2026-03-04", "2026-03-05")));
+        QVERIFY(fails(m_f.plans->swapPlanDays("2026-03-04", "2026-03-05")));
     }
 
     // Once per run, retried after a failure, never for a day not held.
@@ -315,7 +316,7 @@ private slots:
         QCOMPARE(workouts, weeks);
         QCOMPARE(m_f.read("user_plans/p1").value("status").toString(), QStringLiteral("archived"));
         QCOMPARE(m_f.read("users/" + m_f.uid).value("currentPlanId").toString(), id);
-        QVERIFY_THROWS_EXCEPTION(std::exception, QCoro::waitFor(m_f.plans->createManualPlan("x", start, {}, 1)));
+        QVERIFY(fails(m_f.plans->createManualPlan("x", start, {}, 1)));
     }
 
     // 64 weeks is 450 writes with the profile (one run); with an archive
@@ -345,12 +346,7 @@ private slots:
             });
         QTRY_VERIFY(listening);
         const bool twoRuns = previous;
-        bool failed = false;
-        try {
-            QCoro::waitFor(m_f.plans->createManualPlan("Long", Clock::now(), {{1, {{planExercise("squat")}, "A"}}}, 64));
-        } catch (const std::exception &) {
-            failed = true;
-        }
+        const bool failed = fails(m_f.plans->createManualPlan("Long", Clock::now(), {{1, {{planExercise("squat")}, "A"}}}, 64));
         sub.remove();
         QCOMPARE(failed, twoRuns && failSecond);
         const QString current = m_f.read("users/" + m_f.uid).value("currentPlanId").toString();
@@ -376,7 +372,7 @@ private slots:
         QCOMPARE(m_f.read("user_plans/old").value("status").toString(), QStringLiteral("active"));
         QTRY_VERIFY(!LegacyPlanMigrator::legacyActivePlan(*m_f.plans));
         QVERIFY(!LegacyPlanMigrator::instance()->isMigrating());
-        QVERIFY_THROWS_EXCEPTION(std::exception, QCoro::waitFor(LegacyPlanMigrator::migrate()));
+        QVERIFY(fails(LegacyPlanMigrator::migrate()));
     }
 };
 

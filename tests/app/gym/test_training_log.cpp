@@ -134,9 +134,11 @@ private slots:
         const QString twin = m_f.uid + "_2026-03-03_ex-squat";
         m_f.put("exercise_sessions/" + twin, {{"uid", m_f.uid}, {"schema_version", 2}, {"date", "2026-03-03"},
                                               {"exercise_id", "ex-squat"}, {"is_completed", true},
-                                              {"completed_at", completed},
+                                              {"created_at", completed}, {"completed_at", completed},
                                               {"sets", QVariantList{QVariantMap{{"reps", 8}, {"weight_kg", 50.0},
                                                                                 {"rpe", 8}, {"is_warmup", true}}}}});
+        // The dated twin may arrive after the older sessions.
+        QTRY_VERIFY(m_f.sessions->sessionsV2().contains(twin));
         QTRY_COMPARE(m_fitness->liftingSessionsForDate("2026-03-03").size(), 2);
         const QList<ExerciseSession> day = m_fitness->liftingSessionsForDate("2026-03-03");
         QCOMPARE(day.at(0).id, QString("old-curl"));
@@ -184,7 +186,9 @@ private slots:
     {
         m_f.put("fitness_activities/hk1", {{"userId", m_f.uid}, {"date", "2026-03-03"}, {"name", "Walking"},
                                            {"activityType", "cardio"}, {"duration", 30}, {"caloriesBurned", 120},
-                                           {"source", "Apple Health"}, {"healthKitId", "hk1"}});
+                                           {"source", "Apple Health"}, {"healthKitId", "hk1"},
+                                           {"timestamp", QVariant::fromValue(cloud::Timestamp::fromDateTime(
+                                                             QDate(2026, 3, 3).startOfDay()))}});
         QTRY_COMPARE(m_f.user->fitnessActivities().size(), 1);
         ActivityBottomSheetState sheet;
         sheet.setActivity(QVariant::fromValue(m_f.user->fitnessActivities().first()));

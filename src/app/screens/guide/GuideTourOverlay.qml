@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Window
-import Qt5Compat.GraphicalEffects
 import Nalvo
 
 // The spotlight tour's layer over the whole app.
@@ -90,12 +89,9 @@ Item {
                 PathSvg { path: tour.hasSpot ? tour.ring(5) : "" }
             }
         }
-        GaussianBlur {
+        GuideGlow {
             anchors.fill: parent
             source: glow
-            radius: 16
-            samples: 33
-            deviation: 8
         }
         Shape { // the outline
             anchors.fill: parent

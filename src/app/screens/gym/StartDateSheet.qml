@@ -39,7 +39,7 @@ PlanSheetFrame {
     }
     DayOfWeekRow {
         width: parent.width
-        locale: sheet.locale
+        locale: sheet.locale // qmllint disable type
         delegate: AppText {
             required property string shortName
             horizontalAlignment: Text.AlignHCenter
@@ -52,7 +52,7 @@ PlanSheetFrame {
         width: parent.width
         month: sheet.month
         year: sheet.year
-        locale: sheet.locale
+        locale: sheet.locale // qmllint disable type
         delegate: Rectangle {
             id: cell
             required property var model

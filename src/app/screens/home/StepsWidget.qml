@@ -289,13 +289,7 @@ Item {
                             ShapePath {
                                 strokeColor: "transparent"
                                 fillColor: Qt.rgba(weightCard.trendColor.r, weightCard.trendColor.g, weightCard.trendColor.b, 0.1)
-                                startX: vital.sparkPoints.length ? vital.sparkPoints[0].x : 0
-                                startY: 60
-                                PathPolyline {
-                                    path: vital.sparkPoints.map(p => Qt.point(p.x, p.y))
-                                            .concat([Qt.point(vital.sparkPoints.length ? vital.sparkPoints[vital.sparkPoints.length - 1].x : 0, 60),
-                                                     Qt.point(vital.sparkPoints.length ? vital.sparkPoints[0].x : 0, 60)])
-                                }
+                                PathPolyline { path: vital.sparkArea }
                             }
                             ShapePath {
                                 strokeColor: Qt.rgba(weightCard.trendColor.r, weightCard.trendColor.g, weightCard.trendColor.b, 0.3)
@@ -303,7 +297,7 @@ Item {
                                 fillColor: "transparent"
                                 capStyle: ShapePath.RoundCap
                                 joinStyle: ShapePath.RoundJoin
-                                PathPolyline { path: vital.sparkPoints.map(p => Qt.point(p.x, p.y)) }
+                                PathPolyline { path: vital.sparkLine }
                             }
                         }
                         Repeater {

@@ -117,9 +117,20 @@ void StepsWidgetState::refresh()
     const auto *language = Registry::find<LanguageController>();
     const bool arabic = language && language->languageCode() == QLatin1String("ar");
     m_sparkPoints.clear();
-    for (const QPointF &p : vital::sparklinePoints(weights, {kSparkWidth, kSparkHeight}, arabic))
+    m_sparkLine = QPolygonF(vital::sparklinePoints(weights, {kSparkWidth, kSparkHeight}, arabic));
+    for (const QPointF &p : std::as_const(m_sparkLine))
         m_sparkPoints.append(QVariantMap{{"x", p.x()}, {"y", p.y()}});
     emit changed();
+}
+
+QVariant StepsWidgetState::sparkArea() const
+{
+    QPolygonF area = m_sparkLine;
+    if (!area.isEmpty()) {
+        area << QPointF(m_sparkLine.last().x(), kSparkHeight) << QPointF(m_sparkLine.first().x(), kSparkHeight);
+        area << m_sparkLine.first();
+    }
+    return QVariant::fromValue(area);
 }
 
 QString StepsWidgetState::stepsText() const { return vital::groupSteps(m_steps); }

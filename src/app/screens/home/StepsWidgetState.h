@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QPolygonF>
 #include <QVariantMap>
 
 class FitnessController;
@@ -42,6 +43,9 @@ class StepsWidgetState : public QObject {
     Q_PROPERTY(QString badgeText READ badgeText NOTIFY changed)
     Q_PROPERTY(QString trendTone READ trendTone NOTIFY changed)
     Q_PROPERTY(QVariantList sparkPoints READ sparkPoints NOTIFY changed)
+    // The same points as a polyline, and closed down to the baseline for the fill.
+    Q_PROPERTY(QVariant sparkLine READ sparkLine NOTIFY changed)
+    Q_PROPERTY(QVariant sparkArea READ sparkArea NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     static constexpr double kSparkWidth = 120;
@@ -71,6 +75,8 @@ public:
     QString badgeText() const;
     QString trendTone() const { return m_trendTone; }
     QVariantList sparkPoints() const { return m_sparkPoints; }
+    QVariant sparkLine() const { return QVariant::fromValue(m_sparkLine); }
+    QVariant sparkArea() const;
     bool busy() const { return m_busy; }
 
     // --- water
@@ -137,5 +143,6 @@ private:
     bool m_badge = false;
     QString m_trendTone;
     QVariantList m_sparkPoints;
+    QPolygonF m_sparkLine;
     bool m_busy = false;
 };

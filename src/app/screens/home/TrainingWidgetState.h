@@ -19,6 +19,7 @@ class WorkoutPlansController;
 // The day's training list, keyed by document id.
 class TrainingListModel : public KeyedListModel<UnifiedWorkoutItem> {
     Q_OBJECT
+    QML_ANONYMOUS
 public:
     enum Roles {
         KeyRole = Qt::UserRole + 1, TitleRole, CaloriesRole, DurationRole, EmojiRole, SourceRole, IsSessionRole,

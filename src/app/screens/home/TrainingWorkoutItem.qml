@@ -57,7 +57,7 @@ Item {
             anchors.fill: parent
             onClicked: {
                 rowView.slideClosed()
-                if (rowView.deleteAction) rowView.deleteAction(rowView.key)
+                if (rowView.deleteAction) rowView.deleteAction(rowView.key) // qmllint disable type
             }
         }
     }
@@ -88,7 +88,7 @@ Item {
             onClicked: {
                 if (moved) return
                 if (rowView.open) { rowView.slideClosed(); return }
-                if (rowView.openAction) rowView.openAction(rowView.key)
+                if (rowView.openAction) rowView.openAction(rowView.key) // qmllint disable type
             }
         }
         Rectangle {

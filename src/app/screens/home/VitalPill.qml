@@ -22,6 +22,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         anchors.margins: -4
-        onClicked: if (pill.tapAction) pill.tapAction()
+        onClicked: if (pill.tapAction) pill.tapAction() // qmllint disable type
     }
 }

@@ -35,10 +35,10 @@ VitalSheetFrame {
             Component.onCompleted: if (index === sheet.previewSwipedRow) swipe.open(SwipeDelegate.Right)
             background: Rectangle { color: row.Theme.surfaceRaised; radius: 12 }
             contentItem: Item {
-                Text { id: drop; anchors.verticalCenter: parent.verticalCenter; text: "💧"; font.pixelSize: 18 }
+                Text { anchors.verticalCenter: parent.verticalCenter; text: "💧"; font.pixelSize: 18 }
                 AppText {
-                    anchors.left: drop.right
-                    anchors.leftMargin: 10
+                    anchors.left: parent.left
+                    anchors.leftMargin: 32
                     anchors.verticalCenter: parent.verticalCenter
                     text: Tr.t("steps.litersAmount", { amount: row.modelData.amount })
                     font.weight: Font.DemiBold

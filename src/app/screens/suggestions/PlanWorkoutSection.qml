@@ -96,7 +96,8 @@ Column {
         model: plans.layout === "plan" ? plans.days : null
         delegate: PlanDayCard {
             required property var row
-            width: section.width
+            // `section` here is the card's own property, not this column.
+            width: parent ? parent.width : 0
             day: row
             section: plans
         }
