@@ -69,7 +69,8 @@ RingArc::RingArc(QQuickItem *parent) : QQuickPaintedItem(parent)
 void RingArc::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
+    // The glow spills past the ring: the item is that much larger than the ring.
+    const double side = std::min(width(), height()) - 2 * m_glowRadius;
     const QRectF frame((width() - side) / 2, (height() - side) / 2, side, side);
     const QRectF ring = frame.adjusted(m_lineWidth / 2, m_lineWidth / 2, -m_lineWidth / 2, -m_lineWidth / 2);
     // Qt's angles run counter-clockwise from three o'clock in 1/16 degrees;

@@ -30,7 +30,8 @@ private:
 
 // A ring over its track: the arc from the top, clockwise, to the fraction
 // progress of the circle (never less than a trace), in an angular gradient,
-// with a soft glow. span below 1 leaves a gap at the bottom (a gauge).
+// with a soft glow (drawn inside the item: give it glowRadius of margin
+// around the ring). span below 1 leaves a gap at the bottom (a gauge).
 class RingArc : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

@@ -69,6 +69,7 @@ WidgetContainer {
                     Layout.preferredHeight: 84
                     RingArc {
                         anchors.fill: parent
+                        anchors.margins: -glowRadius
                         progress: root.record.progress
                         lineWidth: 10
                         startColor: WidgetPalette.waterStart

@@ -37,6 +37,7 @@ WidgetContainer {
     component RingBlock: Item {
         CalorieRing {
             anchors.fill: parent
+            anchors.margins: -glowRadius
             progress: root.record.progress
             over: root.record.over
             lineWidth: 10

@@ -29,12 +29,11 @@ WidgetContainer {
             text: root.record.titleText
             size: block.titleSize
             weight: Font.Bold
-            // Two lines at most: a longer title shrinks to 70 % before it is cut.
+            // Two lines at most, then cut with an ellipsis (Qt's fitting does
+            // not combine with a line limit, so it does not shrink first).
             wrapMode: Text.Wrap
-            fontSizeMode: Text.Fit
-            minimumPixelSize: Math.round(block.titleSize * 0.7)
-            clip: true
-            Layout.preferredHeight: Math.min(implicitHeight, Math.ceil(block.titleSize * 2.6))
+            maximumLineCount: 2
+            elide: Text.ElideRight
         }
         WidgetText {
             objectName: "workoutLine"
