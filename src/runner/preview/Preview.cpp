@@ -52,6 +52,7 @@ void Preview::install()
     route("home-review", "home/HomeReviewPreview.qml");
     // The vital-data tab, its sheets and dialogs, and the steps history.
     route("vital-tab", "home/VitalTabPreview.qml");
+    route("training-tab", "home/TrainingTabPreview.qml");
     route("vital-weight", "home/VitalWeightPreview.qml");
     route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
     route("vital-water-log", "home/VitalWaterLogPreview.qml");

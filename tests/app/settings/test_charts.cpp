@@ -52,6 +52,16 @@ private slots:
         QCOMPARE(charts::nearestPoint(points, {34, 2}, 10), 2);
     }
 
+    void compactAxisValues()
+    {
+        QCOMPARE(LineChartState::compactValue(0), QString("0"));
+        QCOMPARE(LineChartState::compactValue(999.6), QString("1000"));
+        QCOMPARE(LineChartState::compactValue(2700), QString("2.7K"));
+        QCOMPARE(LineChartState::compactValue(10000), QString("10K"));
+        QCOMPARE(LineChartState::compactValue(13500), QString("13.5K"));
+        QCOMPARE(LineChartState::compactValue(16249), QString("16.2K"));
+    }
+
     void frameMapsValuesToThePlot()
     {
         LineChartState chart;

@@ -80,6 +80,7 @@ NalvoPageScaffold {
                     yMin: 0
                     yMax: history.ceiling
                     gridDivisions: 5
+                    compactValues: true
                     xLabels: history.xLabels
                     touchSeries: 1
                     tooltipText: function (index) { return history.tooltip(index) }

@@ -82,7 +82,7 @@ Item {
                 Column {
                     Layout.fillWidth: true
                     spacing: 2
-                    AppText { kind: Kit.Title; text: vital.burnedText }
+                    AppText { width: parent.width; kind: Kit.Title; text: vital.burnedText }
                     AppText {
                         width: parent.width
                         kind: Kit.Caption
@@ -181,8 +181,8 @@ Item {
                     width: parent.width
                     Column {
                         Layout.fillWidth: true
-                        AppText { objectName: "stepsCount"; kind: Kit.ScreenTitle; text: vital.stepsText }
-                        AppText { kind: Kit.Caption; text: Tr.t("steps.stepsToday") }
+                        AppText { objectName: "stepsCount"; width: parent.width; kind: Kit.ScreenTitle; text: vital.stepsText }
+                        AppText { width: parent.width; kind: Kit.Caption; text: Tr.t("steps.stepsToday") }
                     }
                     Item {
                         width: 80; height: 80
@@ -220,6 +220,9 @@ Item {
                                              : Tr.t("steps.stepsRemaining", { count: vital.remainingText })
                         color: vital.achieved ? "#2E7D32" : tab.Theme.textSecondary
                         font.weight: vital.achieved ? Font.Bold : Font.Normal
+                        // Two lines before eliding: the count must stay readable beside the goal.
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
                         elide: Text.ElideRight
                     }
                 }
@@ -256,14 +259,17 @@ Item {
                     Column {
                         Layout.fillWidth: true
                         spacing: 6
-                        AppText { text: "⚖️ " + Tr.t("steps.weight"); font.weight: Font.DemiBold }
+                        AppText { width: parent.width; text: "⚖️ " + Tr.t("steps.weight"); font.weight: Font.DemiBold }
                         Row {
+                            // Mirrored to the start edge in Arabic, as the texts above.
+                            anchors.left: parent.left
                             spacing: 4
                             AppText { id: weightValue; objectName: "currentWeight"; kind: Kit.ScreenTitle; text: vital.currentWeightText }
                             AppText { y: weightValue.baselineOffset - baselineOffset; kind: Kit.Caption; text: Tr.t("common.kg") }
                         }
                         Rectangle {
                             objectName: "weightBadge"
+                            anchors.left: parent.left
                             visible: vital.badgeVisible
                             width: badgeText.implicitWidth + 16
                             height: 24

@@ -32,10 +32,12 @@ VitalSheetFrame {
             required property int index
             width: list.width
             height: 52
-            Component.onCompleted: if (index === sheet.previewSwipedRow) swipe.open(SwipeDelegate.Right)
+            // The row slides towards the start: Delete shows at the end side.
+            readonly property bool rtl: row.LayoutMirroring.enabled
+            Component.onCompleted: if (index === sheet.previewSwipedRow) swipe.open(rtl ? SwipeDelegate.Left : SwipeDelegate.Right)
             background: Rectangle { color: row.Theme.surfaceRaised; radius: 12 }
             contentItem: Item {
-                Text { anchors.verticalCenter: parent.verticalCenter; text: "💧"; font.pixelSize: 18 }
+                Text { anchors.left: parent.left; anchors.verticalCenter: parent.verticalCenter; text: "💧"; font.pixelSize: 18 }
                 AppText {
                     anchors.left: parent.left
                     anchors.leftMargin: 32
@@ -50,23 +52,28 @@ VitalSheetFrame {
                     text: row.modelData.time
                 }
             }
-            swipe.right: Rectangle {
-                width: row.width / 2
-                height: row.height
-                anchors.right: parent.right
-                radius: 12
-                color: "#E53935"
-                AppText {
-                    anchors.centerIn: parent
-                    text: "🗑 " + Tr.t("common.delete")
-                    color: "white"
-                    font.weight: Font.DemiBold
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        row.swipe.close()
-                        sheet.vital.deleteWater(row.modelData.id)
+            swipe.right: rtl ? null : deleteAction
+            swipe.left: rtl ? deleteAction : null
+            Component {
+                id: deleteAction
+                Rectangle {
+                    width: row.width / 2
+                    height: row.height
+                    anchors.right: parent.right
+                    radius: 12
+                    color: "#E53935"
+                    AppText {
+                        anchors.centerIn: parent
+                        text: "🗑 " + Tr.t("common.delete")
+                        color: "white"
+                        font.weight: Font.DemiBold
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            row.swipe.close()
+                            sheet.vital.deleteWater(row.modelData.id)
+                        }
                     }
                 }
             }

@@ -18,6 +18,7 @@ Item {
     property int gridDivisions: 5
     property real gridStep: 0         // above 0: grid lines at its multiples
     property bool valueLabels: true   // the grid's values at the left
+    property bool compactValues: false // thousands as "K" on the left axis
     property real leftReserved: 45
     property real bottomReserved: 30
     property int touchSeries: 0
@@ -64,7 +65,7 @@ Item {
                 width: chart.leftReserved - 6
                 y: plot.y + modelData.y - height / 2
                 horizontalAlignment: Text.AlignRight
-                text: Math.round(modelData.value)
+                text: chart.compactValues ? geo.compactValue(modelData.value) : Math.round(modelData.value)
                 font.pixelSize: 10
                 color: chart.Theme.textSecondary
             }

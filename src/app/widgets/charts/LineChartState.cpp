@@ -1,5 +1,7 @@
 #include "LineChartState.h"
 
+#include <cmath>
+
 void LineChartState::setGridDivisions(int v) { change(m_gridDivisions, v); }
 
 void LineChartState::setSeries(const QVariantList &series) { change(m_series, series); }
@@ -51,6 +53,13 @@ QVariantList LineChartState::gridLines() const
     for (double v : values)
         out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
     return out;
+}
+
+QString LineChartState::compactValue(double value)
+{
+    if (std::abs(value) < 1000) return QString::number(std::lround(value));
+    const double tenths = std::round(value / 100) / 10;
+    return QString::number(tenths, 'f', std::fmod(tenths, 1) == 0 ? 0 : 1) + QLatin1Char('K');
 }
 
 QVariantMap LineChartState::hitTest(int index, double px, double py, double radius) const

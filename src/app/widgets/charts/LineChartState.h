@@ -54,6 +54,8 @@ public:
     Q_INVOKABLE double pixelY(double y) const { return frame().toPixel({0, y}).y(); }
     // The point of series `index` near (px, py): {index, x, y} in pixels, or {index: -1}.
     Q_INVOKABLE QVariantMap hitTest(int index, double px, double py, double radius) const;
+    // A grid value for a narrow axis: thousands as "K" with one decimal at most (13500 → "13.5K").
+    Q_INVOKABLE static QString compactValue(double value);
 
 private:
     void invalidate() override { m_shapes.reset(); }
