@@ -53,6 +53,7 @@
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
+#include "widgets/WidgetsShowcase.h"
 #include "widgets/kit/KitShadowImages.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
@@ -381,6 +382,8 @@ void AppRuntime::registerRoutes()
     settings("friends-group", "FriendsGroup.qml");
     // The app guide, from the settings row, the version-2 sheet and the tour.
     nav->registerRoute(QStringLiteral("guide"), QUrl(QStringLiteral("qrc:/Nalvo/screens/guide/GuideScreen.qml")));
+    // The home-screen widgets showcase, a sheet the settings open.
+    nav->registerRoute(QString::fromLatin1(kWidgetsShowcaseRoute), QUrl(QStringLiteral("qrc:/Nalvo/widgets/WidgetsShowcaseSheet.qml")));
 }
 
 void AppRuntime::openRoute(const QString &name)

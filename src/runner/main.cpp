@@ -8,16 +8,14 @@
 #include "Preview.h"
 #include "Scenario.h"
 #include "device/CrashReporter.h"
+#include "facility/AppInstance.h"
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
 
 #include <QCommandLineParser>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -33,24 +31,6 @@ bool hasArg(int argc, char **argv, const char *name)
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return true;
     return false;
-}
-
-QString instanceName(const QString &dataDir)
-{
-    const QByteArray hash = QCryptographicHash::hash(QDir(dataDir).canonicalPath().toUtf8(), QCryptographicHash::Sha1);
-    return QStringLiteral("nalvo-") + QString::fromLatin1(hash.toHex().left(16));
-}
-
-// Hands the link to a running instance; true when one answered.
-bool handOver(const QString &name, const QString &link)
-{
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(300)) return false;
-    socket.write(link.toUtf8() + '\n');
-    socket.waitForBytesWritten(1000);
-    socket.disconnectFromServer();
-    return true;
 }
 
 // Uncaught errors of the event loop go to crash reporting as fatal and are
@@ -133,19 +113,14 @@ int main(int argc, char **argv)
 
     // One instance per data folder: the lock is held until the process ends;
     // the socket only hands a link to the instance that holds it.
-    const QString name = instanceName(dataDir);
-    if (!screenshot && handOver(name, link)) return 0;
+    if (!screenshot && AppInstance::handOver(dataDir, link)) return 0;
     QString lockError;
     if (!DataDir::lock(&lockError)) {
         std::fprintf(stderr, "nalvo: %s\n", qPrintable(lockError));
         return 1;
     }
-    QLocalServer server;
-    if (!screenshot) {
-        QLocalServer::removeServer(name);
-        server.setSocketOptions(QLocalServer::UserAccessOption);
-        server.listen(name);
-    }
+    AppInstance instance;
+    if (!screenshot) instance.listen(dataDir);
 
     if (parser.isSet(langOpt))
         LightStore::instance()->setValue(QStringLiteral("language_code"),
@@ -174,17 +149,9 @@ int main(int argc, char **argv)
         window->show();
     }
 
-    QObject::connect(&server, &QLocalServer::newConnection, &runtime, [&server, &runtime] {
-        while (QLocalSocket *socket = server.nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, &runtime] {
-                while (socket->canReadLine()) {
-                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
-                    if (QQuickWindow *w = runtime.window()) { w->show(); w->raise(); w->requestActivate(); }
-                    if (!line.isEmpty()) runtime.openLink(QUrl(line));
-                }
-            });
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
+    QObject::connect(&instance, &AppInstance::linkReceived, &runtime, [&runtime](const QString &line) {
+        if (QQuickWindow *w = runtime.window()) { w->show(); w->raise(); w->requestActivate(); }
+        if (!line.isEmpty()) runtime.openLink(QUrl(line));
     });
 
     if (screenshot) Preview::install();

@@ -4,6 +4,8 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "services/FriendFoodWidget.h"
+#include "services/WidgetSync.h"
 #include "store/KeyValueStore.h"
 #include "widgets/AppToast.h"
 #include "widgets/MealImageCache.h"
@@ -17,6 +19,8 @@ std::unique_ptr<QTemporaryDir> freshTestGround()
     AppToast::resetForTests();
     MealImageCache::resetForTests();
     UrlOpener::resetForTests();
+    WidgetSync::resetForTests();
+    FriendFoodWidget::resetForTests();
     clearTestGround();
     return dir;
 }

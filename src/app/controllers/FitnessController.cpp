@@ -292,18 +292,8 @@ QCoro::Task<bool> FitnessController::addImportedActivity(ActivityModel activity)
     try {
         const QString id = activity.healthKitIdText();
         if (id.isEmpty()) throw std::invalid_argument("An imported activity needs its healthKitId");
-        cloud::Database *db = database();
-        const cloud::DocumentReference ref = db->doc(QStringLiteral("fitness_activities/") + id);
-        const QVariantMap data = activity.toFirestore();
-        const auto createIfAbsent = [ref, data](cloud::Transaction &tx) -> QCoro::Task<bool> {
-            auto read = tx.get(ref);
-            const cloud::DocumentSnapshot snap = co_await read;
-            if (snap.exists()) co_return false;
-            tx.set(ref, data);
-            co_return true;
-        };
-        auto transaction = db->runTransaction(createIfAbsent);
-        const bool created = co_await transaction;
+        auto creating = createIfAbsent(QStringLiteral("fitness_activities/") + id, activity.toFirestore());
+        const bool created = co_await creating;
         if (created) print(QStringLiteral("Activity added successfully"));
         co_return created;
     } catch (const std::exception &e) {

@@ -381,11 +381,7 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return;
     QPointer<MealsController> self(this);
-    WaterModel entry;
-    entry.userId = uid;
-    entry.date = dayKey;
-    entry.amount = amount;
-    entry.timestamp = Clock::now();
+    const WaterModel entry = newWaterEntry(uid, amount, dayKey);
     try {
         const QVariantMap data = entry.toFirestore();
         const cloud::CollectionReference water = database()->collection(kWater);
@@ -396,6 +392,32 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
         throw;
     }
     if (self) emit self->activityLogged(ActivityType::water);
+}
+
+QCoro::Task<void> MealsController::addWaterOnce(int amount, QString dayKey, QString documentId)
+{
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) throw cloud::Error(QStringLiteral("unauthenticated"), QStringLiteral("Nobody is signed in"));
+    QPointer<MealsController> self(this);
+    bool created = false;
+    try {
+        auto creating = createIfAbsent(kWater + kSlash + documentId, newWaterEntry(uid, amount, dayKey).toFirestore());
+        created = co_await creating;
+    } catch (const std::exception &e) {
+        print(QString::fromLatin1("Error adding water entry: ") + errorText(e));
+        throw;
+    }
+    if (created && self) emit self->activityLogged(ActivityType::water);
+}
+
+WaterModel MealsController::newWaterEntry(const QString &uid, int amount, const QString &dayKey)
+{
+    WaterModel entry;
+    entry.userId = uid;
+    entry.date = dayKey;
+    entry.amount = amount;
+    entry.timestamp = Clock::now();
+    return entry;
 }
 
 QCoro::Task<void> MealsController::updateMealFields(QString mealId, QVariantMap fields)

@@ -65,6 +65,11 @@ public:
     QCoro::Task<QString> addMeal(MealModel meal);
     QCoro::Task<void> addMeals(QList<MealModel> meals);
     QCoro::Task<void> addWater(int amount, QString dayKey);
+    // Water that arrives from outside the app (the widget's queue) under an id
+    // of its own: written only when no document has that id yet, so an entry
+    // handed over twice is logged once. Throws when nobody is signed in, so the
+    // caller keeps the entry.
+    QCoro::Task<void> addWaterOnce(int amount, QString dayKey, QString documentId);
     QCoro::Task<void> updateMealFields(QString mealId, QVariantMap fields);
     QCoro::Task<void> deleteMeal(QString mealId);
     // Returns at once; the entry leaves waterEntries when the deletion is done.
@@ -150,6 +155,8 @@ private:
     void _clearUserLists();
     void _sync();
     void bumpRevision();
+    // A water entry of the user, logged now.
+    static WaterModel newWaterEntry(const QString &uid, int amount, const QString &dayKey);
     template <class F> double sumForDate(const QString &date, F value) const;
     template <class F> double sumForType(const QString &mealType, const QString &date, F value) const;
     const QList<Entry> &entriesOfDate(const QString &date) const;

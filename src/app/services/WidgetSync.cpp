@@ -1,31 +1,347 @@
 #include "services/WidgetSync.h"
 
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "facility/Clock.h"
+#include "facility/Config.h"
+#include "facility/DataDir.h"
 #include "facility/Registry.h"
+#include "services/HealthService.h"
+#include "store/AppGroupStore.h"
+#include "store/WidgetReload.h"
+#include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/DayKey.h"
+#include "utils/ErrorText.h"
+#include "utils/FeedWatch.h"
+#include "utils/Session.h"
+
+#include <QCoroSignal>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+// Wakes the callers that wait for a running water import.
+class WidgetSyncImportDone : public QObject {
+    Q_OBJECT
+signals:
+    void finished();
+};
 
 namespace {
-bool g_bound = false;
-int g_syncRequests = 0;
+struct State {
+    QString folder;
+    FeedWatch watch;
+    std::optional<QVariantMap> lastWritten;
+    int syncRequests = 0;
+    bool importing = false;
+    bool importAgain = false;
+    std::unique_ptr<WidgetSyncImportDone> importDone;
+};
+State &state()
+{
+    static State s;
+    return s;
 }
 
-QCoro::Task<void> WidgetSync::init() { co_return; }
+qint64 rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 
-void WidgetSync::bind()
+QString languageCode()
 {
-    if (g_bound) return;
-    if (!Registry::find<MealsController>() || !Registry::find<UserController>()) return;
-    g_bound = true;
+    auto *language = Registry::find<LanguageController>();
+    if (!language) return QStringLiteral("ar");
+    // languageToCode gives the current code for a deprecated one.
+    return QLocale::languageToCode(language->locale().language());
 }
 
-bool WidgetSync::isBound() { return g_bound; }
+// One element of the widget's queue, judged.
+struct Pending {
+    int amount = 0;
+    QString day;
+    QString documentId;
+    QString dropped; // why it is not imported; empty when it is
+};
 
-QCoro::Task<void> WidgetSync::reconcileWater() { co_return; }
-
-QCoro::Task<void> WidgetSync::_sync()
+Pending judge(const QJsonValue &element, const QString &uid, const QString &today)
 {
-    ++g_syncRequests;
+    Pending p;
+    if (!element.isObject()) {
+        p.dropped = QStringLiteral("not an object");
+        return p;
+    }
+    const QJsonObject o = element.toObject();
+    // A number from another process: checked before it becomes an int.
+    const double amount = o.value(QStringLiteral("amount")).toDouble(0);
+    if (!std::isfinite(amount) || std::round(amount) < 1 || std::round(amount) > WidgetSync::kMaxWaterMl) {
+        p.dropped = QStringLiteral("amount out of range");
+        return p;
+    }
+    p.amount = int(std::round(amount));
+    const QJsonValue date = o.value(QStringLiteral("date"));
+    if (date.isUndefined() || date.isNull()) {
+        p.day = today;
+    } else if (date.isString() && dayOfKey(date.toString()).isValid()) {
+        p.day = date.toString();
+    } else {
+        p.dropped = QStringLiteral("not a day");
+        return p;
+    }
+    const QJsonValue ts = o.value(QStringLiteral("ts"));
+    const double tsValue = ts.toDouble(0);
+    const qint64 stamp = std::isfinite(tsValue) && tsValue >= 0 && tsValue < 9e15 ? qint64(tsValue) : 0;
+    p.documentId = QStringLiteral("widget_%1_%2_%3_%4").arg(uid).arg(stamp).arg(p.day).arg(p.amount);
+    return p;
+}
+
+std::optional<QJsonArray> parseQueue(const QString &text, QString *error)
+{
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
+    if (err.error != QJsonParseError::NoError) {
+        if (error) *error = err.errorString();
+        return std::nullopt;
+    }
+    if (!doc.isArray()) return std::nullopt;
+    return doc.array();
+}
+} // namespace
+
+QCoro::Task<void> WidgetSync::init()
+{
+    // Only a path here: the folder is made by the first write, after the first frame.
+    state().folder = AppGroupStore::folderFor(
+        DataDir::path(), Config::value(QStringLiteral("app_group"), QString::fromLatin1(AppGroupStore::kDefaultGroupId)));
     co_return;
 }
 
-int WidgetSync::syncRequests() { return g_syncRequests; }
+QString WidgetSync::storeFolder() { return state().folder; }
+
+void WidgetSync::bind()
+{
+    State &s = state();
+    if (s.watch.isBound()) return;
+    auto *meals = Registry::find<MealsController>();
+    auto *user = Registry::find<UserController>();
+    if (!meals || !user) return;
+    s.watch.bind(kDebounceMs, [] { _sync(); });
+    s.watch.watch(meals, &MealsController::mealsChanged);
+    s.watch.watch(meals, &MealsController::waterEntriesChanged);
+    s.watch.watch(meals, &MealsController::selectedDateChanged);
+    s.watch.watch(user, &UserController::profileChanged);
+    if (auto *plans = Registry::find<WorkoutPlansController>()) {
+        s.watch.watch(plans, &WorkoutPlansController::currentPlanChanged);
+        s.watch.watch(plans, &WorkoutPlansController::planDaysChanged);
+        s.watch.watch(plans, &WorkoutPlansController::plansChanged);
+    }
+    if (auto *language = Registry::find<LanguageController>())
+        s.watch.watch(language, &LanguageController::localeChanged);
+    // Water queued while nobody was signed in (or before sign-in came back)
+    // is imported as soon as someone is.
+    Session::listen(s.watch.context(), [last = QString()](const QString &uid) mutable {
+        if (uid == last) return;
+        last = uid;
+        if (!uid.isEmpty()) reconcileWater();
+    });
+    _scheduleSync();
+}
+
+bool WidgetSync::isBound() { return state().watch.isBound(); }
+
+void WidgetSync::_scheduleSync() { state().watch.schedule(); }
+
+QString WidgetSync::_todayStr() { return dayKey(Clock::today()); }
+
+bool WidgetSync::_mapsEqual(const QVariantMap &a, const QVariantMap &b)
+{
+    if (a.size() != b.size()) return false;
+    for (auto it = a.cbegin(); it != a.cend(); ++it) {
+        const auto other = b.constFind(it.key());
+        if (other == b.cend() || *other != it.value()) return false;
+    }
+    return true;
+}
+
+WidgetSync::TodaysWorkout WidgetSync::workoutFrom(const std::optional<PlanDay> &planDay,
+                                                  const std::optional<WeekTemplate> &entry, bool hasActivePlan,
+                                                  bool isArabic)
+{
+    TodaysWorkout w;
+    if (planDay) {
+        w.type = planDay->type.isEmpty() ? QStringLiteral("workout") : planDay->type;
+        w.title = planDay->titleFor(isArabic);
+        w.exerciseCount = int(planDay->exercises.size());
+    } else if (entry) {
+        w.type = QStringLiteral("workout");
+        w.title = entry->title.isEmpty() ? entry->dayName([](const QString &key) { return AppTranslations::tr(key); })
+                                         : entry->title;
+        w.exerciseCount = int(entry->items.size());
+    } else if (hasActivePlan) {
+        w.type = QStringLiteral("rest");
+    }
+    return w;
+}
+
+WidgetSync::TodaysWorkout WidgetSync::_todaysWorkout(bool isArabic, const QString &today)
+{
+    auto *plans = Registry::find<WorkoutPlansController>();
+    if (!plans) return {};
+    return workoutFrom(plans->planDay(today), plans->getTodaysWorkout(), plans->hasActivePlan(), isArabic);
+}
+
+std::optional<QVariantMap> WidgetSync::_buildSnapshot(const QString &today, const std::optional<UserModel> &profile)
+{
+    auto *meals = Registry::find<MealsController>();
+    if (!meals) return std::nullopt;
+    const UserModel goals = profile.value_or(UserModel());
+    const QVariantMap macros = meals->getTotalDailyMacros(today);
+    auto *health = Registry::find<HealthService>();
+    const QString lang = languageCode();
+    const TodaysWorkout workout = _todaysWorkout(lang == QLatin1String("ar"), today);
+    const auto integer = [](qint64 v) { return QVariant(v); };
+    return QVariantMap{
+        {QStringLiteral("calorieGoal"), integer(profile ? goals.dailyCalories : 2000)},
+        {QStringLiteral("caloriesConsumed"), integer(rounded(meals->getTotalDailyCalories(today)))},
+        {QStringLiteral("proteinGoal"), integer(profile ? goals.dailyProtein : 150)},
+        {QStringLiteral("carbsGoal"), integer(profile ? goals.dailyCarbs : 200)},
+        {QStringLiteral("fatGoal"), integer(profile ? goals.dailyFat : 65)},
+        {QStringLiteral("protein"), integer(rounded(macros.value(QStringLiteral("protein")).toDouble()))},
+        {QStringLiteral("carbs"), integer(rounded(macros.value(QStringLiteral("carbs")).toDouble()))},
+        {QStringLiteral("fat"), integer(rounded(macros.value(QStringLiteral("fat")).toDouble()))},
+        {QStringLiteral("steps"), integer(health ? health->getStepsForDateFromCache(today) : 0)},
+        {QStringLiteral("stepsGoal"), integer(profile ? goals.dailyStepsGoal : 10000)},
+        {QStringLiteral("streak"), integer(meals->streakCalc())},
+        {QStringLiteral("waterConsumedMl"), integer(meals->getTotalDailyWater(today))},
+        {QStringLiteral("waterGoal"), integer(profile ? goals.dailyWaterGoal : 2500)},
+        {QStringLiteral("waterDate"), today},
+        {QStringLiteral("workoutType"), workout.type},
+        {QStringLiteral("workoutTitle"), workout.title},
+        {QStringLiteral("workoutExerciseCount"), integer(workout.exerciseCount)},
+        {QStringLiteral("lang"), lang},
+    };
+}
+
+QCoro::Task<void> WidgetSync::_sync()
+{
+    State &s = state();
+    ++s.syncRequests;
+    try {
+        auto *user = Registry::find<UserController>();
+        const std::optional<QVariantMap> snapshot =
+            _buildSnapshot(_todayStr(), user ? user->userModel() : std::optional<UserModel>());
+        if (!snapshot) co_return;
+        if (s.lastWritten && _mapsEqual(*s.lastWritten, *snapshot)) co_return;
+        if (s.folder.isEmpty()) throw std::runtime_error("The app group is not set");
+        if (!AppGroupStore(s.folder).set(*snapshot)) throw std::runtime_error("The app-group store could not be written");
+        s.lastWritten = snapshot;
+        for (const QString &kind : WidgetReload::kinds())
+            if (!WidgetReload::reload(s.folder, kind)) throw std::runtime_error("The widgets could not be reloaded");
+    } catch (const std::exception &e) {
+        print(QStringLiteral("WidgetSync.sync error: ") + errorText(e));
+    }
+    co_return;
+}
+
+QCoro::Task<void> WidgetSync::reconcileWater()
+{
+    State &s = state();
+    if (!s.importDone) s.importDone = std::make_unique<WidgetSyncImportDone>();
+    if (s.importing) {
+        s.importAgain = true;
+        WidgetSyncImportDone *done = s.importDone.get();
+        auto finished = qCoro(done, &WidgetSyncImportDone::finished);
+        co_await finished;
+        co_return;
+    }
+    s.importing = true;
+    do {
+        s.importAgain = false;
+        auto once = _reconcileOnce();
+        co_await once;
+    } while (s.importAgain);
+    s.importing = false;
+    emit s.importDone->finished();
+}
+
+QCoro::Task<void> WidgetSync::_reconcileOnce()
+{
+    QPointer<MealsController> meals = Registry::find<MealsController>();
+    if (!meals) co_return;
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) co_return; // kept for the next sign-in
+    const QString key = QString::fromLatin1(kPendingWaterKey);
+    try {
+        if (state().folder.isEmpty()) throw std::runtime_error("The app group is not set");
+        AppGroupStore store(state().folder);
+        const std::optional<QString> text = store.text(key);
+        if (!text || text->isEmpty()) co_return;
+        QString error;
+        const std::optional<QJsonArray> taken = parseQueue(*text, &error);
+        if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
+        if (!taken || taken->isEmpty()) co_return;
+
+        const QString today = _todayStr();
+        QJsonArray done; // imported or dropped: leaves the queue
+        for (const QJsonValue &element : *taken) {
+            const Pending p = judge(element, uid, today);
+            if (!p.dropped.isEmpty()) {
+                print(QStringLiteral("WidgetSync.reconcileWater dropped an entry: ") + p.dropped);
+                done.append(element);
+                continue;
+            }
+            if (!meals) co_return;
+            try {
+                auto adding = meals->addWaterOnce(p.amount, p.day, p.documentId);
+                co_await adding;
+                done.append(element);
+            } catch (const std::exception &) {
+                // Stays queued for the next import.
+            }
+        }
+
+        // The queue as it is now, less exactly the entries handled above.
+        bool readable = true;
+        const bool written = store.update([&](AppGroupStore::Values &v) {
+            QJsonArray now;
+            if (const auto current = v.text(key); current && !current->isEmpty()) {
+                const auto parsed = parseQueue(*current, nullptr);
+                if (!parsed) return readable = false;
+                now = *parsed;
+            }
+            for (const QJsonValue &handled : done) {
+                for (qsizetype i = 0; i < now.size(); ++i) {
+                    if (now.at(i) == handled) {
+                        now.removeAt(i);
+                        break;
+                    }
+                }
+            }
+            v.setText(key, QString::fromUtf8(QJsonDocument(now).toJson(QJsonDocument::Compact)));
+            return true;
+        });
+        if (!readable) throw std::runtime_error("The queue changed into something unreadable");
+        if (!written) throw std::runtime_error("The app-group store could not be written");
+        auto sync = _sync();
+        co_await sync;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("WidgetSync.reconcileWater error: ") + errorText(e));
+    }
+}
+
+int WidgetSync::syncRequests() { return state().syncRequests; }
+
+void WidgetSync::resetForTests()
+{
+    State &s = state();
+    s.watch.reset();
+    s.lastWritten.reset();
+    s.folder.clear();
+}
+
+#include "WidgetSync.moc"

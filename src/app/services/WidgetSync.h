@@ -1,20 +1,70 @@
 #pragma once
 
-#include <QCoroTask>
+#include "models/UserModel.h"
+#include "models/WorkoutPlanModels.h"
 
-// The home-screen widget feed (app side). The publish itself is not built
-// yet: until it is, a sync is counted and writes nothing.
+#include <QCoroTask>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The home-screen widget feed (app side): publishes today's figures into the
+// app-group store the widget program reads, asks it to reload the five widget
+// kinds, and imports the water logged on the water widget.
+//
+// Water import: the widget appends {amount, ts, date} to the text key
+// pendingWaterJson under the store's lock. An import takes the list as it is,
+// logs each entry as the water document
+//     widget_<uid>_<ts>_<date>_<amount>
+// created only when absent, then removes under the lock exactly the entries it
+// took (what the widget appended meanwhile stays). A crash between the write
+// and the removal leaves the entry queued; the next import finds its document
+// and only removes it. Two entries equal in ts, date and amount are one entry.
 class WidgetSync {
 public:
+    static constexpr int kDebounceMs = 300;
+    static constexpr const char *kPendingWaterKey = "pendingWaterJson";
+    // The app's entry limit for one water amount, in ml.
+    static constexpr int kMaxWaterMl = 5000;
+
+    // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();
     // Looks up MealsController and UserController; binds once.
     static void bind();
     static bool isBound();
-    // Imports water logged on the widget.
+    // Imports water logged on the widget. One import at a time: a call while
+    // one runs waits for it and then for one more run.
     static QCoro::Task<void> reconcileWater();
     // Publishes today's figures when they changed; the stores call it after
     // their data changed, without waiting.
     static QCoro::Task<void> _sync();
+
+    // Today's figures; none without MealsController. Integers are qint64,
+    // texts QString, as the store keeps them.
+    static std::optional<QVariantMap> _buildSnapshot(const QString &today, const std::optional<UserModel> &profile);
+    static bool _mapsEqual(const QVariantMap &a, const QVariantMap &b);
+    static QString _todayStr();
+
+    struct TodaysWorkout {
+        QString type = QStringLiteral("none");
+        QString title;
+        int exerciseCount = 0;
+        bool operator==(const TodaysWorkout &) const = default;
+    };
+    static TodaysWorkout _todaysWorkout(bool isArabic, const QString &today);
+    // The choice itself, over what the plan store answers for today.
+    static TodaysWorkout workoutFrom(const std::optional<PlanDay> &planDay, const std::optional<WeekTemplate> &entry,
+                                     bool hasActivePlan, bool isArabic);
+
+    // The shared folder the feed writes to (empty before init).
+    static QString storeFolder();
     // How many publishes were asked for (diagnostics and tests).
     static int syncRequests();
+    // Tests: unbinds and forgets the last snapshot and the folder.
+    static void resetForTests();
+
+private:
+    static void _scheduleSync();
+    static QCoro::Task<void> _reconcileOnce();
 };

@@ -30,6 +30,8 @@
 //   product_adding_url      the product-adding service
 //   product_extraction_answers  a folder of <code>.json answers the embedded
 //                    extraction gives (it reads nothing from pictures)
+//   app_group        id of the app group shared with the widget program (a
+//                    folder name under <data>/app_groups/)
 
 #include <QString>
 #include <QUrl>

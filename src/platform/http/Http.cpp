@@ -86,10 +86,20 @@ QNetworkAccessManager *managerOf(const Options &options)
     return options.network ? options.network : network();
 }
 
-QCoro::Task<Response> finish(QNetworkReply *reply, int timeoutMs)
+QCoro::Task<Response> finish(QNetworkReply *reply, int timeoutMs, qint64 maxBodyBytes = 0)
 {
     std::unique_ptr<QNetworkReply, LaterDeleter> owner(reply);
     bool timedOut = false;
+    bool tooLarge = false;
+    if (maxBodyBytes > 0) {
+        // The announced size or what has arrived, whichever passes the limit first.
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [&tooLarge, reply, maxBodyBytes](qint64 received, qint64 total) {
+                             if (tooLarge || (received <= maxBodyBytes && total <= maxBodyBytes)) return;
+                             tooLarge = true;
+                             reply->abort();
+                         });
+    }
     QTimer timer;
     if (timeoutMs > 0) {
         timer.setSingleShot(true);
@@ -106,6 +116,8 @@ QCoro::Task<Response> finish(QNetworkReply *reply, int timeoutMs)
 
     if (timedOut)
         throw Error(Error::Kind::Timeout, QStringLiteral("No answer within %1 ms").arg(timeoutMs));
+    if (tooLarge)
+        throw Error(Error::Kind::TooLarge, QStringLiteral("The answer is larger than %1 bytes").arg(maxBodyBytes));
     const int status = statusOf(reply);
     if (status <= 0 || isTransportError(reply->error())) {
         const auto kind = reply->error() == QNetworkReply::OperationCanceledError ? Error::Kind::Aborted
@@ -154,7 +166,7 @@ QNetworkAccessManager *network()
 QCoro::Task<Response> get(QUrl url, Options options)
 {
     QNetworkReply *reply = managerOf(options)->get(makeRequest(url, options));
-    auto finished = finish(reply, options.timeoutMs);
+    auto finished = finish(reply, options.timeoutMs, options.maxBodyBytes);
     co_return co_await finished;
 }
 

@@ -33,6 +33,9 @@ struct Options {
     // Whole request, in milliseconds (0: none). For a StreamedReply it is the
     // longest silence allowed between two pieces of the reply.
     int timeoutMs = 0;
+    // Longest body accepted, in bytes (0: any); a longer one is cut off and
+    // the request fails with Kind::TooLarge.
+    qint64 maxBodyBytes = 0;
     QNetworkAccessManager *network = nullptr; // default: http::network()
 };
 
@@ -45,7 +48,7 @@ struct Response {
 
 class Error : public std::exception {
 public:
-    enum class Kind { Network, Timeout, Aborted };
+    enum class Kind { Network, Timeout, Aborted, TooLarge };
     Error(Kind kind, QString message);
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }

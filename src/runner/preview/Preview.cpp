@@ -52,6 +52,7 @@ void Preview::install()
     route("home-review", "home/HomeReviewPreview.qml");
     // The vital-data tab, its sheets and dialogs, and the steps history.
     route("vital-tab", "home/VitalTabPreview.qml");
+    route("training-tab", "home/TrainingTabPreview.qml");
     route("vital-weight", "home/VitalWeightPreview.qml");
     route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
     route("vital-water-log", "home/VitalWaterLogPreview.qml");
@@ -82,6 +83,8 @@ void Preview::install()
     route("edit-goals-over", "settings/EditGoalsOverPreview.qml");
     route("fitness-records-stats", "settings/FitnessRecordsStatsPreview.qml");
     route("weight-records-swiped", "settings/WeightRecordsSwipedPreview.qml");
+    route("widgets-showcase-preview", "settings/WidgetsShowcasePreview.qml");
+    route("widgets-showcase-long", "settings/WidgetsShowcaseLongPreview.qml");
     // Recipe suggestions and the recipe page.
     route("recipes-nutrition", "recipes/NutritionHalfPreview.qml");
     route("recipes-nutrition-end", "recipes/NutritionHalfEndPreview.qml");

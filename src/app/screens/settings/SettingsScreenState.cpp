@@ -13,6 +13,7 @@
 #include "utils/NamedRoute.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
+#include "widgets/WidgetsShowcase.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -183,11 +184,7 @@ void SettingsScreenState::openGuide()
     openNamedOrPlaceholder(QString::fromLatin1(guideRoute), Navigator::Page, {}, QStringLiteral("guide.title"));
 }
 
-void SettingsScreenState::openWidgetsShowcase()
-{
-    openNamedOrPlaceholder(QString::fromLatin1(widgetsShowcaseRoute), Navigator::Sheet, {},
-                           QStringLiteral("settings.widgets_title"));
-}
+void SettingsScreenState::openWidgetsShowcase() { showWidgetsShowcase(); }
 
 QCoro::Task<void> SettingsScreenState::_confirmDeleteAccount()
 {

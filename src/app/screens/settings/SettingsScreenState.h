@@ -31,7 +31,6 @@ public:
     static constexpr const char *usernameSheetRoute = "username-sheet";
     static constexpr const char *friendsGroupRoute = "friends-group";
     static constexpr const char *guideRoute = "guide";
-    static constexpr const char *widgetsShowcaseRoute = "widgets-showcase";
 
     // "0", "1-2", "3-5", "+6" as their labels; other texts unchanged; empty: "—".
     static QString activityLabel(const QString &level);

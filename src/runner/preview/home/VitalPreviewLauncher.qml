@@ -13,6 +13,7 @@ Item {
     property int routeId
     property string mode: "tab"
     property string scrollTo: "vitalTab"
+    property int tabIndex: 2
     property int attempts: 0
     property bool tabChosen: false
     property bool sheetOpened: false
@@ -46,7 +47,7 @@ Item {
         const scroll = find(root, "homeScroll")
         if (!tabs || !vitalTab || !scroll) return false
         if (!tabChosen) {
-            tabs.changeAction(2)
+            tabs.changeAction(launcher.tabIndex)
             tabChosen = true
             return false
         }

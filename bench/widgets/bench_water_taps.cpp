@@ -1,0 +1,151 @@
+// Water logged on the widget while the app imports it: 1,000 taps of the
+// widget program's water action, on a worker thread as its host runs them,
+// race the app's imports on the event loop, over the one shared store.
+//
+//   WaterTapsRacingImports  lost and doubled taps (water documents against
+//                           taps, counted by their time stamps), the median and
+//                           95th percentile of one tap (the locked commit and
+//                           the reload), and beside them, in the same run, the
+//                           floor: one plain write of one key to the store
+
+#include "WaterLogIntent.h"
+#include "WidgetStore.h"
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
+#include "controllers/MealsController.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+#include "facility/Registry.h"
+#include "services/WidgetSync.h"
+#include "store/AppGroupStore.h"
+
+#include <QCoreApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <benchmark/benchmark.h>
+
+#include "support/Await.h"
+#include "support/Latency.h"
+
+#include <atomic>
+#include <chrono>
+
+using SteadyClock = std::chrono::steady_clock;
+using bench::run;
+using bench::value;
+
+namespace {
+
+constexpr int kTaps = 1000;
+constexpr qint64 kAmount = 250;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<cloud::Database> db;
+    std::unique_ptr<cloud::Auth> auth;
+    MealsController *meals = nullptr;
+};
+Fixture *g;
+
+void setUp()
+{
+    g = new Fixture;
+    DataDir::set(g->dir.path());
+    Clock::setZone(QTimeZone("Asia/Riyadh"));
+    cloud::Auth::setMinimumHashCostForTests(true);
+    QString error;
+    g->db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), &error);
+    if (!g->db) qFatal("%s", qPrintable(error));
+    cloud::Database::setInstance(g->db.get());
+    g->auth = cloud::Auth::open(DataDir::path(), &error);
+    if (!g->auth) qFatal("%s", qPrintable(error));
+    cloud::Auth::setInstance(g->auth.get());
+    value(g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"), QStringLiteral("secret12")));
+    run(WidgetSync::init());
+    g->meals = Registry::put(new MealsController);
+}
+
+double median(std::vector<double> us)
+{
+    std::sort(us.begin(), us.end());
+    return us.empty() ? 0 : us[us.size() / 2];
+}
+
+void BM_WaterTapsRacingImports(benchmark::State &state)
+{
+    const QString dataDir = DataDir::path();
+    for (auto _ : state) {
+        // The floor: one plain write of one key, on the same folder.
+        std::vector<double> floorUs;
+        {
+            const auto store = WidgetStore::open(dataDir);
+            for (int i = 0; i < 200; ++i) {
+                const auto start = SteadyClock::now();
+                store->set({{QStringLiteral("benchFloor"), i}});
+                floorUs.push_back(std::chrono::duration<double, std::micro>(SteadyClock::now() - start).count());
+            }
+        }
+
+        std::vector<double> tapUs;
+        tapUs.reserve(kTaps);
+        std::atomic<bool> tapping{true};
+        const auto start = SteadyClock::now();
+        QFuture<void> taps = QtConcurrent::run([&] {
+            for (int i = 0; i < kTaps; ++i) {
+                const auto t0 = SteadyClock::now();
+                WaterLogIntent(kAmount).perform(dataDir).waitForFinished();
+                tapUs.push_back(std::chrono::duration<double, std::micro>(SteadyClock::now() - t0).count());
+            }
+            tapping = false;
+        });
+        int imports = 0;
+        while (tapping) {
+            run(WidgetSync::reconcileWater());
+            ++imports;
+            QCoreApplication::processEvents();
+        }
+        taps.waitForFinished();
+        run(WidgetSync::reconcileWater());
+        ++imports;
+        const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+        state.SetIterationTime(seconds);
+
+        // Every tap is one water document named by its time stamp.
+        const auto snap = value(g->db->collection(QStringLiteral("water")).get());
+        QSet<QString> distinct;
+        int widgetDocs = 0;
+        if (snap)
+            for (const auto &doc : snap->docs())
+                if (doc.id().startsWith(QLatin1String("widget_"))) {
+                    ++widgetDocs;
+                    distinct.insert(doc.id().section(u'_', -3, -3)); // the tap's time stamp
+                }
+        state.counters["taps"] = kTaps;
+        state.counters["imports"] = imports;
+        state.counters["lost"] = kTaps - distinct.size();
+        state.counters["doubled"] = widgetDocs - distinct.size();
+        state.counters["queued_after"] =
+            double(WaterLog::readPendingWater(WidgetStore::open(dataDir)->values()).size());
+        state.counters["tap_median_us"] = median(tapUs);
+        state.counters["tap_p95_us"] = [&] {
+            std::sort(tapUs.begin(), tapUs.end());
+            return tapUs[tapUs.size() * 95 / 100];
+        }();
+        state.counters["write_floor_median_us"] = median(floorUs);
+    }
+}
+BENCHMARK(BM_WaterTapsRacingImports)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "store/WidgetReload.h"
+
+#include "store/AppGroupStore.h"
+
+#include <QDebug>
+
+QStringList WidgetReload::kinds()
+{
+    return {QString::fromLatin1(kCalorie), QString::fromLatin1(kWorkout), QString::fromLatin1(kWater),
+            QString::fromLatin1(kQuickLog), QString::fromLatin1(kFriendFood)};
+}
+
+bool WidgetReload::reload(const QString &folder, const QString &kind)
+{
+    if (!kinds().contains(kind)) return false;
+    qint64 next = 0;
+    const bool ok = AppGroupStore(folder, QString::fromLatin1(kFileName)).update([&](AppGroupStore::Values &v) {
+        next = v.integer(kind).value_or(0) + 1;
+        v.setInteger(kind, next);
+        return true;
+    });
+    if (ok) qInfo().noquote() << "Widget reload:" << kind << next;
+    return ok;
+}
+
+qint64 WidgetReload::generation(const QString &folder, const QString &kind)
+{
+    return AppGroupStore(folder, QString::fromLatin1(kFileName)).integer(kind).value_or(0);
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "store/AppGroupStore.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The widget's one action: logs water without opening the app. It raises
+// today's total at once and queues the amount for the app to import.
+class WaterLogIntent {
+public:
+    static constexpr char title[] = "Log water";
+    static constexpr char amountTitle[] = "Amount (ml)";
+    static constexpr bool isDiscoverable = false; // run only from the widget's buttons
+
+    WaterLogIntent() = default; // the amount declared, without a value
+    explicit WaterLogIntent(qint64 amountMl) : amountMl(amountMl) {}
+
+    // Off the event loop: logs the amount, then asks for a reload of the
+    // water widget (also when nothing was stored). Never fails.
+    QFuture<void> perform(const QString &dataDir) const;
+
+    std::optional<qint64> amountMl;
+};
+
+namespace WaterLog {
+
+inline constexpr char totalKey[] = "waterConsumedMl";
+inline constexpr char dayKey[] = "waterDate";
+inline constexpr char queueKey[] = "pendingWaterJson";
+// The last "ts" written: each entry gets a later one, since the app takes
+// entries equal in ts, date and amount for one.
+inline constexpr char lastTsKey[] = "pendingWaterLastTs";
+// Where an unreadable queue is set aside (with the moment, so none is overwritten).
+inline constexpr char unreadablePrefix[] = "pendingWaterJsonUnreadable.";
+
+// One locked read-modify-write of the store: the total, its day and the
+// queue commit together or not at all. Nothing for an amount below 1.
+bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now);
+
+// The queue as a list of objects; empty on any failure (no text, not JSON,
+// not an array of objects).
+QVariantList readPendingWater(const AppGroupStore::Values &values);
+
+} // namespace WaterLog

@@ -1,0 +1,164 @@
+// NalvoWidgetExtension: the home-screen widgets of the app, beside it on the
+// same data folder. Without a mode it opens the host window, which stands in
+// for the home and lock screens; --render draws one widget to a PNG and
+// --log-water runs the water-logging action once.
+
+#include "WaterLogIntent.h"
+#include "WidgetBundle.h"
+#include "WidgetHost.h"
+#include "WidgetModule.h"
+#include "facility/Clock.h"
+#include "facility/DataDir.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool hasArg(int argc, char **argv, const char *name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return true;
+    return false;
+}
+
+QString kindFor(const QString &name)
+{
+    static const QHash<QString, QString> shortNames{
+        {QStringLiteral("calories"), QStringLiteral("NalvoCalorieWidget")},
+        {QStringLiteral("workout"), QStringLiteral("NalvoWorkoutWidget")},
+        {QStringLiteral("water"), QStringLiteral("NalvoWaterWidget")},
+        {QStringLiteral("quicklog"), QStringLiteral("NalvoQuickLogWidget")},
+        {QStringLiteral("friends"), QStringLiteral("NalvoFriendFoodWidget")},
+    };
+    return shortNames.value(name, name);
+}
+
+int runHost(const QString &dataDir, const QString &runner, const QString &out);
+
+int renderWidget(const QCommandLineParser &parser, const QString &dataDir)
+{
+    if (parser.value(QStringLiteral("render")) == QLatin1String("host"))
+        return runHost(dataDir, QString(), parser.value(QStringLiteral("out")));
+    const QString kind = kindFor(parser.value(QStringLiteral("render")));
+    const QString family = parser.value(QStringLiteral("family"));
+    const WidgetInfo *info = NalvoWidgetBundle::find(kind);
+    if (!info || !info->families.contains(family)) {
+        std::fprintf(stderr, "NalvoWidgetExtension: %s has no family %s\n", qPrintable(kind), qPrintable(family));
+        return 2;
+    }
+    const QDateTime now = Clock::now();
+    const WidgetEntry entry = parser.isSet(QStringLiteral("placeholder"))
+                                  ? info->provider.placeholder(now)
+                                  : parser.isSet(QStringLiteral("preview"))
+                                        ? info->provider.snapshot(now, true, dataDir)
+                                        : info->provider.timeline(now, Clock::zone(), dataDir).entry;
+    QQmlEngine engine;
+    QString error;
+    const QImage image = WidgetModule::render(engine, kind, family, entry.data, &error);
+    const QString out = parser.value(QStringLiteral("out"));
+    if (image.isNull() || !image.save(out)) {
+        std::fprintf(stderr, "NalvoWidgetExtension: could not write %s %s\n", qPrintable(out), qPrintable(error));
+        return 1;
+    }
+    std::printf("wrote %s\n", qPrintable(out));
+    return 0;
+}
+
+// The app's program: beside this one when installed together, else the build's runner folder, else the PATH.
+QString findRunner()
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : {here.filePath(QStringLiteral("nalvo")), here.filePath(QStringLiteral("../runner/nalvo"))})
+        if (QFileInfo(candidate).isExecutable()) return QDir::cleanPath(candidate);
+    return QStringLiteral("nalvo");
+}
+
+// The host window; with out set, drawn to that PNG instead of shown.
+int runHost(const QString &dataDir, const QString &runner, const QString &out)
+{
+    WidgetHost host({dataDir, runner});
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl(WidgetModule::viewUrl(QStringLiteral("HostWindow.qml"))));
+    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("host"), QVariant::fromValue(&host)}}));
+    auto *item = qobject_cast<QQuickItem *>(page.get());
+    if (!item) {
+        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    QQuickWindow window;
+    window.setTitle(QStringLiteral("Nalvo widgets"));
+    window.resize(390, 844);
+    item->setParentItem(window.contentItem());
+    const auto fit = [item, &window] { item->setSize(window.size()); };
+    QObject::connect(&window, &QWindow::widthChanged, item, fit);
+    QObject::connect(&window, &QWindow::heightChanged, item, fit);
+    fit();
+    if (!out.isEmpty()) {
+        const QImage image = WidgetModule::grabSettled(window);
+        if (image.isNull() || !image.save(out)) {
+            std::fprintf(stderr, "NalvoWidgetExtension: could not write %s\n", qPrintable(out));
+            return 1;
+        }
+        std::printf("wrote %s\n", qPrintable(out));
+        return 0;
+    }
+    window.show();
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (hasArg(argc, argv, "--render")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+        if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
+    }
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("NalvoWidgetExtension"));
+    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("data-dir"), QStringLiteral("The app's data folder."), QStringLiteral("DIR")},
+        {QStringLiteral("render"), QStringLiteral("Draw one widget (kind, or calories, workout, water, quicklog, friends)."),
+         QStringLiteral("KIND")},
+        {QStringLiteral("family"), QStringLiteral("small, medium, accessoryCircular, accessoryRectangular, accessoryInline."),
+         QStringLiteral("F"), QStringLiteral("small")},
+        {QStringLiteral("out"), QStringLiteral("The PNG to write."), QStringLiteral("FILE")},
+        {QStringLiteral("placeholder"), QStringLiteral("Draw the placeholder entry.")},
+        {QStringLiteral("preview"), QStringLiteral("Draw the gallery's preview snapshot.")},
+        {QStringLiteral("log-water"), QStringLiteral("Run the water-logging action once."), QStringLiteral("ML")},
+        {QStringLiteral("runner"), QStringLiteral("The app's program, started by a tap when no app runs."), QStringLiteral("PATH")},
+    });
+    parser.process(app);
+    if (parser.isSet(QStringLiteral("data-dir"))) DataDir::set(parser.value(QStringLiteral("data-dir")));
+    const QString dataDir = DataDir::path();
+    WidgetModule::load();
+
+    if (parser.isSet(QStringLiteral("render"))) return renderWidget(parser, dataDir);
+    if (parser.isSet(QStringLiteral("log-water"))) {
+        bool ok = false;
+        const qint64 ml = parser.value(QStringLiteral("log-water")).toLongLong(&ok);
+        if (!ok) {
+            std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes a whole number of millilitres\n");
+            return 2;
+        }
+        WaterLogIntent(ml).perform(dataDir).waitForFinished();
+        return 0;
+    }
+    return runHost(dataDir, parser.isSet(QStringLiteral("runner")) ? parser.value(QStringLiteral("runner")) : findRunner(), {});
+}

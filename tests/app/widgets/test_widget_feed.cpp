@@ -1,0 +1,205 @@
+#include "WidgetFixture.h"
+
+#include "controllers/LanguageController.h"
+#include "models/HealthRecords.h"
+#include "models/MealModel.h"
+
+#include <QFile>
+
+namespace {
+QVariantMap mealDoc(const QString &userId, const QString &date, double calories)
+{
+    MealModel m;
+    m.userId = userId;
+    m.date = date;
+    m.mealType = QStringLiteral("lunch");
+    m.name = QStringLiteral("Lunch");
+    m.calories = records::Num::real(calories);
+    m.protein = records::Num::real(calories / 10);
+    m.carbs = records::Num::real(calories / 20);
+    m.fat = records::Num::real(calories / 40);
+    m.timestamp = Clock::now();
+    return m.toFirestore();
+}
+
+QVariantMap waterDoc(const QString &userId, const QString &date, int amount)
+{
+    WaterModel w;
+    w.userId = userId;
+    w.date = date;
+    w.amount = amount;
+    w.timestamp = Clock::now();
+    return w.toFirestore();
+}
+
+PlanDay planDay(const QString &type, const QString &en, const QString &ar, int exercises)
+{
+    PlanDay d;
+    d.type = type;
+    d.titleEn = en;
+    d.titleAr = ar;
+    for (int i = 0; i < exercises; ++i) {
+        PlanExercise e;
+        e.order = i;
+        e.exerciseId = QStringLiteral("e%1").arg(i);
+        d.exercises.append(e);
+    }
+    return d;
+}
+
+WeekTemplate entry(int dow, const QString &title, int items)
+{
+    WeekTemplate t;
+    t.dow = dow;
+    t.title = title;
+    for (int i = 0; i < items; ++i) t.items.append(WorkoutItem());
+    return t;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<PlanDay>)
+Q_DECLARE_METATYPE(std::optional<WeekTemplate>)
+
+class TestWidgetFeed : public QObject, WidgetFixture {
+    Q_OBJECT
+
+private slots:
+    void init() { open({{"dailyCalories", 1800}, {"dailyWaterGoal", 3000}}); }
+    void cleanup() { close(); }
+
+    void snapshot_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::newRow("signed out: defaults") << "signed out"
+            << QVariantMap{{"calorieGoal", 2000}, {"proteinGoal", 150}, {"carbsGoal", 200}, {"fatGoal", 65},
+                           {"stepsGoal", 10000}, {"waterGoal", 2500}, {"caloriesConsumed", 0}, {"streak", 0},
+                           {"lang", "ar"}, {"workoutType", "none"}, {"waterDate", "2026-03-01"}};
+        QTest::newRow("halves round away from zero") << "1234.5 kcal"
+            << QVariantMap{{"calorieGoal", 1800}, {"caloriesConsumed", 1235}, {"protein", 123}, {"carbs", 62},
+                           {"fat", 31}, {"streak", 2}};
+        QTest::newRow("yesterday's water does not count") << "water"
+            << QVariantMap{{"waterConsumedMl", 250}, {"waterGoal", 3000}};
+        QTest::newRow("language") << "english" << QVariantMap{{"lang", "en"}};
+    }
+    void snapshot()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QVariantMap, expected);
+        if (situation == "signed out") {
+            signOut();
+            QTRY_VERIFY(!user->hasProfile());
+        } else if (situation == "1234.5 kcal") {
+            put("meals/m1", mealDoc(uid, todayKey(), 1000));
+            put("meals/m2", mealDoc(uid, todayKey(), 234.5));
+            put("meals/m3", mealDoc(uid, dayKey(today().addDays(-1)), 99));
+            QTRY_COMPARE(meals->allMeals().size(), 3);
+        } else if (situation == "water") {
+            put("water/w1", waterDoc(uid, todayKey(), 250));
+            put("water/w2", waterDoc(uid, dayKey(today().addDays(-1)), 500));
+            QTRY_COMPARE(meals->waterEntries().size(), 2);
+        } else if (situation == "english") {
+            auto *language = Registry::put(new LanguageController);
+            QCoro::waitFor(language->changeLanguage("en_US"));
+        }
+        const auto snapshot =
+            WidgetSync::_buildSnapshot(WidgetSync::_todayStr(), user->userModel());
+        QVERIFY(snapshot);
+        QCOMPARE(snapshot->size(), 18);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const QVariant got = snapshot->value(it.key());
+            // Integers go in as integers, texts as texts.
+            QCOMPARE(got.typeId(), it.value().typeId() == QMetaType::Int ? int(QMetaType::LongLong) : int(QMetaType::QString));
+            QCOMPARE(got.toString(), it.value().toString());
+        }
+    }
+
+    void todaysWorkout_data()
+    {
+        QTest::addColumn<std::optional<PlanDay>>("day");
+        QTest::addColumn<std::optional<WeekTemplate>>("week");
+        QTest::addColumn<bool>("activePlan");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QStringList>("expected"); // type, title, count
+        const std::optional<PlanDay> noDay;
+        const std::optional<WeekTemplate> noEntry;
+        QTest::newRow("no plan") << noDay << noEntry << false << true << QStringList{"none", "", "0"};
+        QTest::newRow("rest day, English") << std::optional(planDay("rest", "Recovery", "راحة", 0)) << noEntry << true
+                                           << false << QStringList{"rest", "Recovery", "0"};
+        QTest::newRow("plan day, Arabic") << std::optional(planDay("push", "Push", "دفع", 3)) << noEntry << true
+                                          << true << QStringList{"push", "دفع", "3"};
+        QTest::newRow("no English title") << std::optional(planDay("", "", "دفع", 2)) << noEntry << true << false
+                                          << QStringList{"workout", "دفع", "2"};
+        QTest::newRow("plan day before the week") << std::optional(planDay("legs", "Legs", "", 1))
+                                                  << std::optional(entry(7, "Upper", 4)) << true << false
+                                                  << QStringList{"legs", "Legs", "1"};
+        QTest::newRow("week entry") << noDay << std::optional(entry(7, "Upper", 4)) << true << false
+                                    << QStringList{"workout", "Upper", "4"};
+        QTest::newRow("week entry without title") << noDay << std::optional(entry(7, "", 2)) << true << false
+                                                  << QStringList{"workout", AppTranslations::tr("days.sunday"), "2"};
+        QTest::newRow("older plan, nothing today") << noDay << noEntry << true << false << QStringList{"rest", "", "0"};
+    }
+    void todaysWorkout()
+    {
+        QFETCH(std::optional<PlanDay>, day);
+        QFETCH(std::optional<WeekTemplate>, week);
+        QFETCH(bool, activePlan);
+        QFETCH(bool, arabic);
+        QFETCH(QStringList, expected);
+        const auto w = WidgetSync::workoutFrom(day, week, activePlan, arabic);
+        QCOMPARE((QStringList{w.type, w.title, QString::number(w.exerciseCount)}), expected);
+    }
+
+    void publishWritesOnlyChangesAndRetriesAFailedWrite()
+    {
+        const QStringList allKinds = WidgetReload::kinds();
+        QCoro::waitFor(WidgetSync::_sync());
+        QCOMPARE(store().integer("calorieGoal"), 1800);
+        QCOMPARE(reloads(), allKinds);
+
+        // The folder cannot be made: the write fails and is not remembered.
+        QVERIFY(QDir(folder()).removeRecursively());
+        QFile blocker(folder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        put("water/w1", waterDoc(uid, todayKey(), 330));
+        QTRY_COMPARE(linesStartingWith("WidgetSync.sync error: ").size(), 1);
+        QCOMPARE(reloads(), allKinds);
+
+        QVERIFY(QFile::remove(folder()));
+        QCoro::waitFor(WidgetSync::_sync());
+        QCOMPARE(store().integer("waterConsumedMl"), 330);
+        QCOMPARE(reloads(), allKinds + allKinds);
+
+        // The same figures again: no write, no reload.
+        QVERIFY(store().set({{"calorieGoal", QVariant()}}));
+        QCoro::waitFor(WidgetSync::_sync());
+        QCOMPARE(store().integer("calorieGoal"), std::nullopt);
+        QCOMPARE(reloads(), allKinds + allKinds);
+    }
+
+    void storeChangesPublish()
+    {
+        // The meal and water snapshots publish at once, without the debounce.
+        put("meals/m1", mealDoc(uid, todayKey(), 420));
+        QTRY_COMPARE(store().integer("caloriesConsumed"), 420);
+        put("water/w1", waterDoc(uid, todayKey(), 330));
+        QTRY_COMPARE(store().integer("waterConsumedMl"), 330);
+    }
+
+    void aBurstOfChangesPublishesOnce()
+    {
+        WidgetSync::bind();
+        QTRY_COMPARE(reloads().size(), 5); // the first publish after binding
+        const int before = WidgetSync::syncRequests();
+        for (int i = 1; i <= 5; ++i) meals->updateSelectedDate(dayKey(today().addDays(-i)));
+        QTRY_COMPARE(WidgetSync::syncRequests(), before + 1);
+        QTest::qWait(WidgetSync::kDebounceMs + 100);
+        QCOMPARE(WidgetSync::syncRequests(), before + 1);
+        // Only the shown day changed: today's figures are the same.
+        QCOMPARE(reloads().size(), 5);
+    }
+};
+
+QTEST_MAIN(TestWidgetFeed)
+#include "test_widget_feed.moc"

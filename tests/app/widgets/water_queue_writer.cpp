@@ -1,0 +1,39 @@
+// Appends water entries to the shared queue as the water widget's logging
+// intent does: under the store's lock, one entry at a time.
+//   water_queue_writer <app-group folder> <count>
+
+#include "store/AppGroupStore.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3) return 2;
+    AppGroupStore store(QString::fromLocal8Bit(argv[1]));
+    const int count = QByteArray(argv[2]).toInt();
+    const QString key = QStringLiteral("pendingWaterJson");
+    for (int i = 0; i < count; ++i) {
+        const bool ok = store.update([&](AppGroupStore::Values &v) {
+            QJsonArray queue = QJsonDocument::fromJson(v.text(key).value_or(QString()).toUtf8()).array();
+            queue.append(QJsonObject{{QStringLiteral("amount"), 100 + i % 5},
+                                     {QStringLiteral("ts"), 1772380000000LL + i},
+                                     {QStringLiteral("date"), QStringLiteral("2026-03-01")}});
+            v.setText(key, QString::fromUtf8(QJsonDocument(queue).toJson(QJsonDocument::Compact)));
+            return true;
+        });
+        if (!ok) {
+            std::fprintf(stderr, "append %d failed\n", i);
+            return 1;
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(3000));
+    }
+    return 0;
+}

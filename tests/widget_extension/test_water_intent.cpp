@@ -1,0 +1,167 @@
+// The water action: the total of the day, the queue for the app, and the
+// reload of the water widget, committed together.
+
+#include "WaterLogIntent.h"
+#include "WidgetFormat.h"
+#include "WidgetStore.h"
+#include "facility/Clock.h"
+#include "store/WidgetReload.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+const QTimeZone kZone("Asia/Riyadh");
+const QDateTime kNoon(QDate(2026, 12, 14), QTime(12, 0), kZone);
+const QString kToday = QStringLiteral("2026-12-14");
+const QString kYesterday = QStringLiteral("2026-12-13");
+} // namespace
+
+class TestWaterIntent : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<AppGroupStore> store;
+
+    QString folder() const { return WidgetStore::folder(dir->path()); }
+    QJsonArray queue() const
+    {
+        return QJsonDocument::fromJson(store->text(WaterLog::queueKey).value_or(QString()).toUtf8()).array();
+    }
+    void tap(qint64 ml) { WaterLogIntent(ml).perform(dir->path()).waitForFinished(); }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        store = WidgetStore::open(dir->path());
+        Clock::setZone(kZone);
+        Clock::setFixed(kNoon);
+    }
+    void cleanup()
+    {
+        Clock::reset();
+        QLocale::setDefault(QLocale::c());
+    }
+
+    // What the total starts from: today's figure only, and only a number.
+    void total_data()
+    {
+        QTest::addColumn<QVariantMap>("stored");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("today's total grows") << QVariantMap{{"waterDate", kToday}, {"waterConsumedMl", 500}} << qint64(750);
+        QTest::newRow("yesterday's total starts again")
+            << QVariantMap{{"waterDate", kYesterday}, {"waterConsumedMl", 1800}} << qint64(250);
+        QTest::newRow("a total as text starts again")
+            << QVariantMap{{"waterDate", kToday}, {"waterConsumedMl", "500"}} << qint64(250);
+        QTest::newRow("a total without a day starts again") << QVariantMap{{"waterConsumedMl", 500}} << qint64(250);
+        QTest::newRow("a real total is truncated") << QVariantMap{{"waterDate", kToday}, {"waterConsumedMl", 99.9}} << qint64(349);
+        QTest::newRow("a total at the integer edge stays there")
+            << QVariantMap{{"waterDate", kToday}, {"waterConsumedMl", std::numeric_limits<qint64>::max() - 10}}
+            << std::numeric_limits<qint64>::max();
+    }
+    void total()
+    {
+        QFETCH(QVariantMap, stored);
+        QFETCH(qint64, total);
+        QVERIFY(store->set(stored));
+        const QJsonArray before{QJsonObject{{"amount", 100}, {"ts", 1}, {"date", kYesterday}, {"from", "app"}}};
+        QVERIFY(store->set({{WaterLog::queueKey, QString::fromUtf8(QJsonDocument(before).toJson(QJsonDocument::Compact))}}));
+        tap(250);
+        QCOMPARE(store->integer(WaterLog::totalKey), total);
+        QCOMPARE(store->text(WaterLog::dayKey), kToday);
+        // Earlier entries stay as they were; the new one is appended.
+        const QJsonArray q = queue();
+        QCOMPARE(q.size(), 2);
+        QCOMPARE(q[0].toObject(), before[0].toObject());
+        QCOMPARE(q[1].toObject().value("amount").toInteger(), 250);
+        QCOMPARE(q[1].toObject().value("date").toString(), kToday);
+        QCOMPARE(q[1].toObject().value("ts").toInteger(), kNoon.toMSecsSinceEpoch());
+    }
+
+    void nothingBelowOneButTheWidgetReloads_data()
+    {
+        QTest::addColumn<qint64>("ml");
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("-5") << qint64(-5);
+    }
+    void nothingBelowOneButTheWidgetReloads()
+    {
+        QFETCH(qint64, ml);
+        QVERIFY(store->set({{"waterDate", kToday}, {"waterConsumedMl", 500}}));
+        const qint64 generation = WidgetReload::generation(folder(), WidgetReload::kWater);
+        tap(ml);
+        QCOMPARE(store->integer(WaterLog::totalKey), 500);
+        QVERIFY(!store->text(WaterLog::queueKey));
+        QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kWater), generation + 1);
+        QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kCalorie), 0);
+    }
+
+    // An unreadable queue is replaced by the new entry, its text set aside.
+    void unreadableQueue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not JSON") << "[{\"amount\":250";
+        QTest::newRow("numbers") << "[1,2]";
+        QTest::newRow("one object") << "{\"amount\":250}";
+    }
+    void unreadableQueue()
+    {
+        QFETCH(QString, text);
+        QVERIFY(store->set({{WaterLog::queueKey, text}}));
+        tap(500);
+        const QJsonArray q = queue();
+        QCOMPARE(q.size(), 1);
+        QCOMPARE(q[0].toObject().value("amount").toInteger(), 500);
+        const QString aside = QString::fromLatin1(WaterLog::unreadablePrefix) + QString::number(kNoon.toMSecsSinceEpoch());
+        QCOMPARE(store->text(aside), text);
+        QVERIFY(WaterLog::readPendingWater(store->values()).size() == 1);
+    }
+
+    // Two taps in the same millisecond stay two entries for the app.
+    void tapsQueueInOrder()
+    {
+        tap(250);
+        tap(250);
+        tap(500);
+        const QJsonArray q = queue();
+        QCOMPARE(q.size(), 3);
+        QCOMPARE(q[0].toObject().value("amount").toInteger(), 250);
+        QCOMPARE(q[2].toObject().value("amount").toInteger(), 500);
+        QVERIFY(q[0].toObject().value("ts").toInteger() < q[1].toObject().value("ts").toInteger());
+        QVERIFY(q[1].toObject().value("ts").toInteger() < q[2].toObject().value("ts").toInteger());
+        QCOMPARE(store->integer(WaterLog::totalKey), 1000);
+        // The queue is compact JSON.
+        QVERIFY(!store->text(WaterLog::queueKey)->contains(u' '));
+    }
+
+    // The entry's day and the total's day are one, in the digits 0 to 9, also
+    // in the last moment of a day on an Arabic device.
+    void lastMomentOfTheDay()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59, 999), kZone));
+        tap(250);
+        QCOMPARE(store->text(WaterLog::dayKey), kToday);
+        QCOMPARE(queue()[0].toObject().value("date").toString(), kToday);
+    }
+
+    void withoutAStoreNothingIsWritten()
+    {
+        QFile file(dir->filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        WaterLogIntent(250).perform(file.fileName()).waitForFinished(); // returns, quietly
+        WaterLogIntent().perform(dir->path()).waitForFinished();        // no amount: nothing stored
+        QVERIFY(!store->text(WaterLog::queueKey));
+        QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kWater), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWaterIntent)
+#include "test_water_intent.moc"

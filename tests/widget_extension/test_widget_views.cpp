@@ -1,0 +1,240 @@
+// The entry views as drawn: what each shows for a record, per family and
+// language, and where the links and buttons lead.
+
+#include "WidgetModule.h"
+#include "WidgetRecords.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QVariant)
+
+namespace {
+NalvoData calories(qint64 consumed, qint64 goal, bool arabic = false)
+{
+    NalvoData d;
+    d.consumed = consumed, d.goal = goal, d.isArabic = arabic;
+    return d;
+}
+
+QImage photo()
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    return image;
+}
+
+QQuickItem *child(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name) return root;
+    for (QQuickItem *c : root->childItems())
+        if (QQuickItem *found = child(c, name)) return found;
+    return nullptr;
+}
+
+QList<QQuickItem *> allItems(QQuickItem *root)
+{
+    QList<QQuickItem *> out{root};
+    for (QQuickItem *c : root->childItems()) out += allItems(c);
+    return out;
+}
+
+bool showsText(QQuickItem *root, const QString &text)
+{
+    if (root->isVisible() && root->property("text").toString() == text) return true;
+    for (QQuickItem *c : root->childItems())
+        if (c->isVisible() && showsText(c, text)) return true;
+    return false;
+}
+} // namespace
+
+class TestWidgetViews : public QObject {
+    Q_OBJECT
+    QQmlEngine *engine = nullptr;
+    std::unique_ptr<QQuickWindow> window;
+
+    QQuickItem *show(const QString &kind, const QString &family, const QVariant &record)
+    {
+        window = std::make_unique<QQuickWindow>();
+        window->resize(400, 200);
+        QString error;
+        QQuickItem *view = WidgetModule::createView(*engine, kind, family, record, window->contentItem(), &error);
+        if (!view) qWarning("%s", qPrintable(error));
+        window->show();
+        QCoreApplication::processEvents();
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        WidgetModule::load();
+        engine = new QQmlEngine(this);
+    }
+    void cleanup() { window.reset(); }
+
+    void shows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QVariant>("record");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("expected");
+
+        const QString cal = QStringLiteral("NalvoCalorieWidget");
+        QTest::newRow("nothing eaten: the whole goal left")
+            << cal << "small" << QVariant::fromValue(calories(0, 2000)) << "ringFigure" << QByteArray("text") << QVariant("2,000");
+        QTest::newRow("over the goal: the gauge shows 0 left")
+            << cal << "accessoryCircular" << QVariant::fromValue(calories(2350, 2000)) << "gaugeValue" << QByteArray("text")
+            << QVariant("0");
+        QTest::newRow("no streak: no badge")
+            << cal << "small" << QVariant::fromValue(calories(0, 2000)) << "streakBadge" << QByteArray("visible") << QVariant(false);
+        NalvoData streak = calories(0, 2000);
+        streak.streak = 12;
+        QTest::newRow("a streak: the badge")
+            << cal << "medium" << QVariant::fromValue(streak) << "streakBadge" << QByteArray("visible") << QVariant(true);
+        QTest::newRow("an empty macro keeps a 4-point stub")
+            << cal << "medium" << QVariant::fromValue(calories(0, 2000)) << "macroBar" << QByteArray("width") << QVariant(4.0);
+
+        WorkoutData untitled;
+        untitled.type = QStringLiteral("workout");
+        untitled.isArabic = false;
+        const QString workout = QStringLiteral("NalvoWorkoutWidget");
+        QTest::newRow("untitled workout: the plan invitation as title")
+            << workout << "small" << QVariant::fromValue(untitled) << "workoutTitle" << QByteArray("text") << QVariant("Browse plan");
+        QTest::newRow("no exercises: no count line")
+            << workout << "small" << QVariant::fromValue(untitled) << "workoutLine" << QByteArray("visible") << QVariant(false);
+        QTest::newRow("a workout day shows the pill")
+            << workout << "medium" << QVariant::fromValue(untitled) << "browsePill" << QByteArray("visible") << QVariant(true);
+        WorkoutData rest = untitled;
+        rest.type = QStringLiteral("rest");
+        rest.title = QStringLiteral("Legs");
+        QTest::newRow("a rest day has no pill")
+            << workout << "small" << QVariant::fromValue(rest) << "browsePill" << QByteArray("visible") << QVariant(false);
+
+        WaterData water;
+        water.consumed = 1000, water.goal = 3000, water.isArabic = false;
+        QTest::newRow("water gauge percentage")
+            << "NalvoWaterWidget" << "medium" << QVariant::fromValue(water) << "waterPercent" << QByteArray("text") << QVariant("33%");
+        water.consumed = 3000, water.goal = 2500;
+        QTest::newRow("over the water goal: a full bar")
+            << "NalvoWaterWidget" << "small" << QVariant::fromValue(water) << "waterBar" << QByteArray("width") << QVariant(138.0);
+
+        FriendData nameless;
+        nameless.image = photo();
+        nameless.meal = QStringLiteral("Soup");
+        nameless.subtitle = nameless.meal;
+        const QString friends = QStringLiteral("NalvoFriendFoodWidget");
+        QTest::newRow("a photo without a name: no name line")
+            << friends << "small" << QVariant::fromValue(nameless) << "friendName" << QByteArray("visible") << QVariant(false);
+        QTest::newRow("a photo: its subtitle")
+            << friends << "medium" << QVariant::fromValue(nameless) << "friendSubtitle" << QByteArray("text") << QVariant("Soup");
+        FriendData cleared;
+        cleared.name = QStringLiteral("Sara");
+        cleared.timeMs = 1'800'000'000'000;
+        QTest::newRow("no photo: the empty state whatever else is stored")
+            << friends << "small" << QVariant::fromValue(cleared) << "friendEmpty" << QByteArray("visible") << QVariant(true);
+    }
+    void shows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, family);
+        QFETCH(QVariant, record);
+        QFETCH(QString, item);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, expected);
+        QQuickItem *view = show(kind, family, record);
+        QVERIFY(view);
+        QQuickItem *found = child(view, item);
+        QVERIFY2(found, qPrintable(item));
+        QCOMPARE(found->property(property), expected);
+    }
+
+    void fullMacroBar()
+    {
+        NalvoData d = calories(0, 2000);
+        d.protein = 200, d.proteinGoal = 150;
+        QQuickItem *view = show(QStringLiteral("NalvoCalorieWidget"), QStringLiteral("medium"), QVariant::fromValue(d));
+        QQuickItem *bar = child(view, QStringLiteral("macroBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->width(), bar->parentItem()->width());
+    }
+
+    void waterUnitIsArabicInEnglishToo()
+    {
+        WaterData d;
+        d.isArabic = false;
+        QQuickItem *view = show(QStringLiteral("NalvoWaterWidget"), QStringLiteral("small"), QVariant::fromValue(d));
+        QVERIFY(showsText(view, QStringLiteral("مل")));
+        QVERIFY(showsText(view, QStringLiteral("Water")));
+    }
+
+    // The tiles run camera, describe, barcode from the leading edge: from the
+    // left in English, from the right in Arabic; each opens its own link.
+    void quickLogTilesFollowTheLanguage_data()
+    {
+        QTest::addColumn<bool>("arabic");
+        QTest::newRow("en") << false;
+        QTest::newRow("ar") << true;
+    }
+    void quickLogTilesFollowTheLanguage()
+    {
+        QFETCH(bool, arabic);
+        QuickLogData d;
+        d.isArabic = arabic;
+        QQuickItem *view = show(QStringLiteral("NalvoQuickLogWidget"), QStringLiteral("medium"), QVariant::fromValue(d));
+        QVERIFY(view);
+        QSignalSpy opened(view, SIGNAL(open(QString)));
+        QList<std::pair<double, QString>> tiles;
+        const QList<QQuickItem *> all = allItems(view);
+        for (QQuickItem *i : all)
+            if (i->property("link").toString().startsWith(QLatin1String("nalvo://log")))
+                tiles.append({i->mapToScene(QPointF(0, 0)).x(), i->property("link").toString()});
+        QCOMPARE(tiles.size(), 3);
+        std::sort(tiles.begin(), tiles.end());
+        QStringList fromLeft;
+        for (const auto &t : tiles) fromLeft << t.second;
+        QStringList order{QStringLiteral("nalvo://log?method=camera"), QStringLiteral("nalvo://log?method=describe"),
+                          QStringLiteral("nalvo://log?method=barcode")};
+        if (arabic) std::reverse(order.begin(), order.end());
+        QCOMPARE(fromLeft, order);
+
+        // A tap on the middle tile opens "describe"; a tap beside the tiles opens the app without a link.
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(int(tiles[1].first) + 20, 110));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(200, 8));
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0][0].toString(), QStringLiteral("nalvo://log?method=describe"));
+        QCOMPARE(opened[1][0].toString(), QString());
+    }
+
+    void waterButtonsLogTheirAmount()
+    {
+        WaterData d;
+        QQuickItem *view = show(QStringLiteral("NalvoWaterWidget"), QStringLiteral("medium"), QVariant::fromValue(d));
+        QVERIFY(view);
+        QSignalSpy logged(view, SIGNAL(logWater(int)));
+        QSignalSpy opened(view, SIGNAL(open(QString)));
+        const QList<QQuickItem *> all = allItems(view);
+        for (QQuickItem *i : all)
+            if (i->property("ml").toInt() == 750) {
+                const QPointF c = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+                QTest::mouseClick(window.get(), Qt::LeftButton, {}, c.toPoint());
+            }
+        QTest::mouseClick(window.get(), Qt::LeftButton, {}, QPoint(30, 150));
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged[0][0].toInt(), 750);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened[0][0].toString(), QStringLiteral("nalvo://water"));
+    }
+};
+
+QTEST_MAIN(TestWidgetViews)
+#include "test_widget_views.moc"
