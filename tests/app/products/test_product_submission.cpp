@@ -341,6 +341,21 @@ private slots:
         QCOMPARE(f.topRole(Navigator::DismissibleRole).toBool(), false);
     }
 
+    // A photo that cannot be read fails at once; the page starts the work
+    // while it is being built, before the navigator holds it.
+    void unreadablePhotoFailsBeforeThePageIsHeld()
+    {
+        LoopTimer::useManualClock(false);
+        auto *state = new ProductSubmissionState(&owner);
+        state->setProperty("barcode", "6281000000002");
+        state->setProperty("frontPhotoPath", "/nowhere/front.jpg");
+        state->setProperty("nutritionPhotoPath", "/nowhere/nutrition.jpg");
+        state->start();
+        state->setProperty("routeId", f.nav()->pushGuarded(ProductFlow::submissionSource));
+        QTRY_COMPARE(int(state->ending()), int(ProductSubmissionState::Ending::Failure));
+        QVERIFY(!state->timersRunning());
+    }
+
     void errorMessages_data()
     {
         QTest::addColumn<QVariant>("error");

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QTimer>
 
 namespace {
 // Not tr(): inside a QObject that name is Qt's own.
@@ -69,7 +70,9 @@ void ProductSubmissionState::start()
     m_messageTimer.start();
     m_progressTimer.start();
     emit stateChanged();
-    _submitProduct();
+    // On the next turn: the page starts this while it is being built, before
+    // the navigator holds it, and a failure found at once must still reach it.
+    QTimer::singleShot(0, this, [this] { _submitProduct(); });
 }
 
 void ProductSubmissionState::stopTimers()
