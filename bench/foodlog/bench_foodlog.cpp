@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Await.h"
+#include "support/BenchCloud.h"
 #include "support/Latency.h"
 #include "utils/DayKey.h"
 
@@ -77,15 +78,7 @@ void setUp()
     DataDir::set(g->dir.path());
     Clock::setZone(QTimeZone("Asia/Riyadh"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")));
-    cloud::Auth::setMinimumHashCostForTests(true);
-    QString error;
-    g->db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), &error);
-    if (!g->db) qFatal("%s", qPrintable(error));
-    cloud::Database::setInstance(g->db.get());
-    g->auth = cloud::Auth::open(DataDir::path(), &error);
-    if (!g->auth) qFatal("%s", qPrintable(error));
-    cloud::Auth::setInstance(g->auth.get());
-    g->uid = value(g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"), QStringLiteral("secret12")))->uid;
+    g->uid = bench::openCloud(g->db, g->auth);
 
     // Three years back from today, about 4.6 meals a day.
     const QDate today = Clock::today();

@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Await.h"
+#include "support/BenchCloud.h"
 #include "support/Latency.h"
 
 #include <chrono>
@@ -210,17 +211,8 @@ void setUpTab()
     Clock::setZone(now().timeZone());
     Clock::setFixed(now());
     AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    cloud::Auth::setMinimumHashCostForTests(true);
-    QString error;
-    t->db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), &error);
-    if (!t->db) qFatal("%s", qPrintable(error));
-    cloud::Database::setInstance(t->db.get());
-    t->auth = cloud::Auth::open(DataDir::path(), &error);
-    if (!t->auth) qFatal("%s", qPrintable(error));
-    cloud::Auth::setInstance(t->auth.get());
+    t->uid = bench::openCloud(t->db, t->auth);
     bench::value(cloud::seedIfEmpty(t->db.get(), QStringLiteral(":/seed")));
-    t->uid = bench::value(t->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"),
-                                                                 QStringLiteral("secret12")))->uid;
     const QString uid = t->uid;
 
     UserModel profile;

@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Await.h"
+#include "support/BenchCloud.h"
 #include "support/Latency.h"
 
 #include <chrono>
@@ -90,16 +91,7 @@ void setUp()
     g = new Fixture;
     DataDir::set(g->dir.path());
     Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
-    cloud::Auth::setMinimumHashCostForTests(true);
-    QString error;
-    g->db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), &error);
-    if (!g->db) qFatal("%s", qPrintable(error));
-    cloud::Database::setInstance(g->db.get());
-    g->auth = cloud::Auth::open(DataDir::path(), &error);
-    if (!g->auth) qFatal("%s", qPrintable(error));
-    cloud::Auth::setInstance(g->auth.get());
-    g->uid = bench::value(g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"),
-                                                                 QStringLiteral("secret12")))->uid;
+    g->uid = bench::openCloud(g->db, g->auth);
 
     for (int start = 0; start < kMeals; start += SavedMealsController::kBatchLimit) {
         cloud::WriteBatch batch = g->db->batch();

@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/Await.h"
+#include "support/BenchCloud.h"
 #include "support/Latency.h"
 
 #include <atomic>
@@ -54,15 +55,7 @@ void setUp()
     g = new Fixture;
     DataDir::set(g->dir.path());
     Clock::setZone(QTimeZone("Asia/Riyadh"));
-    cloud::Auth::setMinimumHashCostForTests(true);
-    QString error;
-    g->db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), &error);
-    if (!g->db) qFatal("%s", qPrintable(error));
-    cloud::Database::setInstance(g->db.get());
-    g->auth = cloud::Auth::open(DataDir::path(), &error);
-    if (!g->auth) qFatal("%s", qPrintable(error));
-    cloud::Auth::setInstance(g->auth.get());
-    value(g->auth->createUserWithEmailAndPassword(QStringLiteral("bench@example.com"), QStringLiteral("secret12")));
+    bench::openCloud(g->db, g->auth);
     run(WidgetSync::init());
     g->meals = Registry::put(new MealsController);
 }
