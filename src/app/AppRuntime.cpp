@@ -74,6 +74,8 @@ AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_op
 
 AppRuntime::~AppRuntime()
 {
+    if (m_fontLoader.joinable()) m_fontLoader.join();
+    if (m_tableLoader.joinable()) m_tableLoader.join();
     m_engine.reset();
     if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
     if (cloud::Auth::instance() == m_auth.get()) cloud::Auth::setInstance(nullptr);
@@ -195,16 +197,19 @@ bool AppRuntime::startBackend(QString *error)
     return true;
 }
 
-void AppRuntime::loadFonts()
+void AppRuntime::registerFonts()
+{
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
+    while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
+}
+
+void AppRuntime::useAppFont()
 {
     // Readex Pro comes as two subsets: Latin under "Readex Pro", Arabic under
     // "Readex Pro Arabic" (one family per file set, or Qt keeps only one).
     // Glyphs missing from the first fall back through the list below.
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
-    bool loaded = false;
-    while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
-    if (!loaded) return;
     const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
+    if (!QFontDatabase::families().contains(family)) return;
     QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
                                         QStringLiteral("Noto Color Emoji")});
     m_appFont = QFont(family);
@@ -221,6 +226,10 @@ bool AppRuntime::start(QString *error)
         if (tracing) qInfo("startup: %lld ms before %s", static_cast<long long>(clock.restart()), step);
     };
     trace("step 1");
+    // Fonts and text tables are read beside everything below: the type
+    // loader needs the font database early, the first page needs the tables.
+    m_fontLoader = std::thread(&AppRuntime::registerFonts);
+    m_tableLoader = std::thread(&AppTranslations::preload);
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
     // Day-summary images of an earlier run were shared or abandoned.
@@ -260,7 +269,8 @@ bool AppRuntime::start(QString *error)
     initPushService();
     trace("step 12");
     // 12. The root view.
-    loadFonts();
+    m_fontLoader.join();
+    useAppFont();
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
@@ -274,6 +284,7 @@ bool AppRuntime::start(QString *error)
     });
     m_state = new NelvoAppState(this);
     QmlRegistration::setAppState(m_state);
+    m_tableLoader.join();
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {

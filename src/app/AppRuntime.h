@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QQmlApplicationEngine;
@@ -68,7 +69,10 @@ public:
 private:
     bool initCloud(QString *error);
     bool startBackend(QString *error);
-    void loadFonts();
+    // Registers the app's fonts; safe off the UI thread (the font database
+    // locks itself).
+    static void registerFonts();
+    void useAppFont();
     void prepareView();
     void preloadView(const QUrl &url);
 
@@ -81,6 +85,9 @@ private:
     std::unique_ptr<BackendServer> m_backend;
     QByteArray m_tokenSecret;
     QFont m_appFont;
+    // Start-up work that needs no UI thread, run beside the type loader.
+    std::thread m_fontLoader;
+    std::thread m_tableLoader;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
     QPointer<NelvoAppState> m_state;

@@ -107,6 +107,8 @@ QString AppTranslations::fillParams(const QString &text, const QVariantMap &para
     return out;
 }
 
+void AppTranslations::preload() { tables(); }
+
 bool AppTranslations::hasKey(const QString &table, const QString &key)
 {
     return tables().value(table).contains(key);

@@ -27,6 +27,9 @@ public:
     // filled-in value is never filled again and "@week" never eats "@weeks".
     static QString fillParams(const QString &text, const QVariantMap &params);
 
+    // Reads the tables now, from any thread; a lookup meanwhile waits for them.
+    static void preload();
+
     static bool hasKey(const QString &table, const QString &key);
     static QStringList tableNames();
     static const QHash<QString, QString> &table(const QString &name);
