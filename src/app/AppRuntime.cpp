@@ -63,6 +63,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+
+#include <future>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -74,7 +76,6 @@ AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_op
 
 AppRuntime::~AppRuntime()
 {
-    if (m_fontLoader.joinable()) m_fontLoader.join();
     if (m_tableLoader.joinable()) m_tableLoader.join();
     m_engine.reset();
     if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
@@ -197,19 +198,21 @@ bool AppRuntime::startBackend(QString *error)
     return true;
 }
 
-void AppRuntime::registerFonts()
+bool AppRuntime::registerFonts()
 {
     QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
-    while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
+    bool loaded = false;
+    while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
+    return loaded;
 }
 
-void AppRuntime::useAppFont()
+void AppRuntime::useAppFont(bool fontsLoaded)
 {
     // Readex Pro comes as two subsets: Latin under "Readex Pro", Arabic under
     // "Readex Pro Arabic" (one family per file set, or Qt keeps only one).
     // Glyphs missing from the first fall back through the list below.
     const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
-    if (!QFontDatabase::families().contains(family)) return;
+    if (!fontsLoaded) return;
     QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
                                         QStringLiteral("Noto Color Emoji")});
     m_appFont = QFont(family);
@@ -228,12 +231,10 @@ bool AppRuntime::start(QString *error)
     trace("step 1");
     // Fonts and text tables are read beside everything below: the type
     // loader needs the font database early, the first page needs the tables.
-    m_fontLoader = std::thread(&AppRuntime::registerFonts);
+    std::future<bool> fontsLoaded = std::async(std::launch::async, &AppRuntime::registerFonts);
     m_tableLoader = std::thread(&AppTranslations::preload);
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
-    // Day-summary images of an earlier run were shared or abandoned.
-    DaySummaryPreviewSheet::removeTemporaryImages();
     // The view's engine comes first so that its types load on the QML
     // thread while the steps below run; nothing of it is created before 12.
     prepareView();
@@ -269,8 +270,7 @@ bool AppRuntime::start(QString *error)
     initPushService();
     trace("step 12");
     // 12. The root view.
-    m_fontLoader.join();
-    useAppFont();
+    useAppFont(fontsLoaded.get());
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
@@ -296,6 +296,8 @@ bool AppRuntime::start(QString *error)
     // presentation): the backend stand-in, then the root view's own start
     // (water import, IP country), which may call it.
     const auto afterFirstFrame = [this] {
+        // Day-summary images of an earlier run were shared or abandoned.
+        DaySummaryPreviewSheet::removeTemporaryImages();
         QString backendError;
         if (!startBackend(&backendError))
             qWarning().noquote() << "The local backend could not start:" << backendError;

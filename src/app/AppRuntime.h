@@ -71,8 +71,8 @@ private:
     bool startBackend(QString *error);
     // Registers the app's fonts; safe off the UI thread (the font database
     // locks itself).
-    static void registerFonts();
-    void useAppFont();
+    static bool registerFonts();
+    void useAppFont(bool fontsLoaded);
     void prepareView();
     void preloadView(const QUrl &url);
 
@@ -86,7 +86,6 @@ private:
     QByteArray m_tokenSecret;
     QFont m_appFont;
     // Start-up work that needs no UI thread, run beside the type loader.
-    std::thread m_fontLoader;
     std::thread m_tableLoader;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
