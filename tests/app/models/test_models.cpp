@@ -10,6 +10,7 @@
 #include "models/ExerciseSessionModels.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
+#include "utils/DayKey.h"
 #include "models/RecordReader.h"
 #include "models/RecipeModel.h"
 #include "models/UserModel.h"
@@ -314,6 +315,8 @@ private slots:
 
     void numberText_data();
     void numberText();
+    void dayKeys_data();
+    void dayKeys();
     void orderedForms();
 
     void strictRefusals_data();
@@ -370,6 +373,35 @@ void TestModels::initTestCase()
 void TestModels::cleanup() { Clock::setFixed(QDateTime::fromSecsSinceEpoch(1741082400, QTimeZone::utc())); }
 
 // ---- number texts and ordered forms ---------------------------------------------------
+
+// A stored day key reads back as its day; anything but exactly such a key
+// (the hand-read form or Qt's parser) is no day.
+void TestModels::dayKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("plain") << "2026-03-14" << QDate(2026, 3, 14);
+    QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("no leap day") << "2026-02-29" << QDate();
+    QTest::newRow("day 31 of April") << "2026-04-31" << QDate();
+    QTest::newRow("month 13") << "2026-13-01" << QDate();
+    QTest::newRow("month 0") << "2026-00-10" << QDate();
+    QTest::newRow("year 0") << "0000-01-01" << QDate();
+    QTest::newRow("short month") << "2026-3-14" << QDate();
+    QTest::newRow("slashes") << "2026/03/14" << QDate();
+    QTest::newRow("letters") << "2026-0a-14" << QDate();
+    QTest::newRow("time after") << "2026-03-14T10" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestModels::dayKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(QDate, day);
+    QCOMPARE(dayOfKey(key), day);
+    QCOMPARE(dayOfKey(key), QDate::fromString(key, QStringLiteral("yyyy-MM-dd")));
+    if (day.isValid()) QCOMPARE(dayKey(day), key);
+}
 
 void TestModels::numberText_data()
 {

@@ -22,6 +22,14 @@ Item {
     property var touchAction: null    // function(index)
     property var tooltipText: null    // function(index) -> text
     property var valueText: null      // function(value) -> text of a grid value
+    // The opaque colour behind the chart. The background bars (35 % of the
+    // divider) and the bars (78 % of barColor over them) are filled with the
+    // opaque colours those make over it: the same pixels, and the software
+    // renderer fills opaque paths in one pass where translucent ones go
+    // through its thread pool, several times slower.
+    property color backdrop: chart.Theme.surface
+    readonly property color backgroundFill: Qt.tint(backdrop, Qt.rgba(chart.Theme.divider.r, chart.Theme.divider.g, chart.Theme.divider.b, 0.35))
+    readonly property color barFill: Qt.tint(backgroundFill, Qt.rgba(chart.barColor.r, chart.barColor.g, chart.barColor.b, 0.78))
 
     // Values grow to the right in both languages.
     LayoutMirroring.enabled: false
@@ -36,31 +44,6 @@ Item {
         backgroundTop: chart.backgroundTop
         gridStep: chart.gridStep
         touchedIndex: chart.touchedIndex
-    }
-
-    // Counted models, so a new period or touch updates the items in place.
-    Repeater {
-        model: geo.gridLines.length
-        delegate: Item {
-            required property int index
-            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
-            Rectangle {
-                x: plot.x
-                y: plot.y + modelData.y
-                width: plot.width
-                height: 1
-                color: chart.Theme.divider
-            }
-            Text {
-                x: 0
-                width: chart.leftReserved - 6
-                y: plot.y + modelData.y - height / 2
-                horizontalAlignment: Text.AlignRight
-                text: chart.valueText ? chart.valueText(modelData.value) : Math.round(modelData.value) // qmllint disable type
-                font.pixelSize: 11
-                color: chart.Theme.textSecondary
-            }
-        }
     }
 
     Repeater {
@@ -90,13 +73,44 @@ Item {
             ShapePath {
                 strokeColor: "transparent"
                 strokeWidth: 0
-                fillColor: Qt.rgba(chart.Theme.divider.r, chart.Theme.divider.g, chart.Theme.divider.b, 0.35)
+                fillColor: chart.backgroundFill
                 PathSvg { path: geo.backgroundsPath }
             }
+        }
+
+        // Over the background bars, which are opaque here, as the grid showed
+        // through them; counted models, so a new period or touch updates the
+        // items in place.
+        Repeater {
+            model: geo.gridLines.length
+            delegate: Item {
+                required property int index
+                readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
+                Rectangle {
+                    y: modelData.y
+                    width: plot.width
+                    height: 1
+                    color: chart.Theme.divider
+                }
+                Text {
+                    x: -plot.x
+                    width: chart.leftReserved - 6
+                    y: modelData.y - height / 2
+                    horizontalAlignment: Text.AlignRight
+                    text: chart.valueText ? chart.valueText(modelData.value) : Math.round(modelData.value) // qmllint disable type
+                    font.pixelSize: 11
+                    color: chart.Theme.textSecondary
+                }
+            }
+        }
+
+        Shape {
+            anchors.fill: parent
+            antialiasing: true
             ShapePath {
                 strokeColor: "transparent"
                 strokeWidth: 0
-                fillColor: Qt.rgba(chart.barColor.r, chart.barColor.g, chart.barColor.b, 0.78)
+                fillColor: chart.barFill
                 PathSvg { path: geo.barsPath }
             }
             ShapePath {

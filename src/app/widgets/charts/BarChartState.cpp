@@ -42,23 +42,29 @@ QVariantList BarChartState::bars() const
     return out;
 }
 
-QString BarChartState::joined(const char *kind, Which which) const
+const BarChartState::Paths &BarChartState::paths() const
 {
-    QStringList paths;
+    if (m_paths) return *m_paths;
+    QStringList backgrounds, untouched, touched;
     for (const QVariant &b : bars()) {
         const QVariantMap bar = b.toMap();
-        const bool touched = bar.value(QStringLiteral("touched")).toBool();
-        if ((which == Which::Touched && !touched) || (which == Which::Untouched && touched)) continue;
-        const QString path = bar.value(QLatin1String(kind)).toString();
-        if (!path.isEmpty()) paths.append(path);
+        const auto add = [](QStringList &to, const QVariant &path) {
+            if (const QString p = path.toString(); !p.isEmpty()) to.append(p);
+        };
+        add(backgrounds, bar.value(QStringLiteral("backgroundPath")));
+        add(bar.value(QStringLiteral("touched")).toBool() ? touched : untouched, bar.value(QStringLiteral("path")));
     }
-    return paths.join(QLatin1Char(' '));
+    const QChar space(QLatin1Char(' '));
+    m_paths = Paths{backgrounds.join(space), untouched.join(space), touched.join(space)};
+    return *m_paths;
 }
 
 QVariantList BarChartState::gridLines() const
 {
+    if (m_gridLines) return *m_gridLines;
     QVariantList out;
     for (double v : charts::stepValues({0, m_top}, m_gridStep)) out.append(QVariantMap{{"y", pixelY(v)}, {"value", v}});
+    m_gridLines = out;
     return out;
 }
 

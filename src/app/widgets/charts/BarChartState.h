@@ -51,9 +51,9 @@ public:
     QVariantList bars() const;
     // [{y, value}] from 0 upwards.
     QVariantList gridLines() const;
-    QString backgroundsPath() const { return joined("backgroundPath", Which::All); }
-    QString barsPath() const { return joined("path", Which::Untouched); }
-    QString touchedBarPath() const { return joined("path", Which::Touched); }
+    QString backgroundsPath() const { return paths().backgrounds; }
+    QString barsPath() const { return paths().bars; }
+    QString touchedBarPath() const { return paths().touched; }
 
     // The centre of bar `index`.
     Q_INVOKABLE double centreX(int index) const;
@@ -62,10 +62,16 @@ public:
     Q_INVOKABLE double pixelY(double value) const;
 
 private:
-    void invalidate() override { m_bars.reset(); }
-    enum class Which { All, Untouched, Touched };
-    // One path of every bar's `kind` path among `which`.
-    QString joined(const char *kind, Which which) const;
+    struct Paths {
+        QString backgrounds, bars, touched;
+    };
+    void invalidate() override
+    {
+        m_bars.reset();
+        m_paths.reset();
+        m_gridLines.reset();
+    }
+    const Paths &paths() const;
     double widthOf(int index) const { return index == m_touched ? m_touchedBarWidth : m_barWidth; }
 
     double m_width = 0, m_height = 0;
@@ -73,6 +79,9 @@ private:
     double m_top = 1, m_backgroundTop = 0, m_gridStep = 0;
     int m_touched = -1;
     double m_barWidth = 14, m_touchedBarWidth = 18, m_radius = 6;
-    // Every label and the tooltip read the bars: made once per change.
+    // Every label, the tooltip and the shapes read these, several times per
+    // change of the inputs: each is made once per change.
     mutable std::optional<QVariantList> m_bars;
+    mutable std::optional<Paths> m_paths;
+    mutable std::optional<QVariantList> m_gridLines;
 };

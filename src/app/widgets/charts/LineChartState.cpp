@@ -47,11 +47,13 @@ QVariantList LineChartState::shapes() const
 
 QVariantList LineChartState::gridLines() const
 {
+    if (m_gridLines) return *m_gridLines;
     QVariantList out;
     const charts::Frame f = frame();
     const QList<double> values = m_gridStep > 0 ? charts::stepValues(f.y, m_gridStep) : charts::gridValues(f.y, m_gridDivisions);
     for (double v : values)
         out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
+    m_gridLines = out;
     return out;
 }
 

@@ -58,7 +58,11 @@ public:
     Q_INVOKABLE static QString compactValue(double value);
 
 private:
-    void invalidate() override { m_shapes.reset(); }
+    void invalidate() override
+    {
+        m_shapes.reset();
+        m_gridLines.reset();
+    }
     charts::Frame frame() const;
     QList<QPointF> pixelsOf(const QVariantMap &series) const;
 
@@ -67,5 +71,6 @@ private:
     int m_gridDivisions = 5;
     double m_gridStep = 0;
     QVariantList m_series;
-    mutable std::optional<QVariantList> m_shapes; // every series' shape reads them: made once per change
+    // Every series' shape and every grid row read these: made once per change.
+    mutable std::optional<QVariantList> m_shapes, m_gridLines;
 };
