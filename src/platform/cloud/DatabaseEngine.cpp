@@ -416,7 +416,7 @@ void Engine::reportUnreadable(const QString &collection, const QStringList &ids)
 }
 
 // Candidates come from the index through the equality-like conditions on
-// top-level fields; without one, through one range condition; else the
+// top-level fields and one range condition, all of them holding; else the
 // whole collection. Every condition is then checked on the document.
 void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range)
 {
@@ -433,7 +433,6 @@ void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms,
             *range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
         }
     }
-    if (!terms->isEmpty()) range->reset();
 }
 
 bool Engine::indexSlice(const CompiledQuery &query)

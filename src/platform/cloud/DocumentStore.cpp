@@ -349,7 +349,9 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
         parts.append(alternatives.size() == 1 ? alternatives.first()
                                               : QStringLiteral("SELECT doc FROM (%1)").arg(alternatives.join(QStringLiteral(" UNION ALL "))));
     }
-    if (parts.isEmpty() && range) {
+    // With equality terms too, the range keeps a long history's recent days
+    // from being read whole.
+    if (range) {
         if (const qint64 field = readyIndex(collection, range->field))
             parts.append(termSql(field, false, range->value, range->op));
     }
