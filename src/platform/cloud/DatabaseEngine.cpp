@@ -268,6 +268,28 @@ Digest digestOf(const QByteArray &bytes)
             quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0xc2b2ae3d27d4eb4fULL))), bytes.size()};
 }
 
+QVariantMap DocData::fields() const
+{
+    if (stored.isEmpty()) return data;
+    QVariantMap out;
+    decodeDocument(stored, &out); // read once already: it decodes
+    return out;
+}
+
+std::optional<QVariant> DocData::value(const QStringList &path) const
+{
+    if (stored.isEmpty()) {
+        const QVariant *v = valueAt(data, path);
+        return v ? std::optional<QVariant>(*v) : std::nullopt;
+    }
+    QVariant top;
+    if (path.isEmpty() || decodeTopLevelField(stored, path.first(), &top) != 1) return std::nullopt;
+    if (path.size() == 1) return top;
+    if (top.metaType().id() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariant *v = valueAt(*static_cast<const QVariantMap *>(top.constData()), path.mid(1));
+    return v ? std::optional<QVariant>(*v) : std::nullopt;
+}
+
 bool CompiledQuery::matches(const DocData &doc) const
 {
     if (!doc.exists) return false;
@@ -458,7 +480,7 @@ bool Engine::indexSlice(const CompiledQuery &query)
     return true;
 }
 
-std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
+std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out, bool held)
 {
     out->clear();
     QList<DocumentStore::Term> terms;
@@ -470,8 +492,19 @@ std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
         doc->id = id;
         doc->exists = true;
         doc->digest = digestOf(bytes);
-        if (!decodeDocument(bytes, &doc->data)) unreadable.append(id);
-        else if (query.matches(*doc)) out->append(doc);
+        if (!decodeDocument(bytes, &doc->data)) {
+            unreadable.append(id);
+        } else if (query.matches(*doc)) {
+            if (held) {
+                // Sorting needs its fields at hand; the rest is read again when asked for.
+                QVariantMap sortFields;
+                for (const CompiledQuery::Ordering &o : query.orderings)
+                    if (const QVariant *v = valueAt(doc->data, o.path)) setValueAt(sortFields, o.path, *v);
+                doc->data = std::move(sortFields);
+                doc->stored = bytes;
+            }
+            out->append(doc);
+        }
         return std::nullopt;
     };
     if (std::optional<Error> e = store.candidates(query.collection, terms, range, row)) return e;
@@ -758,7 +791,7 @@ void Engine::startQueryListener(quint64 id)
         return;
     }
     QList<DocPtr> docs;
-    if (std::optional<Error> e = run(l->query, &docs)) {
+    if (std::optional<Error> e = run(l->query, &docs, true)) {
         failQueryListener(l, *e);
         drain();
         return;
@@ -841,7 +874,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
             return l->byId.contains(c->doc->id) || query.matches(*c->doc);
         });
         if (!touched) return;
-        if (std::optional<Error> e = run(query, &limited)) {
+        if (std::optional<Error> e = run(query, &limited, true)) {
             failQueryListener(l, *e);
             return;
         }
