@@ -278,7 +278,7 @@ QVariantMap DocData::fields() const
 
 std::optional<QVariant> DocData::value(const QStringList &path) const
 {
-    if (stored.isEmpty()) {
+    if (stored.isEmpty() || !data.isEmpty()) {
         const QVariant *v = valueAt(data, path);
         return v ? std::optional<QVariant>(*v) : std::nullopt;
     }
@@ -337,8 +337,7 @@ bool CompiledQuery::matches(const DocData &doc) const
 int CompiledQuery::compare(const DocData &a, const DocData &b) const
 {
     for (const Ordering &o : orderings) {
-        const QVariant *va = valueAt(a.data, o.path);
-        const QVariant *vb = valueAt(b.data, o.path);
+        const std::optional<QVariant> va = a.value(o.path), vb = b.value(o.path);
         int c = (va && vb) ? compareValues(*va, *vb) : (va ? 1 : (vb ? -1 : 0));
         if (c != 0) return o.descending ? -c : c;
     }
@@ -487,6 +486,7 @@ std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out,
     std::optional<DocumentStore::Range> range;
     plan(query, &terms, &range);
     QStringList unreadable;
+    QList<std::shared_ptr<DocData>> found;
     const auto row = [&](const QString &id, const QByteArray &bytes) -> std::optional<Error> {
         auto doc = std::make_shared<DocData>();
         doc->id = id;
@@ -496,21 +496,26 @@ std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out,
             unreadable.append(id);
         } else if (query.matches(*doc)) {
             if (held) {
-                // Sorting needs its fields at hand; the rest is read again when asked for.
+                // Only the sort fields stay decoded, and only until the sort below.
                 QVariantMap sortFields;
                 for (const CompiledQuery::Ordering &o : query.orderings)
                     if (const QVariant *v = valueAt(doc->data, o.path)) setValueAt(sortFields, o.path, *v);
                 doc->data = std::move(sortFields);
                 doc->stored = bytes;
             }
-            out->append(doc);
+            found.append(std::move(doc));
         }
         return std::nullopt;
     };
     if (std::optional<Error> e = store.candidates(query.collection, terms, range, row)) return e;
     if (!unreadable.isEmpty()) reportUnreadable(query.collection, unreadable);
-    std::sort(out->begin(), out->end(), [&](const DocPtr &a, const DocPtr &b) { return query.compare(*a, *b) < 0; });
-    if (query.limit && out->size() > *query.limit) out->resize(*query.limit);
+    std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) { return query.compare(*a, *b) < 0; });
+    if (query.limit && found.size() > *query.limit) found.resize(*query.limit);
+    out->reserve(found.size());
+    for (std::shared_ptr<DocData> &doc : found) {
+        if (held) doc->data = QVariantMap();
+        out->append(std::move(doc));
+    }
     return std::nullopt;
 }
 
@@ -798,7 +803,6 @@ void Engine::startQueryListener(quint64 id)
     }
     l->started = true;
     l->results = docs;
-    for (const DocPtr &d : std::as_const(docs)) l->byId.insert(d->id, d);
     QuerySnapshot s = initialSnapshot(l->query.collection, docs);
     enqueue([l, s] {
         if (l->active) l->callback(s, std::nullopt);
@@ -860,9 +864,21 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
     };
     QList<Change> list;
     QList<DocPtr> limited;
+    // The held document of an id: a long result is searched through an index
+    // made for a commit of many documents, not kept beside it.
+    QHash<QString, DocPtr> index;
+    if (changes.size() > 16 || query.limit) {
+        index.reserve(l->results.size());
+        for (const DocPtr &d : std::as_const(l->results)) index.insert(d->id, d);
+    }
+    const auto held = [&](const QString &id) -> DocPtr {
+        if (!index.isEmpty()) return index.value(id);
+        const auto it = std::find_if(l->results.cbegin(), l->results.cend(), [&](const DocPtr &d) { return d->id == id; });
+        return it == l->results.cend() ? DocPtr() : *it;
+    };
     if (!query.limit) {
         for (const Changed *c : changes) {
-            const DocPtr before = l->byId.value(c->doc->id);
+            const DocPtr before = held(c->doc->id);
             const bool now = query.matches(*c->doc);
             if (before && !now) list.append({DocumentChange::Removed, before, {}});
             else if (!before && now) list.append({DocumentChange::Added, {}, c->doc});
@@ -871,7 +887,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
     } else {
         // A limited result may need documents the commit did not touch: ask again.
         const bool touched = std::any_of(changes.cbegin(), changes.cend(), [&](const Changed *c) {
-            return l->byId.contains(c->doc->id) || query.matches(*c->doc);
+            return held(c->doc->id) || query.matches(*c->doc);
         });
         if (!touched) return;
         if (std::optional<Error> e = run(query, &limited, true)) {
@@ -883,7 +899,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
         for (const DocPtr &d : std::as_const(l->results))
             if (!after.contains(d->id)) list.append({DocumentChange::Removed, d, {}});
         for (const DocPtr &d : std::as_const(limited)) {
-            const DocPtr before = l->byId.value(d->id);
+            const DocPtr before = held(d->id);
             if (!before) list.append({DocumentChange::Added, {}, d});
             else if (before->digest != d->digest) list.append({DocumentChange::Modified, before, d});
         }
@@ -912,13 +928,11 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
             if (pos == docs.end()) continue;
             dc.m_oldIndex = int(pos - docs.begin());
             docs.erase(pos);
-            l->byId.remove(c.before->id);
         }
         if (c.after) {
             const auto pos = std::lower_bound(docs.begin(), docs.end(), c.after, less);
             dc.m_newIndex = int(pos - docs.begin());
             docs.insert(pos, c.after);
-            l->byId.insert(c.after->id, c.after);
         }
         dc.m_doc = snapshot(query.collection, c.after ? c.after : c.before);
         s.m_changes.append(dc);

@@ -17,7 +17,8 @@ struct DocData {
     QString id;
     bool exists = false;
     Digest digest; // of the stored form
-    // Every field; or, when `stored` is set, only those its query sorts by.
+    // Every field; nothing when `stored` is set (a query's sort fields
+    // while it sorts).
     QVariantMap data;
     // The stored form, kept by listeners instead of the decoded fields: a
     // long history held whole costs its bytes, not a map per document.
@@ -97,7 +98,6 @@ private:
         bool started = false;
         bool active = true;
         QList<DocPtr> results;
-        QHash<QString, DocPtr> byId;
     };
     struct DocListener {
         quint64 id = 0;
