@@ -230,7 +230,7 @@ void MealsController::removeEntry(Store &store, const Entry &e)
     if (day->isEmpty()) store.byDate.erase(day);
 }
 
-void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed)
+void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole)
 {
     Store next;
     next.all.reserve(snapshot.size());
@@ -238,7 +238,7 @@ void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QS
     for (const cloud::DocumentSnapshot &doc : snapshot.docs()) {
         const QString id = doc.id();
         Entry e;
-        if (!changed.contains(id)) e = m_store.byId.value(id);
+        if (!whole && !changed.contains(id)) e = m_store.byId.value(id);
         if (!e.meal) {
             try {
                 e = makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, doc.data())));
@@ -262,12 +262,13 @@ void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QS
 void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
 {
     const QList<cloud::DocumentChange> &changes = snapshot.docChanges();
-    QSet<QString> changed;
-    for (const cloud::DocumentChange &c : changes)
-        if (c.type() != cloud::DocumentChange::Removed) changed.insert(c.doc().id());
-
     if (m_freshQuery || changes.size() > kIncrementalLimit) {
-        rebuildFrom(snapshot, changed);
+        // A new query's first snapshot is read whole: nothing held is kept.
+        QSet<QString> changed;
+        if (!m_freshQuery)
+            for (const cloud::DocumentChange &c : changes)
+                if (c.type() != cloud::DocumentChange::Removed) changed.insert(c.doc().id());
+        rebuildFrom(snapshot, changed, m_freshQuery);
         m_freshQuery = false;
     } else {
         // Read every changed document first, then apply them all to a copy

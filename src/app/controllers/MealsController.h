@@ -156,7 +156,8 @@ private:
     static bool newerFirst(const Entry &a, const Entry &b);
     static void insertEntry(Store &store, const Entry &e);
     static void removeEntry(Store &store, const Entry &e);
-    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed);
+    // Entries not in `changed` are kept from the store, unless the rebuild is `whole`.
+    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole);
     void _initMealsStream();
     void _openMealsQuery(const QString &uid);
     void _openWaterQuery(const QString &uid);

@@ -220,7 +220,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
     // Queries read a collection's rows once and the system caches the file:
     // a page cache of the default 2 MB only holds a long history twice.
-    if (std::optional<Error> e = exec("PRAGMA cache_size=-512")) return refuse(e->message());
+    if (std::optional<Error> e = exec("PRAGMA cache_size=-256")) return refuse(e->message());
     // Copying the log back into the file takes far longer than a commit: it
     // happens on a thread of its own, not inside the commit that fills the log.
     sqlite3_wal_hook(m_db, [](void *self, sqlite3 *, const char *, int pages) {
