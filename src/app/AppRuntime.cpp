@@ -91,6 +91,8 @@ void AppRuntime::registerControllers()
     auto *user = Registry::put(new UserController);
     auto *meals = Registry::put(new MealsController);
     connectControllers(user, meals);
+    // The first frame shows the recent days; the main view asks for the rest after it.
+    meals->deferHistory();
     connectSavedMeals(user, Registry::put(new SavedMealsController));
     Registry::put(new RecipesController);
     Registry::put(new MealPlansController);

@@ -25,6 +25,7 @@ const QString kUserId = QStringLiteral("userId");
 const QString kSource = QStringLiteral("source");
 const QString kCamera = QStringLiteral("camera");
 const QString kTimestamp = QStringLiteral("timestamp");
+const QString kDate = QStringLiteral("date");
 const QString kSlash = QStringLiteral("/");
 
 } // namespace
@@ -74,23 +75,14 @@ void MealsController::_initMealsStream()
     const QString uid = this->uid().isEmpty() ? Session::currentUid() : this->uid();
     if (uid.isEmpty()) return;
     _cancelUserQueries();
+    m_recentMealsIn = m_recentWaterIn = false;
     _openMealsQuery(uid);
+    _openWaterQuery(uid);
+}
 
-    cloud::Database *db = cloud::Database::instance();
-    if (!db) return;
-    QPointer<MealsController> self(this);
-    m_waterSub = db->collection(kWater)
-                     .whereEqualTo(kUserId, uid)
-                     .orderBy(kTimestamp, true)
-                     .addSnapshotListener([self](const cloud::QuerySnapshot &snap,
-                                                 const std::optional<cloud::Error> &error) {
-                         if (!self) return;
-                         if (error) {
-                             print(QStringLiteral("Error in water stream: ") + error->toString());
-                             return;
-                         }
-                         self->_onWaterSnapshot(snap);
-                     });
+QString MealsController::_firstDay() const
+{
+    return m_deferHistory ? dayKey(Clock::today().addDays(-kRecentDays)) : QString();
 }
 
 void MealsController::_openMealsQuery(const QString &uid)
@@ -100,9 +92,12 @@ void MealsController::_openMealsQuery(const QString &uid)
     const quint64 queryId = ++m_mealsQueryId;
     m_freshQuery = true;
     QPointer<MealsController> self(this);
-    m_mealsSub = db->collection(kMeals).whereEqualTo(kUserId, uid).addSnapshotListener(
+    cloud::Query query = db->collection(kMeals).whereEqualTo(kUserId, uid);
+    if (const QString from = _firstDay(); !from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
+    m_mealsSub = query.addSnapshotListener(
         [self, queryId](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
             if (!self || self->m_mealsQueryId != queryId) return;
+            self->m_recentMealsIn = true;
             if (error) {
                 // Not handled here: the lists keep their last content.
                 CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
@@ -110,6 +105,50 @@ void MealsController::_openMealsQuery(const QString &uid)
             }
             self->_onMealsSnapshot(snap);
         });
+}
+
+void MealsController::_openWaterQuery(const QString &uid)
+{
+    cloud::Database *db = cloud::Database::instance();
+    if (!db) return;
+    QPointer<MealsController> self(this);
+    cloud::Query query = db->collection(kWater).whereEqualTo(kUserId, uid);
+    if (const QString from = _firstDay(); !from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
+    m_waterSub = query.orderBy(kTimestamp, true)
+                     .addSnapshotListener([self](const cloud::QuerySnapshot &snap,
+                                                 const std::optional<cloud::Error> &error) {
+                         if (!self) return;
+                         self->m_recentWaterIn = true;
+                         if (error) {
+                             print(QStringLiteral("Error in water stream: ") + error->toString());
+                             return;
+                         }
+                         self->_onWaterSnapshot(snap);
+                     });
+}
+
+void MealsController::deferHistory()
+{
+    if (m_deferHistory) return;
+    m_deferHistory = true;
+    // Queries opened before (their first snapshot is still to come) read the recent days instead.
+    if (m_mealsSub || m_waterSub) _initMealsStream();
+}
+
+bool MealsController::loadHistory()
+{
+    if (!m_deferHistory) return true;
+    const QString uid = this->uid().isEmpty() ? Session::currentUid() : this->uid();
+    const bool following = !uid.isEmpty() && cloud::Database::instance();
+    if (following && (!m_recentMealsIn || !m_recentWaterIn)) return false;
+    m_deferHistory = false;
+    if (!following) return true;
+    // The recent lists stay on screen until the whole history replaces them.
+    if (m_mealsSub) m_mealsSub->remove();
+    if (m_waterSub) m_waterSub->remove();
+    _openMealsQuery(uid);
+    _openWaterQuery(uid);
+    return true;
 }
 
 void MealsController::_cancelUserQueries()
@@ -191,7 +230,7 @@ void MealsController::removeEntry(Store &store, const Entry &e)
     if (day->isEmpty()) store.byDate.erase(day);
 }
 
-void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed)
+void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole)
 {
     Store next;
     next.all.reserve(snapshot.size());
@@ -199,7 +238,7 @@ void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QS
     for (const cloud::DocumentSnapshot &doc : snapshot.docs()) {
         const QString id = doc.id();
         Entry e;
-        if (!changed.contains(id)) e = m_store.byId.value(id);
+        if (!whole && !changed.contains(id)) e = m_store.byId.value(id);
         if (!e.meal) {
             try {
                 e = makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, doc.data())));
@@ -223,12 +262,13 @@ void MealsController::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QS
 void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
 {
     const QList<cloud::DocumentChange> &changes = snapshot.docChanges();
-    QSet<QString> changed;
-    for (const cloud::DocumentChange &c : changes)
-        if (c.type() != cloud::DocumentChange::Removed) changed.insert(c.doc().id());
-
     if (m_freshQuery || changes.size() > kIncrementalLimit) {
-        rebuildFrom(snapshot, changed);
+        // A new query's first snapshot is read whole: nothing held is kept.
+        QSet<QString> changed;
+        if (!m_freshQuery)
+            for (const cloud::DocumentChange &c : changes)
+                if (c.type() != cloud::DocumentChange::Removed) changed.insert(c.doc().id());
+        rebuildFrom(snapshot, changed, m_freshQuery);
         m_freshQuery = false;
     } else {
         // Read every changed document first, then apply them all to a copy
@@ -272,7 +312,7 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
     for (auto &c : m_typedCache) c.reset();
     emit mealsChanged();
     bumpRevision();
-    _sync();
+    if (!m_deferHistory) _sync();
 }
 
 void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
@@ -289,7 +329,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     m_waterEntries = std::move(next);
     emit waterEntriesChanged();
     bumpRevision();
-    _sync();
+    if (!m_deferHistory) _sync(); // the widgets' streak needs the whole history
 }
 
 void MealsController::_sync() { WidgetSync::_sync(); }

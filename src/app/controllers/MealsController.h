@@ -105,6 +105,17 @@ public:
     Q_INVOKABLE void ensureStreamInitialized();
     QCoro::Task<void> ensureDataLoaded();
 
+    // The app's start: the first snapshots hold only the recent days (what
+    // the home screen shows first), so a long history does not hold back the
+    // first frame; the rest is read when loadHistory() is called. Until then
+    // the whole-history answers (streak, averages, all meals) count only the
+    // recent days and the widgets are not fed.
+    void deferHistory();
+    // Reads the whole history when it was deferred. False while the recent
+    // days have not arrived yet: the caller asks again after its next frame.
+    Q_INVOKABLE bool loadHistory();
+    static constexpr int kRecentDays = 30; // back from today, as the home screen's strip
+
     // Live queries held now (tests: one meals and one water query per user).
     bool hasMealsSubscription() const { return m_mealsSub.has_value(); }
     bool hasWaterSubscription() const { return m_waterSub.has_value(); }
@@ -145,9 +156,13 @@ private:
     static bool newerFirst(const Entry &a, const Entry &b);
     static void insertEntry(Store &store, const Entry &e);
     static void removeEntry(Store &store, const Entry &e);
-    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed);
+    // Entries not in `changed` are kept from the store, unless the rebuild is `whole`.
+    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole);
     void _initMealsStream();
     void _openMealsQuery(const QString &uid);
+    void _openWaterQuery(const QString &uid);
+    // The first day the queries read: empty for the whole history.
+    QString _firstDay() const;
     void _onMealsSnapshot(const cloud::QuerySnapshot &snapshot);
     void _onWaterSnapshot(const cloud::QuerySnapshot &snapshot);
     void _cancelUserQueries();
@@ -185,4 +200,6 @@ private:
     QMap<QString, cloud::ListenerRegistration> m_friendSubs;
     quint64 m_mealsQueryId = 0; // snapshots of a replaced query are dropped
     bool m_freshQuery = true;   // the next snapshot is a new query's first
+    bool m_deferHistory = false;
+    bool m_recentMealsIn = false, m_recentWaterIn = false; // the deferred start's first snapshots
 };

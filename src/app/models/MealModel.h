@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 // One part of a plate found by the analysis.
@@ -94,6 +95,36 @@ public:
     bool operator==(const MealPortion &) const = default;
 };
 
+// An optional value held out of line: a long log of meals without one pays a
+// pointer each instead of the value's whole size. Copies share the value.
+template <class T> class OutOfLine {
+public:
+    OutOfLine() = default;
+    OutOfLine(std::nullopt_t) {}
+    OutOfLine(const T &value) : m_value(std::make_shared<const T>(value)) {}
+    OutOfLine(const std::optional<T> &value) : m_value(value ? std::make_shared<const T>(*value) : nullptr) {}
+    operator std::optional<T>() const { return m_value ? std::optional<T>(*m_value) : std::nullopt; }
+
+    bool has_value() const { return m_value != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const T &operator*() const { return *m_value; }
+    const T *operator->() const { return m_value.get(); }
+    const T &value() const
+    {
+        if (!m_value) throw std::bad_optional_access();
+        return *m_value;
+    }
+    void reset() { m_value.reset(); }
+
+    bool operator==(const OutOfLine &other) const
+    {
+        return m_value == other.m_value || (m_value && other.m_value && *m_value == *other.m_value);
+    }
+
+private:
+    std::shared_ptr<const T> m_value;
+};
+
 // Changes for an edit of a logged meal; every value not given is carried over.
 struct MealChanges {
     std::optional<QString> name;
@@ -156,7 +187,7 @@ public:
     QString status = QStringLiteral("completed");
     std::optional<QString> errorMessage;
     std::optional<bool> reanalyzed;
-    std::optional<MealPortion> portion;
+    OutOfLine<MealPortion> portion;
 
     // A new meal made by the app: logged now, everything else as its creator sets it.
     static MealModel create();

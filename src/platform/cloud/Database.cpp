@@ -130,14 +130,13 @@ DocumentSnapshot::DocumentSnapshot(Database *db, QString collection, detail::Doc
 
 QString DocumentSnapshot::id() const { return m_doc ? m_doc->id : QString(); }
 bool DocumentSnapshot::exists() const { return m_doc && m_doc->exists; }
-QVariantMap DocumentSnapshot::data() const { return m_doc ? m_doc->data : QVariantMap(); }
+QVariantMap DocumentSnapshot::data() const { return m_doc ? m_doc->fields() : QVariantMap(); }
 
 QVariant DocumentSnapshot::get(const QString &fieldPath) const
 {
     QStringList path;
     if (!m_doc || !detail::splitFieldPath(fieldPath, &path)) return {};
-    const QVariant *v = detail::valueAt(m_doc->data, path);
-    return v ? *v : QVariant();
+    return m_doc->value(path).value_or(QVariant());
 }
 
 DocumentReference DocumentSnapshot::reference() const

@@ -268,6 +268,28 @@ Digest digestOf(const QByteArray &bytes)
             quint64(qHashBits(bytes.constData(), size_t(bytes.size()), size_t(0xc2b2ae3d27d4eb4fULL))), bytes.size()};
 }
 
+QVariantMap DocData::fields() const
+{
+    if (stored.isEmpty()) return data;
+    QVariantMap out;
+    decodeDocument(stored, &out); // read once already: it decodes
+    return out;
+}
+
+std::optional<QVariant> DocData::value(const QStringList &path) const
+{
+    if (stored.isEmpty() || !data.isEmpty()) {
+        const QVariant *v = valueAt(data, path);
+        return v ? std::optional<QVariant>(*v) : std::nullopt;
+    }
+    QVariant top;
+    if (path.isEmpty() || decodeTopLevelField(stored, path.first(), &top) != 1) return std::nullopt;
+    if (path.size() == 1) return top;
+    if (top.metaType().id() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariant *v = valueAt(*static_cast<const QVariantMap *>(top.constData()), path.mid(1));
+    return v ? std::optional<QVariant>(*v) : std::nullopt;
+}
+
 bool CompiledQuery::matches(const DocData &doc) const
 {
     if (!doc.exists) return false;
@@ -315,8 +337,7 @@ bool CompiledQuery::matches(const DocData &doc) const
 int CompiledQuery::compare(const DocData &a, const DocData &b) const
 {
     for (const Ordering &o : orderings) {
-        const QVariant *va = valueAt(a.data, o.path);
-        const QVariant *vb = valueAt(b.data, o.path);
+        const std::optional<QVariant> va = a.value(o.path), vb = b.value(o.path);
         int c = (va && vb) ? compareValues(*va, *vb) : (va ? 1 : (vb ? -1 : 0));
         if (c != 0) return o.descending ? -c : c;
     }
@@ -416,7 +437,7 @@ void Engine::reportUnreadable(const QString &collection, const QStringList &ids)
 }
 
 // Candidates come from the index through the equality-like conditions on
-// top-level fields; without one, through one range condition; else the
+// top-level fields and one range condition, all of them holding; else the
 // whole collection. Every condition is then checked on the document.
 void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms, std::optional<DocumentStore::Range> *range)
 {
@@ -433,7 +454,6 @@ void Engine::plan(const CompiledQuery &query, QList<DocumentStore::Term> *terms,
             *range = DocumentStore::Range{c.path.first(), QString::fromLatin1(ops[int(c.op)]), c.value};
         }
     }
-    if (!terms->isEmpty()) range->reset();
 }
 
 bool Engine::indexSlice(const CompiledQuery &query)
@@ -459,26 +479,43 @@ bool Engine::indexSlice(const CompiledQuery &query)
     return true;
 }
 
-std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out)
+std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out, bool held)
 {
     out->clear();
     QList<DocumentStore::Term> terms;
     std::optional<DocumentStore::Range> range;
     plan(query, &terms, &range);
     QStringList unreadable;
+    QList<std::shared_ptr<DocData>> found;
     const auto row = [&](const QString &id, const QByteArray &bytes) -> std::optional<Error> {
         auto doc = std::make_shared<DocData>();
         doc->id = id;
         doc->exists = true;
         doc->digest = digestOf(bytes);
-        if (!decodeDocument(bytes, &doc->data)) unreadable.append(id);
-        else if (query.matches(*doc)) out->append(doc);
+        if (!decodeDocument(bytes, &doc->data)) {
+            unreadable.append(id);
+        } else if (query.matches(*doc)) {
+            if (held) {
+                // Only the sort fields stay decoded, and only until the sort below.
+                QVariantMap sortFields;
+                for (const CompiledQuery::Ordering &o : query.orderings)
+                    if (const QVariant *v = valueAt(doc->data, o.path)) setValueAt(sortFields, o.path, *v);
+                doc->data = std::move(sortFields);
+                doc->stored = bytes;
+            }
+            found.append(std::move(doc));
+        }
         return std::nullopt;
     };
     if (std::optional<Error> e = store.candidates(query.collection, terms, range, row)) return e;
     if (!unreadable.isEmpty()) reportUnreadable(query.collection, unreadable);
-    std::sort(out->begin(), out->end(), [&](const DocPtr &a, const DocPtr &b) { return query.compare(*a, *b) < 0; });
-    if (query.limit && out->size() > *query.limit) out->resize(*query.limit);
+    std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) { return query.compare(*a, *b) < 0; });
+    if (query.limit && found.size() > *query.limit) found.resize(*query.limit);
+    out->reserve(found.size());
+    for (std::shared_ptr<DocData> &doc : found) {
+        if (held) doc->data = QVariantMap();
+        out->append(std::move(doc));
+    }
     return std::nullopt;
 }
 
@@ -759,14 +796,13 @@ void Engine::startQueryListener(quint64 id)
         return;
     }
     QList<DocPtr> docs;
-    if (std::optional<Error> e = run(l->query, &docs)) {
+    if (std::optional<Error> e = run(l->query, &docs, true)) {
         failQueryListener(l, *e);
         drain();
         return;
     }
     l->started = true;
     l->results = docs;
-    for (const DocPtr &d : std::as_const(docs)) l->byId.insert(d->id, d);
     QuerySnapshot s = initialSnapshot(l->query.collection, docs);
     enqueue([l, s] {
         if (l->active) l->callback(s, std::nullopt);
@@ -828,9 +864,21 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
     };
     QList<Change> list;
     QList<DocPtr> limited;
+    // The held document of an id: a long result is searched through an index
+    // made for a commit of many documents, not kept beside it.
+    QHash<QString, DocPtr> index;
+    if (changes.size() > 16 || query.limit) {
+        index.reserve(l->results.size());
+        for (const DocPtr &d : std::as_const(l->results)) index.insert(d->id, d);
+    }
+    const auto held = [&](const QString &id) -> DocPtr {
+        if (!index.isEmpty()) return index.value(id);
+        const auto it = std::find_if(l->results.cbegin(), l->results.cend(), [&](const DocPtr &d) { return d->id == id; });
+        return it == l->results.cend() ? DocPtr() : *it;
+    };
     if (!query.limit) {
         for (const Changed *c : changes) {
-            const DocPtr before = l->byId.value(c->doc->id);
+            const DocPtr before = held(c->doc->id);
             const bool now = query.matches(*c->doc);
             if (before && !now) list.append({DocumentChange::Removed, before, {}});
             else if (!before && now) list.append({DocumentChange::Added, {}, c->doc});
@@ -839,10 +887,10 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
     } else {
         // A limited result may need documents the commit did not touch: ask again.
         const bool touched = std::any_of(changes.cbegin(), changes.cend(), [&](const Changed *c) {
-            return l->byId.contains(c->doc->id) || query.matches(*c->doc);
+            return held(c->doc->id) || query.matches(*c->doc);
         });
         if (!touched) return;
-        if (std::optional<Error> e = run(query, &limited)) {
+        if (std::optional<Error> e = run(query, &limited, true)) {
             failQueryListener(l, *e);
             return;
         }
@@ -851,7 +899,7 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
         for (const DocPtr &d : std::as_const(l->results))
             if (!after.contains(d->id)) list.append({DocumentChange::Removed, d, {}});
         for (const DocPtr &d : std::as_const(limited)) {
-            const DocPtr before = l->byId.value(d->id);
+            const DocPtr before = held(d->id);
             if (!before) list.append({DocumentChange::Added, {}, d});
             else if (before->digest != d->digest) list.append({DocumentChange::Modified, before, d});
         }
@@ -880,13 +928,11 @@ void Engine::updateQueryListener(const std::shared_ptr<QueryListener> &l, const 
             if (pos == docs.end()) continue;
             dc.m_oldIndex = int(pos - docs.begin());
             docs.erase(pos);
-            l->byId.remove(c.before->id);
         }
         if (c.after) {
             const auto pos = std::lower_bound(docs.begin(), docs.end(), c.after, less);
             dc.m_newIndex = int(pos - docs.begin());
             docs.insert(pos, c.after);
-            l->byId.insert(c.after->id, c.after);
         }
         dc.m_doc = snapshot(query.collection, c.after ? c.after : c.before);
         s.m_changes.append(dc);

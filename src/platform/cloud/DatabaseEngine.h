@@ -17,7 +17,16 @@ struct DocData {
     QString id;
     bool exists = false;
     Digest digest; // of the stored form
+    // Every field; nothing when `stored` is set (a query's sort fields
+    // while it sorts).
     QVariantMap data;
+    // The stored form, kept by listeners instead of the decoded fields: a
+    // long history held whole costs its bytes, not a map per document.
+    QByteArray stored;
+
+    QVariantMap fields() const;
+    // The value at a path; nothing when absent.
+    std::optional<QVariant> value(const QStringList &path) const;
 };
 
 struct CompiledQuery {
@@ -49,7 +58,8 @@ public:
     std::optional<Error> compile(const QuerySpec &spec, CompiledQuery *out) const;
     std::optional<Error> read(const QString &collection, const QString &id, DocPtr *out);
     // Answers from the readable documents; the unreadable ones are reported.
-    std::optional<Error> run(const CompiledQuery &query, QList<DocPtr> *out);
+    // `held`: the documents keep their stored form (see DocData).
+    std::optional<Error> run(const CompiledQuery &query, QList<DocPtr> *out, bool held = false);
     // Builds a slice of a missing index the query would use; true when none is missing.
     bool indexSlice(const CompiledQuery &query);
     // run() once the query's indexes are complete, building them a slice per turn of the loop.
@@ -88,7 +98,6 @@ private:
         bool started = false;
         bool active = true;
         QList<DocPtr> results;
-        QHash<QString, DocPtr> byId;
     };
     struct DocListener {
         quint64 id = 0;

@@ -218,6 +218,9 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+    // Queries read a collection's rows once and the system caches the file:
+    // a page cache of the default 2 MB only holds a long history twice.
+    if (std::optional<Error> e = exec("PRAGMA cache_size=-256")) return refuse(e->message());
     // Copying the log back into the file takes far longer than a commit: it
     // happens on a thread of its own, not inside the commit that fills the log.
     sqlite3_wal_hook(m_db, [](void *self, sqlite3 *, const char *, int pages) {
@@ -349,7 +352,9 @@ std::optional<Error> DocumentStore::candidates(const QString &collection, const 
         parts.append(alternatives.size() == 1 ? alternatives.first()
                                               : QStringLiteral("SELECT doc FROM (%1)").arg(alternatives.join(QStringLiteral(" UNION ALL "))));
     }
-    if (parts.isEmpty() && range) {
+    // With equality terms too, the range keeps a long history's recent days
+    // from being read whole.
+    if (range) {
         if (const qint64 field = readyIndex(collection, range->field))
             parts.append(termSql(field, false, range->value, range->op));
     }

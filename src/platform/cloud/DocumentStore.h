@@ -45,8 +45,8 @@ public:
     std::optional<Error> load(const QString &collection, const QString &id, qint64 *rowid, QByteArray *bytes);
 
     // Candidate documents for a query: those that have one of `values` at
-    // each term's field (all terms must hold); or, without terms, those
-    // whose field compares with `rangeValue` by `rangeOp`; or the whole collection.
+    // each term's field and whose range field compares with the range's value
+    // by its op (all must hold); with neither, the whole collection.
     struct Term {
         QString field;
         bool arrayElement = false;

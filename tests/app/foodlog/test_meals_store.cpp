@@ -169,21 +169,28 @@ private slots:
     // Three years of four meals a day, in a zone without and one with
     // daylight saving, held as the store holds a long history: the streak,
     // the averages and the day lists are those of the log, before and after
-    // a meal changes.
+    // a meal changes. Started on the log as the app starts, the recent days
+    // come first and the rest when asked for.
     void threeYearLog_data()
     {
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QDate>("changeDay"); // a day of 23 or 25 hours in the log, or any day
-        QTest::newRow("Riyadh") << QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh")) << QDate(2025, 3, 30);
-        QTest::newRow("Berlin, short day") << QDateTime(QDate(2026, 3, 1), QTime(0, 30), QTimeZone("Europe/Berlin"))
-                                           << QDate(2025, 3, 30);
-        QTest::newRow("Berlin, long day") << QDateTime(QDate(2026, 3, 1), QTime(23, 30), QTimeZone("Europe/Berlin"))
-                                          << QDate(2024, 10, 27);
+        QTest::addColumn<bool>("startedOnLog");
+        const QDateTime riyadh(QDate(2026, 3, 1), QTime(12, 0), QTimeZone("Asia/Riyadh"));
+        const QDateTime berlinShort(QDate(2026, 3, 1), QTime(0, 30), QTimeZone("Europe/Berlin"));
+        const QDateTime berlinLong(QDate(2026, 3, 1), QTime(23, 30), QTimeZone("Europe/Berlin"));
+        QTest::newRow("Riyadh") << riyadh << QDate(2025, 3, 30) << false;
+        QTest::newRow("Berlin, short day") << berlinShort << QDate(2025, 3, 30) << false;
+        QTest::newRow("Berlin, long day") << berlinLong << QDate(2024, 10, 27) << false;
+        QTest::newRow("Riyadh, started on the log") << riyadh << QDate(2025, 3, 30) << true;
+        QTest::newRow("Berlin, short day, started on the log") << berlinShort << QDate(2025, 3, 30) << true;
+        QTest::newRow("Berlin, long day, started on the log") << berlinLong << QDate(2024, 10, 27) << true;
     }
     void threeYearLog()
     {
         QFETCH(QDateTime, now);
         QFETCH(QDate, changeDay);
+        QFETCH(bool, startedOnLog);
         Clock::setZone(now.timeZone());
         Clock::setFixed(now);
         const QDate today = now.date();
@@ -200,6 +207,14 @@ private slots:
                                                at(d, hours[t])));
         }
         QCoro::waitFor(batch.commit());
+        if (startedOnLog) {
+            QVERIFY(Registry::remove<MealsController>());
+            meals = f.startMeals();
+            meals->deferHistory();
+            QTRY_VERIFY(meals->loadHistory()); // once the recent days are in
+            QCOMPARE(meals->allMeals().size(), 4 * (MealsController::kRecentDays + 1));
+            QCOMPARE(meals->getMealsByDate(dayKey(today)).size(), 4);
+        }
         QTRY_COMPARE(meals->allMeals().size(), 4 * (kDays - 1));
 
         QCOMPARE(meals->streakCalc(), kGap);

@@ -582,6 +582,37 @@ private slots:
         QVERIFY(rec->errors.isEmpty());
     }
 
+    // A listener holds its documents in their stored form: a later snapshot
+    // reads the ones no commit touched whole, and a snapshot kept from before
+    // a change still reads its own version.
+    void listenerDocumentsReadWhole()
+    {
+        auto db = openDb(file());
+        const QVariantMap a{{"userId", "u1"}, {"t", 2}, {"m", QVariantMap{{"x", 1.5}, {"y", QVariantList{"p", 3}}}}, {"s", "one"}};
+        const QVariantMap b{{"userId", "u1"}, {"t", 1}, {"s", "two"}};
+        QVERIFY(await(db->doc(QStringLiteral("logs/a")).set(a)).ok);
+        QVERIFY(await(db->doc(QStringLiteral("logs/b")).set(b)).ok);
+        QList<QuerySnapshot> seen;
+        ListenerRegistration reg = db->collection(QStringLiteral("logs"))
+                                       .whereEqualTo(QStringLiteral("userId"), "u1")
+                                       .orderBy(QStringLiteral("t"), true)
+                                       .addSnapshotListener([&](const QuerySnapshot &s, const std::optional<Error> &) { seen.append(s); });
+        QTRY_COMPARE(seen.size(), 1);
+        QVERIFY(await(db->doc(QStringLiteral("logs/b")).update({{"s", "three"}})).ok);
+        QCOMPARE(seen.size(), 2);
+        const DocumentSnapshot held = seen.last().docs().first();
+        QCOMPARE(held.id(), QStringLiteral("a"));
+        QCOMPARE(held.data(), a);
+        QCOMPARE(held.get(QStringLiteral("m.y")), QVariant(QVariantList{"p", 3}));
+        QCOMPARE(held.get(QStringLiteral("m.x")).toDouble(), 1.5);
+        QVERIFY(!held.get(QStringLiteral("m.z")).isValid());
+        QVERIFY(!held.get(QStringLiteral("s.z")).isValid());
+        QCOMPARE(seen.last().docs().last().get(QStringLiteral("s")).toString(), QStringLiteral("three"));
+        QCOMPARE(seen.first().docs().last().get(QStringLiteral("s")).toString(), QStringLiteral("two"));
+        QCOMPARE(seen.first().docs().last().data(), b);
+        reg.remove();
+    }
+
     void writesFromListenersKeepOrder()
     {
         auto db = openDb(file());

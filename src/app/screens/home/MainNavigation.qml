@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Nalvo
 
 // The home of a signed-in, onboarded user: the current tab's screen over the
@@ -24,6 +25,14 @@ Rectangle {
     Connections {
         target: navState.navigation
         function onCurrentIndexChanged() { screen.setSource(navState.currentScreen) }
+    }
+    // Once the first tab is on screen with the recent days of the food log,
+    // the rest of the log's history is read.
+    property bool historyAsked: false
+    Connections {
+        target: main.Window.window
+        enabled: !main.historyAsked && screen.status === Loader.Ready
+        function onFrameSwapped() { main.historyAsked = MealsController.loadHistory() }
     }
 
     // Left and right here are the physical sides: the add button stays at
