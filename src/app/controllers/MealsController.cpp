@@ -93,9 +93,10 @@ void MealsController::_openMealsQuery(const QString &uid)
     m_freshQuery = true;
     QPointer<MealsController> self(this);
     cloud::Query query = db->collection(kMeals).whereEqualTo(kUserId, uid);
-    if (const QString from = _firstDay(); !from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
+    const QString from = _firstDay();
+    if (!from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
     m_mealsSub = query.addSnapshotListener(
-        [self, queryId](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
+        [self, queryId, from = dayOfKey(from)](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
             if (!self || self->m_mealsQueryId != queryId) return;
             self->m_recentMealsIn = true;
             if (error) {
@@ -103,6 +104,7 @@ void MealsController::_openMealsQuery(const QString &uid)
                 CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
                 return;
             }
+            self->m_heldFrom = from;
             self->_onMealsSnapshot(snap);
         });
 }
@@ -609,8 +611,12 @@ int MealsController::streakCalc() const
     // Calendar days, so a day of 23 or 25 hours is neither skipped nor counted twice.
     const QDate today = Clock::today();
     const auto logged = [this](const QDate &d) { return !entriesOfDate(dayKey(d)).isEmpty(); };
+    const QDate firstRead = m_heldFrom;
     int streak = logged(today) ? 1 : 0;
-    for (QDate d = today.addDays(-1); logged(d); d = d.addDays(-1)) ++streak;
+    for (QDate d = today.addDays(-1); logged(d); d = d.addDays(-1)) {
+        if (d <= firstRead) return kStreakUnknown;
+        ++streak;
+    }
     return streak;
 }
 

@@ -89,7 +89,11 @@ public:
     Q_INVOKABLE double getTotalFat(const QString &mealType, const QString &date) const;
     Q_INVOKABLE int getTotalDailyWater(const QString &date) const;
     QList<WaterModel> getWaterEntriesForDate(const QString &date) const;
+    // Days in a row with a meal, up to today. While only the recent days are
+    // held and the run reaches the first of them, it is not known yet:
+    // kStreakUnknown, never a shorter count.
     Q_INVOKABLE int streakCalc() const;
+    static constexpr int kStreakUnknown = -1;
     Q_INVOKABLE int getAverageCalories(int days) const;
     Q_INVOKABLE QVariantMap getMacroDistribution(int days) const;
 
@@ -201,5 +205,6 @@ private:
     quint64 m_mealsQueryId = 0; // snapshots of a replaced query are dropped
     bool m_freshQuery = true;   // the next snapshot is a new query's first
     bool m_deferHistory = false;
+    QDate m_heldFrom; // the first day the held meals cover; none for the whole history
     bool m_recentMealsIn = false, m_recentWaterIn = false; // the deferred start's first snapshots
 };

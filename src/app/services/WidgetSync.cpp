@@ -199,6 +199,9 @@ std::optional<QVariantMap> WidgetSync::_buildSnapshot(const QString &today, cons
 {
     auto *meals = Registry::find<MealsController>();
     if (!meals) return std::nullopt;
+    // The widgets are fed once the whole history is in.
+    const int streak = meals->streakCalc();
+    if (streak == MealsController::kStreakUnknown) return std::nullopt;
     const UserModel goals = profile.value_or(UserModel());
     const QVariantMap macros = meals->getTotalDailyMacros(today);
     auto *health = Registry::find<HealthService>();
@@ -216,7 +219,7 @@ std::optional<QVariantMap> WidgetSync::_buildSnapshot(const QString &today, cons
         {QStringLiteral("fat"), integer(rounded(macros.value(QStringLiteral("fat")).toDouble()))},
         {QStringLiteral("steps"), integer(health ? health->getStepsForDateFromCache(today) : 0)},
         {QStringLiteral("stepsGoal"), integer(profile ? goals.dailyStepsGoal : 10000)},
-        {QStringLiteral("streak"), integer(meals->streakCalc())},
+        {QStringLiteral("streak"), integer(streak)},
         {QStringLiteral("waterConsumedMl"), integer(meals->getTotalDailyWater(today))},
         {QStringLiteral("waterGoal"), integer(profile ? goals.dailyWaterGoal : 2500)},
         {QStringLiteral("waterDate"), today},

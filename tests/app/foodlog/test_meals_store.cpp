@@ -124,6 +124,37 @@ private slots:
         QCOMPARE(meals->streakCalc(), streak);
     }
 
+    // Started with the recent days only, as the app starts: a run inside them
+    // is exact; one that reaches their first day is not known yet, and is
+    // once the whole history is in.
+    void streakWithRecentDaysOnly_data()
+    {
+        QTest::addColumn<QList<int>>("daysBack");
+        QTest::addColumn<int>("recentStreak");
+        QTest::addColumn<int>("streak");
+        QList<int> longRun;
+        for (int back = 0; back < 40; ++back) longRun << back;
+        QTest::newRow("a gap inside the recent days") << QList<int>{0, 1, 2, 5, 40} << 3 << 3;
+        QTest::newRow("the run reaches their first day") << longRun << int(MealsController::kStreakUnknown) << 40;
+    }
+    void streakWithRecentDaysOnly()
+    {
+        QFETCH(QList<int>, daysBack);
+        QFETCH(int, recentStreak);
+        QFETCH(int, streak);
+        logDays(daysBack);
+        QVERIFY(Registry::remove<MealsController>());
+        meals = f.startMeals();
+        meals->deferHistory();
+        QTRY_VERIFY(meals->loadHistory());
+        QCOMPARE(meals->allMeals().size(), std::count_if(daysBack.cbegin(), daysBack.cend(), [](int back) {
+                     return back <= MealsController::kRecentDays;
+                 }));
+        QCOMPARE(meals->streakCalc(), recentStreak);
+        QTRY_COMPARE(meals->allMeals().size(), daysBack.size());
+        QCOMPARE(meals->streakCalc(), streak);
+    }
+
     // A zone with daylight saving: Berlin loses an hour on 30 March 2025 and
     // gains one on 27 October 2024. Stepping back 24 hours from just after
     // midnight would skip the short day or visit the long one twice.
@@ -213,6 +244,7 @@ private slots:
             meals->deferHistory();
             QTRY_VERIFY(meals->loadHistory()); // once the recent days are in
             QCOMPARE(meals->allMeals().size(), 4 * (MealsController::kRecentDays + 1));
+            QCOMPARE(meals->streakCalc(), MealsController::kStreakUnknown);
             QCOMPARE(meals->getMealsByDate(dayKey(today)).size(), 4);
         }
         QTRY_COMPARE(meals->allMeals().size(), 4 * (kDays - 1));

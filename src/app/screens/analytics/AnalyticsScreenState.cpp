@@ -77,7 +77,8 @@ QString AnalyticsScreenState::_averageText() const
 void AnalyticsScreenState::_rebuildHero()
 {
     const QString average = _averageText();
-    const QString streak = QString::number(m_meals ? m_meals->streakCalc() : 0);
+    const int days = m_meals ? m_meals->streakCalc() : 0;
+    const QString streak = days == MealsController::kStreakUnknown ? QString::fromUtf8("—") : QString::number(days);
     const double weight = m_user && m_user->userModel() ? m_user->userModel()->currentWeightValue() : 0;
     const QString weightText = weight > 0 ? analytics::oneDecimal(weight) : QString::fromUtf8("—");
     if (average == m_averageCalories && streak == m_streak && weightText == m_weight) return;

@@ -101,7 +101,7 @@ Rectangle {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: homeState.streak
+                            text: homeState.streakText
                             font.pixelSize: 15
                             font.weight: Font.Bold
                             color: home.Theme.textPrimary

@@ -393,6 +393,11 @@ double HomeScreenState::burnedFor(const QString &dayKey) const
     return m_fitness->getCaloriesBurnedForDate(dayKey);
 }
 
+QString HomeScreenState::streakText() const
+{
+    return m_streak == MealsController::kStreakUnknown ? QString::fromUtf8("—") : QString::number(m_streak);
+}
+
 void HomeScreenState::recompute()
 {
     m_selectedDate = m_meals ? m_meals->selectedDate() : dayKey(Clock::today());

@@ -114,6 +114,8 @@ class HomeScreenState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
     Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
+    // The streak as shown: a dash while it is not known yet.
+    Q_PROPERTY(QString streakText READ streakText NOTIFY figuresChanged)
     Q_PROPERTY(int eaten READ eaten NOTIFY figuresChanged)
     Q_PROPERTY(int remaining READ remaining NOTIFY figuresChanged)
     Q_PROPERTY(double calorieRing READ calorieRing NOTIFY figuresChanged)
@@ -157,6 +159,7 @@ public:
     // --- figures of the selected day
     QString selectedDate() const { return m_selectedDate; }
     int streak() const { return m_streak; }
+    QString streakText() const;
     int eaten() const { return int(m_card.eaten); }
     int remaining() const { return int(m_card.remaining); }
     double calorieRing() const { return m_card.ring; }
