@@ -25,11 +25,7 @@ class TestWidgetsE2E : public QObject, WidgetFixture {
 private slots:
     void init()
     {
-        openCloud();
-        Clock::setZone(QTimeZone("Asia/Riyadh"));
-        Clock::setFixed(QDateTime(today(), QTime(20, 30), QTimeZone("Asia/Riyadh")));
-        consoleLines().clear();
-        previousHandler = qInstallMessageHandler(recordConsole);
+        openAtEvening();
         signUp();
         writeProfile(uid, {{"dailyCalories", 1900}, {"dailyWaterGoal", 3000}});
         AppRuntime::registerControllers();

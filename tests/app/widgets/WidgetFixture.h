@@ -37,14 +37,20 @@ struct WidgetFixture : LocalCloudFixture {
     static QDate today() { return QDate(2026, 3, 1); }
     static QString todayKey() { return dayKey(today()); }
 
-    // `before` runs on the new cloud before the stores start.
-    void open(const QVariantMap &profile = {}, const std::function<void()> &before = {})
+    // A new cloud at 20:30 of today in Riyadh, the console recorded.
+    void openAtEvening()
     {
         openCloud();
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         Clock::setFixed(QDateTime(today(), QTime(20, 30), QTimeZone("Asia/Riyadh")));
         consoleLines().clear();
         previousHandler = qInstallMessageHandler(recordConsole);
+    }
+
+    // `before` runs on the new cloud before the stores start.
+    void open(const QVariantMap &profile = {}, const std::function<void()> &before = {})
+    {
+        openAtEvening();
         QCoro::waitFor(WidgetSync::init());
         signUp();
         writeProfile(uid, profile);

@@ -19,11 +19,7 @@ class TestWidgetFeedE2E : public QObject, WidgetFixture {
 private slots:
     void init()
     {
-        openCloud();
-        Clock::setZone(QTimeZone("Asia/Riyadh"));
-        Clock::setFixed(QDateTime(today(), QTime(20, 30), QTimeZone("Asia/Riyadh")));
-        consoleLines().clear();
-        previousHandler = qInstallMessageHandler(recordConsole);
+        openAtEvening();
         storage = std::make_unique<cloud::Storage>(DataDir::path());
         cloud::Storage::setInstance(storage.get());
         signUp();
