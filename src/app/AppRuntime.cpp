@@ -63,20 +63,18 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFontDatabase>
-
-#include <future>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
+#include <future>
 
 AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
 AppRuntime::~AppRuntime()
 {
-    if (m_tableLoader.joinable()) m_tableLoader.join();
     m_engine.reset();
     if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
     if (cloud::Auth::instance() == m_auth.get()) cloud::Auth::setInstance(nullptr);
@@ -213,8 +211,8 @@ void AppRuntime::useAppFont(bool fontsLoaded)
     // Readex Pro comes as two subsets: Latin under "Readex Pro", Arabic under
     // "Readex Pro Arabic" (one family per file set, or Qt keeps only one).
     // Glyphs missing from the first fall back through the list below.
-    const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
     if (!fontsLoaded) return;
+    const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
     QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
                                         QStringLiteral("Noto Color Emoji")});
     m_appFont = QFont(family);
@@ -234,7 +232,7 @@ bool AppRuntime::start(QString *error)
     // Fonts and text tables are read beside everything below: the type
     // loader needs the font database early, the first page needs the tables.
     std::future<bool> fontsLoaded = std::async(std::launch::async, &AppRuntime::registerFonts);
-    m_tableLoader = std::thread(&AppTranslations::preload);
+    std::future<void> tablesRead = std::async(std::launch::async, &AppTranslations::preload);
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
     // The view's engine comes first so that its types load on the QML
@@ -286,7 +284,7 @@ bool AppRuntime::start(QString *error)
     });
     m_state = new NelvoAppState(this);
     QmlRegistration::setAppState(m_state);
-    m_tableLoader.join();
+    tablesRead.wait();
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QQmlApplicationEngine;
@@ -85,8 +84,6 @@ private:
     std::unique_ptr<BackendServer> m_backend;
     QByteArray m_tokenSecret;
     QFont m_appFont;
-    // Start-up work that needs no UI thread, run beside the type loader.
-    std::thread m_tableLoader;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
     QPointer<NelvoAppState> m_state;

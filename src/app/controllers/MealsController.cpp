@@ -611,10 +611,9 @@ int MealsController::streakCalc() const
     // Calendar days, so a day of 23 or 25 hours is neither skipped nor counted twice.
     const QDate today = Clock::today();
     const auto logged = [this](const QDate &d) { return !entriesOfDate(dayKey(d)).isEmpty(); };
-    const QDate firstRead = m_heldFrom;
     int streak = logged(today) ? 1 : 0;
     for (QDate d = today.addDays(-1); logged(d); d = d.addDays(-1)) {
-        if (d <= firstRead) return kStreakUnknown;
+        if (d <= m_heldFrom) return kStreakUnknown;
         ++streak;
     }
     return streak;
