@@ -4,10 +4,8 @@
 #include "cloud/Database.h"
 #include "facility/Config.h"
 
-#include <QAbstractHttpServer>
 #include <QCoroTimer>
 #include <QDebug>
-#include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QTcpServer>
 #include <QTimer>
@@ -84,9 +82,6 @@ QByteArray headerParam(const QByteArray &header, const QByteArray &param)
     return {};
 }
 
-// The socket property that names the request the gate let through.
-constexpr const char *admittedProperty = "nalvoAdmitted";
-
 // The media type of a Content-Type value, lower case, without parameters.
 QByteArray mediaType(const QByteArray &contentType)
 {
@@ -144,39 +139,8 @@ bool parseMultipart(const QByteArray &contentType, const QByteArray &body, Backe
 
 // ---------------------------------------------------------------------------
 
-class BackendServer::Listener : public QAbstractHttpServer {
-public:
-    explicit Listener(BackendServer *owner) : m_owner(owner) {}
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        // One request per connection: nothing after it is read, so nothing
-        // after it skips the gate.
-        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
-        // Everything the answer needs is copied now: the request object is
-        // reused for the connection's next request.
-        Incoming in;
-        in.path = request.url().path();
-        in.query = request.query();
-        in.method = int(request.method());
-        in.headers = request.headers();
-        in.body = request.body();
-        m_owner->dispatch(std::move(in), socket);
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest &, QTcpSocket *socket) override
-    {
-        writeReply(socket, BackendReply::error(404, QStringLiteral("Not found")));
-    }
-
-private:
-    BackendServer *m_owner;
-};
-
-// Takes each connection first and reads only the head of its request: the
-// HTTP server sees the connection once the head passed (BackendServer::admit),
-// and then at most the declared body.
+// Takes each connection and reads only the head of its request; once the head
+// passed (BackendServer::admit), exactly the declared body, and then nothing.
 class BackendServer::Gate : public QTcpServer {
 public:
     explicit Gate(BackendServer *owner) : m_owner(owner) {}
@@ -243,10 +207,14 @@ private:
         const QList<QByteArray> lines = bytes.left(end).split('\n');
         const QList<QByteArray> start = lines.first().trimmed().split(' ');
         Head head;
+        QUrl target;
         bool chunked = false, lengthOk = true, seenLength = false;
         if (start.size() == 3 && start[2].startsWith("HTTP/1.")) {
-            head.method = start[0];
-            head.path = QUrl(QString::fromLatin1(start[1])).path();
+            target = QUrl::fromEncoded(start[1]);
+            if (target.isValid()) {
+                head.method = start[0];
+                head.path = target.path();
+            }
         }
         for (qsizetype i = 1; i < lines.size(); ++i) {
             const qsizetype colon = lines[i].indexOf(':');
@@ -256,7 +224,7 @@ private:
             const QByteArray value = lines[i].mid(colon + 1).trimmed();
             head.headers.append({name, value});
             if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
-                // Two lengths could mean one thing here and another to the parser.
+                // Two lengths could mean two different bodies.
                 lengthOk = lengthOk && !seenLength;
                 seenLength = true;
                 bool ok = false;
@@ -278,16 +246,25 @@ private:
             refuse(socket, *refusal, end + 4, head.contentLength);
             return;
         }
-        disconnect(socket, nullptr, this, nullptr);
-        // The HTTP server parses the request again: it must reach the route
-        // that was judged here.
-        socket->setProperty(admittedProperty, QString(QString::fromLatin1(head.method) + QLatin1Char(' ') + head.path));
-        socket->setReadBufferSize(end + 4 + head.contentLength);
-        addPendingConnection(socket);
-        emit newConnection();
-        // What arrived already is not announced again.
-        if (socket->bytesAvailable() > 0)
-            emit socket->readyRead();
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        Incoming in;
+        in.path = head.path;
+        in.query = QUrlQuery(target.query());
+        in.method = head.method;
+        in.headers = head.headers;
+        const qint64 headBytes = end + 4, total = headBytes + head.contentLength;
+        socket->setReadBufferSize(total);
+        // One request per connection: what follows its body is never read.
+        auto takeBody = [this, socket, in = std::move(in), headBytes, total]() mutable {
+            if (socket->bytesAvailable() < total)
+                return;
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            socket->skip(headBytes);
+            in.body = socket->read(total - headBytes);
+            m_owner->dispatch(std::move(in), socket);
+        };
+        connect(socket, &QTcpSocket::readyRead, this, takeBody);
+        takeBody();
     }
 
     BackendServer *m_owner;
@@ -379,7 +356,7 @@ void BackendStream::end()
 // ---------------------------------------------------------------------------
 
 BackendServer::BackendServer(cloud::Auth *accounts, cloud::Database *db, QObject *parent)
-    : QObject(parent), m_accounts(accounts), m_db(db), m_listener(std::make_unique<Listener>(this))
+    : QObject(parent), m_accounts(accounts), m_db(db)
 {
     m_countryName = Config::value(QStringLiteral("ip_country"), m_countryName);
     addPublicGetRoute(QStringLiteral("/api/json/"), [this](const QUrlQuery &) {
@@ -399,7 +376,7 @@ bool BackendServer::listen(quint16 port, QString *error)
             *error = QStringLiteral("Cannot listen on 127.0.0.1:%1").arg(port);
         return false;
     }
-    m_listener->bind(gate.release()); // owned by the listener from now on
+    m_gate = std::move(gate);
     emit listening(baseUrl());
     resumeJobs();
     return true;
@@ -407,8 +384,7 @@ bool BackendServer::listen(quint16 port, QString *error)
 
 quint16 BackendServer::port() const
 {
-    const QList<quint16> ports = m_listener->serverPorts();
-    return ports.isEmpty() ? 0 : ports.first();
+    return m_gate ? m_gate->serverPort() : 0;
 }
 
 QUrl BackendServer::baseUrl() const
@@ -518,14 +494,6 @@ std::optional<BackendReply> BackendServer::admit(const Head &head)
 
 void BackendServer::dispatch(Incoming in, QTcpSocket *socket)
 {
-    using Method = QHttpServerRequest::Method;
-    const QString method = in.method == int(Method::Get) ? QStringLiteral("GET ")
-                           : in.method == int(Method::Post) ? QStringLiteral("POST ")
-                                                            : QStringLiteral("? ");
-    if (socket->property(admittedProperty).toString() != method + in.path) {
-        writeReply(socket, BackendReply::error(400, QStringLiteral("Malformed request")));
-        return;
-    }
     const auto it = m_routes.constFind(in.path);
     if (it == m_routes.cend()) {
         writeReply(socket, BackendReply::error(404, QStringLiteral("Not found")));
@@ -561,7 +529,7 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
         co_return;
     }
     if (route.kind == Kind::Page) {
-        BackendPageRequest page{in.method == int(QHttpServerRequest::Method::Post), in.query, {}};
+        BackendPageRequest page{in.method == "POST", in.query, {}};
         if (page.post)
             page.form = QUrlQuery(QString::fromUtf8(in.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
         BackendReply reply;

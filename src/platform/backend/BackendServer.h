@@ -13,8 +13,8 @@
 // A request's head is checked before its body is read: the route, the method,
 // the declared length against the route's limit, the content type, and a
 // token carried in the header. Only then does the body reach the HTTP server
-// (QHttpServer 6.4 buffers a body whole before it hands the request on); a
-// token in the body is checked once that body, at most the limit, is in.
+// (the body is then read whole, at most the limit); a token in the body is
+// checked once that body is in.
 // One request per connection: every answer closes it, so no second request
 // can slip past the head check on the same connection. Refusals:
 //   400 body is not what the route takes   401 missing, forged or expired
@@ -32,10 +32,11 @@
 // Routes are added by the features that need them (addJsonRoute and friends).
 // A test can script a delay or a failure per route (setScript).
 //
-// QHttpServer 6.4 has no chunked responses, so the server takes each request
-// from QAbstractHttpServer and writes every answer on the connection's socket
-// itself, later if need be, always through a QPointer: a client that hung up
-// is skipped.
+// The server reads requests and writes every answer (chunked ones too) on the
+// connection's socket itself, later if need be, always through a QPointer: a
+// client that hung up is skipped. No HTTP server library: the one of Qt 6.4
+// would bring its TLS and WebSocket libraries into the app for a loopback
+// stand-in.
 
 #include <QByteArray>
 #include <QHash>
@@ -202,7 +203,6 @@ signals:
     void listening(const QUrl &baseUrl);
 
 private:
-    class Listener;
     class Gate;
     enum class Kind { Json, Multipart, Stream, PublicGet, Page };
     struct Route {
@@ -223,7 +223,7 @@ private:
     struct Incoming {
         QString path;
         QUrlQuery query;
-        int method = 0;
+        QByteArray method;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
     };
@@ -239,7 +239,7 @@ private:
     QPointer<cloud::Auth> m_accounts;
     cloud::Database *m_db = nullptr;
     QHash<QString, JobHandler> m_jobKinds;
-    std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<Gate> m_gate;
     QHash<QString, Route> m_routes;
     QHash<QString, Script> m_scripts;
     QHash<QString, int> m_hits;

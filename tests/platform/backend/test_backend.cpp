@@ -281,6 +281,24 @@ private slots:
         QTest::newRow("head too large") << "POST /echo HTTP/1.1\r\nX-Pad: " + QByteArray(20000, 'a') << 431 << 1;
         QTest::newRow("unknown route") << head("POST /nowhere", {json, "Content-Length: 419430400"}) << 404 << 1;
         QTest::newRow("one request per connection") << anaRequest + anaRequest << 200 << 1;
+        QTest::newRow("no HTTP version") << QByteArray("POST /echo\r\n\r\n") << 400 << 1;
+    }
+
+    // The head and the body may come apart; the route gets the whole body.
+    void bodyInPieces()
+    {
+        const QByteArray body = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
+        QTcpSocket socket;
+        QByteArray in;
+        QObject::connect(&socket, &QTcpSocket::readyRead, [&] { in += socket.readAll(); });
+        socket.connectToHost(QHostAddress::LocalHost, m_server->port());
+        socket.write(head("POST /echo", {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())}));
+        socket.write(body.left(5));
+        QTest::qWait(50);
+        QVERIFY(in.isEmpty());
+        socket.write(body.mid(5));
+        QTRY_VERIFY(socket.state() == QAbstractSocket::UnconnectedState);
+        QVERIFY2(in.startsWith("HTTP/1.1 200 "), in.constData());
     }
 
     void headChecks()
