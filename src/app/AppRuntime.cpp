@@ -200,7 +200,7 @@ bool AppRuntime::startBackend(QString *error)
 
 bool AppRuntime::registerFonts()
 {
-    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     bool loaded = false;
     while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
     return loaded;
@@ -208,13 +208,12 @@ bool AppRuntime::registerFonts()
 
 void AppRuntime::useAppFont(bool fontsLoaded)
 {
-    // Readex Pro comes as two subsets: Latin under "Readex Pro", Arabic under
-    // "Readex Pro Arabic" (one family per file set, or Qt keeps only one).
-    // Glyphs missing from the first fall back through the list below.
+    // One file per weight holds both the Latin and the Arabic letters: a
+    // family split by script costs a second font engine for every size and
+    // weight on screen. What it lacks falls back through the list below.
     if (!fontsLoaded) return;
     const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
-    QFont::insertSubstitutions(family, {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),
-                                        QStringLiteral("Noto Color Emoji")});
+    QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Color Emoji")});
     m_appFont = QFont(family);
     m_appFont.setPixelSize(14);
 }
