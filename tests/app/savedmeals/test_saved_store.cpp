@@ -191,7 +191,7 @@ private slots:
         QTRY_VERIFY(other->migrated());
         QCOMPARE(switched, 1);
         QCOMPARE(f.storedIds(), (QStringList{"a", "legacy_2000_50"}));
-        QCOMPARE(other->items().size(), 2);
+        QTRY_COMPARE(other->items().size(), 2); // its own listener may answer after the flag
         sub.remove();
         delete other;
     }
