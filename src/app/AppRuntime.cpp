@@ -61,6 +61,7 @@
 #include "utils/ErrorText.h"
 
 #include <QDirIterator>
+#include <QTextLayout>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -203,18 +204,29 @@ bool AppRuntime::registerFonts()
     QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     bool loaded = false;
     while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
-    return loaded;
+    if (!loaded) return false;
+    // One file per weight holds both the Latin and the Arabic letters: a
+    // family split by script costs a second font engine for every size and
+    // weight on screen. What it lacks falls back through the list below.
+    // Set here, before the UI lays out any text (it waits for this task).
+    const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
+    QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Color Emoji")});
+    // The font database keeps, for every script, the system's fallback list
+    // of a family (a slow fontconfig sort) and the font files it opened:
+    // laying out a line of each script here saves the UI thread both.
+    QFont font(family);
+    font.setPixelSize(14);
+    QTextLayout sample(QStringLiteral("Nelvo 1 \u0646\u0644\u0641\u0648"), font);
+    sample.beginLayout();
+    sample.createLine();
+    sample.endLayout();
+    return true;
 }
 
 void AppRuntime::useAppFont(bool fontsLoaded)
 {
-    // One file per weight holds both the Latin and the Arabic letters: a
-    // family split by script costs a second font engine for every size and
-    // weight on screen. What it lacks falls back through the list below.
     if (!fontsLoaded) return;
-    const QString family = QString::fromLatin1(AppTheme::fontFamilyName);
-    QFont::insertSubstitutions(family, {QStringLiteral("Noto Sans Arabic UI"), QStringLiteral("Noto Color Emoji")});
-    m_appFont = QFont(family);
+    m_appFont = QFont(QString::fromLatin1(AppTheme::fontFamilyName));
     m_appFont.setPixelSize(14);
 }
 

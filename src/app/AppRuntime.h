@@ -68,8 +68,8 @@ public:
 private:
     bool initCloud(QString *error);
     bool startBackend(QString *error);
-    // Registers the app's fonts; safe off the UI thread (the font database
-    // locks itself).
+    // Registers the app's fonts and their fallbacks; safe off the UI thread
+    // (the font database locks itself).
     static bool registerFonts();
     void useAppFont(bool fontsLoaded);
     void prepareView();
