@@ -1,28 +1,44 @@
 #include "device/CameraDevice.h"
 
+#include "device/CameraHardware.h"
 #include "facility/Config.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QCameraFormat>
+#include <QDebug>
 #include <QDir>
-#include <QImageCapture>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QLibrary>
+#include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
-#include <QCoroSignal>
 
-#include <chrono>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include <dlfcn.h>
 
+#include <memory>
 #include <optional>
 
 namespace {
 std::optional<QString> g_fixtureOverride;
+
+// The real camera is a module beside this code's library, loaded when first
+// needed: linked in, Qt Multimedia and its audio libraries load at every start.
+CameraHardware *openCamera()
+{
+    static const CameraHardwareFactory factory = []() -> CameraHardwareFactory {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<void *>(&openCamera), &self) || !self.dli_fname) {
+            qWarning("No camera: the camera module's folder is unknown");
+            return nullptr;
+        }
+        QLibrary module(QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() +
+                        QStringLiteral("/" NALVO_CAMERA_MODULE));
+        const auto open = reinterpret_cast<CameraHardwareFactory>(module.resolve(kCameraHardwareFactory));
+        if (!open) qWarning().noquote() << "No camera:" << module.errorString();
+        return open;
+    }();
+    return factory ? factory() : nullptr;
+}
 
 QList<QImage> loadFixtures(const QString &folder)
 {
@@ -61,31 +77,11 @@ CameraDevice::CameraDevice(QObject *parent) : QObject(parent)
         connect(&m_fixtureTimer, &QTimer::timeout, this, &CameraDevice::showNextFixture);
         return;
     }
-    const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    if (inputs.isEmpty()) return;
-    const QCameraDevice device = inputs.first();
-    m_camera = new QCamera(device, this);
-    // The largest picture the camera offers: barcodes read better in detail.
-    QCameraFormat best;
-    for (const QCameraFormat &f : device.videoFormats()) {
-        const QSize s = f.resolution();
-        if (best.isNull() || qint64(s.width()) * s.height() >
-                                 qint64(best.resolution().width()) * best.resolution().height())
-            best = f;
-    }
-    if (!best.isNull()) m_camera->setCameraFormat(best);
-    m_session = new QMediaCaptureSession(this);
-    m_sink = new QVideoSink(this);
-    m_session->setCamera(m_camera);
-    m_session->setVideoSink(m_sink);
-    m_capture = new QImageCapture(this);
-    m_capture->setFileFormat(QImageCapture::JPEG);
-    m_session->setImageCapture(m_capture);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &CameraDevice::onVideoFrame);
-    connect(m_camera, &QCamera::activeChanged, this, [this](bool on) { setActive(on); });
-    connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString &message) {
-        emit errorOccurred(message);
-    });
+    m_hardware.reset(openCamera());
+    if (!m_hardware) return;
+    m_hardware->onFrame = [this](const QImage &frame) { show(frame); };
+    m_hardware->onActiveChanged = [this](bool on) { setActive(on); };
+    m_hardware->onError = [this](const QString &message) { emit errorOccurred(message); };
 }
 
 CameraDevice::~CameraDevice() { stop(); }
@@ -101,13 +97,13 @@ void CameraDevice::start()
         setActive(true);
         return;
     }
-    if (m_camera) m_camera->start();
+    if (m_hardware) m_hardware->start();
 }
 
 void CameraDevice::stop()
 {
     m_fixtureTimer.stop();
-    if (m_camera) m_camera->stop();
+    if (m_hardware) m_hardware->stop();
     setActive(false);
 }
 
@@ -115,12 +111,6 @@ void CameraDevice::showNextFixture()
 {
     show(m_fixtures.at(m_nextFixture));
     m_nextFixture = (m_nextFixture + 1) % int(m_fixtures.size());
-}
-
-void CameraDevice::onVideoFrame(const QVideoFrame &frame)
-{
-    if (!frame.isValid()) return;
-    show(frame.toImage());
 }
 
 void CameraDevice::show(const QImage &frame)
@@ -152,21 +142,28 @@ QCoro::Task<QString> CameraDevice::captureStill(QString path)
         if (!error.isEmpty()) throw CameraError(("Cannot write the picture: " + error).toStdString());
         co_return path;
     }
-    if (!m_capture || !m_camera || !m_camera->isActive()) throw CameraError("The camera is not running");
-    if (!m_capture->isReadyForCapture()) throw CameraError("The camera is not ready to take a picture");
-    QString failure;
-    const QMetaObject::Connection onError =
-        connect(m_capture, &QImageCapture::errorOccurred, this,
-                [&failure](int, QImageCapture::Error, const QString &message) { failure = message; });
-    const int id = m_capture->captureToFile(path);
-    // An error ends the wait through the time-out; its text is kept above.
-    auto saved = qCoro(m_capture, &QImageCapture::imageSaved, std::chrono::seconds(10));
-    const auto result = co_await saved;
-    disconnect(onError);
-    if (!result || std::get<0>(*result) != id)
-        throw CameraError(("The picture could not be taken" + (failure.isEmpty() ? QString() : ": " + failure))
+    if (!m_hardware || !m_hardware->isActive()) throw CameraError("The camera is not running");
+    if (!m_hardware->isReadyForCapture()) throw CameraError("The camera is not ready to take a picture");
+    struct Outcome {
+        QString saved, failure;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    // Only the report holds the promise: a camera deleted first drops it,
+    // which ends the wait as a failure.
+    auto promise = std::make_shared<QPromise<void>>();
+    const QFuture<void> reported = promise->future();
+    promise->start();
+    m_hardware->captureStill(path, [outcome, promise = std::move(promise)](const QString &saved,
+                                                                          const QString &failure) {
+        *outcome = {saved, failure};
+        promise->finish();
+    });
+    co_await reported;
+    if (outcome->saved.isEmpty())
+        throw CameraError(("The picture could not be taken" +
+                           (outcome->failure.isEmpty() ? QString() : ": " + outcome->failure))
                               .toStdString());
-    co_return std::get<1>(*result);
+    co_return outcome->saved;
 }
 
 namespace {
@@ -196,10 +193,8 @@ void CameraDevice::setFocusMode(FocusMode mode)
         return;
     }
     requireRunning(QStringLiteral("setFocusMode"));
-    const QCamera::FocusMode wanted = mode == FocusMode::Auto ? QCamera::FocusModeAuto : QCamera::FocusModeManual;
-    if (!m_camera->isFocusModeSupported(wanted))
+    if (!m_hardware->setAutoFocus(mode == FocusMode::Auto))
         throw CameraError(QStringLiteral("setFocusModeFailed"), QStringLiteral("The camera lacks this focus mode"));
-    m_camera->setFocusMode(wanted);
 }
 
 void CameraDevice::setFocusPoint(std::optional<QPointF> point)
@@ -209,9 +204,8 @@ void CameraDevice::setFocusPoint(std::optional<QPointF> point)
         return;
     }
     requireRunning(QStringLiteral("setFocusPoint"));
-    if (!(m_camera->supportedFeatures() & QCamera::Feature::CustomFocusPoint))
+    if (!m_hardware->setFocusPoint(point.value_or(QPointF(0.5, 0.5))))
         throw CameraError(QStringLiteral("setFocusPointFailed"), QStringLiteral("The camera has no focus point"));
-    m_camera->setCustomFocusPoint(point.value_or(QPointF(0.5, 0.5)));
 }
 
 void CameraDevice::setExposurePoint(std::optional<QPointF> point)
@@ -232,7 +226,7 @@ double CameraDevice::minZoomLevel() const
         return m_fixtureMinZoom;
     }
     requireRunning(QStringLiteral("getMinZoomLevel"));
-    return m_camera->minimumZoomFactor();
+    return m_hardware->minZoom();
 }
 
 double CameraDevice::maxZoomLevel() const
@@ -242,7 +236,7 @@ double CameraDevice::maxZoomLevel() const
         return m_fixtureMaxZoom;
     }
     requireRunning(QStringLiteral("getMaxZoomLevel"));
-    return m_camera->maximumZoomFactor();
+    return m_hardware->maxZoom();
 }
 
 void CameraDevice::setZoomLevel(double zoom)
@@ -253,9 +247,9 @@ void CameraDevice::setZoomLevel(double zoom)
         return;
     }
     requireRunning(QStringLiteral("setZoomLevel"));
-    if (zoom < m_camera->minimumZoomFactor() || zoom > m_camera->maximumZoomFactor())
+    if (zoom < m_hardware->minZoom() || zoom > m_hardware->maxZoom())
         throw CameraError(QStringLiteral("setZoomLevelFailed"), QStringLiteral("The zoom level is out of range"));
-    m_camera->setZoomFactor(float(zoom));
+    m_hardware->setZoom(zoom);
 }
 
 void CameraDevice::setFlashMode(FlashMode mode)
@@ -264,10 +258,8 @@ void CameraDevice::setFlashMode(FlashMode mode)
         record(QStringLiteral("setFlashMode(%1)").arg(mode == FlashMode::Torch ? "torch" : "off"));
     } else {
         requireRunning(QStringLiteral("setFlashMode"));
-        const QCamera::TorchMode torch = mode == FlashMode::Torch ? QCamera::TorchOn : QCamera::TorchOff;
-        if (!m_camera->isTorchModeSupported(torch))
+        if (!m_hardware->setTorch(mode == FlashMode::Torch))
             throw CameraError(QStringLiteral("setFlashModeFailed"), QStringLiteral("The camera has no torch"));
-        m_camera->setTorchMode(torch);
     }
     m_flashMode = mode;
 }

@@ -18,14 +18,11 @@
 #include <QTimer>
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
-class QCamera;
-class QImageCapture;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
+class CameraHardware;
 
 // A camera failure: a code ("setZoomLevelFailed", "cameraNotReady", ...)
 // and a description.
@@ -59,7 +56,7 @@ public:
     explicit CameraDevice(QObject *parent = nullptr);
     ~CameraDevice() override;
 
-    bool isAvailable() const { return m_camera || !m_fixtures.isEmpty(); }
+    bool isAvailable() const { return m_hardware || !m_fixtures.isEmpty(); }
     bool usesFixtures() const { return !m_fixtures.isEmpty(); }
     bool isActive() const { return m_active; }
     QImage frame() const { return m_frame; }
@@ -111,13 +108,9 @@ signals:
 private:
     void show(const QImage &frame);
     void showNextFixture();
-    void onVideoFrame(const QVideoFrame &frame);
     void setActive(bool active);
 
-    QCamera *m_camera = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
-    QVideoSink *m_sink = nullptr;
-    QImageCapture *m_capture = nullptr;
+    std::unique_ptr<CameraHardware> m_hardware;
     QList<QImage> m_fixtures;
     int m_nextFixture = 0;
     QTimer m_fixtureTimer;
