@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Window
 import Nalvo
 
 // The root view: the entry gate as the home page, the navigator's routes
