@@ -1,5 +1,6 @@
 #include "AppRuntime.h"
 
+#include "widgets/AssetImages.h"
 #include "widgets/DaySummaryPreviewSheet.h"
 
 #include "NelvoAppState.h"
@@ -330,6 +331,7 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
     registerRoutes();
     MealImages::attach(engine); // image cache and stored photos, before any view is created
     KitShadowImages::attach(engine);
+    AssetImages::attach(engine);
     auto *i18n = new I18n(engine);
     return i18n;
 }

@@ -129,12 +129,12 @@ private slots:
         QCOMPARE(assistants->assistantList()[2].id, 3);
         QTRY_VERIFY(user->userModel().has_value());
         QCOMPARE(currentAssistantOrNull()->id, 2);
-        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("qrc:/pics/assistants_emojis/2.webp"));
+        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("image://asset/pics/assistants_emojis/2.webp"));
         f.writeProfile(f.uid, {{"coachId", 9}});
         QTRY_COMPARE(user->userModel()->coachId, std::optional<int>(9));
         QVERIFY(!currentAssistantOrNull());
         QCOMPARE(currentAssistant().id, 1);
-        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("qrc:/pics/assistants_emojis/1.webp"));
+        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("image://asset/pics/assistants_emojis/1.webp"));
         f.signOut();
         QTRY_VERIFY(!assistants->isLoaded());
         QVERIFY(assistants->assistantList().isEmpty());

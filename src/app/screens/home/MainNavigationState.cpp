@@ -6,9 +6,9 @@
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
+#include "widgets/AssetImages.h"
 #include "widgets/QuickActionPanel.h"
 
-#include <QFile>
 #include <QMetaProperty>
 #include <QTimer>
 
@@ -79,8 +79,7 @@ void MainNavigationState::openQuickActionPanel(QObject *owner, const QJSValue &o
 
 QString MainNavigationState::coachAvatar()
 {
-    const QString asset = currentAssistant().avatarAsset();
-    return QFile::exists(QStringLiteral(":/") + asset) ? QStringLiteral("qrc:/") + asset : QString();
+    return AssetImages::url(currentAssistant().avatarAsset());
 }
 
 bool MainNavigationState::openShellRoute(const QString &name)
