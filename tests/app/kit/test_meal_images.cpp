@@ -3,6 +3,7 @@
 #include "cloud/Storage.h"
 #include "utils/MealImageLocator.h"
 #include "utils/ScreenCapture.h"
+#include "widgets/AssetImages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -183,6 +184,28 @@ private slots:
     }
 
     // A view is captured at three pixels per point and encoded as PNG.
+    // App pictures through image://asset/: only what lies under pics/.
+    void assetImages_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("coach picture") << "pics/assistants_emojis/1.webp" << true;
+        QTest::newRow("no such picture") << "pics/assistants_emojis/0.webp" << false;
+        QTest::newRow("outside pics") << "fonts/readex-pro-400.ttf" << false;
+        QTest::newRow("climbing out") << "pics/../fonts/readex-pro-400.ttf" << false;
+    }
+    void assetImages()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, served);
+        QCOMPARE(AssetImages::url(path), served ? "image://asset/" + path : QString());
+        AssetImages provider;
+        QSize size;
+        const QImage image = provider.requestImage(path, &size, QSize(26, 26));
+        QCOMPARE(!image.isNull(), served);
+        if (served) QCOMPARE(image.size(), QSize(26, 26));
+    }
+
     void captureIsPngAtThreeTimes()
     {
         QQuickItem *root = env.show("Rectangle {\n"
