@@ -62,7 +62,6 @@
 #include "utils/ErrorText.h"
 
 #include <QDirIterator>
-#include <QTextLayout>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -70,6 +69,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QTimer>
 #include <future>
 
