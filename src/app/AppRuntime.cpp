@@ -231,6 +231,25 @@ void AppRuntime::useAppFont(bool fontsLoaded)
     m_appFont.setPixelSize(14);
 }
 
+void AppRuntime::prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles)
+{
+    // A style's font engine costs a fontconfig match, and its first line of a
+    // script loads that script's shaping tables. Engines live in the thread's
+    // font cache, so they are made here, on the UI thread, while it waits for
+    // the type loader anyway; between two styles it answers the loader's calls.
+    if (m_appFont.family().isEmpty()) return;
+    for (const NelvoAppState::TextStyle &style : styles) {
+        QFont font(m_appFont);
+        font.setPixelSize(style.pixelSize);
+        font.setWeight(style.weight);
+        QTextLayout sample(QStringLiteral("Nelvo 1 \u0646\u0644\u0641\u0648"), font);
+        sample.beginLayout();
+        sample.createLine();
+        sample.endLayout();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    }
+}
+
 bool AppRuntime::start(QString *error)
 {
     // NALVO_TRACE_STARTUP=1 prints how long each step took.
@@ -256,7 +275,8 @@ bool AppRuntime::start(QString *error)
     trace("step 3");
     // 3. The cloud.
     if (!initCloud(error)) return false;
-    preloadView(NelvoAppState::pageFor(m_auth->currentUser() ? NelvoAppState::ProfileLoading : NelvoAppState::SignedOut));
+    const NelvoAppState::Gate firstGate = m_auth->currentUser() ? NelvoAppState::ProfileLoading : NelvoAppState::SignedOut;
+    preloadView(NelvoAppState::pageFor(firstGate));
     trace("step 5");
     // 5. Cameras: only read, not kept; a failure is reported and start-up goes on.
     try {
@@ -297,6 +317,7 @@ bool AppRuntime::start(QString *error)
     m_state = new NelvoAppState(this);
     QmlRegistration::setAppState(m_state);
     tablesRead.wait();
+    prepareTextStyles(NelvoAppState::textStylesFor(firstGate));
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
     if (m_engine->rootObjects().isEmpty()) {

@@ -72,6 +72,7 @@ private:
     // (the font database locks itself).
     static bool registerFonts();
     void useAppFont(bool fontsLoaded);
+    void prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles);
     void prepareView();
     void preloadView(const QUrl &url);
 

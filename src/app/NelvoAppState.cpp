@@ -65,6 +65,18 @@ QUrl NelvoAppState::pageFor(Gate gate)
     return {};
 }
 
+QList<NelvoAppState::TextStyle> NelvoAppState::textStylesFor(Gate gate)
+{
+    switch (gate) {
+    case SignedOut:
+    case Welcome:
+        return {{48, QFont::Bold}, {32, QFont::Bold}, {16, QFont::Normal}, {16, QFont::DemiBold},
+                {14, QFont::Medium}, {14, QFont::Normal}, {14, QFont::Bold}, {12, QFont::Normal}};
+    default:
+        return {};
+    }
+}
+
 void NelvoAppState::recompute()
 {
     // While signed in, the user controller may still be reacting to the same

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -31,6 +33,13 @@ public:
     QUrl gatePage() const { return pageFor(m_gate); }
     // The page the home slot shows in each state.
     static QUrl pageFor(Gate gate);
+    // The text styles a gate's page draws in its first frame, so that their
+    // fonts can be made before the page is.
+    struct TextStyle {
+        int pixelSize;
+        QFont::Weight weight;
+    };
+    static QList<TextStyle> textStylesFor(Gate gate);
     QString title() const { return QStringLiteral("نالفو"); }
 
     // Computes the gate from the sign-in state and the profile's observables.

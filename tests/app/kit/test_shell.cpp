@@ -1,5 +1,6 @@
 #include "KitTestEnv.h"
 
+#include "controllers/AuthController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/SettingsController.h"
 #include "device/Haptics.h"
@@ -320,6 +321,27 @@ private slots:
         language->setLanguage(QStringLiteral("en_US"));
         env.engine->findChild<I18n *>()->refresh();
         QCOMPARE(text->property("text").toString(), QStringLiteral("Done"));
+    }
+
+    // Start-up makes the fonts of the signed-out page's text styles before
+    // the page: every text the page draws uses one of them.
+    void signedOutPageUsesItsStyles()
+    {
+        Registry::put(new AuthController);
+        QQuickItem *root = env.show("MainAuthPage { anchors.fill: parent }");
+        QVERIFY(root);
+        const auto styles = NelvoAppState::textStylesFor(NelvoAppState::SignedOut);
+        int texts = 0;
+        for (QQuickItem *item : root->findChildren<QQuickItem *>()) {
+            if (!item->inherits("QQuickText") || !item->isVisible()) continue;
+            const QFont font = item->property("font").value<QFont>();
+            const bool known = std::any_of(styles.begin(), styles.end(), [&](const NelvoAppState::TextStyle &s) {
+                return s.pixelSize == font.pixelSize() && s.weight == font.weight();
+            });
+            QVERIFY2(known, qPrintable(item->property("text").toString()));
+            ++texts;
+        }
+        QVERIFY(texts >= 8);
     }
 };
 
