@@ -1,4 +1,5 @@
 #include "widgets/kit/KitRules.h"
+#include "widgets/kit/VectorIcon.h"
 
 #include <QtTest>
 
@@ -194,6 +195,45 @@ private slots:
         QFETCH(QString, emoji);
         QFETCH(QString, drawn);
         QCOMPARE(KitRules::emojiText(emoji), drawn);
+    }
+
+    // Icon path data: where each path ends and what it covers.
+    void iconPath_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QPointF>("end");
+        QTest::addColumn<QRectF>("bounds");
+        QTest::newRow("lines") << "M 3 5.5 L 21 5.5 L 21 18.5" << QPointF(21, 18.5) << QRectF(3, 5.5, 18, 13);
+        QTest::newRow("pairs after a move are lines") << "M 6 6 18 18" << QPointF(18, 18) << QRectF(6, 6, 12, 12);
+        QTest::newRow("commas") << "M6,6L18,18" << QPointF(18, 18) << QRectF(6, 6, 12, 12);
+        QTest::newRow("closed returns to the start") << "M 3 5 L 21 5 L 21 18 Z" << QPointF(3, 5) << QRectF(3, 5, 18, 13);
+        // Two half circles of radius 9 around (12, 12).
+        QTest::newRow("circle of two arcs") << "M 3 12 A 9 9 0 1 0 21 12 A 9 9 0 1 0 3 12 Z" << QPointF(3, 12)
+                                            << QRectF(3, 3, 18, 18);
+        // The small clockwise arc from the top of a circle to its right.
+        QTest::newRow("quarter arc") << "M 12 3 A 9 9 0 0 1 21 12" << QPointF(21, 12) << QRectF(12, 3, 9, 9);
+        QTest::newRow("radius too small grows") << "M 0 0 A 1 1 0 0 1 10 0" << QPointF(10, 0) << QRectF(0, -5, 10, 5);
+        QTest::newRow("curve") << "M 0 0 C 0 10 10 10 10 0" << QPointF(10, 0) << QRectF(0, 0, 10, 7.5);
+    }
+    void iconPath()
+    {
+        QFETCH(QString, data);
+        QFETCH(QPointF, end);
+        QFETCH(QRectF, bounds);
+        const QPainterPath path = VectorIcon::parsePath(data);
+        QVERIFY(!path.isEmpty());
+        const QPointF last = path.currentPosition();
+        QVERIFY2(std::abs(last.x() - end.x()) < 1e-6 && std::abs(last.y() - end.y()) < 1e-6,
+                 qPrintable(QStringLiteral("%1,%2").arg(last.x()).arg(last.y())));
+        const QRectF box = path.boundingRect();
+        for (auto [got, want] : {std::pair{box.left(), bounds.left()}, {box.top(), bounds.top()},
+                                 {box.right(), bounds.right()}, {box.bottom(), bounds.bottom()}})
+            QVERIFY2(std::abs(got - want) < 0.01, qPrintable(QStringLiteral("%1 vs %2").arg(got).arg(want)));
+    }
+    void iconPathRefusesWhatItCannotRead()
+    {
+        for (const char *bad : {"M 3", "Q 1 2 3 4", "M 1 2 L x 4", "M 1 2 L 3 nan"})
+            QVERIFY2(VectorIcon::parsePath(QString::fromLatin1(bad)).isEmpty(), bad);
     }
 };
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Nalvo
 
 // The line and logo icons of the sign-in screens, drawn on a 24-point grid:
@@ -36,27 +35,8 @@ Item {
         return []
     }
 
-    Item {
-        width: 24
-        height: 24
-        scale: icon.size / 24
-        transformOrigin: Item.TopLeft
-        Repeater {
-            model: icon.parts
-            Shape {
-                id: part
-                required property var modelData
-                anchors.fill: parent
-                antialiasing: true
-                ShapePath {
-                    strokeColor: part.modelData.stroke !== undefined ? part.modelData.stroke : "transparent"
-                    strokeWidth: part.modelData.width !== undefined ? part.modelData.width : 1.8
-                    fillColor: part.modelData.fill !== undefined ? part.modelData.fill : "transparent"
-                    capStyle: part.modelData.width !== undefined ? ShapePath.FlatCap : ShapePath.RoundCap
-                    joinStyle: ShapePath.RoundJoin
-                    PathSvg { path: part.modelData.d }
-                }
-            }
-        }
+    VectorIcon {
+        anchors.fill: parent
+        parts: icon.parts
     }
 }
