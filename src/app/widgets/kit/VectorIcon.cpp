@@ -139,6 +139,11 @@ QPainterPath VectorIcon::parsePath(QStringView data)
             } while (reader.nextIsNumber());
             return true;
         };
+        const auto line = [&] {
+            if (!reader.point(&current)) return false;
+            path.lineTo(current);
+            return true;
+        };
         bool ok = true;
         switch (command.unicode()) {
         case 'M':
@@ -147,19 +152,11 @@ QPainterPath VectorIcon::parsePath(QStringView data)
                 path.moveTo(current);
                 start = current;
                 // Further pairs after a move are lines.
-                if (reader.nextIsNumber()) ok = repeat([&] {
-                    if (!reader.point(&current)) return false;
-                    path.lineTo(current);
-                    return true;
-                });
+                if (reader.nextIsNumber()) ok = repeat(line);
             }
             break;
         case 'L':
-            ok = repeat([&] {
-                if (!reader.point(&current)) return false;
-                path.lineTo(current);
-                return true;
-            });
+            ok = repeat(line);
             break;
         case 'C':
             ok = repeat([&] {
