@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Nalvo
 
 Item {
@@ -64,7 +63,9 @@ Item {
             borderColor: Qt.rgba(toast.Theme.divider.r, toast.Theme.divider.g, toast.Theme.divider.b, 0.6)
         }
 
-        RowLayout {
+        // The emoji at the start, the texts, the button at the end (level
+        // with the middle of the texts).
+        Item {
             id: content
             anchors.left: parent.left
             anchors.right: parent.right
@@ -72,21 +73,27 @@ Item {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             anchors.topMargin: 14
-            spacing: 0
+            implicitHeight: Math.max(emoji.visible ? emoji.height : 0, texts.height,
+                                     action.visible ? action.height : 0)
 
             KitEmoji {
+                id: emoji
+                anchors.left: parent.left
+                anchors.top: parent.top
                 visible: toast.icon !== ""
                 emoji: toast.icon
                 size: 20
-                Layout.alignment: Qt.AlignTop
-                Layout.rightMargin: 12
             }
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignTop
+            Column {
+                id: texts
+                anchors.left: emoji.visible ? emoji.right : parent.left
+                anchors.leftMargin: emoji.visible ? 12 : 0
+                anchors.right: action.visible ? action.left : parent.right
+                anchors.rightMargin: action.visible ? 8 : 0
+                anchors.top: parent.top
                 spacing: toast.title !== "" && toast.message !== "" ? 2 : 0
                 Text {
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: toast.title !== ""
                     text: toast.title
                     color: toast.fg
@@ -95,7 +102,7 @@ Item {
                     wrapMode: Text.Wrap
                 }
                 Text {
-                    Layout.fillWidth: true
+                    width: parent.width
                     visible: toast.message !== ""
                     text: toast.message
                     color: Qt.rgba(toast.fg.r, toast.fg.g, toast.fg.b, 0.92)
@@ -105,8 +112,10 @@ Item {
                 }
             }
             AbstractButton {
+                id: action
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
                 visible: toast.buttonText !== ""
-                Layout.leftMargin: 8
                 contentItem: Text { text: toast.buttonText; color: toast.fg; font.weight: Font.Bold }
                 onClicked: Toast.pressButton(toast.toastId)
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Nalvo
 
 // The welcome page: language, the sign-in roads and the way into e-mail
@@ -13,14 +12,14 @@ LightOnlyScaffold {
 
     MainAuthPageState { id: pageState }
 
-    ColumnLayout {
+    Item {
         anchors.fill: parent
         anchors.margins: 24
-        spacing: 0
 
         AbstractButton {
             id: languagePill
-            Layout.alignment: Qt.AlignLeft
+            anchors.left: parent.left
+            anchors.top: parent.top
             implicitHeight: 36
             implicitWidth: contentItem.children[0].implicitWidth + 24
             background: Rectangle { radius: 20; color: "#EEEEEE" }
@@ -41,103 +40,112 @@ LightOnlyScaffold {
             onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LanguageSelectorSheet.qml")
         }
 
-        Item { Layout.fillHeight: true }
+        // The title sits in the middle of the room between the pill and the
+        // actions, which keep to the bottom.
+        Column {
+            width: parent.width
+            y: languagePill.height + Math.max(0, (actions.y - languagePill.height - height) / 2)
 
-        Text {
-            Layout.fillWidth: true
-            text: Tr.t("auth.app_name")
-            font.pixelSize: 48
-            font.weight: Font.Bold
-            color: "black"
-            horizontalAlignment: Text.AlignHCenter
-        }
-        Item { Layout.preferredHeight: 24 }
-        Text {
-            Layout.fillWidth: true
-            text: Tr.t("auth.tagline")
-            font.pixelSize: 32
-            font.weight: Font.Bold
-            color: "black"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
-        Item { Layout.preferredHeight: 8 }
-        Text {
-            Layout.fillWidth: true
-            text: Tr.t("auth.subtitle")
-            font.pixelSize: 16
-            color: "#757575"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
-        }
-
-        Item { Layout.fillHeight: true }
-
-        AuthButton {
-            visible: !page.android
-            Layout.fillWidth: true
-            enabled: !page.busy
-            label: Tr.t("auth.continue_with_apple")
-            iconName: "apple"
-            fill: "black"
-            textColor: "white"
-            onClicked: pageState.continueWithApple()
-        }
-        Item { visible: !page.android; Layout.preferredHeight: 16 }
-        AuthButton {
-            Layout.fillWidth: true
-            enabled: !page.busy
-            label: Tr.t("auth.continue_with_google")
-            iconName: "google"
-            fill: page.android ? "black" : "white"
-            textColor: page.android ? "white" : "black"
-            borderColor: page.android ? "black" : "#E0E0E0"
-            onClicked: pageState.continueWithGoogle()
-        }
-        Item { Layout.preferredHeight: 16 }
-        AuthButton {
-            Layout.fillWidth: true
-            enabled: !page.busy
-            label: Tr.t("auth.signup_with_email")
-            iconName: "mail"
-            fill: "white"
-            textColor: "black"
-            borderColor: "#E0E0E0"
-            onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/SignupBottomSheet.qml")
-        }
-        Item { Layout.preferredHeight: 32 }
-        Row {
-            Layout.alignment: Qt.AlignHCenter
             Text {
-                text: Tr.t("auth.already_have_account")
-                font.pixelSize: 14
-                color: "#757575"
-            }
-            Text {
-                text: Tr.t("auth.login")
-                font.pixelSize: 14
+                width: parent.width
+                text: Tr.t("auth.app_name")
+                font.pixelSize: 48
                 font.weight: Font.Bold
                 color: "black"
-                MouseArea {
-                    anchors.fill: parent
-                    anchors.margins: -8
-                    enabled: !page.busy
-                    onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LoginBottomSheet.qml")
-                }
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Item { width: 1; height: 24 }
+            Text {
+                width: parent.width
+                text: Tr.t("auth.tagline")
+                font.pixelSize: 32
+                font.weight: Font.Bold
+                color: "black"
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Item { width: 1; height: 8 }
+            Text {
+                width: parent.width
+                text: Tr.t("auth.subtitle")
+                font.pixelSize: 16
+                color: "#757575"
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
             }
         }
-        Item { Layout.preferredHeight: 24 }
-        Text {
-            Layout.fillWidth: true
-            textFormat: Text.StyledText
-            text: Tr.t("auth.agree_prefix") + "<u>" + Tr.t("auth.terms") + "</u>" + Tr.t("auth.and")
-                  + "<u>" + Tr.t("auth.privacy") + "</u>"
-            font.pixelSize: 12
-            color: "#757575"
-            wrapMode: Text.Wrap
-            horizontalAlignment: Text.AlignHCenter
+
+        Column {
+            id: actions
+            width: parent.width
+            anchors.bottom: parent.bottom
+
+            AuthButton {
+                visible: !page.android
+                width: parent.width
+                enabled: !page.busy
+                label: Tr.t("auth.continue_with_apple")
+                iconName: "apple"
+                fill: "black"
+                textColor: "white"
+                onClicked: pageState.continueWithApple()
+            }
+            Item { visible: !page.android; width: 1; height: 16 }
+            AuthButton {
+                width: parent.width
+                enabled: !page.busy
+                label: Tr.t("auth.continue_with_google")
+                iconName: "google"
+                fill: page.android ? "black" : "white"
+                textColor: page.android ? "white" : "black"
+                borderColor: page.android ? "black" : "#E0E0E0"
+                onClicked: pageState.continueWithGoogle()
+            }
+            Item { width: 1; height: 16 }
+            AuthButton {
+                width: parent.width
+                enabled: !page.busy
+                label: Tr.t("auth.signup_with_email")
+                iconName: "mail"
+                fill: "white"
+                textColor: "black"
+                borderColor: "#E0E0E0"
+                onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/SignupBottomSheet.qml")
+            }
+            Item { width: 1; height: 32 }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                Text {
+                    text: Tr.t("auth.already_have_account")
+                    font.pixelSize: 14
+                    color: "#757575"
+                }
+                Text {
+                    text: Tr.t("auth.login")
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    color: "black"
+                    MouseArea {
+                        anchors.fill: parent
+                        anchors.margins: -8
+                        enabled: !page.busy
+                        onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LoginBottomSheet.qml")
+                    }
+                }
+            }
+            Item { width: 1; height: 24 }
+            Text {
+                width: parent.width
+                textFormat: Text.StyledText
+                text: Tr.t("auth.agree_prefix") + "<u>" + Tr.t("auth.terms") + "</u>" + Tr.t("auth.and")
+                      + "<u>" + Tr.t("auth.privacy") + "</u>"
+                font.pixelSize: 12
+                color: "#757575"
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+            Item { width: 1; height: 16 }
         }
-        Item { Layout.preferredHeight: 16 }
     }
 
     // While an account operation runs the page takes no touches.
