@@ -236,7 +236,10 @@ void AppRuntime::prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles
     // A style's font engine costs a fontconfig match, and its first line of a
     // script loads that script's shaping tables. Engines live in the thread's
     // font cache, so they are made here, on the UI thread, while it waits for
-    // the type loader anyway; between two styles it answers the loader's calls.
+    // the type loader anyway. Between two styles it answers the loader, whose
+    // calls to this thread are events of type User (Qt's choice: were it to
+    // change, this would only wait longer). Nothing else is delivered before
+    // the view exists: a toast or a route shown now would find no overlay.
     if (m_appFont.family().isEmpty()) return;
     for (const NelvoAppState::TextStyle &style : styles) {
         QFont font(m_appFont);
@@ -246,7 +249,7 @@ void AppRuntime::prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles
         sample.beginLayout();
         sample.createLine();
         sample.endLayout();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
     }
 }
 
