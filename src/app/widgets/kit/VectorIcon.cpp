@@ -1,8 +1,6 @@
 #include "VectorIcon.h"
 
-#include <QColor>
 #include <QPainter>
-#include <QPen>
 #include <QTransform>
 #include <cmath>
 #include <numbers>
@@ -122,6 +120,22 @@ void VectorIcon::setParts(const QVariantList &parts)
 {
     if (parts == m_parts) return;
     m_parts = parts;
+    m_drawn.clear();
+    for (const QVariant &value : parts) {
+        const QVariantMap part = value.toMap();
+        Part drawn;
+        drawn.path = parsePath(part.value(QStringLiteral("d")).toString());
+        drawn.fill = part.value(QStringLiteral("fill")).value<QColor>();
+        const QColor stroke = part.value(QStringLiteral("stroke")).value<QColor>();
+        if (stroke.isValid() && stroke.alpha() > 0) {
+            const QVariant width = part.value(QStringLiteral("width"));
+            drawn.pen = QPen(stroke, width.isValid() ? width.toDouble() : 1.8, Qt::SolidLine,
+                             width.isValid() ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
+        } else {
+            drawn.pen = Qt::NoPen;
+        }
+        m_drawn.push_back(drawn);
+    }
     update();
     emit partsChanged();
 }
@@ -195,17 +209,8 @@ void VectorIcon::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
     painter->scale(width() / 24, height() / 24);
-    for (const QVariant &value : std::as_const(m_parts)) {
-        const QVariantMap part = value.toMap();
-        const QPainterPath path = parsePath(part.value(QStringLiteral("d")).toString());
-        const QColor fill = part.value(QStringLiteral("fill")).value<QColor>();
-        const QColor stroke = part.value(QStringLiteral("stroke")).value<QColor>();
-        if (fill.isValid() && fill.alpha() > 0) painter->fillPath(path, fill);
-        if (stroke.isValid() && stroke.alpha() > 0) {
-            const QVariant width = part.value(QStringLiteral("width"));
-            QPen pen(stroke, width.isValid() ? width.toDouble() : 1.8, Qt::SolidLine,
-                     width.isValid() ? Qt::FlatCap : Qt::RoundCap, Qt::RoundJoin);
-            painter->strokePath(path, pen);
-        }
+    for (const Part &part : std::as_const(m_drawn)) {
+        if (part.fill.isValid() && part.fill.alpha() > 0) painter->fillPath(part.path, part.fill);
+        if (part.pen.style() != Qt::NoPen) painter->strokePath(part.path, part.pen);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QPainterPath>
+#include <QPen>
 #include <QQuickPaintedItem>
 #include <QStringView>
 #include <QVariantList>
@@ -30,5 +32,11 @@ signals:
     void partsChanged();
 
 private:
+    struct Part {
+        QPainterPath path;
+        QColor fill;
+        QPen pen; // no pen: not stroked
+    };
     QVariantList m_parts;
+    QList<Part> m_drawn; // read from m_parts once, drawn at every paint
 };
