@@ -12,9 +12,8 @@
 //
 // A request's head is checked before its body is read: the route, the method,
 // the declared length against the route's limit, the content type, and a
-// token carried in the header. Only then does the body reach the HTTP server
-// (the body is then read whole, at most the limit); a token in the body is
-// checked once that body is in.
+// token carried in the header. Only then is the body read, whole and at most
+// the limit; a token in the body is checked once that body is in.
 // One request per connection: every answer closes it, so no second request
 // can slip past the head check on the same connection. Refusals:
 //   400 body is not what the route takes   401 missing, forged or expired
