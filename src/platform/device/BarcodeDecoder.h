@@ -1,11 +1,13 @@
 #pragma once
 
 // Reads product barcodes (EAN-13, EAN-8, UPC-A, UPC-E, Code 128; no other
-// symbology, QR codes never) from images with ZXing-C++.
+// symbology, QR codes never) from images with the barcode reader module.
 //
 // decode() works on any thread. submit() decodes a camera frame on a worker
 // and drops frames that arrive while one is being decoded, so a slow frame
 // never queues up behind the preview.
+
+#include "device/BarcodeReader.h"
 
 #include <QImage>
 #include <QList>
@@ -14,11 +16,6 @@
 #include <QStringList>
 
 #include <QCoroTask>
-
-struct DecodedBarcode {
-    QString text;   // as encoded, exactly
-    QString format; // "EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code128"
-};
 
 class BarcodeDecoder : public QObject {
     Q_OBJECT

@@ -1,19 +1,16 @@
 #include "device/CameraDevice.h"
 
+#include "device/BesideModule.h"
 #include "device/CameraHardware.h"
 #include "facility/Config.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLibrary>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QCoroFuture>
-
-#include <dlfcn.h>
 
 #include <memory>
 #include <optional>
@@ -25,16 +22,11 @@ std::optional<QString> g_fixtureOverride;
 // needed: linked in, Qt Multimedia and its audio libraries load at every start.
 CameraHardware *openCamera()
 {
-    static const CameraHardwareFactory factory = []() -> CameraHardwareFactory {
-        Dl_info self{};
-        if (!dladdr(reinterpret_cast<void *>(&openCamera), &self) || !self.dli_fname) {
-            qWarning("No camera: the camera module's folder is unknown");
-            return nullptr;
-        }
-        QLibrary module(QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath() +
-                        QStringLiteral("/" NALVO_CAMERA_MODULE));
-        const auto open = reinterpret_cast<CameraHardwareFactory>(module.resolve(kCameraHardwareFactory));
-        if (!open) qWarning().noquote() << "No camera:" << module.errorString();
+    static const CameraHardwareFactory factory = [] {
+        QString error;
+        const auto open = reinterpret_cast<CameraHardwareFactory>(
+            resolveBesideModule(NALVO_CAMERA_MODULE, kCameraHardwareFactory, &error));
+        if (!open) qWarning().noquote() << "No camera:" << error;
         return open;
     }();
     return factory ? factory() : nullptr;
