@@ -269,15 +269,10 @@ bool AppRuntime::start(QString *error)
         if (tracing) qInfo("startup: %lld ms before %s", static_cast<long long>(clock.restart()), step);
     };
     trace("step 1");
-    // Fonts and text tables are read beside everything below: the type
-    // loader needs the font database early, the first page needs the tables.
-    std::future<bool> fontsLoaded = std::async(std::launch::async, &AppRuntime::registerFonts);
-    std::future<void> tablesRead = std::async(std::launch::async, &AppTranslations::preload);
     // 1. UI binding: the application object exists (the runner made it).
     if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
-    // The view's engine comes first so that its types load on the QML
-    // thread while the steps below run; nothing of it is created before 12.
-    prepareView();
+    beginLoading();
+    m_i18n = prepareEngine(m_engine.get());
     trace("step 2");
     // 2. The light store.
     LightStore::instance();
@@ -311,7 +306,7 @@ bool AppRuntime::start(QString *error)
     initPushService();
     trace("step 12");
     // 12. The root view.
-    useAppFont(fontsLoaded.get());
+    useAppFont(m_fontsLoaded.get());
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
     connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
@@ -325,7 +320,7 @@ bool AppRuntime::start(QString *error)
     });
     m_state = new NelvoAppState(this);
     QmlRegistration::setAppState(m_state);
-    tablesRead.wait();
+    m_tablesRead.wait();
     prepareTextStyles(NelvoAppState::textStylesFor(firstGate));
     m_engine->load(QUrl(QString::fromLatin1(rootViewUrl)));
     m_preloads.clear(); // the view holds what it uses
@@ -366,8 +361,16 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
     return i18n;
 }
 
-void AppRuntime::prepareView()
+void AppRuntime::beginLoading()
 {
+    if (m_engine) return;
+    // Fonts and text tables are read beside everything that follows: the type
+    // loader needs the font database early, the first page needs the tables.
+    m_fontsLoaded = std::async(std::launch::async, &AppRuntime::registerFonts);
+    m_tablesRead = std::async(std::launch::async, &AppTranslations::preload);
+    // The view's engine comes first so that its types load on the QML
+    // thread while the rest of start-up runs; nothing of it is created
+    // before the last step.
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // 4. View errors reach crash reporting; the app keeps running.
     connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
@@ -375,7 +378,6 @@ void AppRuntime::prepareView()
     });
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     preloadView(QUrl(QString::fromLatin1(rootViewUrl)));
-    m_i18n = prepareEngine(m_engine.get());
 }
 
 void AppRuntime::preloadView(const QUrl &url)

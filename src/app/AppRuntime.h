@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     explicit AppRuntime(Options options, QObject *parent = nullptr);
     ~AppRuntime() override;
 
+    // Starts what needs neither the data folder nor the stores: the fonts,
+    // the text tables and reading the root view's types on the QML thread.
+    // The runner calls it before it takes the folder's lock, so that this
+    // work overlaps its own; start() calls it when nobody has.
+    void beginLoading();
     // Runs the start-up sequence and shows the root view. False and *error
     // when the light store or the local cloud cannot be opened.
     bool start(QString *error);
@@ -73,7 +79,6 @@ private:
     static bool registerFonts();
     void useAppFont(bool fontsLoaded);
     void prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles);
-    void prepareView();
     void preloadView(const QUrl &url);
 
     static constexpr const char *rootViewUrl = "qrc:/Nalvo/NelvoApp.qml";
@@ -85,6 +90,8 @@ private:
     std::unique_ptr<BackendServer> m_backend;
     QByteArray m_tokenSecret;
     QFont m_appFont;
+    std::future<bool> m_fontsLoaded;
+    std::future<void> m_tablesRead;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
     QPointer<NelvoAppState> m_state;

@@ -111,6 +111,10 @@ int main(int argc, char **argv)
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 
+    // The view's types load while the folder is locked and the stores opened.
+    AppRuntime runtime({dataDir, screenshot});
+    runtime.beginLoading();
+
     // One instance per data folder: the lock is held until the process ends;
     // the socket only hands a link to the instance that holds it.
     if (!screenshot && AppInstance::handOver(dataDir, link)) return 0;
@@ -138,7 +142,6 @@ int main(int argc, char **argv)
         scenario.applyBeforeStart();
     }
 
-    AppRuntime runtime({dataDir, screenshot});
     QString error;
     if (!runtime.start(&error)) {
         std::fprintf(stderr, "nalvo: %s\n", qPrintable(error));
