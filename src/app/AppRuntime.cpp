@@ -65,6 +65,8 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -242,19 +244,30 @@ void AppRuntime::useAppFont(bool fontsLoaded)
 
 void AppRuntime::prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles)
 {
-    // A style's font engine costs a fontconfig match, and its first line of a
-    // script loads that script's shaping tables. Engines live in the thread's
-    // font cache, so they are made here, on the UI thread, while it waits for
-    // the type loader anyway. Between two styles it answers the loader, whose
-    // calls to this thread are events of type User (Qt's choice: were it to
-    // change, this would only wait longer). Nothing else is delivered before
-    // the view exists: a toast or a route shown now would find no overlay.
+    // A style's font engine costs a fontconfig match, its first line of a
+    // script loads that script's shaping tables, and each glyph is drawn once
+    // into the engine's glyph cache. Engines live in the thread's font cache,
+    // so all of it is done here, on the UI thread, while it waits for the
+    // type loader anyway: the page's texts are drawn off screen in their
+    // styles, and the first frame finds their glyphs drawn. Between two
+    // styles it answers the loader, whose calls to this thread are events of
+    // type User (Qt's choice: were it to change, this would only wait longer).
+    // Nothing else is delivered before the view exists: a toast or a route
+    // shown now would find no overlay.
     if (m_appFont.family().isEmpty()) return;
+    // As wide as the phone window, in its pixel format: room for the
+    // longest text of a page in its largest style.
+    QImage scratch(390, 4 * 48, QImage::Format_ARGB32_Premultiplied);
     for (const NelvoAppState::TextStyle &style : styles) {
         QFont font(m_appFont);
         font.setPixelSize(style.pixelSize);
         font.setWeight(style.weight);
         layOutSample(font);
+        QPainter painter(&scratch);
+        painter.setFont(font);
+        for (const QString &text : style.texts)
+            painter.drawText(QRectF(scratch.rect()), Qt::TextWordWrap, text);
+        painter.end();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::User);
     }
 }

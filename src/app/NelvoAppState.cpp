@@ -12,6 +12,7 @@
 #include "services/LocationService.h"
 #include "services/MealInputHandler.h"
 #include "services/WidgetSync.h"
+#include "translations/AppTranslations.h"
 #include "utils/Session.h"
 #include "utils/DayKey.h"
 
@@ -67,11 +68,27 @@ QUrl NelvoAppState::pageFor(Gate gate)
 
 QList<NelvoAppState::TextStyle> NelvoAppState::textStylesFor(Gate gate)
 {
+    const auto tr = [](std::initializer_list<const char *> keys) {
+        QStringList texts;
+        for (const char *key : keys) texts << AppTranslations::tr(QString::fromLatin1(key));
+        return texts;
+    };
     switch (gate) {
     case SignedOut:
-    case Welcome:
-        return {{48, QFont::Bold}, {32, QFont::Bold}, {16, QFont::Normal}, {16, QFont::DemiBold},
-                {14, QFont::Medium}, {14, QFont::Normal}, {14, QFont::Bold}, {12, QFont::Normal}};
+    case Welcome: {
+        // The language pill names the current language in its own script.
+        const QString language = AppTranslations::languageCode() == QLatin1String("ar")
+                                     ? QStringLiteral("العربية")
+                                     : QStringLiteral("English");
+        return {{48, QFont::Bold, tr({"auth.app_name"})},
+                {32, QFont::Bold, tr({"auth.tagline"})},
+                {16, QFont::Normal, tr({"auth.subtitle"})},
+                {16, QFont::DemiBold, tr({"auth.continue_with_apple", "auth.continue_with_google", "auth.signup_with_email"})},
+                {14, QFont::Medium, {language}},
+                {14, QFont::Normal, tr({"auth.already_have_account"})},
+                {14, QFont::Bold, tr({"auth.login"})},
+                {12, QFont::Normal, tr({"auth.agree_prefix", "auth.terms", "auth.and", "auth.privacy"})}};
+    }
     default:
         return {};
     }

@@ -33,11 +33,13 @@ public:
     QUrl gatePage() const { return pageFor(m_gate); }
     // The page the home slot shows in each state.
     static QUrl pageFor(Gate gate);
-    // The text styles a gate's page draws in its first frame, so that their
-    // fonts can be made before the page is.
+    // The text styles a gate's page draws in its first frame, with the texts
+    // it shows in each (in the current language), so that their fonts and
+    // glyphs can be made before the page is.
     struct TextStyle {
         int pixelSize;
         QFont::Weight weight;
+        QStringList texts;
     };
     static QList<TextStyle> textStylesFor(Gate gate);
     QString title() const { return QStringLiteral("نالفو"); }

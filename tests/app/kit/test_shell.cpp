@@ -330,18 +330,31 @@ private slots:
         Registry::put(new AuthController);
         QQuickItem *root = env.show("MainAuthPage { anchors.fill: parent }");
         QVERIFY(root);
+        // Every text on the page is listed under its style, and every listed
+        // text is on the page in that style.
         const auto styles = NelvoAppState::textStylesFor(NelvoAppState::SignedOut);
+        QSet<QString> shown;
         int texts = 0;
         for (QQuickItem *item : root->findChildren<QQuickItem *>()) {
             if (!item->inherits("QQuickText") || !item->isVisible()) continue;
             const QFont font = item->property("font").value<QFont>();
-            const bool known = std::any_of(styles.begin(), styles.end(), [&](const NelvoAppState::TextStyle &s) {
-                return s.pixelSize == font.pixelSize() && s.weight == font.weight();
-            });
-            QVERIFY2(known, qPrintable(item->property("text").toString()));
+            const QString text = item->property("text").toString();
+            bool known = false;
+            for (const NelvoAppState::TextStyle &s : styles) {
+                if (s.pixelSize != font.pixelSize() || s.weight != font.weight()) continue;
+                for (const QString &listed : s.texts) {
+                    if (!text.contains(listed)) continue;
+                    known = true;
+                    shown.insert(QString::number(s.pixelSize) + QString::number(s.weight) + listed);
+                }
+            }
+            QVERIFY2(known, qPrintable(text));
             ++texts;
         }
         QVERIFY(texts >= 8);
+        for (const NelvoAppState::TextStyle &s : styles)
+            for (const QString &listed : s.texts)
+                QVERIFY2(shown.contains(QString::number(s.pixelSize) + QString::number(s.weight) + listed), qPrintable(listed));
     }
 };
 
