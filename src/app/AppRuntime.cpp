@@ -70,6 +70,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTextLayout>
 #include <QTimer>
@@ -381,6 +382,10 @@ void AppRuntime::beginLoading()
     // loader needs the font database early, the first page needs the tables.
     m_fontsLoaded = std::async(std::launch::async, &AppRuntime::registerFonts);
     m_tablesRead = std::async(std::launch::async, &AppTranslations::preload);
+    // The controls' style is named before anything imports them: the first
+    // page imports none, and a view that imports one style's module before
+    // the plain Controls import would otherwise pick that style for all.
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
     // The view's engine comes first so that its types load on the QML
     // thread while the rest of start-up runs; nothing of it is created
     // before the last step.

@@ -1,17 +1,15 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 // The root view: the entry gate as the home page, the navigator's routes
 // above it, and the single toast above everything.
-ApplicationWindow {
+Window {
     id: root
     width: 390
     height: 844
     visible: true
     title: App.title
     color: ThemeController.theme.pageBackground
-    font.family: "Readex Pro"
 
     LayoutMirroring.enabled: LanguageController.isRTL
     LayoutMirroring.childrenInherit: true

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 // One route of the navigator: a full page, a bottom sheet or a dialog.

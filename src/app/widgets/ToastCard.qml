@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 Item {
@@ -111,12 +110,15 @@ Item {
                     wrapMode: Text.Wrap
                 }
             }
-            AbstractButton {
+            TapButton {
                 id: action
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: toast.buttonText !== ""
-                contentItem: Text { text: toast.buttonText; color: toast.fg; font.weight: Font.Bold }
+                implicitWidth: actionLabel.implicitWidth
+                implicitHeight: actionLabel.implicitHeight
+                accessibleName: toast.buttonText
+                Text { id: actionLabel; text: toast.buttonText; color: toast.fg; font.weight: Font.Bold }
                 onClicked: Toast.pressButton(toast.toastId)
             }
         }

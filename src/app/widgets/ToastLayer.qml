@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 // Draws the toasts of AppToast: the current one, and the one sliding out.

@@ -1,11 +1,10 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 // A big full-width button of the welcome page: 56 high, corners of 13, a
 // 1-point border (the button's own colour when none is given), an icon of
 // 24, a gap of 12 and the label.
-AbstractButton {
+TapButton {
     id: button
     property string label
     property string iconName
@@ -16,9 +15,11 @@ AbstractButton {
 
     implicitHeight: 56
     implicitWidth: 300
+    accessibleName: label
     opacity: enabled ? 1 : 0.6
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 13
         color: button.fill
         border.width: 1
@@ -30,24 +31,21 @@ AbstractButton {
             opacity: button.pressed ? 0.08 : 0
         }
     }
-    contentItem: Item {
-        implicitHeight: children[0].implicitHeight
-        Row {
-            anchors.centerIn: parent
-            spacing: 12
-            AuthIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: button.iconName
-                size: button.iconSize
-                color: button.textColor
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: button.label
-                font.pixelSize: 16
-                font.weight: Font.DemiBold
-                color: button.textColor
-            }
+    Row {
+        anchors.centerIn: parent
+        spacing: 12
+        AuthIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: button.iconName
+            size: button.iconSize
+            color: button.textColor
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: button.label
+            font.pixelSize: 16
+            font.weight: Font.DemiBold
+            color: button.textColor
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Nalvo
 
 // The welcome page: language, the sign-in roads and the way into e-mail
@@ -16,25 +15,26 @@ LightOnlyScaffold {
         anchors.fill: parent
         anchors.margins: 24
 
-        AbstractButton {
+        TapButton {
             id: languagePill
             anchors.left: parent.left
             anchors.top: parent.top
             implicitHeight: 36
-            implicitWidth: contentItem.children[0].implicitWidth + 24
-            background: Rectangle { radius: 20; color: "#EEEEEE" }
-            contentItem: Item {
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 6
-                    AuthIcon { anchors.verticalCenter: parent.verticalCenter; name: "globe"; size: 18; color: "black" }
-                    Text {
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: LanguageController.isRTL ? "العربية" : "English"
-                        font.pixelSize: 14
-                        font.weight: Font.Medium
-                        color: "black"
-                    }
+            implicitWidth: pillContent.implicitWidth + 24
+            accessibleName: pillLabel.text
+            Rectangle { anchors.fill: parent; radius: 20; color: "#EEEEEE" }
+            Row {
+                id: pillContent
+                anchors.centerIn: parent
+                spacing: 6
+                AuthIcon { anchors.verticalCenter: parent.verticalCenter; name: "globe"; size: 18; color: "black" }
+                Text {
+                    id: pillLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: LanguageController.isRTL ? "العربية" : "English"
+                    font.pixelSize: 14
+                    font.weight: Font.Medium
+                    color: "black"
                 }
             }
             onClicked: Nav.showSheet("qrc:/Nalvo/screens/auth/LanguageSelectorSheet.qml")
