@@ -4,6 +4,7 @@
 #include "controllers/ChromeController.h"
 #include "controllers/SettingsController.h"
 #include "device/Haptics.h"
+#include "translations/AppTranslations.h"
 #include "screens/home/MainNavigationState.h"
 
 #include <QSignalSpy>
@@ -325,6 +326,29 @@ private slots:
 
     // Start-up makes the fonts of the signed-out page's text styles before
     // the page: every text the page draws uses one of them.
+    // The signed-out page's buttons, built without Qt Quick Controls, open
+    // their sheets on a tap and, when focused, on Space.
+    void signedOutButtonsOpenTheirSheets()
+    {
+        Registry::put(new AuthController);
+        QQuickItem *root = env.show("MainAuthPage { anchors.fill: parent }");
+        QVERIFY(root);
+        QSignalSpy opened(Navigator::instance(), &Navigator::routeOpened);
+        tap(env.find(root, "languagePill"));
+        QCOMPARE(opened.count(), 1);
+        QVERIFY(opened.last().at(1).toString().endsWith(QLatin1String("/LanguageSelectorSheet.qml")));
+
+        const QString emailLabel = AppTranslations::tr(QStringLiteral("auth.signup_with_email"));
+        QQuickItem *email = nullptr;
+        for (QQuickItem *item : root->findChildren<QQuickItem *>())
+            if (item->property("label").toString() == emailLabel) email = item;
+        QVERIFY(email);
+        email->forceActiveFocus();
+        QTest::keyClick(env.window.get(), Qt::Key_Space);
+        QCOMPARE(opened.count(), 2);
+        QVERIFY(opened.last().at(1).toString().endsWith(QLatin1String("/SignupBottomSheet.qml")));
+    }
+
     void signedOutPageUsesItsStyles()
     {
         Registry::put(new AuthController);

@@ -17,6 +17,7 @@ LightOnlyScaffold {
 
         TapButton {
             id: languagePill
+            objectName: "languagePill"
             anchors.left: parent.left
             anchors.top: parent.top
             implicitHeight: 36
