@@ -203,18 +203,6 @@ bool AppRuntime::startBackend(QString *error)
     return true;
 }
 
-namespace {
-// One line of Latin and Arabic in `font`: makes its engine and loads both
-// scripts' fallbacks and shaping tables in the calling thread.
-void layOutSample(const QFont &font)
-{
-    QTextLayout sample(QStringLiteral("Nelvo 1 \u0646\u0644\u0641\u0648"), font);
-    sample.beginLayout();
-    sample.createLine();
-    sample.endLayout();
-}
-} // namespace
-
 bool AppRuntime::registerFonts()
 {
     QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
@@ -232,7 +220,10 @@ bool AppRuntime::registerFonts()
     // laying out a line of each script here saves the UI thread both.
     QFont font(family);
     font.setPixelSize(14);
-    layOutSample(font);
+    QTextLayout sample(QStringLiteral("Nelvo 1 \u0646\u0644\u0641\u0648"), font);
+    sample.beginLayout();
+    sample.createLine();
+    sample.endLayout();
     return true;
 }
 
@@ -263,7 +254,6 @@ void AppRuntime::prepareTextStyles(const QList<NelvoAppState::TextStyle> &styles
         QFont font(m_appFont);
         font.setPixelSize(style.pixelSize);
         font.setWeight(style.weight);
-        layOutSample(font);
         QPainter painter(&scratch);
         painter.setFont(font);
         for (const QString &text : style.texts)

@@ -11,6 +11,7 @@
 #include "facility/Registry.h"
 #include "services/LocationService.h"
 #include "services/MealInputHandler.h"
+#include "screens/auth/MainAuthPageState.h"
 #include "services/WidgetSync.h"
 #include "translations/AppTranslations.h"
 #include "utils/Session.h"
@@ -76,10 +77,7 @@ QList<NelvoAppState::TextStyle> NelvoAppState::textStylesFor(Gate gate)
     switch (gate) {
     case SignedOut:
     case Welcome: {
-        // The language pill names the current language in its own script.
-        const QString language = AppTranslations::languageCode() == QLatin1String("ar")
-                                     ? QStringLiteral("العربية")
-                                     : QStringLiteral("English");
+        const QString language = MainAuthPageState::languageName(AppTranslations::languageCode() == QLatin1String("ar"));
         return {{48, QFont::Bold, tr({"auth.app_name"})},
                 {32, QFont::Bold, tr({"auth.tagline"})},
                 {16, QFont::Normal, tr({"auth.subtitle"})},

@@ -32,7 +32,7 @@ LightOnlyScaffold {
                 Text {
                     id: pillLabel
                     anchors.verticalCenter: parent.verticalCenter
-                    text: LanguageController.isRTL ? "العربية" : "English"
+                    text: pageState.pillText(LanguageController.isRTL)
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     color: "black"

@@ -42,6 +42,11 @@ void MainAuthPageState::continueWithGoogle()
     if (m_auth) startAuthTask(m_auth->handleGoogleSignIn());
 }
 
+QString MainAuthPageState::languageName(bool arabic)
+{
+    return arabic ? QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629") : QStringLiteral("English");
+}
+
 void MainAuthPageState::chooseLanguage(const QString &code)
 {
     if (auto *language = Registry::find<LanguageController>()) language->changeLanguage(code);

@@ -18,6 +18,9 @@ public:
     Q_INVOKABLE void continueWithGoogle();
     // "ar_SA" or "en_US"; not waited for.
     Q_INVOKABLE void chooseLanguage(const QString &code);
+    // What the language pill shows: the current language in its own script.
+    static QString languageName(bool arabic);
+    Q_INVOKABLE QString pillText(bool arabic) const { return languageName(arabic); }
 
 private:
     void scheduleRelay();
