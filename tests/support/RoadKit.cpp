@@ -136,7 +136,7 @@ void RoadKit::stop()
     m_runtime.reset();
     clearTestGround();
     m_dir.reset();
-    Clock::setFixed({});
+    Clock::reset();
 }
 
 QJsonObject RoadKit::scenario(const QString &fileName)
