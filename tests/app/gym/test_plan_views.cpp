@@ -89,9 +89,10 @@ private slots:
         QVERIFY(entry.value("added").toStringList().isEmpty());
 
         QCOMPARE(section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool(), true);
-        SetEntryV2 set;
-        set.reps = 5;
-        QCoro::waitFor(m_f.sessions->saveV2Session("2026-03-24", std::nullopt, "deadlift", std::nullopt, QStringLiteral("p1"), {set}));
+        // Logged ahead of time by an older app, or carried over by a migration.
+        m_f.put("exercise_sessions/" + m_f.uid + "_2026-03-24_deadlift",
+                {{"schema_version", 2}, {"uid", m_f.uid}, {"date", "2026-03-24"}, {"exercise_id", "deadlift"},
+                 {"sets", QVariantList{QVariantMap{{"reps", 5}}}}, {"is_completed", true}, {"created_at", Clock::nowMs()}});
         QTRY_VERIFY(!section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool());
     }
 };
