@@ -1,6 +1,7 @@
 #include "controllers/ExerciseSessionController.h"
 
 #include "facility/Clock.h"
+#include "utils/DayKey.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
 
@@ -139,6 +140,8 @@ std::optional<ExerciseSessionV2> ExerciseSessionController::v2SessionFor(const Q
     return *it;
 }
 
+bool ExerciseSessionController::isFutureDay(const QString &dayKey) { return dayKey > ::dayKey(Clock::today()); }
+
 QCoro::Task<void> ExerciseSessionController::saveV2Session(QString dayKey, std::optional<QString> difficulty,
                                                            QString exerciseId, std::optional<QString> notes,
                                                            std::optional<QString> planId, QList<SetEntryV2> sets)
@@ -146,6 +149,8 @@ QCoro::Task<void> ExerciseSessionController::saveV2Session(QString dayKey, std::
     const QString uid = this->uid();
     cloud::Database *db = cloud::Database::instance();
     if (uid.isEmpty() || !db) throw std::runtime_error("User not authenticated");
+    // A session is the record of a workout done: a day still to come has none.
+    if (isFutureDay(dayKey)) throw std::runtime_error("A future day cannot be logged");
     const QString id = uid + QLatin1Char('_') + dayKey + QLatin1Char('_') + exerciseId;
     const qint64 now = Clock::nowMs();
     const auto held = m_sessionsV2.constFind(id);

@@ -34,12 +34,14 @@ public:
     // The first snapshot of the current query has arrived.
     bool isLoaded() const { return m_loaded; }
 
+    // A day key after today's: nothing can be logged on it yet.
+    static bool isFutureDay(const QString &dayKey);
     // "<uid>_<day key>_<exercise id>"; nothing while signed out.
     std::optional<ExerciseSessionV2> v2SessionFor(const QString &dayKey, const QString &exerciseId) const;
     // Merge-writes the dated session (first created_at kept) and stamps the
     // workout activity. Notes and difficulty are written only when given, so
     // an empty one leaves the stored value as it was. Fails with "User not
-    // authenticated" while signed out.
+    // authenticated" while signed out, and for a day after today.
     QCoro::Task<void> saveV2Session(QString dayKey, std::optional<QString> difficulty, QString exerciseId,
                                     std::optional<QString> notes, std::optional<QString> planId,
                                     QList<SetEntryV2> sets);

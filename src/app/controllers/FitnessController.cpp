@@ -6,6 +6,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "services/HealthService.h"
+#include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
@@ -113,7 +114,8 @@ ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v
     if (const auto *plans = Registry::find<WorkoutPlansController>()) {
         if (const std::optional<ExerciseModel> exercise = plans->getExerciseById(v2.exerciseId)) {
             s.exerciseSlug = exercise->slug;
-            s.exerciseName = exercise->name(false);
+            // The list shows the name in the language the app speaks.
+            s.exerciseName = exercise->name(AppTranslations::languageCode() == QLatin1String("en"));
         }
     }
     for (const SetEntryV2 &e : v2.sets) {

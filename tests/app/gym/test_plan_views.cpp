@@ -1,5 +1,6 @@
 #include "GymFixture.h"
 
+#include "facility/Navigator.h"
 #include "screens/suggestions/PlanDayEditorState.h"
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 
@@ -89,10 +90,44 @@ private slots:
         QVERIFY(entry.value("added").toStringList().isEmpty());
 
         QCOMPARE(section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool(), true);
-        SetEntryV2 set;
-        set.reps = 5;
-        QCoro::waitFor(m_f.sessions->saveV2Session("2026-03-24", std::nullopt, "deadlift", std::nullopt, QStringLiteral("p1"), {set}));
+        // Logged ahead of time by an older app, or carried over by a migration.
+        m_f.put("exercise_sessions/" + m_f.uid + "_2026-03-24_deadlift",
+                {{"schema_version", 2}, {"uid", m_f.uid}, {"date", "2026-03-24"}, {"exercise_id", "deadlift"},
+                 {"sets", QVariantList{QVariantMap{{"reps", 5}}}}, {"is_completed", true}, {"created_at", Clock::nowMs()}});
         QTRY_VERIFY(!section.days()->data(section.days()->index(0), KeyedMapModel::RowRole).toMap().value("canSwap").toBool());
+    }
+
+    // Two alike rows in the working copy: a target edit or a swap changes
+    // the row it was opened on, never its twin.
+    void alikeRowsEditByPosition()
+    {
+        m_f.open({{"currentPlanId", "p1"}});
+        m_f.putPlan("p1");
+        m_f.putDay("p1", "2026-03-24", {GymFixture::exercise(1, "crunch"), GymFixture::exercise(1, "crunch")});
+        PlanWorkoutSectionState section;
+        QTRY_COMPARE(section.days()->count(), 1);
+        PlanDayEditorState editor;
+        editor.setProperty("section", QVariant::fromValue(&section));
+        editor.setProperty("dayKey", "2026-03-24");
+        editor.enterEdit();
+        QCOMPARE(editor.editList().size(), 2);
+        QCOMPARE(editor.editList().at(0), editor.editList().at(1));
+        Navigator *nav = Navigator::instance();
+
+        editor.editTargets(1);
+        QCOMPARE(nav->depth(), 1);
+        PlanExercise edited = editor.editList().at(1);
+        edited.targetSets = 5;
+        nav->pop(QVariant::fromValue(edited));
+        QTRY_COMPARE(editor.editList().at(1).targetSets, 5);
+        QCOMPARE(editor.editList().at(0).targetSets, 3);
+
+        editor.setEditList({editor.editList().at(0), editor.editList().at(0)});
+        editor.swap(1);
+        QCOMPARE(nav->depth(), 1);
+        nav->pop(QVariant::fromValue(*m_f.plans->getExerciseById("plank")));
+        QTRY_COMPARE(editor.editList().at(1).exerciseId, QStringLiteral("plank"));
+        QCOMPARE(editor.editList().at(0).exerciseId, QStringLiteral("crunch"));
     }
 };
 

@@ -18,7 +18,7 @@ QVariantMap catalogue(const QString &slug, const QString &structure = "repetitio
                       const QString &pattern = "isolation")
 {
     return {{"slug", slug}, {"structure", structure}, {"is_bodyweight_only", bodyweight},
-            {"primary_pattern", pattern}, {"is_active", true}, {"name_en", slug}};
+            {"primary_pattern", pattern}, {"is_active", true}, {"name_en", slug}, {"name_ar", "تمرين " + slug}};
 }
 
 ExerciseSession lift(const QString &slug, int sets, int reps, double weight)
@@ -143,6 +143,10 @@ private slots:
         const QList<ExerciseSession> day = m_fitness->liftingSessionsForDate("2026-03-03");
         QCOMPARE(day.at(0).id, QString("old-curl"));
         QCOMPARE(day.at(1).id, twin); // the dated one keeps its document id
+        QCOMPARE(day.at(1).exerciseName, QString("barbell_squat")); // in the app's language
+        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic));
+        QCOMPARE(m_fitness->liftingSessionsForDate("2026-03-03").at(1).exerciseName, QString("تمرين barbell_squat"));
+        AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(m_fitness->liftingSessionsForDate("2026-03-02").isEmpty());
 
         // Editing keeps each set's other stored fields; added sets have none.

@@ -302,6 +302,33 @@ private slots:
         QCOMPARE(m_f.sessions->v2SessionFor("2026-03-03", "push-up")->sets.size(), 1);
     }
 
+    // A day still to come opens for reading and says so; its save stores
+    // nothing, so the day is not done ahead of time.
+    void futureDayIsNotLogged()
+    {
+        m_f.open({{"currentPlanId", "p1"}});
+        m_f.putPlan("p1");
+        m_f.putDay("p1", "2026-03-06", {GymFixture::exercise(0, "push-up", 3, "10")});
+        WorkoutDayScreenState friday;
+        friday.setDate("2026-03-06");
+        QTRY_COMPARE(friday.total(), 1);
+        ExerciseLogScreenState log;
+        openLog(log, planExercise(3, "10"), "2026-03-06");
+        QVERIFY(log.futureDay());
+        QVERIFY(!QCoro::waitFor(log.saveNow()));
+        QCOMPARE(toastMessage(), QStringLiteral("This day hasn't come yet — log it on the day you train."));
+        QVERIFY(!log.saving());
+        QVERIFY(m_f.read("exercise_sessions/" + m_f.uid + "_2026-03-06_push-up").isEmpty());
+        QCOMPARE(friday.completed(), 0);
+
+        ExerciseLogScreenState today;
+        openLog(today, planExercise(3, "10"));
+        QVERIFY(!today.futureDay());
+        QVERIFY(QCoro::waitFor(today.saveNow()));
+        QVERIFY(m_f.sessions->v2SessionFor("2026-03-03", "push-up"));
+        QVERIFY(!m_f.sessions->v2SessionFor("2026-03-06", "push-up"));
+    }
+
     void bodyweightSaveHasNoWeight()
     {
         m_f.open();

@@ -190,6 +190,33 @@ private slots:
         QVERIFY(fails(m_f.sessions->saveV2Session("2026-03-03", std::nullopt, "push-up", std::nullopt, std::nullopt, {})));
         QVERIFY(!m_f.sessions->v2SessionFor("2026-03-03", "push-up"));
     }
+
+    // A session records a workout done: today and earlier days take one,
+    // a day still to come does not, in the clock's own zone.
+    void onlyDaysThatCame_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("a missed day") << GymFixture::now() << "2026-02-27" << true;
+        QTest::newRow("today") << GymFixture::now() << "2026-03-03" << true;
+        QTest::newRow("tomorrow") << GymFixture::now() << "2026-03-04" << false;
+        QTest::newRow("friday") << GymFixture::now() << "2026-03-06" << false;
+        QTest::newRow("just before midnight") << GymFixture::now().addSecs(14 * 3600 + 59 * 60) << "2026-03-04" << false;
+        QTest::newRow("just after midnight") << GymFixture::now().addSecs(15 * 3600) << "2026-03-04" << true;
+    }
+    void onlyDaysThatCame()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, day);
+        QFETCH(bool, stored);
+        m_f.open({}, false);
+        Clock::setFixed(now);
+        SetEntryV2 set;
+        set.reps = 8;
+        QCOMPARE(fails(m_f.sessions->saveV2Session(day, std::nullopt, "push-up", std::nullopt, QStringLiteral("p1"), {set})), !stored);
+        QCOMPARE(!m_f.read("exercise_sessions/" + sessionId(day, "push-up")).isEmpty(), stored);
+    }
 };
 
 QTEST_MAIN(WorkoutStoreTest)

@@ -22,7 +22,8 @@
 #include <stdexcept>
 
 namespace {
-QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+// Not `tr`: inside the class that name is QObject::tr, which hands the key back.
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 bool englishNames()
 {
@@ -37,7 +38,7 @@ void greenToast(const char *title, const char *message)
     options.margin = QMargins(16, 16, 16, 16);
     options.borderRadius = 12;
     options.durationMs = 2000;
-    AppToast::show(tr(title), tr(message), options);
+    AppToast::show(text(title), text(message), options);
 }
 
 void redToast(const QString &message)
@@ -46,7 +47,7 @@ void redToast(const QString &message)
     options.backgroundColor = QColor(0xEF4444);
     options.margin = QMargins(16, 16, 16, 16);
     options.borderRadius = 12;
-    AppToast::show(tr("common.error"), message, options);
+    AppToast::show(text("common.error"), message, options);
 }
 } // namespace
 
@@ -239,7 +240,7 @@ QCoro::Task<void> ExerciseSessionDetailScreenState::_saveChanges()
         co_await update;
     } catch (const std::exception &e) {
         print(QStringLiteral("Error saving session: ") + errorText(e));
-        redToast(tr("fitness.errorSavingChanges"));
+        redToast(text("fitness.errorSavingChanges"));
         if (self) {
             self->m_saving = false;
             emit self->changed();

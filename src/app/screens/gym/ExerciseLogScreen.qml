@@ -54,6 +54,29 @@ NalvoPageScaffold {
             exercise: log.exercise
         }
 
+        // A day still to come can be read, not logged.
+        Rectangle {
+            objectName: "futureDayNote"
+            visible: log.futureDay
+            width: parent.width
+            height: futureNote.implicitHeight + 20
+            radius: 14
+            color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.10)
+            RowLayout {
+                id: futureNote
+                anchors.fill: parent
+                anchors.margins: 10
+                spacing: 8
+                KitEmoji { emoji: "📅"; size: 18; Layout.alignment: Qt.AlignTop }
+                AppText {
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignLeft
+                    text: Tr.t("gym.log_future_day")
+                }
+            }
+        }
+
         // Safety tip.
         Rectangle {
             width: parent.width
@@ -135,6 +158,7 @@ NalvoPageScaffold {
             delegate: ExerciseSetCard {
                 required property var row
                 required property string key
+                objectName: "setCard_" + row.position
                 width: parent.width
                 position: row.position
                 reps: row.reps

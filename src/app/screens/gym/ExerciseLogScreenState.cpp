@@ -151,6 +151,8 @@ void ExerciseLogScreenState::tryPrefill()
     emit readyChanged();
 }
 
+bool ExerciseLogScreenState::futureDay() const { return ExerciseSessionController::isFutureDay(m_date); }
+
 QString ExerciseLogScreenState::title() const { return m_exercise ? m_exercise->name(gym::englishUi()) : QString(); }
 
 QStringList ExerciseLogScreenState::cues() const
@@ -311,6 +313,10 @@ QCoro::Task<bool> ExerciseLogScreenState::saveNow()
     commitDraft();
     const qint64 now = Clock::nowMs();
     const QList<SetEntryV2> sets = setsToSave(m_sets, bodyweight(), m_planExercise.restSeconds, now);
+    if (futureDay()) {
+        gym::warningToast(QStringLiteral("gym.log_future_day"));
+        co_return false;
+    }
     if (sets.isEmpty()) {
         gym::warningToast(QStringLiteral("gym.log_needs_set"));
         co_return false;

@@ -49,6 +49,8 @@ class ExerciseLogScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
     Q_PROPERTY(QString difficulty READ difficulty NOTIFY difficultyChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+    // A day still to come: shown, but not logged until it comes.
+    Q_PROPERTY(bool futureDay READ futureDay NOTIFY argumentsChanged)
 public:
     static constexpr int kMaxReps = 999;
     static constexpr double kMaxWeight = 300;
@@ -94,6 +96,7 @@ public:
     void setNote(const QString &note);
     QString difficulty() const { return m_difficulty.value_or(QString()); }
     bool saving() const { return m_saving; }
+    bool futureDay() const;
 
     // Set cards, by the set's key.
     Q_INVOKABLE void stepReps(const QString &key, int direction);

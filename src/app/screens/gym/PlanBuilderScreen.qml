@@ -158,6 +158,7 @@ NalvoPageScaffold {
                         }
                     }
                     PressableScale {
+                        objectName: "addExercise_" + dayCard.info.weekday
                         visible: dayCard.info.on
                         width: parent.width
                         height: 40

@@ -66,7 +66,7 @@ void PlanBuilderScreenState::setStartDate(const QDate &date)
 
 QString PlanBuilderScreenState::startDateText() const
 {
-    return QLocale(gym::englishUi() ? QStringLiteral("en") : QStringLiteral("ar")).toString(m_startDate, QStringLiteral("d MMM y"));
+    return QLocale(gym::englishUi() ? QStringLiteral("en") : QStringLiteral("ar")).toString(m_startDate, QStringLiteral("d MMM yyyy"));
 }
 
 PlanBuilderScreenState::BuilderDay *PlanBuilderScreenState::dayOf(int weekday)
@@ -74,6 +74,13 @@ PlanBuilderScreenState::BuilderDay *PlanBuilderScreenState::dayOf(int weekday)
     for (BuilderDay &d : m_days)
         if (d.weekday == weekday) return &d;
     return nullptr;
+}
+
+PlanBuilderScreenState::BuilderDay *PlanBuilderScreenState::rowStillAt(int weekday, int position, const PlanExercise &row)
+{
+    BuilderDay *d = dayOf(weekday);
+    if (!d || position < 0 || position >= d->exercises.size() || d->exercises.at(position) != row) return nullptr;
+    return d;
 }
 
 QVariantList PlanBuilderScreenState::days() const
@@ -204,13 +211,12 @@ QCoro::Task<void> PlanBuilderScreenState::_swapExercise(int weekday, int positio
     auto pick = ExercisePickerScreenState::pick(options);
     const QList<ExerciseModel> picked = co_await pick;
     if (!self || picked.isEmpty()) co_return;
-    d = dayOf(weekday);
+    // By position: an identical row elsewhere in the day is another row.
+    d = rowStillAt(weekday, position, old);
     if (!d) co_return;
-    const qsizetype at = d->exercises.indexOf(old);
-    if (at < 0) co_return;
     PlanExerciseChanges c;
     c.exerciseId = picked.constFirst().id;
-    d->exercises[at] = old.copyWith(c);
+    d->exercises[position] = old.copyWith(c);
     emit daysChanged();
 }
 
@@ -225,11 +231,9 @@ QCoro::Task<void> PlanBuilderScreenState::_editTargets(int weekday, int position
     auto sheet = TargetEditorSheetState::show(old);
     const std::optional<PlanExercise> edited = co_await sheet;
     if (!self || !edited) co_return;
-    d = dayOf(weekday);
+    d = rowStillAt(weekday, position, old);
     if (!d) co_return;
-    const qsizetype at = d->exercises.indexOf(old);
-    if (at < 0) co_return;
-    d->exercises[at] = *edited;
+    d->exercises[position] = *edited;
     emit daysChanged();
 }
 

@@ -72,6 +72,8 @@ signals:
 
 private:
     BuilderDay *dayOf(int weekday);
+    // The day, when the row the picker or the sheet was opened for is still in its place.
+    BuilderDay *rowStillAt(int weekday, int position, const PlanExercise &row);
     QCoro::Task<void> _addExercise(int weekday);
     QCoro::Task<void> _swapExercise(int weekday, int position);
     QCoro::Task<void> _editTargets(int weekday, int position);

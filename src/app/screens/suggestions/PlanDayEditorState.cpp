@@ -16,6 +16,11 @@ QVariantList PlanDayEditorState::rows() const
     return out;
 }
 
+bool PlanDayEditorState::rowStillAt(int position, const PlanExercise &row) const
+{
+    return m_editing && position >= 0 && position < m_editList.size() && m_editList.at(position) == row;
+}
+
 void PlanDayEditorState::setEditList(QList<PlanExercise> list)
 {
     m_editList = std::move(list);
@@ -130,12 +135,11 @@ QCoro::Task<void> PlanDayEditorState::_swap(int position)
     options.replacing = m_section->catalogueExercise(old.exerciseId);
     auto pick = ExercisePickerScreenState::pick(options);
     const QList<ExerciseModel> picked = co_await pick;
-    if (!self || picked.isEmpty()) co_return;
-    const qsizetype at = m_editList.indexOf(old);
-    if (at < 0) co_return;
+    // By position: an identical row elsewhere in the list is another row.
+    if (!self || picked.isEmpty() || !rowStillAt(position, old)) co_return;
     PlanExerciseChanges c;
     c.exerciseId = picked.constFirst().id;
-    m_editList[at] = old.copyWith(c);
+    m_editList[position] = old.copyWith(c);
     emit rowsChanged();
 }
 
@@ -148,10 +152,8 @@ QCoro::Task<void> PlanDayEditorState::_editTargets(int position)
     const PlanExercise old = m_editList.at(position);
     auto sheet = TargetEditorSheetState::show(old);
     const std::optional<PlanExercise> edited = co_await sheet;
-    if (!self || !edited) co_return;
-    const qsizetype at = m_editList.indexOf(old);
-    if (at < 0) co_return;
-    m_editList[at] = *edited;
+    if (!self || !edited || !rowStillAt(position, old)) co_return;
+    m_editList[position] = *edited;
     emit rowsChanged();
 }
 

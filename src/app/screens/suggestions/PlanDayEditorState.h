@@ -59,6 +59,8 @@ signals:
 
 private:
     QList<PlanExercise> storedExercises() const;
+    // The row the picker or the sheet was opened for is still in its place.
+    bool rowStillAt(int position, const PlanExercise &row) const;
     void setBusy(bool busy);
     void setEditing(bool editing);
     QCoro::Task<void> _add();

@@ -1,0 +1,144 @@
+#include "support/RoadKit.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+// The first shown item under `root` (itself included) named `name` by
+// objectName or by its text, wherever it lies on the page.
+QQuickItem *inside(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name || root->property("text").toString() == name) return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = inside(child, name)) return found;
+    return nullptr;
+}
+} // namespace
+
+// Workout plans by touch: a plan built in the builder, today's exercise
+// logged set by set and found on the home training tab; a day still to
+// come opens but is not logged.
+class PlansRoad : public QObject {
+    Q_OBJECT
+    RoadKit kit;
+
+    bool openPlansTab(const QString &scenario)
+    {
+        if (!kit.start(RoadKit::scenario(scenario))) return false;
+        return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
+               && kit.waitUntil([this] { return kit.routes() == 0; }) && kit.tap(QStringLiteral("navItem2"))
+               && kit.waitFor(QStringLiteral("planWorkoutSection"));
+    }
+
+    // Anywhere on the shown page, also below the fold.
+    QQuickItem *onPage(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        kit.waitUntil([&] { return (found = inside(kit.window()->contentItem(), name)) != nullptr; });
+        return found;
+    }
+
+    // From the builder's day `weekday`, through the picker's search.
+    bool addExercise(int weekday, const QString &name)
+    {
+        if (!kit.tap(onPage(QStringLiteral("addExercise_%1").arg(weekday))) || !kit.tap(QStringLiteral("searchField"))) return false;
+        kit.type(name.chopped(1)); // the field's own text is not the card's
+        return kit.tap(name)
+               && kit.tap(RoadKit::tr(QStringLiteral("gym.add_one_exercise")))
+               && kit.waitFor(QStringLiteral("planBuilderScreen")) && kit.waitFor(name);
+    }
+
+    // The exercise row `name` of the plans tab's card of `day`.
+    bool openExercise(const QString &day, const QString &name)
+    {
+        QQuickItem *card = onPage(QStringLiteral("planDay_") + day);
+        return card && kit.scrollIntoView(card) && kit.tap(inside(card, name)) && kit.waitFor(QStringLiteral("saveButton"));
+    }
+
+    bool openHomeTraining()
+    {
+        return kit.tap(QStringLiteral("navItem0")) && kit.tap(RoadKit::tr(QStringLiteral("home.tabWorkouts")))
+               && kit.waitFor(QStringLiteral("dayTotals"));
+    }
+    QQuickItem *trainingItem(const QString &title) const
+    {
+        for (QQuickItem *item : kit.findAll(QStringLiteral("trainingItem")))
+            if (item->property("title").toString() == title) return item;
+        return nullptr;
+    }
+
+private slots:
+    void cleanup() { kit.stop(); }
+
+    // Thursday 5 March: a plan of Thursdays and Saturdays from today; the
+    // push-ups logged set by set are Thursday's, done, and on the home tab.
+    void buildThenLogToday()
+    {
+        QVERIFY(openPlansTab(QStringLiteral("plans-none.json")));
+        QVERIFY(kit.tap(QStringLiteral("createOwn")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("planBuilderScreen")));
+        QVERIFY(kit.tap(onPage(QStringLiteral("dayToggle_4"))));
+        QVERIFY(kit.tap(onPage(QStringLiteral("dayToggle_6"))));
+        ROAD_VERIFY(kit, addExercise(4, QStringLiteral("Push-up")));
+        ROAD_VERIFY(kit, addExercise(6, QStringLiteral("Crunch")));
+        QVERIFY(kit.tap(onPage(QStringLiteral("createPlan"))));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("planBuilderScreen")));
+
+        ROAD_VERIFY(kit, openExercise(QStringLiteral("2026-03-05"), QStringLiteral("Push-up")));
+        const QStringList reps{QStringLiteral("12"), QStringLiteral("10"), QStringLiteral("8")};
+        for (int i = 0; i < reps.size(); ++i) {
+            QQuickItem *set = onPage(QStringLiteral("setCard_%1").arg(i + 1));
+            ROAD_VERIFY(kit, set);
+            QVERIFY(kit.tap(inside(set, QStringLiteral("stepperField"))));
+            kit.type(reps[i]);
+            kit.key(Qt::Key_Return);
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(set, reps[i]) != nullptr; }));
+        }
+        QVERIFY(kit.tap(QStringLiteral("saveButton")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("saveButton")));
+        QQuickItem *thursday = onPage(QStringLiteral("planDay_2026-03-05"));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(thursday, RoadKit::tr(QStringLiteral("gym.done"))); }));
+        QVERIFY(!inside(onPage(QStringLiteral("planDay_2026-03-07")), RoadKit::tr(QStringLiteral("gym.done"))));
+
+        ROAD_VERIFY(kit, openHomeTraining());
+        QQuickItem *item = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return (item = trainingItem(QStringLiteral("Push-up"))) != nullptr; }));
+        QCOMPARE(item->property("setCount").toInt(), 3);
+    }
+
+    // Monday 9 March, four days ahead: its push-ups open with a note, Save
+    // stores nothing, the day stays planned and today's list stays empty.
+    void futureDayIsNotLogged()
+    {
+        QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
+        ROAD_VERIFY(kit, openExercise(QStringLiteral("2026-03-09"), QStringLiteral("Push-up")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("futureDayNote")));
+        QVERIFY(kit.tap(QStringLiteral("saveButton")));
+        // The warning shows over the note, then goes; the page stays.
+        const QString note = RoadKit::tr(QStringLiteral("gym.log_future_day"));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return kit.findAll(note).size() == 2; }));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return kit.findAll(note).size() == 1; }));
+        QVERIFY(kit.find(QStringLiteral("saveButton")));
+        QVERIFY(kit.tap(QStringLiteral("backButton")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("saveButton")));
+
+        QQuickItem *monday = onPage(QStringLiteral("planDay_2026-03-09"));
+        const QString planned = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("3"));
+        ROAD_VERIFY(kit, inside(monday, planned));
+        QVERIFY(!inside(monday, RoadKit::tr(QStringLiteral("gym.done"))));
+        ROAD_VERIFY(kit, openHomeTraining());
+        const QString nothing = RoadKit::tr(QStringLiteral("fitness.dailySummary"))
+                                    .replace(QStringLiteral("@calories"), QStringLiteral("0"))
+                                    .replace(QStringLiteral("@duration"), QStringLiteral("0"))
+                                    .replace(QStringLiteral("@count"), QStringLiteral("0"));
+        ROAD_VERIFY(kit, kit.waitFor(nothing));
+        QVERIFY(kit.findAll(QStringLiteral("trainingItem")).isEmpty());
+    }
+};
+
+QTEST_MAIN(PlansRoad)
+#include "test_road_plans.moc"
