@@ -66,10 +66,10 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 TextArea.flickable: TextArea {
                     id: field
+                    objectName: "descriptionField"
                     readonly property real lineHeight: fontMetrics.height
-                    // Right-aligned in both languages.
-                    LayoutMirroring.enabled: false
-                    horizontalAlignment: Text.AlignRight
+                    // The start edge: mirrored in Arabic, left in English.
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: TextEdit.Wrap
                     font.pixelSize: 15
                     color: sheet.Theme.textPrimary
@@ -90,7 +90,7 @@ Item {
                         color: sheet.Theme.textSecondary
                         font: field.font
                         wrapMode: Text.Wrap
-                        horizontalAlignment: Text.AlignRight
+                        horizontalAlignment: Text.AlignLeft
                     }
                 }
             }

@@ -141,6 +141,7 @@ Item {
 
             ManualEntrySheetField {
                 width: parent.width
+                objectName: "mealNameField"
                 label: Tr.t("widget.mealNameLabel")
                 hint: Tr.t("widget.mealNameExample")
                 value: sheet.state ? sheet.state.name : ""
@@ -153,6 +154,7 @@ Item {
                 ManualEntrySheetField {
                     width: (parent.width - 12) / 2
                     numeric: true
+                    objectName: "caloriesField"
                     label: Tr.t("widget.caloriesFieldLabel")
                     value: sheet.state ? sheet.state.calories : ""
                     errorKey: sheet.state ? sheet.state.caloriesError : ""
@@ -161,6 +163,7 @@ Item {
                 ManualEntrySheetField {
                     width: (parent.width - 12) / 2
                     numeric: true
+                    objectName: "proteinField"
                     label: Tr.t("widget.proteinFieldLabel")
                     value: sheet.state ? sheet.state.protein : ""
                     errorKey: sheet.state ? sheet.state.proteinError : ""
@@ -173,6 +176,7 @@ Item {
                 ManualEntrySheetField {
                     width: (parent.width - 12) / 2
                     numeric: true
+                    objectName: "carbsField"
                     label: Tr.t("widget.carbFieldLabel")
                     value: sheet.state ? sheet.state.carbs : ""
                     errorKey: sheet.state ? sheet.state.carbsError : ""
@@ -181,6 +185,7 @@ Item {
                 ManualEntrySheetField {
                     width: (parent.width - 12) / 2
                     numeric: true
+                    objectName: "fatField"
                     label: Tr.t("widget.fatFieldLabel")
                     value: sheet.state ? sheet.state.fat : ""
                     errorKey: sheet.state ? sheet.state.fatError : ""

@@ -17,6 +17,7 @@ Column {
     FieldLabel { label: root.label }
     TextField {
         id: input
+        objectName: root.objectName !== "" ? root.objectName + "Input" : ""
         width: parent.width
         height: 50
         text: root.value

@@ -24,6 +24,8 @@ Rectangle {
             field.text = initialText
             search.retry()
         }
+        // The page is for typing: the first keystroke goes into the field.
+        field.forceActiveFocus()
         entrance.start()
     }
 
