@@ -59,6 +59,8 @@ void MealsController::onClose()
 void MealsController::onSignedIn(const QString &uid)
 {
     Q_UNUSED(uid);
+    // A new session opens on today, not on the day the last one looked at.
+    updateSelectedDate(dayKey(Clock::today()));
     _initMealsStream();
 }
 

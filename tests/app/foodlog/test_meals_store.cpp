@@ -510,6 +510,7 @@ private slots:
         QTRY_COMPARE(meals->waterEntries().size(), 1);
         QTRY_COMPARE(meals->friendsMeals().size(), 1);
 
+        meals->updateSelectedDate(dayKey(today.addDays(-3)));
         QSignalSpy changed(meals, &MealsController::mealsChanged);
         f.signOut();
         QTRY_VERIFY(!meals->hasMealsSubscription());
@@ -529,18 +530,21 @@ private slots:
         // The next account sees only its own log; one query of each kind.
         const QString other = f.signUp("omar@example.com");
         QTRY_VERIFY(meals->hasMealsSubscription());
+        QCOMPARE(meals->selectedDate(), dayKey(today)); // a new session opens on today
         f.put("meals/his", FoodlogFixture::meal(other, dayKey(today), "dinner", 800, at(today)));
         QTRY_COMPARE(meals->allMeals().size(), 1);
         QCOMPARE(meals->allMeals().first().id, QString("his"));
         QVERIFY(meals->waterEntries().isEmpty());
 
-        // Back to the first account, as a switch: still one of each.
+        // Back to the first account, as a switch: still one of each, on today.
+        meals->updateSelectedDate(dayKey(today.addDays(-1)));
         f.signIn("sara@example.com");
         QTRY_COMPARE(meals->allMeals().size(), 1);
         QCOMPARE(meals->allMeals().first().id, QString("mine"));
         QVERIFY(meals->hasMealsSubscription());
         QVERIFY(meals->hasWaterSubscription());
         QTRY_COMPARE(meals->waterEntries().size(), 1);
+        QCOMPARE(meals->selectedDate(), dayKey(today));
     }
 
     void writesReachTheLog()

@@ -6,6 +6,7 @@
 #include "controllers/AuthController.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "device/PushService.h"
 #include "models/RecordWriter.h"
 #include "screens/onboarding/LoadingScreenState.h"
@@ -15,6 +16,7 @@
 #include "screens/onboarding/PledgeScreenState.h"
 #include "screens/onboarding/RecipeShowcaseState.h"
 #include "screens/onboarding/SocialProofScreenState.h"
+#include "screens/onboarding/WorkoutTeaserState.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
@@ -420,12 +422,62 @@ private slots:
         PledgeScreenState page;
         page.setRouteId(openPage("PledgeScreenSoulful"));
         page.confirmPledge();
-        page.confirmPledge();
+        auto second = page.pledge();
+        QVERIFY(second.isReady()); // the second tap does nothing, not even later
         QVERIFY(page.pledging());
         QTRY_COMPARE_WITH_TIMEOUT(topName(), onb::routeName("PledgeConfirmationScreen"), 3000);
-        QTest::qWait(300);
         QCOMPARE(routeNames(), (QStringList{onb::routeName("RecipeShowcaseScreen"),
                                             onb::routeName("PledgeConfirmationScreen")}));
+    }
+
+    // The first day the teaser shows becomes the user's plan: that weekday
+    // every week for four weeks, the exercises in the shown order with the
+    // level's targets; a teaser that showed nothing writes no plan.
+    void shownFirstDayBecomesThePlan()
+    {
+        signedInWithProfile({{"isOnboarded", false}});
+        auto *plans = Registry::put(new WorkoutPlansController);
+        const auto teaser = [](const QString &level) {
+            auto state = std::make_unique<WorkoutTeaserState>();
+            state->setProperty("place", "gym");
+            state->setProperty("level", level);
+            QCoro::waitFor(state->build());
+            return state;
+        };
+        auto empty = teaser("beginner");
+        QVERIFY(!empty->loading());
+        QCOMPARE(QCoro::waitFor(empty->keepShownDay()), QString());
+        QCOMPARE(QCoro::waitFor(m_cloud.db->collection("user_plans").get()).size(), 0);
+
+        const QStringList muscles{"chest", "back", "legs"};
+        for (int i = 0; i < muscles.size(); ++i)
+            m_cloud.put("workouts/w" + QString::number(i),
+                        {{"is_active", true}, {"img_link", "https://example.com/w.jpg"}, {"location", "gym"},
+                         {"name_en", "Move " + QString::number(i)}, {"primary_muscle_en", muscles[i]}});
+        auto shown = teaser("advanced");
+        QStringList shownIds; // "Move <n>" is w<n>
+        for (const QVariant &row : shown->exercises())
+            shownIds.append("w" + row.toMap().value("name").toString().section(' ', 1));
+        QCOMPARE(shownIds.size(), 3);
+        const QString id = QCoro::waitFor(shown->keepShownDay());
+        QVERIFY(!id.isEmpty());
+
+        QCOMPARE(m_cloud.read("user_plans/" + id).value("status").toString(), QString("active"));
+        QTRY_COMPARE(m_user->userModel()->currentPlanId, id);
+        QTRY_VERIFY(plans->activePlanV2().has_value());
+        QTRY_COMPARE(plans->planDaysForActivePlan().size(), 7 * onb::kFirstPlanWeeks);
+        const QDate today = Clock::today();
+        for (const PlanDay &day : plans->planDaysForActivePlan()) {
+            const bool workout = day.dateValue().date().dayOfWeek() == today.dayOfWeek();
+            QCOMPARE(day.isWorkout(), workout);
+            if (!workout) continue;
+            QCOMPARE(day.exerciseRefs(), shownIds);
+            for (const PlanExercise &e : day.exercises) {
+                QCOMPARE(e.targetSets, 4);
+                QCOMPARE(e.targetReps, QString("8"));
+            }
+        }
+        QVERIFY(plans->planDay(today.toString("yyyy-MM-dd")).has_value());
     }
 
     // ------------------------------------------------------------ end to end

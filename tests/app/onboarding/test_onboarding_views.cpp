@@ -15,6 +15,14 @@ class OnboardingViewsTest : public QObject {
     KitTestEnv env;
     QStringList warnings;
 
+    // The opacity an item is drawn with: its own times its parents'.
+    static qreal shownOpacity(const QQuickItem *item)
+    {
+        qreal opacity = 1;
+        for (; item; item = item->parentItem()) opacity *= item->opacity();
+        return opacity;
+    }
+
     QString topName() const
     {
         Navigator *nav = Navigator::instance();
@@ -52,7 +60,10 @@ private slots:
         QFETCH(bool, rightToLeft);
         QQuickItem *root = env.show(type.toUtf8() + " { objectName: \"page\"; anchors.fill: parent }", rightToLeft);
         QVERIFY(root);
-        QTest::qWait(100);
+        // Drawn once: every binding of the first frame has run.
+        QSignalSpy drawn(env.window.get(), &QQuickWindow::frameSwapped);
+        env.window->update();
+        QVERIFY(drawn.wait());
         QQuickItem *page = KitTestEnv::find(root, "page");
         QVERIFY(page);
         if (type.endsWith("Screen") || type.endsWith("Soulful") || type.endsWith("Designed")) {
@@ -66,22 +77,22 @@ private slots:
     {
         QQuickItem *root = env.show("GenderScreen { objectName: \"page\"; anchors.fill: parent }");
         QVERIFY(root);
-        QTest::qWait(400); // the tiles' entrance
         QQuickItem *page = KitTestEnv::find(root, "page");
-        const auto centre = [root](const char *name) {
-            QQuickItem *item = KitTestEnv::find(root, name);
-            return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint();
+        QQuickItem *button = KitTestEnv::find(root, "onbButton");
+        QQuickItem *female = KitTestEnv::find(root, "gender.female");
+        QVERIFY(page && button && female);
+        // The tiles slide in; the last one has arrived when it is fully shown.
+        QTRY_COMPARE(shownOpacity(female), 1.0);
+        const auto click = [this](QQuickItem *item) {
+            QTest::mouseClick(env.window.get(), Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         };
-        const QPoint button = centre("onbButton"), female = centre("gender.female");
-        QVERIFY(!button.isNull() && !female.isNull());
-        QTest::mouseClick(env.window.get(), Qt::LeftButton, {}, button);
-        QTest::qWait(50);
+        click(button); // a tap is handled at its release: nothing opened
         QCOMPARE(Navigator::instance()->depth(), 0);
-        QTest::mouseClick(env.window.get(), Qt::LeftButton, {}, female);
-        QTest::qWait(50);
+        click(female);
         QCOMPARE(page->property("choice").toString(), QString("gender.female"));
-        QTest::mouseClick(env.window.get(), Qt::LeftButton, {}, button);
-        QTRY_COMPARE(topName(), onb::routeName("WorkoutFrequencyScreen"));
+        click(button);
+        QCOMPARE(topName(), onb::routeName("WorkoutFrequencyScreen"));
     }
 };
 

@@ -17,6 +17,7 @@ Item {
 
     AbstractButton {
         id: close
+        objectName: "closeSheet"
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         // As wide as the end's empty space, so that a lone title is centred.

@@ -29,6 +29,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 24 }
     AuthTextField {
+        objectName: "emailField"
         hint: Tr.t("auth.email")
         iconName: "mail"
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -38,6 +39,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 24 }
     AuthSubmitButton {
+        objectName: "submitButton"
         width: parent.width
         label: Tr.t("auth.send_reset_link")
         busy: sheet.busy

@@ -42,14 +42,17 @@ Item {
         }
         Item { width: 1; height: 16 }
 
+        // A fixed model: the language change must not rebuild the rows, or the
+        // tapped one would be gone before the sheet closes.
         Repeater {
             model: [
-                { code: "ar_SA", label: "العربية", beta: false, current: LanguageController.isRTL },
-                { code: "en_US", label: "English", beta: true, current: !LanguageController.isRTL }
+                { code: "ar_SA", label: "العربية", beta: false, rtl: true },
+                { code: "en_US", label: "English", beta: true, rtl: false }
             ]
             AbstractButton {
                 id: option
                 required property var modelData
+                objectName: "language_" + modelData.code
                 width: column.width
                 implicitHeight: 56
                 background: Rectangle { color: option.pressed ? "#F5F5F5" : "transparent"; radius: 12 }
@@ -84,7 +87,7 @@ Item {
                         }
                     }
                     AuthIcon {
-                        visible: option.modelData.current
+                        visible: option.modelData.rtl === LanguageController.isRTL
                         anchors.right: parent.right
                         anchors.rightMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
@@ -94,8 +97,9 @@ Item {
                     }
                 }
                 onClicked: {
+                    const route = sheet.routeId
                     LanguageController.setLanguage(option.modelData.code)
-                    Nav.close(sheet.routeId)
+                    Nav.close(route)
                 }
             }
         }

@@ -22,6 +22,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 24 }
     AuthTextField {
+        objectName: "emailField"
         hint: Tr.t("auth.email")
         iconName: "mail"
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -31,6 +32,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 16 }
     AuthTextField {
+        objectName: "passwordField"
         hint: Tr.t("auth.password")
         iconName: "lock"
         isPassword: true
@@ -42,6 +44,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 24 }
     AuthSubmitButton {
+        objectName: "submitButton"
         width: parent.width
         label: Tr.t("auth.login")
         busy: sheet.busy

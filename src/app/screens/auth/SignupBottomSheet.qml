@@ -22,6 +22,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 24 }
     AuthTextField {
+        objectName: "nameField"
         hint: Tr.t("auth.name")
         iconName: "person"
         text: form.name
@@ -30,6 +31,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 16 }
     AuthTextField {
+        objectName: "emailField"
         hint: Tr.t("auth.email")
         iconName: "mail"
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
@@ -39,6 +41,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 16 }
     AuthTextField {
+        objectName: "passwordField"
         hint: Tr.t("auth.password_hint")
         iconName: "lock"
         isPassword: true
@@ -50,6 +53,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 16 }
     AuthTextField {
+        objectName: "confirmPasswordField"
         hint: Tr.t("auth.confirm_password")
         iconName: "lock"
         isPassword: true
@@ -71,6 +75,7 @@ AuthSheetSurface {
     }
     Item { width: 1; height: 16; visible: AuthController.errorMessage !== "" }
     AuthSubmitButton {
+        objectName: "submitButton"
         width: parent.width
         label: Tr.t("auth.create_account")
         busy: sheet.busy

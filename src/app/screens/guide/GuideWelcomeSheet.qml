@@ -31,6 +31,7 @@ GuideSheetFrame {
     }
     Item { width: 1; height: 4 }
     PrimaryButton {
+        objectName: "startTour"
         width: parent.width
         label: "✨  " + Tr.t("guide.welcome.cta")
         pressAction: () => sheet.dismiss(() => guide.startTour())

@@ -17,6 +17,7 @@ Item {
     required property bool showOutline
     property var selectAction: null
 
+    objectName: "day_" + dayKey
     width: 52
     height: 80
 

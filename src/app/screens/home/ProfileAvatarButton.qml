@@ -5,6 +5,7 @@ import Nalvo
 // opens the settings.
 Item {
     id: button
+    objectName: "profileAvatar"
     width: 40
     height: 40
 

@@ -33,6 +33,7 @@ OnbScaffold {
                     text: Tr.t(modelData.key)
                 }
                 OnbWheel {
+                    objectName: ["monthWheel", "dayWheel", "yearWheel"][modelData.kind]
                     width: parent.width
                     height: 300
                     labels: modelData.kind === 0 ? Array.from({ length: 12 }, function (_, i) { return Tr.t("onboarding.month_" + (i + 1)) })

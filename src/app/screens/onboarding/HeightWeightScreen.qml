@@ -32,6 +32,7 @@ OnbScaffold {
                     text: Tr.t(modelData.key)
                 }
                 OnbWheel {
+                    objectName: modelData.height ? "heightWheel" : "weightWheel"
                     width: parent.width
                     height: 300
                     labels: modelData.list.map(function (v) { return v + " " + Tr.t(modelData.unit) })

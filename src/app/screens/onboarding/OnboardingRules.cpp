@@ -70,6 +70,21 @@ std::pair<int, int> setsReps(const QString &level)
     return {3, 12};
 }
 
+QList<PlanExercise> firstDayExercises(const QStringList &exerciseIds, const QString &level)
+{
+    const auto [sets, reps] = setsReps(level);
+    QList<PlanExercise> day;
+    for (const QString &id : exerciseIds) {
+        PlanExercise e;
+        e.order = int(day.size()) + 1;
+        e.exerciseId = id;
+        e.targetSets = sets;
+        e.targetReps = QString::number(reps);
+        day.append(e);
+    }
+    return day;
+}
+
 QString focusKey(const QString &split)
 {
     if (split == QLatin1String("ppl")) return QStringLiteral("onboarding.split_ppl");

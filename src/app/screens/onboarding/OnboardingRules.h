@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ExerciseModel.h"
+#include "models/WorkoutPlanModels.h"
 
 #include <QDateTime>
 #include <QList>
@@ -57,6 +58,11 @@ QString focusKey(const QString &split);
 // (the whole list when fewer than five suit).
 QList<ExerciseModel> pickTeaser(const QList<ExerciseModel> &all, const QString &place, bool bodyweightOnly,
                                 bool english);
+// The shown first day as plan exercises: in the shown order, each with the
+// level's sets and reps.
+QList<PlanExercise> firstDayExercises(const QStringList &exerciseIds, const QString &level);
+// The plan the first day starts: that day's weekday every week for four weeks.
+constexpr int kFirstPlanWeeks = 4;
 
 // One card of the recipe showcase.
 struct RecipeCard {

@@ -25,7 +25,7 @@ OnbScaffold {
     subtitle: Tr.t("onboarding.workout_teaser_subtitle", { split: teaser.focusLabel })
     buttonLabel: Tr.t("onboarding.workout_teaser_cta")
     buttonEnabled: !teaser.loading
-    buttonAction: function () { Onb.onbTo("RecipeShowcaseScreen") }
+    buttonAction: function () { teaser.accept() }
 
     Item { width: 1; height: 16 }
     // Building: three messages, 850 ms apart.

@@ -1,9 +1,14 @@
 #include "screens/onboarding/WorkoutTeaserState.h"
 
 #include "cloud/Database.h"
+#include "controllers/WorkoutPlansController.h"
+#include "facility/Clock.h"
+#include "facility/Registry.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -25,6 +30,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
     minimum.setSingleShot(true);
     minimum.start(kMinimumMs);
     QVariantList rows;
+    QStringList ids;
     try {
         cloud::Database *db = cloud::Database::instance();
         if (!db) throw std::runtime_error("no database");
@@ -37,12 +43,15 @@ QCoro::Task<void> WorkoutTeaserState::build()
             if (!e.imgLink.isEmpty()) all.append(e);
         }
         const bool english = OnboardingFlow::instance()->isEnglish();
-        for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english))
+        for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english)) {
+            ids.append(e.id);
             rows.append(QVariantMap{{QStringLiteral("name"), e.name(english)},
                                     {QStringLiteral("muscle"), e.primaryMuscle(english)},
                                     {QStringLiteral("image"), e.imgLink}});
+        }
     } catch (...) {
         rows.clear(); // the empty day: the full plan is made inside the app
+        ids.clear();
     }
     if (!self) co_return;
     if (minimum.isActive()) {
@@ -51,6 +60,32 @@ QCoro::Task<void> WorkoutTeaserState::build()
     }
     if (!self || !isShown()) co_return;
     m_exercises = rows;
+    m_exerciseIds = ids;
     m_loading = false;
     emit loaded();
+}
+
+void WorkoutTeaserState::accept()
+{
+    keepShownDay(); // not awaited: the flow never waits for a write
+    OnboardingFlow::instance()->onbTo(QStringLiteral("RecipeShowcaseScreen"));
+}
+
+QCoro::Task<QString> WorkoutTeaserState::keepShownDay()
+{
+    // Everything the write needs is taken now: the page may close meanwhile.
+    auto *plans = Registry::find<WorkoutPlansController>();
+    if (m_loading || m_exerciseIds.isEmpty() || !plans) co_return QString();
+    const QString dayTitle = focusLabel();
+    const QMap<int, QPair<QList<PlanExercise>, QString>> days{
+        {Clock::today().dayOfWeek(), {onb::firstDayExercises(m_exerciseIds, m_level), dayTitle}}};
+    try {
+        auto create = plans->createManualPlan(dayTitle, Clock::now(), days, onb::kFirstPlanWeeks);
+        const QString id = co_await create;
+        print(QStringLiteral("[onb] first day kept as plan ") + id);
+        co_return id;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("[onb] first day plan ERROR ") + errorText(e));
+    }
+    co_return QString();
 }

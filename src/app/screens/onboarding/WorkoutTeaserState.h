@@ -30,6 +30,12 @@ public:
     QString focusLabel() const;
     Q_INVOKABLE void load() { build(); }
     QCoro::Task<void> build();
+    // The page's button: the shown day becomes the user's plan (started
+    // without waiting), then the recipe showcase opens.
+    Q_INVOKABLE void accept();
+    // Writes the plan of the shown day; completes with its id, or empty
+    // when nothing was shown or the write failed (printed).
+    QCoro::Task<QString> keepShownDay();
 
 signals:
     void loaded();
@@ -39,4 +45,5 @@ private:
     bool m_bodyweightOnly = false;
     bool m_loading = true;
     QVariantList m_exercises;
+    QStringList m_exerciseIds; // of the shown rows, in their order
 };

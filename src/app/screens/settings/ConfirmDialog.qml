@@ -47,6 +47,7 @@ Item {
                 model: [{ key: "common.cancel", yes: false }, { key: dialog.yesKey, yes: true }]
                 delegate: AppText {
                     required property var modelData
+                    objectName: modelData.yes ? "confirmYes" : "confirmNo"
                     text: Tr.t(modelData.key)
                     font.weight: modelData.yes && dialog.redYes ? Font.Bold : Font.DemiBold
                     color: modelData.yes && dialog.redYes ? dialog.Theme.danger

@@ -140,12 +140,14 @@ NalvoPageScaffold {
         SettingsGroup {
             width: parent.width
             SettingsRow {
+                objectName: "languageRow"
                 icon: "🌐"
                 title: Tr.t("settings.language")
                 subtitle: LanguageController.isRTL ? "العربية" : "English (Beta)"
                 tapAction: () => page.showLanguageSheet()
             }
             SettingsSwitchRow {
+                objectName: "darkMode"
                 icon: "🌙"
                 title: Tr.t("settings.dark_mode")
                 subtitle: ThemeController.isDarkMode ? Tr.t("settings.on") : Tr.t("settings.off")
@@ -166,7 +168,7 @@ NalvoPageScaffold {
             width: parent.width
             SettingsRow { icon: "✉️"; title: Tr.t("settings.contact_us"); tapAction: () => page.showContactSheet() }
             SettingsRow { icon: "🗑️"; title: Tr.t("settings.delete_account"); destructive: true; chevron: false; tapAction: () => settings.confirmDeleteAccount() }
-            SettingsRow { icon: "🚪"; title: Tr.t("settings.logout"); destructive: true; chevron: false; tapAction: () => settings.confirmLogout() }
+            SettingsRow { objectName: "logoutRow"; icon: "🚪"; title: Tr.t("settings.logout"); destructive: true; chevron: false; tapAction: () => settings.confirmLogout() }
         }
 
         SectionHeader { width: parent.width; title: Tr.t("settings.legal") }

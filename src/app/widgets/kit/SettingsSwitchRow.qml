@@ -51,6 +51,7 @@ Item {
         Item { implicitWidth: 8 }
         Basic.Switch {
             id: toggle
+            objectName: row.objectName !== "" ? row.objectName + "Switch" : ""
             Layout.alignment: Qt.AlignVCenter
             Layout.preferredWidth: 51
             Layout.preferredHeight: 31

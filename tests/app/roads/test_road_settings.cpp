@@ -1,0 +1,95 @@
+#include "support/RoadKit.h"
+
+#include "controllers/ThemeController.h"
+#include "facility/Registry.h"
+#include "store/KeyValueStore.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// The settings of a returning user, by touch: language and theme switch
+// the whole app; log out and log in again lands on home showing today.
+class SettingsRoad : public QObject {
+    Q_OBJECT
+    RoadKit kit;
+
+    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
+
+    bool openHome()
+    {
+        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))) return false;
+        return kit.tap(text("guide.welcome.dismiss")) && kit.waitUntil([this] { return kit.routes() == 0; });
+    }
+    bool openSettings()
+    {
+        return kit.tap(QStringLiteral("profileAvatar")) && kit.waitFor(text("settings.title"));
+    }
+    // Scrolls the settings up, a third of the screen at a time, until `name` shows.
+    QQuickItem *reach(const QString &name)
+    {
+        for (int i = 0; i < 12 && !kit.find(name); ++i) {
+            const QPointF middle(kit.window()->width() / 2.0, kit.window()->height() * 0.6);
+            kit.drag(middle, QPointF(0, -kit.window()->height() / 3.0));
+        }
+        return kit.waitFor(name);
+    }
+
+private slots:
+    void cleanup() { kit.stop(); }
+
+    void languageAndThemeSwitch()
+    {
+        QVERIFY(openHome());
+        QVERIFY(openSettings());
+        QVERIFY(kit.tap(reach(QStringLiteral("languageRow"))));
+        QVERIFY(kit.tap(QStringLiteral("العربية")));
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 1; })); // the sheet closed
+        // Every text follows at once, and the choice stays for the next start.
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("settings.title"))));
+        QCOMPARE(text("settings.title"), QStringLiteral("الإعدادات"));
+        QCOMPARE(LightStore::instance()->value(QStringLiteral("language_code")).toString(), QStringLiteral("ar_SA"));
+
+        auto *theme = Registry::find<ThemeController>();
+        QVERIFY(theme && !theme->isDarkMode());
+        QVERIFY(kit.tap(reach(QStringLiteral("darkModeSwitch"))));
+        ROAD_VERIFY(kit, kit.waitUntil([theme] { return theme->isDarkMode(); }));
+        ROAD_VERIFY(kit, kit.waitFor(text("settings.on")));
+        QVERIFY(kit.tap(reach(QStringLiteral("darkModeSwitch"))));
+        ROAD_VERIFY(kit, kit.waitUntil([theme] { return !theme->isDarkMode(); }));
+        ROAD_VERIFY(kit, kit.waitFor(text("settings.off")));
+
+        QVERIFY(kit.restart());
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));
+        QCOMPARE(text("settings.title"), QStringLiteral("الإعدادات"));
+    }
+
+    // Home shows another day; after logging out and in, it shows today.
+    void logOutAndInOpensToday()
+    {
+        QVERIFY(openHome());
+        const QString today = QStringLiteral("Oats with banana and honey"), yesterday = QStringLiteral("Mandi rice with lamb");
+        ROAD_VERIFY(kit, kit.waitFor(today));
+        QVERIFY(kit.tap(QStringLiteral("day_2026-02-28")));
+        ROAD_VERIFY(kit, kit.waitFor(yesterday));
+        ROAD_VERIFY(kit, kit.waitGone(today));
+
+        QVERIFY(openSettings());
+        QVERIFY(kit.tap(reach(QStringLiteral("logoutRow"))));
+        QVERIFY(kit.tap(QStringLiteral("confirmYes")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("languagePill")));
+
+        QVERIFY(kit.tap(text("auth.login")));
+        QVERIFY(kit.tap(QStringLiteral("emailField")));
+        kit.type(QStringLiteral("sara@example.com"));
+        QVERIFY(kit.tap(QStringLiteral("passwordField")));
+        kit.type(QStringLiteral("secret12"));
+        QVERIFY(kit.tap(QStringLiteral("submitButton")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));
+        ROAD_VERIFY(kit, kit.waitFor(today));
+        QVERIFY(!kit.find(yesterday));
+    }
+};
+
+QTEST_MAIN(SettingsRoad)
+#include "test_road_settings.moc"
