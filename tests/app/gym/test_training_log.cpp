@@ -200,6 +200,7 @@ private slots:
         ActivityBottomSheetState sheet;
         sheet.setActivity(QVariant::fromValue(m_f.user->fitnessActivities().first()));
         QCOMPARE(sheet.selectedIntensity(), QString("متوسط"));
+        QCOMPARE(sheet.intensityLabel(), QString("Moderate")); // the stored word, said in the app's language
         sheet.setCaloriesText("150");
         m_f.db->failNextCommit();
         QCoro::waitFor(sheet._updateActivity());
