@@ -17,7 +17,8 @@
 #include <stdexcept>
 
 namespace {
-QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+// Not `tr`: inside the class that name is QObject::tr, which hands the key back.
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 QString digitsOnly(const QString &text)
 {
@@ -45,7 +46,7 @@ QString ActivityBottomSheetState::_getIntensityLabel(const QString &word)
     static const char *const keys[] = {"fitness.intensity.light", "fitness.intensity.moderate",
                                        "fitness.intensity.intense"};
     const qsizetype i = intensityWords().indexOf(word);
-    return i < 0 ? word : tr(keys[i]);
+    return i < 0 ? word : text(keys[i]);
 }
 
 QString ActivityBottomSheetState::_formatDate(const QDateTime &when)
@@ -121,7 +122,7 @@ QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
     if (m_busy) co_return;
     const std::optional<ActivityModel> next = replacement();
     if (!next) {
-        AppToast::error(tr("common.error"), tr("widget.errorUpdatingActivity"));
+        AppToast::error(text("common.error"), text("widget.errorUpdatingActivity"));
         co_return;
     }
     QPointer<ActivityBottomSheetState> self(this);
@@ -134,7 +135,7 @@ QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
         co_await replace;
     } catch (const std::exception &e) {
         print(QStringLiteral("Error updating activity: ") + errorText(e));
-        AppToast::error(tr("common.error"), tr("widget.errorUpdatingActivity"));
+        AppToast::error(text("common.error"), text("widget.errorUpdatingActivity"));
         if (self) {
             self->m_busy = false;
             emit self->changed();
@@ -149,7 +150,7 @@ QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
     options.margin = QMargins(16, 16, 16, 16);
     options.borderRadius = 12;
     options.durationMs = 2000;
-    AppToast::show(tr("widget.activityUpdated"), tr("widget.activityUpdatedSuccess"), options);
+    AppToast::show(text("widget.activityUpdated"), text("widget.activityUpdatedSuccess"), options);
 }
 
 void ActivityBottomSheetState::confirmDelete() { _showDeleteConfirmation(); }
@@ -179,7 +180,7 @@ QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
         auto removal = user->deleteFitnessActivity(m_activity.id);
         co_await removal;
     } catch (const std::exception &e) {
-        AppToast::error(tr("common.error"), userErrorText(e));
+        AppToast::error(text("common.error"), userErrorText(e));
         if (self) {
             self->m_busy = false;
             emit self->changed();
@@ -193,5 +194,5 @@ QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
     options.bottom = true;
     options.margin = QMargins(16, 16, 16, 16);
     options.borderRadius = 12;
-    AppToast::show(tr("widget.activityDeleted"), tr("widget.activityDeletedSuccess"), options);
+    AppToast::show(text("widget.activityDeleted"), text("widget.activityDeletedSuccess"), options);
 }

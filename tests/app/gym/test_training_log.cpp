@@ -171,6 +171,9 @@ private slots:
         m_f.writeProfile(m_f.uid, {{"currentWeight", 80.0}});
         QTRY_COMPARE(m_f.user->userModel()->currentWeight.value_or(0), 80.0);
         AddWorkoutScreenState screen;
+        QCoro::waitFor(screen.saveWorkout()); // nothing chosen yet: said in words, not keys
+        QCOMPARE(shownToast(AppToast::TitleRole).toString(), QString("Error"));
+        QCOMPARE(shownToast(AppToast::MessageRole).toString(), QString("Please select a workout type"));
         screen.selectType(1); // Running
         screen.setDurationText("30");
         QCOMPARE(screen.caloriesText(), QString()); // no intensity yet
@@ -197,6 +200,7 @@ private slots:
         ActivityBottomSheetState sheet;
         sheet.setActivity(QVariant::fromValue(m_f.user->fitnessActivities().first()));
         QCOMPARE(sheet.selectedIntensity(), QString("متوسط"));
+        QCOMPARE(sheet.intensityLabel(), QString("Moderate")); // the stored word, said in the app's language
         sheet.setCaloriesText("150");
         m_f.db->failNextCommit();
         QCoro::waitFor(sheet._updateActivity());

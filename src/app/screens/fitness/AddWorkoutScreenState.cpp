@@ -17,14 +17,15 @@
 #include <stdexcept>
 
 namespace {
-QString tr(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
+// Not `tr`: inside the class that name is QObject::tr, which hands the key back.
+QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 QList<WorkoutTypeEntry> activityTable()
 {
-    const QStringList levels{tr("fitness.intensity.light"), tr("fitness.intensity.moderate"),
-                             tr("fitness.intensity.intense")};
+    const QStringList levels{text("fitness.intensity.light"), text("fitness.intensity.moderate"),
+                             text("fitness.intensity.intense")};
     const auto entry = [&](const char *key, const char *type, const char16_t *icon, double l, double m, double h) {
-        return WorkoutTypeEntry{tr(key), QString::fromLatin1(type), QString::fromUtf16(icon), levels, {l, m, h}, false};
+        return WorkoutTypeEntry{text(key), QString::fromLatin1(type), QString::fromUtf16(icon), levels, {l, m, h}, false};
     };
     return {entry("fitness.workoutType.walking", "cardio", u"\U0001F6B6", 2.5, 3.5, 4.5),
             entry("fitness.workoutType.running", "cardio", u"\U0001F3C3", 6.0, 8.0, 10.0),
@@ -32,7 +33,7 @@ QList<WorkoutTypeEntry> activityTable()
             entry("fitness.workoutType.swimming", "cardio", u"\U0001F3CA\u200D\u2642\uFE0F", 5.0, 7.0, 9.0),
             entry("fitness.workoutType.yoga", "flexibility", u"\U0001F9D8\u200D\u2642\uFE0F", 2.0, 3.0, 4.0),
             entry("fitness.workoutType.dancing", "cardio", u"\U0001F483", 3.5, 4.5, 5.5),
-            WorkoutTypeEntry{tr("fitness.manualEntry"), QStringLiteral("manual"), QString::fromUtf16(u"\U0001F4DD"),
+            WorkoutTypeEntry{text("fitness.manualEntry"), QStringLiteral("manual"), QString::fromUtf16(u"\U0001F4DD"),
                              {}, {}, true}};
 }
 } // namespace
@@ -178,17 +179,17 @@ void AddWorkoutScreenState::save() { saveWorkout(); }
 QCoro::Task<void> AddWorkoutScreenState::saveWorkout()
 {
     if (m_saving) co_return;
-    const QString error = tr("common.error");
+    const QString error = text("common.error");
     if (m_selected < 0) {
-        AppToast::error(error, tr("fitness.errorSelectWorkoutType"));
+        AppToast::error(error, text("fitness.errorSelectWorkoutType"));
         co_return;
     }
     if (wholeNumber(m_calories).value_or(0) < 1) {
-        AppToast::error(error, tr("fitness.errorEnterMinutes"));
+        AppToast::error(error, text("fitness.errorEnterMinutes"));
         co_return;
     }
     if (!isManual() && wholeNumber(m_duration).value_or(0) <= 0) {
-        AppToast::error(error, tr("fitness.errorEnterValidDuration"));
+        AppToast::error(error, text("fitness.errorEnterValidDuration"));
         co_return;
     }
     QPointer<AddWorkoutScreenState> self(this);
@@ -200,7 +201,7 @@ QCoro::Task<void> AddWorkoutScreenState::saveWorkout()
         co_await add;
     } catch (const std::exception &e) {
         print(QStringLiteral("Error saving workout: ") + errorText(e));
-        AppToast::error(error, tr("fitness.errorSavingWorkout"));
+        AppToast::error(error, text("fitness.errorSavingWorkout"));
         if (self) {
             self->m_saving = false;
             emit self->changed();
@@ -209,7 +210,7 @@ QCoro::Task<void> AddWorkoutScreenState::saveWorkout()
     }
     if (!self) co_return;
     if (self->m_routeId > 0) Navigator::instance()->close(self->m_routeId);
-    AppToast::success(tr("common.done"), tr("fitness.workoutSavedSuccess"));
+    AppToast::success(text("common.done"), text("fitness.workoutSavedSuccess"));
     self->m_saving = false;
     emit self->changed();
 }
