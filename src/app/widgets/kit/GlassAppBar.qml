@@ -22,6 +22,7 @@ Item {
         anchors.bottomMargin: 8
         spacing: 12
         CircleIconButton {
+            objectName: "appBarBack"
             Layout.alignment: Qt.AlignVCenter
             visible: bar.showBack
             tapAction: function () {
