@@ -204,7 +204,7 @@ CardFrame {
             CardButton {
                 objectName: "recipeAddToMeal"
                 width: (parent.width - 8) / 2
-                icon: "＋"
+                icon: "+"
                 label: Tr.t("chat.card.recipe.add_to_meal")
                 onClicked: rs.addToMeal()
             }
