@@ -17,19 +17,20 @@
 #include "utils/DayKey.h"
 
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QtTest>
+
+#include <algorithm>
 
 // Counts the reads and remembers their windows.
 struct CountingSource : FileHealthSource {
     using FileHealthSource::FileHealthSource;
     QList<QPair<QDateTime, QDateTime>> stepWindows;
     int workoutImports = 0; // reads of the last seven days' workouts
-    int importsRunning = 0;
-    int mostImportsAtOnce = 0;
+    int importsRunning = 0;    // of those, in flight now
+    int mostImportsAtOnce = 0; // and the most ever in flight together
     QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) override
     {
         stepWindows.append({start, end});
@@ -75,7 +76,6 @@ inline QtMessageHandler &consoleHandler()
 }
 
 struct HealthFixture : LocalCloudFixture {
-
     std::shared_ptr<CountingSource> source;
     HealthService *health = nullptr;
     UserController *user = nullptr;

@@ -163,9 +163,10 @@ private slots:
         QTRY_VERIFY(f.health->isAuthorized());
         f.source->setLatency(FileHealthSource::TotalSteps, 100);
         QSignalSpy changes(f.health, &HealthService::permissionChanged);
+        const int probes = HealthFixture::printed("✅ Workout permission: true"); // the probe's last read
         AppLifecycle::instance()->setState(AppLifecycle::Paused);
         AppLifecycle::instance()->setState(AppLifecycle::Resumed);
-        QTest::qWait(300);
+        QTRY_COMPARE(HealthFixture::printed("✅ Workout permission: true"), probes + 1);
         QCOMPARE(changes.count(), 0);
         QVERIFY(f.health->isAuthorized());
 
@@ -644,8 +645,13 @@ private slots:
         f.start();
         QVERIFY(!f.health->isAuthorized());
         QVERIFY(f.fitness->healthRefreshRunning());
+        // A refresh, once started, prints at once; without access none starts.
+        const auto refreshes = [] {
+            return HealthFixture::printed("Last workout sync") + HealthFixture::printed("Health data update skipped");
+        };
+        const int before = refreshes();
         f.fitness->healthRefreshTick();
-        QTest::qWait(30);
+        QCOMPARE(refreshes(), before);
         QCOMPARE(f.source->workoutImports, 0);
 
         HealthFixture::writeHealth(HealthFixture::healthFile());
