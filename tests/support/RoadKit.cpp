@@ -5,6 +5,7 @@
 #include "NelvoAppState.h"
 #include "Scenario.h"
 #include "backend/BackendServer.h"
+#include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
@@ -139,6 +140,12 @@ void RoadKit::stop()
     Clock::reset();
 }
 
+void RoadKit::leaveAndReturn()
+{
+    AppLifecycle::instance()->setState(AppLifecycle::Paused);
+    AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+}
+
 QJsonObject RoadKit::scenario(const QString &fileName)
 {
     const QDir dir(QStringLiteral(NALVO_SCENARIO_DIR));
@@ -179,6 +186,18 @@ QQuickItem *RoadKit::find(const QString &name) const
 {
     const QList<QQuickItem *> all = findAll(name);
     return all.isEmpty() ? nullptr : all.constLast();
+}
+
+QQuickItem *RoadKit::findAnywhere(const QString &name) const
+{
+    QQuickItem *byName = nullptr, *byText = nullptr;
+    if (QQuickWindow *w = window())
+        walk(w->contentItem(), [&](QQuickItem *item) {
+            if (item->width() <= 0 || item->height() <= 0) return;
+            if (item->objectName() == name) byName = item;
+            else if (textOf(item) == name) byText = item;
+        });
+    return byName ? byName : byText;
 }
 
 QQuickItem *RoadKit::findContaining(const QString &part) const

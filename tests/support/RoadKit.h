@@ -38,6 +38,9 @@ public:
     // starts it again on the same folder: what was stored must show again.
     bool restart();
     void stop();
+    // The user switches to another app and back: the app goes to the
+    // background and returns to the front, as the platform reports it.
+    void leaveAndReturn();
     // A scenario of the source tree's scenarios/ folder, its camera frames'
     // folder made absolute.
     static QJsonObject scenario(const QString &fileName);
@@ -52,6 +55,9 @@ public:
     QQuickItem *find(const QString &name) const;
     // Every such item, in painting order.
     QList<QQuickItem *> findAll(const QString &name) const;
+    // Like find(), but also an item scrolled out of the window, to hand to
+    // scrollIntoView(). Null when none.
+    QQuickItem *findAnywhere(const QString &name) const;
     // An item whose text contains `part`.
     QQuickItem *findContaining(const QString &part) const;
     // Waits (on events, up to `ms`) until find(name) answers.

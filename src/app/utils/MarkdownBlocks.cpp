@@ -52,7 +52,13 @@ QList<MarkdownPiece> splitMarkdownBlocks(const QString &markdown)
                 body << lines.at(j);
             }
             flushText();
-            // An unclosed fence (a reply still streaming) runs to the end.
+            // An unclosed fence (a reply still streaming) runs to the end,
+            // less a last line that may be its closing fence arriving: the
+            // card above it must not turn back into code for a moment.
+            if (j == lines.size() && !body.isEmpty()) {
+                const QString t = body.constLast().trimmed();
+                if (!t.isEmpty() && t.size() < marker.size() && t.count(marker.at(0)) == t.size()) body.removeLast();
+            }
             out.append({MarkdownPiece::Block, body.join(QLatin1Char('\n')), open.captured(2).trimmed()});
             i = j;
             inList = false;

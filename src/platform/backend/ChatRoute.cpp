@@ -423,6 +423,10 @@ QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, Backend
         stream->abort();
         co_return;
     }
+    if (how && how->endBeforeDone) {
+        stream->end();
+        co_return;
+    }
     if (gone() || !how) co_return;
 
     // The reply and the thread's time, then done.

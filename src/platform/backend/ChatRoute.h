@@ -22,6 +22,7 @@ public:
     int holdAfterToolMs = 0;  // a pause once the first tool has started (a stall)
     int holdBeforeDoneMs = 0; // a pause before the reply is stored and done
     bool cutBeforeDone = false; // hang up without ending the reply
+    bool endBeforeDone = false; // end the reply cleanly, without storing it or a done event
     bool failMidReply = false;  // an error event after the first piece of text
     int keepAliveMs = 15000;  // a comment while the reply is held
     int abandoned = 0;        // replies whose caller hung up before the end

@@ -1,6 +1,7 @@
 // The coach against the local cloud and the backend's own /chat and /cap:
 // the reply streams in before the server is done and the stored messages
-// replace it; stop hangs up; a cut reply is never taken as done; the usage is counted.
+// replace it; stop hangs up; a cut reply is an error, a reply ended without
+// its done event is not; the usage is counted.
 
 #include "ChatFixture.h"
 
@@ -111,11 +112,12 @@ private slots:
         QVERIFY(f.chat->pending()->turn->failed);
     }
 
-    // A reply cut off without its end is never taken as done, and nothing is
-    // stored. Qt's HTTP layer reads the hang-up as a transfer error, or, when
-    // the close lands between two reads, as the end of the body: then it is a
-    // reply without a done event, cleared after 5 s.
-    void cutConnectionIsAnError()
+    // A reply cut off without its end is never taken as done: nothing is
+    // stored and the text received stays. Qt's HTTP layer reports most such
+    // cuts as a transfer error (the turn fails with the mid-reply toast) but
+    // now and then as the end of the body (the ending below); which one
+    // cannot be told from the reply it hands over.
+    void hangUpIsNeverDone()
     {
         f.start();
         how->cutBeforeDone = true;
@@ -125,13 +127,27 @@ private slots:
         QVERIFY(!turn.done);
         QVERIFY(!turn.buffer.isEmpty());
         QCOMPARE(docs("messages").size(), 1);
-        if (turn.failed) {
-            QVERIFY(!f.chat->clearTimer().isActive());
-            QCOMPARE(ChatFixture::toastMessage(), QStringLiteral("Something went wrong mid-reply. Try again."));
-        } else {
-            QVERIFY(f.chat->clearTimer().isActive());
-            QCOMPARE(ChatFixture::toastMessage(), QString());
-        }
+    }
+
+    // A reply that ends cleanly without its done event is no error: the
+    // text stays shown until the clear timer drops it 5 s later.
+    void cleanEndWithoutDone()
+    {
+        f.start();
+        how->endBeforeDone = true;
+        QVERIFY(f.chat->sendMessage("Hi"));
+        QTRY_VERIFY(!f.chat->isSending());
+        const StreamingTurn &turn = *f.chat->pending()->turn;
+        QVERIFY(!turn.failed);
+        QVERIFY(!turn.done);
+        QVERIFY(!turn.buffer.isEmpty());
+        QCOMPARE(ChatFixture::toastMessage(), QString());
+        QCOMPARE(docs("messages").size(), 1);
+        Clock::advance(4999);
+        QVERIFY(!f.chat->clearTimer().fireIfDue());
+        Clock::advance(1);
+        QVERIFY(f.chat->clearTimer().fireIfDue());
+        QVERIFY(!f.chat->pending());
     }
 
     // Beyond the day's limit: 429, the composer locks; /cap tells the same.
@@ -140,7 +156,8 @@ private slots:
         f.start();
         how->dailyLimit = 1;
         QVERIFY(f.chat->sendMessage("Hi"));
-        QTRY_VERIFY(!f.chat->pending());
+        // The stored reply replaces the turn, and the stream has ended.
+        QTRY_VERIFY(!f.chat->pending() && !f.chat->isSending());
         QCOMPARE(f.chat->usage()->percent, 100);
         QVERIFY(f.chat->isQuotaExhausted());
         f.chat->onUsageReset();

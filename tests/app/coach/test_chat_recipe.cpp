@@ -6,6 +6,7 @@
 #include "screens/coach/widgets/cards/RecipeCardState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ChatRecipeMapper.h"
+#include "utils/MarkdownBlocks.h"
 
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void mealAtOneAndAHalfServings();
     void blocks_data();
     void blocks();
+    void streamedReply_data();
+    void streamedReply();
     void pathLikeIds();
     void folding_data();
     void folding();
@@ -239,6 +242,47 @@ void TestChatRecipe::blocks()
         QCOMPARE(int(block.kind), kind);
         QCOMPARE(block.key(), key);
     }
+
+void TestChatRecipe::streamedReply_data()
+{
+    QTest::addColumn<QString>("fence");
+    QTest::newRow("backticks") << "```";
+    QTest::newRow("tildes") << "~~~~";
+}
+// A reply streamed in one character at a time: the recipe block shows as
+// code holding what has arrived of its payload until the object is
+// complete, then as the card, which never turns back into code; the text
+// above keeps its row, and the block its own from its fence line on.
+void TestChatRecipe::streamedReply()
+{
+    QFETCH(QString, fence);
+    const QString payload = QString::fromUtf8(kOatBowl).simplified();
+    const QString before = QStringLiteral("Try this:\n\n") + fence + QStringLiteral("recipe\n");
+    const QString reply = before + payload + QLatin1Char('\n') + fence + QStringLiteral("\nEnjoy");
+    const qsizetype complete = before.size() + payload.size();
+    MarkdownBlocks blocks;
+    QPersistentModelIndex blockRow;
+    bool card = false;
+    for (qsizetype n = before.size(); n <= reply.size(); ++n) {
+        blocks.setText(reply.left(n));
+        const QList<MarkdownPiece> pieces = splitMarkdownBlocks(reply.left(n));
+        const QString at = QStringLiteral("after %1 characters").arg(n);
+        QVERIFY2(pieces.size() >= 2, qPrintable(at));
+        QCOMPARE(pieces[0], (MarkdownPiece{MarkdownPiece::Text, QStringLiteral("Try this:"), {}}));
+        QCOMPARE(pieces[1].kind, MarkdownPiece::Block);
+        QCOMPARE(pieces[1].info, QStringLiteral("recipe"));
+        const CardBlock block = recognizeCardBlock(pieces[1].info, pieces[1].text);
+        card = card || block.kind == CardBlock::Recipe;
+        QVERIFY2(card == (n >= complete), qPrintable(at));
+        QVERIFY2(!card || block.kind == CardBlock::Recipe, qPrintable(at + " the card turned back into code"));
+        if (!card) QVERIFY2(payload.startsWith(pieces[1].text), qPrintable(at));
+        auto *model = qobject_cast<QAbstractItemModel *>(blocks.model());
+        if (!blockRow.isValid()) blockRow = model->index(1, 0);
+        QCOMPARE(blockRow.row(), 1);
+        QCOMPARE(blockRow.data(MarkdownPieceModel::TextRole).toString(), pieces[1].text);
+    }
+    QCOMPARE(blocks.pieces().size(), 3);
+}
 
 void TestChatRecipe::pathLikeIds()
     {

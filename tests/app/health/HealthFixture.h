@@ -22,11 +22,15 @@
 #include <QSaveFile>
 #include <QtTest>
 
+#include <algorithm>
+
 // Counts the reads and remembers their windows.
 struct CountingSource : FileHealthSource {
     using FileHealthSource::FileHealthSource;
     QList<QPair<QDateTime, QDateTime>> stepWindows;
     int workoutImports = 0; // reads of the last seven days' workouts
+    int importsRunning = 0;    // of those, in flight now
+    int mostImportsAtOnce = 0; // and the most ever in flight together
     QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) override
     {
         stepWindows.append({start, end});
@@ -34,8 +38,19 @@ struct CountingSource : FileHealthSource {
     }
     QCoro::Task<QList<health::Sample>> samples(health::DataType type, QDateTime start, QDateTime end) override
     {
-        if (type == health::DataType::Workouts && start.secsTo(end) == 7 * 86400) ++workoutImports;
-        return FileHealthSource::samples(type, start, end);
+        if (type != health::DataType::Workouts || start.secsTo(end) != 7 * 86400)
+            return FileHealthSource::samples(type, start, end);
+        ++workoutImports;
+        return importRead(FileHealthSource::samples(type, start, end));
+    }
+    QCoro::Task<QList<health::Sample>> importRead(QCoro::Task<QList<health::Sample>> read)
+    {
+        mostImportsAtOnce = std::max(mostImportsAtOnce, ++importsRunning);
+        struct Done {
+            int &running;
+            ~Done() { --running; }
+        } done{importsRunning};
+        co_return co_await read;
     }
     // Reads of whole local days (not the 24-hour access probe).
     int dayReads() const
@@ -46,6 +61,19 @@ struct CountingSource : FileHealthSource {
         return n;
     }
 };
+
+// What the service prints, kept: the lines mark where its background work ends.
+inline QStringList &printedLines()
+{
+    static QStringList lines;
+    return lines;
+}
+
+inline QtMessageHandler &consoleHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
 
 struct HealthFixture : LocalCloudFixture {
     std::shared_ptr<CountingSource> source;
@@ -70,11 +98,26 @@ struct HealthFixture : LocalCloudFixture {
 
     void open(const QDateTime &now)
     {
+        printedLines().clear();
+        consoleHandler() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &at, const QString &line) {
+            printedLines().append(line);
+            if (consoleHandler()) consoleHandler()(type, at, line);
+        });
         openCloud();
         Clock::setZone(now.timeZone());
         Clock::setFixed(now);
     }
-    void close() { closeCloud(); }
+    void close()
+    {
+        closeCloud();
+        qInstallMessageHandler(consoleHandler());
+    }
+    // How many printed lines start with `prefix`.
+    static int printed(const QString &prefix)
+    {
+        return int(std::count_if(printedLines().cbegin(), printedLines().cend(),
+                                 [&](const QString &line) { return line.startsWith(prefix); }));
+    }
 
     static QString file() { return DataDir::file(QStringLiteral("health.json")); }
     static void writeHealth(const QJsonObject &o)

@@ -163,9 +163,10 @@ private slots:
         QTRY_VERIFY(f.health->isAuthorized());
         f.source->setLatency(FileHealthSource::TotalSteps, 100);
         QSignalSpy changes(f.health, &HealthService::permissionChanged);
+        const int probes = HealthFixture::printed("✅ Workout permission: true"); // the probe's last read
         AppLifecycle::instance()->setState(AppLifecycle::Paused);
         AppLifecycle::instance()->setState(AppLifecycle::Resumed);
-        QTest::qWait(300);
+        QTRY_COMPARE(HealthFixture::printed("✅ Workout permission: true"), probes + 1);
         QCOMPARE(changes.count(), 0);
         QVERIFY(f.health->isAuthorized());
 
@@ -410,20 +411,22 @@ private slots:
     {
         QTest::addColumn<bool>("profile");
         QTest::addColumn<int>("reads");
-        QTest::newRow("profile loaded") << true << 88;
-        QTest::newRow("no user: skipped") << false << 0;
+        QTest::addColumn<QString>("end"); // the line that ends the wait
+        QTest::newRow("profile loaded") << true << 88 << "✅ Historical sync complete: ";
+        QTest::newRow("no user: skipped") << false << 0 << "⚠️ Historical sync skipped: Authorization or User ID";
     }
     void backfillWaitsForAUser()
     {
         QFETCH(bool, profile);
         QFETCH(int, reads);
+        QFETCH(QString, end);
         HealthFixture::writeHealth(HealthFixture::healthFile());
         f.start(profile, false);
         HealthService::Waits waits = HealthFixture::shortWaits();
         waits.readyPolls = 5;
         f.health->setWaits(waits);
         syncWait(f.health->init());
-        QTest::qWait(300); // five polls of 10 ms and the reads
+        QTRY_COMPARE(HealthFixture::printed(end), 1);
         const QDate todayDate = today();
         int older = 0;
         for (const auto &w : f.source->stepWindows)
@@ -580,19 +583,23 @@ private slots:
             {}, {QJsonObject{{"id", "W1"}, {"kind", "Running"}, {"start", -0.5}, {"end", -0.49}, {"kcal", 120}}}));
         f.start();
         QCOMPARE(f.source->workoutImports, 1);
+        printedLines().clear();
         Clock::advance(59 * 1000 - 31 * 1000);
         syncWait(f.health->updateHealthData());
-        QTest::qWait(50);
+        QTRY_COMPARE(HealthFixture::printed("Skipping workout sync - last sync was too recent"), 1);
         QCOMPARE(f.source->workoutImports, 1);
         Clock::advance(2 * 1000);
-        // Two refreshes queued at once: both import, one after the other.
+        // Two refreshes queued at once: both import, one after the other
+        // (each read well within its time limit).
+        HealthService::Waits waits = HealthFixture::shortWaits();
+        waits.workoutFetchMs = 5000;
+        f.health->setWaits(waits);
         f.source->setLatency(FileHealthSource::Samples, 400);
         syncWait(f.health->updateHealthData());
         syncWait(f.health->updateHealthData());
-        QTest::qWait(100);
-        QCOMPARE(f.source->workoutImports, 2);
-        QTRY_COMPARE(f.source->workoutImports, 3);
-        QTest::qWait(500);
+        QTRY_COMPARE(HealthFixture::printed("Workout sync completed successfully"), 2);
+        QCOMPARE(f.source->workoutImports, 3);
+        QCOMPARE(f.source->mostImportsAtOnce, 1);
         QCOMPARE(activities().size(), 1);
 
         // A workout deleted in the app comes back while it is within the week.
@@ -638,8 +645,13 @@ private slots:
         f.start();
         QVERIFY(!f.health->isAuthorized());
         QVERIFY(f.fitness->healthRefreshRunning());
+        // A refresh, once started, prints at once; without access none starts.
+        const auto refreshes = [] {
+            return HealthFixture::printed("Last workout sync") + HealthFixture::printed("Health data update skipped");
+        };
+        const int before = refreshes();
         f.fitness->healthRefreshTick();
-        QTest::qWait(30);
+        QCOMPARE(refreshes(), before);
         QCOMPARE(f.source->workoutImports, 0);
 
         HealthFixture::writeHealth(HealthFixture::healthFile());

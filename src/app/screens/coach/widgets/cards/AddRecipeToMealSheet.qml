@@ -132,6 +132,7 @@ Item {
                     Rectangle {
                         id: tile
                         required property var modelData
+                        objectName: "mealTypeTile_" + modelData.type
                         width: (parent.width - 24) / 4
                         height: 84
                         radius: 14

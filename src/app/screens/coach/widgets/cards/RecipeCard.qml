@@ -31,6 +31,7 @@ CardFrame {
                 size: 22
             }
             Text {
+                objectName: "recipeTitle"
                 width: parent.width - (card.d.emoji !== "" ? 30 : 0)
                 horizontalAlignment: Text.AlignLeft
                 text: card.d.title
@@ -201,12 +202,14 @@ CardFrame {
             width: parent.width
             spacing: 8
             CardButton {
+                objectName: "recipeAddToMeal"
                 width: (parent.width - 8) / 2
-                icon: "＋"
+                icon: "+"
                 label: Tr.t("chat.card.recipe.add_to_meal")
                 onClicked: rs.addToMeal()
             }
             CardButton {
+                objectName: "recipeSave"
                 width: (parent.width - 8) / 2
                 icon: rs.saved ? "🔖" : "🏷️"
                 filled: rs.saved
