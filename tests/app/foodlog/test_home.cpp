@@ -11,10 +11,12 @@
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/AppLifecycle.h"
+#include "facility/Navigator.h"
 #include "screens/home/HomeScreenState.h"
 #include "screens/home/MealListItemState.h"
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
+#include "screens/meals/MealDetailsScreenState.h"
 #include "services/HealthService.h"
 
 #include <QAbstractItemModelTester>
@@ -520,6 +522,26 @@ private slots:
         QTRY_COMPARE(finished.count(), 2);
         QCOMPARE(finished.at(1).at(0).toBool(), true);
         QTRY_COMPARE(meals->lunchMeals().size(), 0);
+    }
+
+    // A tap on a row opens the meal's page, whether or not its route name
+    // was registered: never nothing.
+    void rowOpensDetails()
+    {
+        Navigator *nav = Navigator::instance();
+        const QUrl page(QString::fromLatin1(MealDetailsScreenState::source));
+        MealModel m;
+        m.id = "a";
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(m));
+        row.openDetails();
+        nav->registerRoute("meal-details", page);
+        row.openDetails();
+        QCOMPARE(nav->rowCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(nav->data(nav->index(i), Navigator::SourceRole).toUrl(), page);
+            QCOMPARE(nav->data(nav->index(i), Navigator::PropsRole).toMap().value("meal").value<MealModel>().id, "a");
+        }
     }
 
     void rowFigures_data()

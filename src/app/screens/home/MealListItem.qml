@@ -94,9 +94,11 @@ Item {
             drag.minimumX: rowView.LayoutMirroring.enabled ? 0 : rowView.openX
             drag.maximumX: rowView.LayoutMirroring.enabled ? rowView.openX : 0
             drag.filterChildren: true
+            // Only a drag past the threshold is a swipe: a finger that
+            // drifts a pixel or two while tapping still taps.
             property bool moved: false
             onPressed: moved = false
-            onPositionChanged: moved = true
+            onPositionChanged: if (drag.active) moved = true
             onReleased: {
                 if (!moved) return
                 if (Math.abs(content.x) > rowView.actionWidth / 2) rowView.slideOpen()
