@@ -693,6 +693,42 @@ private slots:
         QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.reset.count(), 0);
     }
 
+    // The app's start shows the recent days first and then reads the whole
+    // history: the four sections stand in their order all along, never
+    // leaving or coming back, and the day's rows stay.
+    void sectionsAcrossHistoryLoad()
+    {
+        f.uid = f.signUp("sara@example.com");
+        const QDate today = Clock::today();
+        for (int back : {0, 0, 1, 45, 90})
+            f.put(QString("meals/d%1-%2").arg(back).arg(f.read(QString("meals/d%1-0").arg(back)).isEmpty() ? 0 : 1),
+                  FoodlogFixture::meal(f.uid, dayKey(today.addDays(-back)), back ? "lunch" : "breakfast", 100,
+                                       at(today.addDays(-back), back ? 13 : 8)));
+        auto *meals = f.startMeals();
+        meals->deferHistory();
+        RecordedMealsState tab;
+        MealSectionsModel *sections = tab.sections();
+        QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const QStringList order{"breakfast", "lunch", "dinner", "snack"};
+        const auto keys = [sections] {
+            QStringList out;
+            for (int i = 0; i < sections->rowCount(); ++i)
+                out << sections->data(sections->index(i), MealSectionsModel::MealTypeRole).toString();
+            return out;
+        };
+        QCOMPARE(keys(), order);
+        QTRY_COMPARE(sections->mealsOf("breakfast")->rowCount(), 2);
+        Announced announced(sections);
+        QStringList seen;
+        connect(sections, &QAbstractItemModel::dataChanged, this, [&] { if (keys() != order) seen << keys().join(','); });
+        QTRY_VERIFY(meals->loadHistory());
+        QTRY_COMPARE(meals->allMeals().size(), 5);
+        QCOMPARE(keys(), order);
+        QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.moved.count() + announced.reset.count(), 0);
+        QCOMPARE(seen, QStringList());
+        QCOMPARE(sections->mealsOf("breakfast")->rowCount(), 2);
+    }
+
     // The meals tab against the live log: a collapsed section, a row slid
     // aside and a delete awaiting its answer stay as they are while another
     // meal of the day finishes its analysis; the answer then deletes the meal.
