@@ -10,9 +10,9 @@ class MealRowRoad : public QObject {
     RoadKit kit;
 
     // Home as a returning user finds it: the guide's welcome sheet waved away.
-    bool openHome()
+    bool openHome(const QString &lang = QStringLiteral("en"))
     {
-        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))) return false;
+        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")), lang)) return false;
         return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
                && kit.waitUntil([this] { return kit.routes() == 0; });
     }
@@ -49,13 +49,23 @@ private slots:
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("mealDetailsScreen")));
     }
 
+    // The row slides towards the start of the reading direction.
+    void swipeUncoversDelete_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<qreal>("towards");
+        QTest::newRow("en") << QStringLiteral("en") << -0.6;
+        QTest::newRow("ar") << QStringLiteral("ar") << 0.6;
+    }
     void swipeUncoversDelete()
     {
-        QVERIFY(openHome());
+        QFETCH(QString, lang);
+        QFETCH(qreal, towards);
+        QVERIFY(openHome(lang));
         QQuickItem *oats = row(QStringLiteral("Oats with banana and honey"));
         ROAD_VERIFY(kit, oats);
         QVERIFY(kit.scrollIntoView(oats));
-        kit.swipe(oats, -oats->width() * 0.6);
+        kit.swipe(oats, oats->width() * towards);
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("deleteAction")));
     }
 
