@@ -700,10 +700,13 @@ private slots:
     {
         f.uid = f.signUp("sara@example.com");
         const QDate today = Clock::today();
-        for (int back : {0, 0, 1, 45, 90})
-            f.put(QString("meals/d%1-%2").arg(back).arg(f.read(QString("meals/d%1-0").arg(back)).isEmpty() ? 0 : 1),
-                  FoodlogFixture::meal(f.uid, dayKey(today.addDays(-back)), back ? "lunch" : "breakfast", 100,
-                                       at(today.addDays(-back), back ? 13 : 8)));
+        // Two breakfasts today; lunches yesterday and long ago.
+        const QList<int> daysBack{0, 0, 1, 45, 90};
+        for (int i = 0; i < daysBack.size(); ++i) {
+            const QDate d = today.addDays(-daysBack[i]);
+            f.put(QString("meals/m%1").arg(i), FoodlogFixture::meal(f.uid, dayKey(d), daysBack[i] ? "lunch" : "breakfast",
+                                                                   100, at(d, 8 + i)));
+        }
         auto *meals = f.startMeals();
         meals->deferHistory();
         RecordedMealsState tab;
@@ -719,14 +722,12 @@ private slots:
         QCOMPARE(keys(), order);
         QTRY_COMPARE(sections->mealsOf("breakfast")->rowCount(), 2);
         Announced announced(sections);
-        QStringList seen;
-        connect(sections, &QAbstractItemModel::dataChanged, this, [&] { if (keys() != order) seen << keys().join(','); });
+        Announced breakfast(sections->mealsOf("breakfast"));
         QTRY_VERIFY(meals->loadHistory());
         QTRY_COMPARE(meals->allMeals().size(), 5);
         QCOMPARE(keys(), order);
         QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.moved.count() + announced.reset.count(), 0);
-        QCOMPARE(seen, QStringList());
-        QCOMPARE(sections->mealsOf("breakfast")->rowCount(), 2);
+        QCOMPARE(breakfast.inserted.count() + breakfast.removed.count() + breakfast.reset.count(), 0);
     }
 
     // The meals tab against the live log: a collapsed section, a row slid
