@@ -69,13 +69,20 @@ private slots:
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("deleteAction")));
     }
 
-    // Delete, confirmed in the sheet: the row leaves the day, for good.
+    // Delete, cancelled in the sheet: the row closes and stays. Confirmed:
+    // the row leaves the day, for good.
     void deleteConfirmedStaysGone()
     {
         QVERIFY(openHome());
         QQuickItem *oats = row(QStringLiteral("Oats with banana and honey"));
         ROAD_VERIFY(kit, oats);
         QVERIFY(kit.scrollIntoView(oats));
+        kit.swipe(oats, -oats->width() * 0.6);
+        QVERIFY(kit.tap(QStringLiteral("deleteAction")));
+        QVERIFY(kit.tap(QStringLiteral("cancelDelete")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("deleteAction")));
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("Oats with banana and honey")));
+
         kit.swipe(oats, -oats->width() * 0.6);
         QVERIFY(kit.tap(QStringLiteral("deleteAction")));
         QVERIFY(kit.tap(QStringLiteral("confirmDelete")));
