@@ -3,6 +3,7 @@
 #include "translations/AppTranslations.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 // The home screen's vital-data tab by touch: water drunk and a weight
@@ -36,8 +37,45 @@ class VitalRoad : public QObject {
         });
     }
 
+    bool openVitalHome()
+    {
+        return kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))
+               && kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
+               && kit.waitUntil([this] { return kit.routes() == 0; }) && openVitalTab();
+    }
+
+    bool addWater(const QString &quickAmount)
+    {
+        return kit.tap(QStringLiteral("waterAdd")) && kit.tap(litres(quickAmount)) && kit.waitGone(QStringLiteral("waterInputSheet"));
+    }
+
 private slots:
     void cleanup() { kit.stop(); }
+
+    // A water entry slid open in the day's log and deleted leaves the log
+    // and the day's total.
+    void waterLogDelete()
+    {
+        QVERIFY(openVitalHome());
+        QVERIFY(addWater(QStringLiteral("0.25")));
+        QVERIFY(addWater(QStringLiteral("1.00")));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("1.25"))));
+
+        QVERIFY(kit.tap(QStringLiteral("waterLog")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("waterLogSheet")));
+        QQuickItem *litre = kit.waitFor(litres(QStringLiteral("1.00")));
+        ROAD_VERIFY(kit, litre);
+        ROAD_VERIFY(kit, kit.findAll(QStringLiteral("20:30")).size() == 2); // the user's clock
+        kit.swipe(litre, -200);
+        QVERIFY(kit.tap(QStringLiteral("🗑 ") + RoadKit::tr(QStringLiteral("common.delete"))));
+        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("common.delete")))); // the confirmation
+        ROAD_VERIFY(kit, kit.waitGone(litres(QStringLiteral("1.00"))));
+        ROAD_VERIFY(kit, kit.find(litres(QStringLiteral("0.25"))));
+
+        QVERIFY(kit.tap(kit.window()->contentItem(), QPointF(195, 60))); // outside the sheet
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.25"))));
+    }
 
     void waterAndWeight()
     {
