@@ -20,6 +20,7 @@
 #include "screens/coach/widgets/CoachPickerState.h"
 #include "screens/coach/ChatHistoryState.h"
 #include "screens/coach/CoachHomeScreenState.h"
+#include "screens/meals/MealDetailsScreenState.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
@@ -412,7 +413,7 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
     nav->registerRoute(QString::fromLatin1(ImagePicker::route), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ImagePickerDialog.qml")));
     // The logged-meal details, pushed from a meal row.
-    nav->registerRoute(QStringLiteral("meal-details"), QUrl(QStringLiteral("qrc:/Nalvo/screens/meals/MealDetailsScreen.qml")));
+    nav->registerRoute(QStringLiteral("meal-details"), QUrl(QString::fromLatin1(MealDetailsScreenState::source)));
     // Recipes and the nutrition feedback form.
     const auto recipes = [nav](const char *name, const char *file) {
         nav->registerRoute(QString::fromLatin1(name), QUrl(QStringLiteral("qrc:/Nalvo/screens/suggestions/") + QLatin1String(file)));

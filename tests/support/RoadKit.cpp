@@ -62,6 +62,28 @@ bool isFlickable(const QQuickItem *item)
     return item->inherits("QQuickFlickable");
 }
 
+bool related(const QQuickItem *a, const QQuickItem *b)
+{
+    for (const QQuickItem *i = a; i; i = i->parentItem())
+        if (i == b) return true;
+    for (const QQuickItem *i = b; i; i = i->parentItem())
+        if (i == a) return true;
+    return false;
+}
+
+// The topmost shown item at a scene point that takes presses (a mouse area,
+// a Flickable, a control), as a press there would find it.
+QQuickItem *pressTarget(QQuickItem *root, QPointF scene)
+{
+    QQuickItem *found = nullptr;
+    walk(root, [&](QQuickItem *item) {
+        if (!item->isEnabled() || item->acceptedMouseButtons() == Qt::NoButton) return;
+        const QPointF p = item->mapFromScene(scene);
+        if (item->contains(p)) found = item;
+    });
+    return found;
+}
+
 } // namespace
 
 RoadKit::RoadKit() = default;
@@ -342,6 +364,16 @@ bool RoadKit::scrollIntoView(QQuickItem *item)
                 view = view.intersected(i->mapRectToScene(QRectF(0, 0, i->width(), i->height())));
             }
         const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        // Another item over part of it (a floating bar) takes a finger's
+        // press at its centre: the view ends at that item's edge.
+        if (view.contains(rect.center())) {
+            QQuickItem *cover = pressTarget(w->contentItem(), rect.center());
+            const QRectF c = cover ? cover->mapRectToScene(QRectF(0, 0, cover->width(), cover->height())) : QRectF();
+            if (cover && !related(cover, item) && !c.contains(rect)) {
+                if (c.center().y() > view.center().y()) view.setBottom(qMin(view.bottom(), c.top()));
+                else view.setTop(qMax(view.top(), c.bottom()));
+            }
+        }
         // Its centre inside the view is enough for a tap; a tall item cannot fit.
         const bool inside = view.contains(rect.center())
                             && (rect.height() > view.height() || (rect.top() >= view.top() - 0.5 && rect.bottom() <= view.bottom() + 0.5));

@@ -81,7 +81,8 @@ public:
     // by `dx` in scene pixels.
     void swipe(QQuickItem *item, qreal dx);
     // Scrolls the Flickable around `item` with drags until the item lies
-    // fully inside it and the window.
+    // fully inside it and the window, clear of anything that takes presses
+    // over part of it (a floating bar) at its centre.
     bool scrollIntoView(QQuickItem *item);
 
     // Typed into whatever has keyboard focus.

@@ -139,6 +139,7 @@ Item {
                         delegate: PressableScale {
                             id: key
                             required property string modelData
+                            objectName: "weightKey_" + modelData
                             width: (column.width - 2 * sheet.gap) / 3
                             height: sheet.keyHeight
                             pressedScale: 0.94
@@ -201,6 +202,7 @@ Item {
                 }
             }
             PrimaryButton {
+                objectName: "weightDone"
                 width: (parent.width - 12) / 2
                 label: Tr.t("common.done")
                 pressAction: function () { sheet.state.done() }

@@ -11,10 +11,12 @@
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/AppLifecycle.h"
+#include "facility/Navigator.h"
 #include "screens/home/HomeScreenState.h"
 #include "screens/home/MealListItemState.h"
 #include "screens/home/MealListModel.h"
 #include "screens/home/RecordedMealsState.h"
+#include "screens/meals/MealDetailsScreenState.h"
 #include "services/HealthService.h"
 
 #include <QAbstractItemModelTester>
@@ -522,6 +524,26 @@ private slots:
         QTRY_COMPARE(meals->lunchMeals().size(), 0);
     }
 
+    // A tap on a row opens the meal's page, whether or not its route name
+    // was registered: never nothing.
+    void rowOpensDetails()
+    {
+        Navigator *nav = Navigator::instance();
+        const QUrl page(QString::fromLatin1(MealDetailsScreenState::source));
+        MealModel m;
+        m.id = "a";
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(m));
+        row.openDetails();
+        nav->registerRoute("meal-details", page);
+        row.openDetails();
+        QCOMPARE(nav->rowCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(nav->data(nav->index(i), Navigator::SourceRole).toUrl(), page);
+            QCOMPARE(nav->data(nav->index(i), Navigator::PropsRole).toMap().value("meal").value<MealModel>().id, "a");
+        }
+    }
+
     void rowFigures_data()
     {
         QTest::addColumn<QString>("status");
@@ -669,6 +691,43 @@ private slots:
         QCOMPARE(announced.changed.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(cards.data(cards.index(1), MacroCardsModel::RemainingRole).toLongLong(), 120);
         QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.reset.count(), 0);
+    }
+
+    // The app's start shows the recent days first and then reads the whole
+    // history: the four sections stand in their order all along, never
+    // leaving or coming back, and the day's rows stay.
+    void sectionsAcrossHistoryLoad()
+    {
+        f.uid = f.signUp("sara@example.com");
+        const QDate today = Clock::today();
+        // Two breakfasts today; lunches yesterday and long ago.
+        const QList<int> daysBack{0, 0, 1, 45, 90};
+        for (int i = 0; i < daysBack.size(); ++i) {
+            const QDate d = today.addDays(-daysBack[i]);
+            f.put(QString("meals/m%1").arg(i), FoodlogFixture::meal(f.uid, dayKey(d), daysBack[i] ? "lunch" : "breakfast",
+                                                                   100, at(d, 8 + i)));
+        }
+        auto *meals = f.startMeals();
+        meals->deferHistory();
+        RecordedMealsState tab;
+        MealSectionsModel *sections = tab.sections();
+        QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        const QStringList order{"breakfast", "lunch", "dinner", "snack"};
+        const auto keys = [sections] {
+            QStringList out;
+            for (int i = 0; i < sections->rowCount(); ++i)
+                out << sections->data(sections->index(i), MealSectionsModel::MealTypeRole).toString();
+            return out;
+        };
+        QCOMPARE(keys(), order);
+        QTRY_COMPARE(sections->mealsOf("breakfast")->rowCount(), 2);
+        Announced announced(sections);
+        Announced breakfast(sections->mealsOf("breakfast"));
+        QTRY_VERIFY(meals->loadHistory());
+        QTRY_COMPARE(meals->allMeals().size(), 5);
+        QCOMPARE(keys(), order);
+        QCOMPARE(announced.inserted.count() + announced.removed.count() + announced.moved.count() + announced.reset.count(), 0);
+        QCOMPARE(breakfast.inserted.count() + breakfast.removed.count() + breakfast.reset.count(), 0);
     }
 
     // The meals tab against the live log: a collapsed section, a row slid

@@ -84,8 +84,9 @@ Item {
             NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
         }
 
-        // Drags anywhere on the row move it; taps reach the row's own
-        // buttons first (Retry).
+        // Drags on the row move it; taps reach the row's own buttons first
+        // (Retry). The texts take presses too (for links) and pass them on
+        // here, which filtering the children would turn into lost taps.
         MouseArea {
             id: dragArea
             anchors.fill: parent
@@ -93,10 +94,11 @@ Item {
             drag.axis: Drag.XAxis
             drag.minimumX: rowView.LayoutMirroring.enabled ? 0 : rowView.openX
             drag.maximumX: rowView.LayoutMirroring.enabled ? rowView.openX : 0
-            drag.filterChildren: true
+            // Only a drag past the threshold is a swipe: a finger that
+            // drifts a pixel or two while tapping still taps.
             property bool moved: false
             onPressed: moved = false
-            onPositionChanged: moved = true
+            onPositionChanged: if (drag.active) moved = true
             onReleased: {
                 if (!moved) return
                 if (Math.abs(content.x) > rowView.actionWidth / 2) rowView.slideOpen()

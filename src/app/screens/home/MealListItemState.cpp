@@ -3,6 +3,8 @@
 #include "controllers/MealsController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "device/CrashReporter.h"
+#include "screens/meals/MealDetailsScreenState.h"
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
@@ -91,7 +93,11 @@ void MealListItemState::retry() { MealRetryService::retry(m_meal); }
 void MealListItemState::openDetails()
 {
     Navigator *nav = Navigator::instance();
-    const QString route = QStringLiteral("meal-details");
-    if (nav->routeSource(route).isEmpty()) return;
+    QString route = QStringLiteral("meal-details");
+    if (nav->routeSource(route).isEmpty()) {
+        // A tap must never do nothing: the page is opened by its file.
+        CrashReporter::recordError(QStringLiteral("The route meal-details is not registered"), {}, false);
+        route = QString::fromLatin1(MealDetailsScreenState::source);
+    }
     nav->push(route, {{QStringLiteral("meal"), mealValue()}});
 }

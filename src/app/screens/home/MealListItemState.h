@@ -64,8 +64,7 @@ public:
     Q_INVOKABLE void deleteMeal();
     // The Retry button of a failed row.
     Q_INVOKABLE void retry();
-    // The logged-meal details of this meal, on the root navigator (the
-    // "meal-details" route, once that page exists).
+    // The logged-meal details of this meal, on the root navigator.
     Q_INVOKABLE void openDetails();
 
 signals:

@@ -40,8 +40,16 @@ Item {
         Column {
             width: parent.width
             spacing: 12
+            // The screen's first build is asynchronous and makes the sections
+            // one by one, the last first: they show once all of them exist,
+            // so never out of order or with some missing.
+            visible: sections.built === sections.count
             Repeater {
+                id: sections
+                property int built: 0
                 model: mealsState.sections
+                onItemAdded: built++
+                onItemRemoved: built--
                 delegate: MealTypeSection {
                     id: section
                     required property int index

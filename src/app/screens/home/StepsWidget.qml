@@ -172,7 +172,8 @@ Item {
             visible: vital.authorized
             width: parent.width
             implicitHeight: stepsColumn.implicitHeight + 2 * padding
-            tapAction: function () { vital.openStepsHistory() }
+            // Beneath the content, so that the goal and problem chips take their own taps.
+            CardTapArea { tapAction: function () { vital.openStepsHistory() } }
             Column {
                 id: stepsColumn
                 width: parent.width
@@ -248,8 +249,9 @@ Item {
             objectName: "weightCard"
             width: parent.width
             implicitHeight: weightColumn.implicitHeight + 2 * padding
-            tapAction: function () { vital.openWeightRecords() }
             readonly property color trendColor: tab.Theme[vital.trendTone]
+            // Beneath the content, so that the Record button takes its own taps.
+            CardTapArea { tapAction: function () { vital.openWeightRecords() } }
             Column {
                 id: weightColumn
                 width: parent.width
@@ -349,5 +351,13 @@ Item {
                 }
             }
         }
+    }
+
+    // A card's own tap, over its whole rectangle (padding included).
+    component CardTapArea: MouseArea {
+        property var tapAction: null
+        anchors.fill: parent
+        anchors.margins: -16
+        onClicked: if (tapAction) tapAction() // qmllint disable type
     }
 }

@@ -5,6 +5,7 @@
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
+#include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
@@ -85,7 +86,7 @@ void StepsWidgetState::refresh()
         for (const WaterModel &w : m_meals->getWaterEntriesForDate(day))
             m_waterEntries.append(QVariantMap{{"id", w.id},
                                               {"amount", vital::litresText(w.amount)},
-                                              {"time", vital::clockTime(w.timestamp.toLocalTime())}});
+                                              {"time", vital::clockTime(w.timestamp.toTimeZone(Clock::zone()))}});
     }
     // burned calories
     m_burnedText = QString::number(m_fitness ? std::round(m_fitness->getCaloriesBurnedForDate(day)) : 0, 'f', 0);

@@ -68,12 +68,11 @@ VitalSheetFrame {
                         color: "white"
                         font.weight: Font.DemiBold
                     }
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: {
-                            row.swipe.close()
-                            sheet.vital.deleteWater(row.modelData.id)
-                        }
+                    // The delegate filters the presses on what it uncovers and
+                    // tells its taps here; a mouse area would never hear them.
+                    SwipeDelegate.onClicked: {
+                        row.swipe.close()
+                        sheet.vital.deleteWater(row.modelData.id)
                     }
                 }
             }

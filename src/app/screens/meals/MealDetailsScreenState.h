@@ -43,6 +43,8 @@ class MealDetailsScreenState : public QObject {
     Q_PROPERTY(QString emoji READ emoji NOTIFY mealChanged)       // "" when the meal's emoji is empty
     Q_PROPERTY(bool emojiMissing READ emojiMissing NOTIFY mealChanged) // no emoji at all: a grey "🍽️"
 public:
+    // The page, pushed by the route name "meal-details".
+    static constexpr const char *source = "qrc:/Nalvo/screens/meals/MealDetailsScreen.qml";
     static constexpr double kMinQuantity = 0.1;
     static constexpr double kMaxQuantity = 99;
     static constexpr int kMaxNameLength = 40;

@@ -1,0 +1,117 @@
+#include "support/RoadKit.h"
+
+#include "translations/AppTranslations.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+// The home screen's vital-data tab by touch: water drunk and a weight
+// recorded, shown on the tab and again after the next start.
+class VitalRoad : public QObject {
+    Q_OBJECT
+    RoadKit kit;
+
+    bool openVitalTab()
+    {
+        return kit.tap(RoadKit::tr(QStringLiteral("home.tabHealth"))) && kit.waitFor(QStringLiteral("vitalTab"));
+    }
+
+    static QString litres(const QString &amount)
+    {
+        return AppTranslations::tr(QStringLiteral("steps.litersAmount"), {{QStringLiteral("amount"), amount}});
+    }
+
+    // Scrolls the home page by finger until `name` shows.
+    QQuickItem *scrollTo(const QString &name)
+    {
+        for (int i = 0; i < 6 && !kit.find(name); ++i) kit.drag(kit.find(QStringLiteral("homeScroll")), QPointF(0, -300));
+        return kit.waitFor(name);
+    }
+
+    bool weightShown(const QString &kg)
+    {
+        return kit.waitUntil([&] {
+            QQuickItem *w = kit.find(QStringLiteral("currentWeight"));
+            return w && w->property("text").toString() == kg;
+        });
+    }
+
+    bool openVitalHome()
+    {
+        return kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))
+               && kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
+               && kit.waitUntil([this] { return kit.routes() == 0; }) && openVitalTab();
+    }
+
+    bool addWater(const QString &quickAmount)
+    {
+        return kit.tap(QStringLiteral("waterAdd")) && kit.tap(litres(quickAmount)) && kit.waitGone(QStringLiteral("waterInputSheet"));
+    }
+
+private slots:
+    void cleanup() { kit.stop(); }
+
+    // A water entry slid open in the day's log and deleted leaves the log
+    // and the day's total.
+    void waterLogDelete()
+    {
+        QVERIFY(openVitalHome());
+        QVERIFY(addWater(QStringLiteral("0.25")));
+        QVERIFY(addWater(QStringLiteral("1.00")));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("1.25"))));
+
+        QVERIFY(kit.tap(QStringLiteral("waterLog")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("waterLogSheet")));
+        QQuickItem *litre = kit.waitFor(litres(QStringLiteral("1.00")));
+        ROAD_VERIFY(kit, litre);
+        ROAD_VERIFY(kit, kit.findAll(QStringLiteral("20:30")).size() == 2); // the user's clock
+        kit.swipe(litre, -200);
+        QVERIFY(kit.tap(QStringLiteral("🗑 ") + RoadKit::tr(QStringLiteral("common.delete"))));
+        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("common.delete")))); // the confirmation
+        ROAD_VERIFY(kit, kit.waitGone(litres(QStringLiteral("1.00"))));
+        ROAD_VERIFY(kit, kit.find(litres(QStringLiteral("0.25"))));
+
+        QVERIFY(kit.tap(kit.window()->contentItem(), QPointF(195, 60))); // outside the sheet
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.25"))));
+    }
+
+    void waterAndWeight()
+    {
+        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("home-day.json"))));
+        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss"))));
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        ROAD_VERIFY(kit, openVitalTab());
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.00"))));
+
+        // Half a litre as the sheet offers it, then a quick litre.
+        QVERIFY(kit.tap(QStringLiteral("waterAdd")));
+        QVERIFY(kit.tap(QStringLiteral("waterAddButton")));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.50"))));
+        QVERIFY(kit.tap(QStringLiteral("waterAdd")));
+        QVERIFY(kit.tap(litres(QStringLiteral("1.00"))));
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("1.50"))));
+
+        // 81.5 kg for today; the targets are left as they are.
+        ROAD_VERIFY(kit, kit.tap(scrollTo(QStringLiteral("recordWeight"))));
+        for (const char *key : {"8", "1", ".", "5"})
+            QVERIFY(kit.tap(QStringLiteral("weightKey_") + QLatin1String(key)));
+        QVERIFY(kit.tap(QStringLiteral("weightDone")));
+        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("common.no"))));
+        ROAD_VERIFY(kit, weightShown(QStringLiteral("81.5")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("steps.weightRecordedSuccess"))));
+
+        QVERIFY(kit.restart());
+        ROAD_VERIFY(kit, openVitalTab());
+        ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("1.50"))));
+        ROAD_VERIFY(kit, scrollTo(QStringLiteral("currentWeight")));
+        ROAD_VERIFY(kit, weightShown(QStringLiteral("81.5")));
+        // The card around the Record button opens the weight history.
+        QVERIFY(kit.tap(QStringLiteral("currentWeight")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("settings.weight_records"))));
+    }
+};
+
+QTEST_MAIN(VitalRoad)
+#include "test_road_vital.moc"
