@@ -199,9 +199,15 @@ private slots:
     void pressableScale()
     {
         QQuickItem *root = env.show(R"(
+            id: probe
             property int taps: 0
+            property int innerTaps: 0
             AppCard { objectName: "tappable"; x: 20; y: 20; width: 200; height: 100; tapAction: () => taps++ }
             AppCard { objectName: "still"; x: 20; y: 200; width: 200; height: 100 }
+            AppCard {
+                x: 20; y: 400; width: 200; height: 100; tapAction: () => probe.taps++
+                MouseArea { objectName: "inner"; width: 60; height: 40; onClicked: probe.innerTaps++ }
+            }
         )");
         QVERIFY(root);
         QSignalSpy haptics(Haptics::instance(), &Haptics::played);
@@ -226,6 +232,11 @@ private slots:
         QVERIFY(!still->property("pressed").toBool());
         QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(120, 250));
         QCOMPARE(haptics.count(), 1);
+
+        // A button inside a tappable card keeps its own taps.
+        tap(env.find(root, "inner"));
+        QCOMPARE(root->property("innerTaps").toInt(), 1);
+        QCOMPARE(root->property("taps").toInt(), 1);
     }
 
     // The segmented control reports taps and moves only when its caller

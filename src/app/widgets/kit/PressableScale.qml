@@ -2,8 +2,9 @@ import QtQuick
 import Nalvo
 
 // Shrinks its content while pressed; a completed tap plays a light haptic
-// and then calls tapAction. Its whole rectangle takes touches. Without a
-// tapAction it is inert (no shrink, no haptic) and touches pass through.
+// and then calls tapAction. Its whole rectangle takes touches, under its
+// content: a button inside it keeps its own taps. Without a tapAction it is
+// inert (no shrink, no haptic) and touches pass through.
 Item {
     id: root
     default property alias content: body.data
@@ -32,6 +33,7 @@ Item {
 
     MouseArea {
         id: touch
+        z: -1
         anchors.fill: parent
         enabled: root.tapAction !== null && root.tapAction !== undefined
         property point origin
