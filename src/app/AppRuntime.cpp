@@ -112,6 +112,15 @@ void AppRuntime::registerControllers()
     Registry::put(new LocationService);
 }
 
+QStringList AppRuntime::pendingLoads() const
+{
+    QStringList names;
+    auto *meals = Registry::find<MealsController>();
+    if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyDeferred())
+        names.append(QStringLiteral("meals history"));
+    return names;
+}
+
 void AppRuntime::connectControllers(UserController *user, MealsController *meals)
 {
     // The meal log follows the photo meals of the friends flagged true.

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <future>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     void openLink(const QUrl &link);
     // A named route of the navigator (screenshot mode).
     void openRoute(const QString &name);
+    // What the app still loads beyond its view and the work in flight: the
+    // food log's history, read once the main navigation shows.
+    QStringList pendingLoads() const;
     static void registerRoutes();
 
     // The controllers of start-up, created and registered in their order.

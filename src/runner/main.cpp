@@ -11,6 +11,7 @@
 #include "facility/AppInstance.h"
 #include "facility/DataDir.h"
 #include "store/KeyValueStore.h"
+#include "utils/IdleProbe.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
@@ -51,29 +51,6 @@ public:
     }
 };
 
-// True while an image or a loader of the view is still loading.
-bool viewLoading(QQuickWindow *window)
-{
-    enum Kind { Other, Loading };
-    static QHash<const QMetaObject *, Kind> kinds;
-    const auto kindOf = [](const QMetaObject *type) {
-        auto it = kinds.constFind(type);
-        if (it != kinds.cend()) return *it;
-        Kind kind = Other;
-        for (const QMetaObject *m = type; m && kind == Other; m = m->superClass()) {
-            const QByteArray name = m->className();
-            if (name == "QQuickImageBase" || name == "QQuickLoader") kind = Loading;
-        }
-        kinds.insert(type, kind);
-        return kind;
-    };
-    constexpr int kLoading = 2; // Image.Loading and Loader.Loading
-    const QList<QObject *> objects = window->contentItem()->findChildren<QObject *>();
-    for (QObject *o : objects)
-        if (kindOf(o->metaObject()) == Loading && o->property("status").toInt() == kLoading) return true;
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,7 +77,7 @@ int main(int argc, char **argv)
     QCommandLineOption langOpt(QStringLiteral("lang"), QStringLiteral("ar or en."), QStringLiteral("LANG"));
     QCommandLineOption themeOpt(QStringLiteral("theme"), QStringLiteral("light or dark."), QStringLiteral("THEME"));
     QCommandLineOption routeOpt(QStringLiteral("route"), QStringLiteral("Named route to open."), QStringLiteral("NAME"));
-    QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Longest wait for the view to settle."), QStringLiteral("MS"), QStringLiteral("1500"));
+    QCommandLineOption settleOpt(QStringLiteral("settle-ms"), QStringLiteral("Longest wait for the view to settle."), QStringLiteral("MS"), QStringLiteral("15000"));
     QCommandLineOption firstFrameOpt(QStringLiteral("exit-on-first-frame"),
                                      QStringLiteral("Benchmarks: print the time to the first frame of the gate's first settled state and exit."));
     parser.addOptions({dataDirOpt, scenarioOpt, shotOpt, langOpt, themeOpt, routeOpt, settleOpt, firstFrameOpt});
@@ -182,31 +159,21 @@ int main(int argc, char **argv)
     }
 
     if (screenshot) {
-        // Drawn once the view has settled: nothing loading and no frame drawn
-        // (so no animation running) for a few checks in a row, or when the
-        // ceiling is reached.
+        // Drawn once the app is at rest: nothing loading, nothing moving and
+        // no frame drawn for a few checks. The ceiling is a last resort.
         const QString out = parser.value(shotOpt);
-        const int ceiling = parser.value(settleOpt).toInt();
-        auto frames = std::make_shared<int>(0);
-        if (QQuickWindow *w = runtime.window())
-            QObject::connect(w, &QQuickWindow::frameSwapped, &app, [frames] { ++*frames; });
-        auto *check = new QTimer(&app);
-        check->setInterval(50);
-        QElapsedTimer waited;
-        waited.start();
-        QObject::connect(check, &QTimer::timeout, &app,
-                         [&runtime, waited, out, ceiling, check, frames, seen = -1, quiet = 0]() mutable {
+        auto *probe = new IdleProbe(runtime.window(), [&runtime] { return runtime.pendingLoads(); }, &app);
+        QObject::connect(probe, &IdleProbe::settled, &app, [&runtime, out, probe](bool ceiling, const QStringList &still) {
+            if (ceiling)
+                std::fprintf(stderr, "nalvo: warning: the view did not settle before the ceiling (%lld ms); still: %s\n",
+                             static_cast<long long>(probe->waitedMs()), qPrintable(still.join(QStringLiteral(", "))));
             QQuickWindow *w = runtime.window();
-            quiet = w && *frames > 0 && *frames == seen && !viewLoading(w) ? quiet + 1 : 0;
-            seen = *frames;
-            if (quiet < 4 && waited.elapsed() < ceiling) return;
-            check->stop();
             const QImage image = w ? w->grabWindow() : QImage();
             const bool ok = !image.isNull() && image.save(out);
             std::fprintf(ok ? stdout : stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));
             QCoreApplication::exit(ok ? 0 : 1);
         });
-        check->start();
+        probe->start(parser.value(settleOpt).toInt());
     }
     return app.exec();
 }

@@ -118,6 +118,7 @@ public:
     // Reads the whole history when it was deferred. False while the recent
     // days have not arrived yet: the caller asks again after its next frame.
     Q_INVOKABLE bool loadHistory();
+    bool historyDeferred() const { return m_deferHistory; }
     static constexpr int kRecentDays = 30; // back from today, as the home screen's strip
 
     // Live queries held now (tests: one meals and one water query per user).

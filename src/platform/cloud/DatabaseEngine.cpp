@@ -523,6 +523,7 @@ QCoro::Task<QuerySnapshot> Engine::get(CompiledQuery query)
 {
     const QPointer<Database> alive(q);
     Engine *self = this;
+    const PendingWork::Token pending = PendingWork::begin("database read");
     while (!self->indexSlice(query)) {
         auto frame = QCoro::sleepFor(std::chrono::milliseconds(0)); // let the loop draw a frame
         co_await frame;
@@ -756,6 +757,7 @@ void Engine::removeListener(quint64 id)
 {
     if (auto l = m_queryListeners.take(id)) {
         l->active = false;
+        l->firstSnapshot.end();
         auto it = m_queryListenersByCollection.find(l->query.collection);
         if (it != m_queryListenersByCollection.end()) {
             it->removeAll(l);
@@ -764,6 +766,7 @@ void Engine::removeListener(quint64 id)
     }
     if (auto l = m_docListeners.take(id)) {
         l->active = false;
+        l->firstSnapshot.end();
         const QString path = l->collection + QLatin1Char('/') + l->docId;
         auto it = m_docListenersByPath.find(path);
         if (it != m_docListenersByPath.end()) {
@@ -808,6 +811,7 @@ void Engine::startQueryListener(quint64 id)
         if (l->active) l->callback(s, std::nullopt);
     });
     drain();
+    l->firstSnapshot.end();
 }
 
 void Engine::startDocListener(quint64 id)
@@ -829,6 +833,7 @@ void Engine::startDocListener(quint64 id)
         if (l->active) l->callback(s, std::nullopt);
     });
     drain();
+    l->firstSnapshot.end();
 }
 
 void Engine::notify(const QList<Changed> &changes)

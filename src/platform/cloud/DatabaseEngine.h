@@ -4,6 +4,7 @@
 
 #include "cloud/Database.h"
 #include "cloud/DocumentStore.h"
+#include "facility/PendingWork.h"
 
 #include <QSet>
 
@@ -97,6 +98,7 @@ private:
         Query::Listener callback;
         bool started = false;
         bool active = true;
+        PendingWork::Token firstSnapshot = PendingWork::begin("live query");
         QList<DocPtr> results;
     };
     struct DocListener {
@@ -106,6 +108,7 @@ private:
         DocumentReference::Listener callback;
         bool started = false;
         bool active = true;
+        PendingWork::Token firstSnapshot = PendingWork::begin("live query");
         DocPtr current;
     };
     struct Changed {

@@ -1,5 +1,7 @@
 #include "http/Http.h"
 
+#include "facility/PendingWork.h"
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
@@ -24,6 +26,8 @@ struct StreamState {
     int status = 0;
     Headers headers;
     std::coroutine_handle<> waiter;
+    // A reply silent for a while is waiting on the server, not loading.
+    PendingWork::Token pending = PendingWork::begin("streamed reply", 1000);
 
     // Resumes the waiting read from the event loop, once however many
     // changes come first. (Awaiting a signal with qCoro() is not safe here: a
@@ -89,6 +93,7 @@ QNetworkAccessManager *managerOf(const Options &options)
 QCoro::Task<Response> finish(QNetworkReply *reply, int timeoutMs, qint64 maxBodyBytes = 0)
 {
     std::unique_ptr<QNetworkReply, LaterDeleter> owner(reply);
+    const PendingWork::Token pending = PendingWork::begin("http request");
     bool timedOut = false;
     bool tooLarge = false;
     if (maxBodyBytes > 0) {
@@ -255,6 +260,7 @@ std::unique_ptr<StreamedReply> StreamedReply::post(QUrl url, QByteArray body, Op
     st->reply = reply;
 
     auto touch = [st, timeoutMs = options.timeoutMs] {
+        st->pending.touch();
         if (timeoutMs > 0 && !st->finished)
             st->idle.start(timeoutMs);
     };
@@ -297,6 +303,7 @@ std::unique_ptr<StreamedReply> StreamedReply::post(QUrl url, QByteArray body, Op
             st->headersReady = true;
         }
         st->finished = true;
+        st->pending.end();
         reply->deleteLater();
         st->wake();
     });
@@ -318,6 +325,7 @@ void StreamedReply::abort()
     if (!st->error)
         st->error = Error(Error::Kind::Aborted, QStringLiteral("The request was cancelled"));
     st->finished = true;
+    st->pending.end();
     if (st->reply) {
         QObject::disconnect(st->reply, nullptr, &st->context, nullptr);
         st->reply->abort();
