@@ -15,6 +15,7 @@ Item {
 
     Rectangle {
         id: barrier
+        objectName: "barrier"
         anchors.fill: parent
         visible: !host.isPage
         color: loader.item && loader.item.barrierColor !== undefined ? loader.item.barrierColor : "#8A000000" // qmllint disable type

@@ -20,6 +20,7 @@ Column {
             delegate: PressableScale {
                 id: cell
                 required property string modelData
+                objectName: "emoji-" + modelData
                 width: picker.cell
                 height: picker.cell
                 tapAction: function () { Nav.close(picker.routeId, cell.modelData) }
