@@ -17,6 +17,7 @@
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
+#include "facility/PendingWork.h"
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
@@ -156,11 +157,16 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
     if (!say.isEmpty()) {
         auto *timer = new QTimer(&runtime);
         auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, say] {
+        // Until it is sent the app is not at rest: a screenshot waits for it.
+        auto pending = std::make_shared<PendingWork::Token>(PendingWork::begin("scenario message"));
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, say, pending] {
             auto *chat = Registry::find<ChatController>();
             auto *user = Registry::find<UserController>();
             const bool ready = chat && user && user->userModel();
-            if ((ready && chat->sendMessage(say)) || ++*tries >= 60) timer->deleteLater();
+            if ((ready && chat->sendMessage(say)) || ++*tries >= 60) {
+                pending->end();
+                timer->deleteLater();
+            }
         });
         timer->start(100);
     }
