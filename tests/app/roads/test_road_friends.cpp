@@ -80,9 +80,16 @@ class FriendsRoad : public QObject {
 private slots:
     void cleanup() { kit.stop(); }
 
+    void twoAccountsBecomeFriendsReactAndPart_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic, right to left") << "ar";
+    }
     void twoAccountsBecomeFriendsReactAndPart()
     {
-        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("friends-two.json"))));
+        QFETCH(QString, lang);
+        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("friends-two.json")), lang));
         ROAD_VERIFY(kit, dismissWelcome());
 
         // Sara has no username yet: she picks one, then asks Bob.
