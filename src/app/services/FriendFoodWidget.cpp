@@ -35,6 +35,7 @@ struct State {
     FeedWatch watch;
     std::optional<QString> lastStagedId;
     int loadTimeoutMs = 20000;
+    int staging = 0; // runs in flight
 };
 State &state()
 {
@@ -94,6 +95,8 @@ void FriendFoodWidget::bind()
 
 bool FriendFoodWidget::isBound() { return state().watch.isBound(); }
 
+bool FriendFoodWidget::isIdle() { return !state().watch.isPending() && state().staging == 0; }
+
 void FriendFoodWidget::_schedule() { state().watch.schedule(); }
 
 QCoro::Task<std::optional<QByteArray>> FriendFoodWidget::_loadBytes(QString reference)
@@ -139,6 +142,11 @@ QByteArray FriendFoodWidget::reencode(const QByteArray &bytes)
 QCoro::Task<void> FriendFoodWidget::_stage()
 {
     State &s = state();
+    ++s.staging;
+    struct Ended {
+        int &staging;
+        ~Ended() { --staging; }
+    } ended{s.staging};
     auto *meals = Registry::find<MealsController>();
     if (!meals) co_return;
     try {

@@ -31,6 +31,8 @@ public:
 
     // Tests: how long a download may take (default 20 s).
     static void setLoadTimeoutMs(int ms);
+    // Tests: no staging waits for the debounce or runs.
+    static bool isIdle();
     // Tests: unbinds and forgets the staged meal.
     static void resetForTests();
 

@@ -154,6 +154,8 @@ void WidgetSync::bind()
 
 bool WidgetSync::isBound() { return state().watch.isBound(); }
 
+bool WidgetSync::isSyncScheduled() { return state().watch.isPending(); }
+
 void WidgetSync::_scheduleSync() { state().watch.schedule(); }
 
 QString WidgetSync::_todayStr() { return dayKey(Clock::today()); }

@@ -61,6 +61,8 @@ public:
     static QString storeFolder();
     // How many publishes were asked for (diagnostics and tests).
     static int syncRequests();
+    // A publish waits for the debounce.
+    static bool isSyncScheduled();
     // Tests: unbinds and forgets the last snapshot and the folder.
     static void resetForTests();
 

@@ -21,6 +21,8 @@ public:
     // The context of further observers (they end with it).
     QObject *context() const { return m_context.get(); }
     void schedule();
+    // The work waits for the timer.
+    bool isPending() const { return m_timer && m_timer->isActive(); }
     // Disconnects everything and unbinds (tests).
     void reset();
 

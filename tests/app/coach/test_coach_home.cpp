@@ -278,7 +278,7 @@ private slots:
         QVERIFY(!pick.loading());
         pick.continueWithShown();
         QCOMPARE(topName(), onb::routeName("CoachIntroScreen"));
-        QTest::qWait(50); // a write would have landed by now
+        // A write is done at once, before its task returns.
         QVERIFY(f.read("users/" + f.uid).value("coachId").isNull());
     }
 

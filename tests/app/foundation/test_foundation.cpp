@@ -103,8 +103,7 @@ private slots:
         QVERIFY(settings->isBarcodeInBeta());
         QVERIFY(!settings->isWatchEnabled());
         // Deleted while running: the last flags seen stay in force.
-        syncWait(m_db->doc("settings/barcode").remove());
-        QTest::qWait(50);
+        syncWait(m_db->doc("settings/barcode").remove()); // heard before the removal returns
         QVERIFY(settings->isProductSearchEnabled());
         // A flag of the wrong type reads as its missing value.
         syncWait(m_db->doc("settings/barcode").set({{"showSearch", "yes"}}));

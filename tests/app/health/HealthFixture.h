@@ -164,12 +164,31 @@ struct HealthFixture : LocalCloudFixture {
         syncWait(health->checkGranularPermissions());
         settle();
     }
-    // Waits for the start-up refresh, then lets every throttle run out.
+    // The start's background work has ended: the check at start (or its
+    // failed configuration) and every data-read probe begun so far, whose
+    // last read is the workouts'.
+    static bool startChecksEnded()
+    {
+        const int started = printed("Health service initialization error") + printed("Health permissions confirmed")
+                            + printed("No Health permissions found during initial check")
+                            + printed("Error in background permission check");
+        const int probes = printed("All permission checks returned false, trying data fetch approach");
+        const int probed = printed("✅ Workout permission: true") + printed("❌ Workout data fetch failed")
+                           + printed("Error in data fetch permission check");
+        return started > 0 && probed == probes;
+    }
+    // The refresh the start queued, if it queued one, has ended.
+    bool startRefreshEnded() const
+    {
+        return !printed("Health permissions confirmed") || health->lastWorkoutSync().has_value()
+               || printed("Skipping workout sync - ") || printed("Error during health data update");
+    }
+    // Waits for the start-up checks and refresh, then lets every throttle run out.
     void settle()
     {
-        QTest::qWait(20);
+        QTRY_VERIFY(startChecksEnded());
         if (health->isAuthorized() && user->hasProfile()) QTRY_VERIFY(health->lastWorkoutSync().has_value());
-        else QTest::qWait(30);
+        else QTRY_VERIFY(startRefreshEnded());
         Clock::advance(31 * 1000);
     }
 

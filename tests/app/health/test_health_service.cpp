@@ -90,7 +90,7 @@ private slots:
         syncWait(f.health->init());
         syncWait(f.health->checkGranularPermissions());
         QTRY_COMPARE(f.health->isAuthorized(), authorized);
-        QTest::qWait(50); // the probe by data reads, when one runs
+        QTRY_VERIFY(HealthFixture::startChecksEnded()); // with the probes by data reads, when they run
         QCOMPARE(f.health->isAvailable(), available);
         QCOMPARE(f.health->isAuthorized(), authorized);
         QCOMPARE(f.health->hasStepsPermission(), steps);

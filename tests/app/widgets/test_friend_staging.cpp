@@ -168,7 +168,8 @@ private slots:
         QCOMPARE(store().text("friendMeal"), "");
         QCOMPARE(store().integer("friendTimeMs"), time);
         putFriendMeal("c", QString(), 0);
-        QTest::qWait(FriendFoodWidget::kDebounceMs + 200);
+        QVERIFY(!FriendFoodWidget::isIdle()); // the change is seen
+        QTRY_VERIFY(FriendFoodWidget::isIdle());
         QCOMPARE(friendReloads(), 3);
     }
 
@@ -180,7 +181,7 @@ private slots:
         putFriendMeal("a", server.url("a.jpg"), 3);
         putFriendMeal("z", QString(), 9);
         QTRY_COMPARE(friendReloads(), 1);
-        QTest::qWait(FriendFoodWidget::kDebounceMs + 200);
+        QTRY_VERIFY(FriendFoodWidget::isIdle());
         QCOMPARE(friendReloads(), 1);
         QCOMPARE(server.hits.value("a.jpg"), 1);
     }
@@ -192,7 +193,7 @@ private slots:
         putFriendMeal("a", server.url("a.jpg"), 3);
         FriendFoodWidget::bind();
         QTRY_COMPARE(server.hits.value("a.jpg"), 1);
-        QTest::qWait(100);
+        QTRY_VERIFY(FriendFoodWidget::isIdle()); // the answer is handled
         QCOMPARE(friendReloads(), 0);
         QCOMPARE(image(), "<none>");
         server.answers.insert("a.jpg", {200, jpeg(60, 40)});

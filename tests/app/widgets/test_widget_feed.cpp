@@ -193,9 +193,10 @@ private slots:
         QTRY_COMPARE(reloads().size(), 5); // the first publish after binding
         const int before = WidgetSync::syncRequests();
         for (int i = 1; i <= 5; ++i) meals->updateSelectedDate(dayKey(today().addDays(-i)));
+        QVERIFY(WidgetSync::isSyncScheduled());
         QTRY_COMPARE(WidgetSync::syncRequests(), before + 1);
-        QTest::qWait(WidgetSync::kDebounceMs + 100);
-        QCOMPARE(WidgetSync::syncRequests(), before + 1);
+        // The publish ran at once and nothing waits for the debounce: no second one.
+        QVERIFY(!WidgetSync::isSyncScheduled());
         // Only the shown day changed: today's figures are the same.
         QCOMPARE(reloads().size(), 5);
     }

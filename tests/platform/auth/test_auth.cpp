@@ -40,6 +40,16 @@ QUrl lastMailedLink(const QString &dataDir)
 const QString kEmail = QStringLiteral("ana@example.com");
 const QString kPassword = QStringLiteral("secret1");
 
+// Returns once every call queued on this thread before it has run: posted
+// calls run in the order they were posted.
+void runQueuedCalls()
+{
+    bool ran = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { ran = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(ran);
+}
+
 } // namespace
 
 class TestAuth : public QObject {
@@ -163,7 +173,7 @@ private slots:
         QList<std::optional<User>> heard;
         m_auth->listenAuthState(&context, [&](const std::optional<User> &u) { heard.append(u); });
         syncWait(m_auth->signOut()); // before the first delivery had its turn
-        QTest::qWait(20);
+        runQueuedCalls();
         QCOMPARE(heard.size(), 1);
         QVERIFY(!heard.at(0));
     }
@@ -175,7 +185,7 @@ private slots:
         m_auth->listenAuthState(context.get(), [&](const std::optional<User> &) { ++calls; });
         context.reset();
         syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
-        QTest::qWait(20);
+        runQueuedCalls();
         QCOMPARE(calls, 0);
     }
 

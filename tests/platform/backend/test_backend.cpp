@@ -50,8 +50,7 @@ RawAnswer sendRaw(quint16 port, const QByteArray &bytes)
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { in += socket.readAll(); });
     socket.connectToHost(QHostAddress::LocalHost, port);
     socket.write(bytes);
-    for (int waited = 0; socket.state() != QAbstractSocket::UnconnectedState && waited < 10000; waited += 10)
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
     in += socket.readAll();
     return {in.startsWith("HTTP/1.1 ") ? in.mid(9, 3).toInt() : 0, int(in.count("HTTP/1.1 "))};
 }
