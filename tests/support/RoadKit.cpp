@@ -111,6 +111,16 @@ bool RoadKit::start(const QJsonObject &scenario, const QString &lang, const QStr
     return ok;
 }
 
+bool RoadKit::startHome(const QJsonObject &scenario, const QString &lang, const QString &theme)
+{
+    return start(scenario, lang, theme) && waveAwayWelcome();
+}
+
+bool RoadKit::waveAwayWelcome()
+{
+    return tap(tr(QStringLiteral("guide.welcome.dismiss"))) && waitUntil([this] { return routes() == 0; });
+}
+
 bool RoadKit::launch(const QString &scenarioFile)
 {
     Scenario scenario;

@@ -34,6 +34,11 @@ public:
     // failure message printed) when the app cannot start.
     bool start(const QJsonObject &scenario = {}, const QString &lang = QStringLiteral("en"),
                const QString &theme = QStringLiteral("light"));
+    // A returning user's home: start() and the guide's welcome sheet, which
+    // greets each account once on a phone, waved away by its own button.
+    bool startHome(const QJsonObject &scenario, const QString &lang = QStringLiteral("en"),
+                   const QString &theme = QStringLiteral("light"));
+    bool waveAwayWelcome();
     // Ends the app as a process end would, keeping the data folder, and
     // starts it again on the same folder: what was stored must show again.
     bool restart();

@@ -23,8 +23,7 @@ inline QString tr(const QString &key, const QString &count = {})
 inline bool openHome(RoadKit &kit, const QString &lang = QStringLiteral("en"),
                      const QJsonObject &scenario = RoadKit::scenario(QStringLiteral("home-day.json")))
 {
-    if (!kit.start(scenario, lang)) return false;
-    return kit.tap(tr(QStringLiteral("guide.welcome.dismiss"))) && kit.waitUntil([&kit] { return kit.routes() == 0; });
+    return kit.startHome(scenario, lang);
 }
 
 // The add button, one tile of its panel, then one meal type of the dialog

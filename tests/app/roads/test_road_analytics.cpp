@@ -51,10 +51,7 @@ class AnalyticsRoad : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("analytics-trends.json"))));
-        // A returning user: the guide's welcome waved away.
-        QVERIFY(kit.tap(text("guide.welcome.dismiss")));
-        QVERIFY(kit.waitUntil([this] { return kit.routes() == 0; }));
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("analytics-trends.json"))));
     }
     void cleanupTestCase() { kit.stop(); }
 

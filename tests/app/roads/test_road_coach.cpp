@@ -18,9 +18,7 @@ class CoachRoad : public QObject {
         // The reply waits a moment before its end, so its streaming can be seen.
         scenario[QStringLiteral("backend")] =
             QJsonObject{{QStringLiteral("chat"), QJsonObject{{QStringLiteral("holdBeforeDoneMs"), 1500}}}};
-        if (!kit.start(scenario, lang)) return false;
-        return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
-               && kit.waitUntil([this] { return kit.routes() == 0; });
+        return kit.startHome(scenario, lang);
     }
 
 private slots:

@@ -16,7 +16,7 @@ class FriendsRoad : public QObject {
     // The guide greets each account once on this phone.
     bool dismissWelcome()
     {
-        return kit.tap(text("guide.welcome.dismiss")) && kit.waitUntil([this] { return kit.routes() == 0; });
+        return kit.waveAwayWelcome();
     }
 
     bool openSettings()

@@ -15,9 +15,7 @@ class MealDetailsRoad : public QObject {
 
     bool openHome()
     {
-        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))) return false;
-        return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
-               && kit.waitUntil([this] { return kit.routes() == 0; });
+        return kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json")));
     }
 
     bool openDetails(const QString &mealName)

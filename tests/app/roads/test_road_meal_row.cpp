@@ -12,9 +12,7 @@ class MealRowRoad : public QObject {
     // Home as a returning user finds it: the guide's welcome sheet waved away.
     bool openHome(const QString &lang = QStringLiteral("en"))
     {
-        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")), lang)) return false;
-        return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
-               && kit.waitUntil([this] { return kit.routes() == 0; });
+        return kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json")), lang);
     }
 
     QQuickItem *row(const QString &mealName)

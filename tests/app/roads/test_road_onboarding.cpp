@@ -199,8 +199,7 @@ private slots:
         QVERIFY(press("onboarding.social_cta"));
 
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));
-        QVERIFY(kit.tap(text("guide.welcome.dismiss")));
-        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        ROAD_VERIFY(kit, kit.waveAwayWelcome());
         ROAD_VERIFY(kit, kit.waitFor(QString::number(t.calories)));
 
         // The day of the questionnaire is the plan on the plans tab.

@@ -28,9 +28,7 @@ class PlansRoad : public QObject {
 
     bool openPlansTab(const QString &scenario)
     {
-        if (!kit.start(RoadKit::scenario(scenario))) return false;
-        return kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
-               && kit.waitUntil([this] { return kit.routes() == 0; }) && kit.tap(QStringLiteral("navItem2"))
+        return kit.startHome(RoadKit::scenario(scenario)) && kit.tap(QStringLiteral("navItem2"))
                && kit.waitFor(QStringLiteral("planWorkoutSection"));
     }
 

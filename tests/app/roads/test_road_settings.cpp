@@ -18,8 +18,7 @@ class SettingsRoad : public QObject {
 
     bool openHome()
     {
-        if (!kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))) return false;
-        return kit.tap(text("guide.welcome.dismiss")) && kit.waitUntil([this] { return kit.routes() == 0; });
+        return kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json")));
     }
     bool openSettings()
     {

@@ -39,9 +39,7 @@ class VitalRoad : public QObject {
 
     bool openVitalHome()
     {
-        return kit.start(RoadKit::scenario(QStringLiteral("home-day.json")))
-               && kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss")))
-               && kit.waitUntil([this] { return kit.routes() == 0; }) && openVitalTab();
+        return kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json"))) && openVitalTab();
     }
 
     bool addWater(const QString &quickAmount)
@@ -79,10 +77,7 @@ private slots:
 
     void waterAndWeight()
     {
-        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("home-day.json"))));
-        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss"))));
-        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
-        ROAD_VERIFY(kit, openVitalTab());
+        ROAD_VERIFY(kit, openVitalHome());
         ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.00"))));
 
         // Half a litre as the sheet offers it, then a quick litre.

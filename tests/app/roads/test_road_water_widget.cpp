@@ -40,9 +40,7 @@ private slots:
     void tapCountsOnce()
     {
         QFETCH(bool, returnToApp);
-        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("home-day.json"))));
-        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("guide.welcome.dismiss"))));
-        QVERIFY(kit.waitUntil([this] { return kit.routes() == 0; }));
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json"))));
         QVERIFY(openHealthTab());
         ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.00"))));
 
