@@ -10,6 +10,8 @@
 #include "widgets/AppToast.h"
 #include "widgets/MealImageCache.h"
 
+#include <QtTest>
+
 std::unique_ptr<QTemporaryDir> freshTestGround()
 {
     auto dir = std::make_unique<QTemporaryDir>();
@@ -45,6 +47,14 @@ QCoro::Task<bool> failsTask(QCoro::Task<void> task)
 } // namespace
 
 bool fails(QCoro::Task<void> task) { return QCoro::waitFor(failsTask(std::move(task))); }
+
+void runQueuedCalls()
+{
+    bool ran = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&] { ran = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(ran);
+}
 
 QVariant shownToast(int role)
 {

@@ -23,5 +23,8 @@ bool fails(QCoro::Task<T> task)
     return fails([](QCoro::Task<T> t) -> QCoro::Task<void> { co_await t; }(std::move(task)));
 }
 
+// Runs the calls queued so far: a marker posted now runs after them.
+void runQueuedCalls();
+
 // A field of the toast on screen (an AppToast role); empty when none shows.
 QVariant shownToast(int role);

@@ -430,13 +430,18 @@ private slots:
         HomeScreenState state;
         HomeScreenState::WelcomeHooks hooks;
         hooks.shouldShowV2Welcome = [] { return std::optional<bool>(false); };
-        hooks.shouldShowWelcome = []() -> QCoro::Task<bool> { co_return false; };
+        int asked = 0;
+        hooks.shouldShowWelcome = [&asked]() -> QCoro::Task<bool> {
+            ++asked;
+            co_return false;
+        };
         hooks.showGuideWelcome = [] { QFAIL("not due"); };
         hooks.showNalvo2Welcome = [] { QFAIL("not due"); };
         hooks.momentIsRight = [] { return true; };
         state.setWelcomeHooks(hooks);
         state.firstFrame();
-        QTest::qWait(10);
+        QTRY_COMPARE(asked, 1);
+        runQueuedCalls(); // the arming has the answer
         QVERIFY(!state.welcomeArmed());
         QVERIFY(!state.welcomePending());
     }

@@ -9,6 +9,27 @@
 #include "screens/home/HomeScreenState.h"
 #include "services/WidgetSync.h"
 
+// Keeps the lines printed while it lives; a failure's line marks the end of its work.
+struct PrintedLines {
+    static inline QStringList lines;
+    static inline QtMessageHandler previous = nullptr;
+    PrintedLines()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &at, const QString &line) {
+            lines.append(line);
+            previous(type, at, line);
+        });
+    }
+    ~PrintedLines() { qInstallMessageHandler(previous); }
+    PrintedLines(const PrintedLines &) = delete;
+    PrintedLines &operator=(const PrintedLines &) = delete;
+    bool has(const QString &prefix) const
+    {
+        return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &l) { return l.startsWith(prefix); });
+    }
+};
+
 class MealsStoreTest : public QObject {
     Q_OBJECT
     FoodlogFixture f;
@@ -484,8 +505,11 @@ private slots:
         const QString id = day.first().id;
         f.db->failNextCommit();
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error deleting water entry: "));
-        meals->deleteWaterEntry(id);
-        QTest::qWait(50);
+        {
+            const PrintedLines printed;
+            meals->deleteWaterEntry(id);
+            QTRY_VERIFY(printed.has("Error deleting water entry: ")); // the deletion has ended
+        }
         QCOMPARE(meals->getTotalDailyWater(today), 750);
         meals->deleteWaterEntry(id);
         QTRY_COMPARE(meals->getTotalDailyWater(today), 250);

@@ -170,8 +170,9 @@ private slots:
         const http::Response r =
             QCoro::waitFor(http::postJson(MealRetryService::photoAnalysisUrl(), MealRetryService::retryRequestBody(theirs, token, "en")));
         QCOMPARE(r.status, 403);
-        QTest::qWait(20);
+        // The route answers after its writes, and left no job to run later.
         QCOMPARE(stored("m8").value("status").toString(), QString("failed"));
+        QVERIFY(!QCoro::waitFor(server->jobRef("m8").get()).exists());
     }
 };
 

@@ -14,6 +14,7 @@
 #include "device/Analytics.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
+#include "facility/PendingWork.h"
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
 #include "widgets/AppToast.h"
@@ -113,7 +114,8 @@ private slots:
     void missingFlagsDocumentReadsAsDefaults()
     {
         auto *settings = Registry::put(new SettingsController);
-        QTest::qWait(20);
+        QVERIFY(!PendingWork::idle()); // the watch waits for its first answer
+        QTRY_VERIFY(PendingWork::idle());
         QVERIFY(!settings->isWatchEnabled());
         QVERIFY(!settings->isRamadanDay("2026-03-01"));
     }
@@ -171,9 +173,15 @@ private slots:
         QVERIFY(toast->isHiding(first));
         QCOMPARE(toast->entryCount(), 2);            // the old one slides out
         toast->hide(first);                          // a tap during its hide changes nothing
+        // A removal the tap started would fall due within a hide's time (coarse timers: 5 % late).
+        QTimer tapWindow;
+        tapWindow.setSingleShot(true);
+        tapWindow.setTimerType(Qt::PreciseTimer);
+        tapWindow.start(AppToast::kHideMs * 3 / 2);
         QTRY_COMPARE(toast->entryCount(), 1);        // and it is removed once
-        QTest::qWait(AppToast::kHideMs + 50);
+        QTRY_VERIFY(!tapWindow.isActive());
         QCOMPARE(toast->entryCount(), 1);
+        QCOMPARE(toast->currentId(), first + 1);
         toast->dismissNow();
         QTRY_COMPARE(toast->entryCount(), 0);
         QCOMPARE(toast->currentId(), 0);
@@ -189,7 +197,7 @@ private slots:
         const int first = toast->currentId();
         QVERIFY(shownToast(AppToast::MessageRole).toString().size() > 0);
         emit m_db->unreadableDocuments({QStringLiteral("meals/b")});
-        QTest::qWait(50);
+        runQueuedCalls(); // a second report would be queued like the first
         QCOMPARE(toast->currentId(), first);
         toast->dismissNow();
     }

@@ -1,6 +1,7 @@
 #include "ProductsFixture.h"
 
 #include "cloud/Value.h"
+#include "facility/PendingWork.h"
 #include "models/MealModel.h"
 #include "screens/camera/BarcodeProcessingState.h"
 #include "screens/camera/BarcodeScannerScreenState.h"
@@ -282,12 +283,13 @@ private slots:
     // Going back during the lookup resumes at once; the late reply does nothing.
     void backDuringLookup()
     {
-        f.backend->setScript(kLookup, {300, 0, {}, -1});
+        f.backend->setScript(kLookup, {1000, 0, {}, -1});
         openScanner();
         scanner->_onDetect({kLaban});
+        QTRY_COMPARE(f.backend->hits(kLookup), 1); // the request is out
         f.closeTop(false);
         QTRY_VERIFY(!scanner->processing());
-        QTest::qWait(500);
+        QTRY_VERIFY(PendingWork::idle()); // the late reply has come and been handled
         QCOMPARE(f.depth(), 1);
     }
 

@@ -375,10 +375,12 @@ private slots:
         f.closeTop(QString("2026-03-10"));
         QTRY_VERIFY(f.topSource().endsWith("RecipeMealTypeDialog.qml"));
         const int dialog = f.nav()->topRouteId();
+        QSignalSpy adding(&details, &Details::addingChanged);
         f.nav()->close(dialog, QString("lunch"));
         f.nav()->close(dialog, QString("lunch"));
-        QTRY_COMPARE(f.meals()->getMealsByDate("2026-03-10").size(), 1);
-        QTest::qWait(20);
+        QTRY_COMPARE(adding.size(), 2); // the one write began and ended
+        QVERIFY(!details.adding());
+        QCOMPARE(f.meals()->getMealsByDate("2026-03-10").size(), 1);
         QCOMPARE(QCoro::waitFor(f.db->collection("meals").get()).size(), 1);
     }
 

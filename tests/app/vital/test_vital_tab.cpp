@@ -186,7 +186,7 @@ private slots:
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);
         closeTop(false);
-        QTest::qWait(50);
+        runQueuedCalls(); // the answer reaches the deletion
         QCOMPARE(docs("water").size(), 4);
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);

@@ -287,13 +287,15 @@ private slots:
     void bodyInPieces()
     {
         const QByteArray body = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
+        const int before = m_server->hits("/echo");
         QTcpSocket socket;
         QByteArray in;
         QObject::connect(&socket, &QTcpSocket::readyRead, [&] { in += socket.readAll(); });
         socket.connectToHost(QHostAddress::LocalHost, m_server->port());
         socket.write(head("POST /echo", {"Content-Type: application/json", "Content-Length: " + QByteArray::number(body.size())}));
         socket.write(body.left(5));
-        QTest::qWait(50);
+        // The head is judged with the first piece; an answer to it would be the first and close the connection.
+        QTRY_COMPARE(m_server->hits("/echo"), before + 1);
         QVERIFY(in.isEmpty());
         socket.write(body.mid(5));
         QTRY_VERIFY(socket.state() == QAbstractSocket::UnconnectedState);
