@@ -101,6 +101,7 @@ public:
 
     // The translation of a key in the app's current language.
     static QString tr(const QString &key);
+    static QString tr(const char *key) { return tr(QString::fromLatin1(key)); }
 
     // Saves what the window shows (for a failing road); returns the path.
     QString capture(const QString &name) const;

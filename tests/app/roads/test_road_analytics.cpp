@@ -11,7 +11,6 @@ class AnalyticsRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
     bool openAnalytics()
     {
@@ -20,7 +19,7 @@ class AnalyticsRoad : public QObject {
     }
 
     // Every section card names the period under its title.
-    bool periodShown(const char *labelKey) { return kit.findAll(text(labelKey)).size() > 1; }
+    bool periodShown(const char *labelKey) { return kit.findAll(RoadKit::tr(labelKey)).size() > 1; }
 
     // A touch on bar `index` of the calorie chart (0, the oldest day, at the left).
     bool touchBar(int index, int days)
@@ -60,13 +59,13 @@ private slots:
         QVERIFY(openAnalytics());
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last7Days"); }));
 
-        QVERIFY(kit.tap(text("analytics.last3Days")));
+        QVERIFY(kit.tap(RoadKit::tr("analytics.last3Days")));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last3Days"); }));
         QVERIFY(touchBar(0, 3));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.findContaining(QStringLiteral("12/03/2026")); }));
 
         QVERIFY(kit.scrollIntoView(kit.find(QStringLiteral("periodControl"))));
-        QVERIFY(kit.tap(text("analytics.last14Days")));
+        QVERIFY(kit.tap(RoadKit::tr("analytics.last14Days")));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last14Days"); }));
         QVERIFY(touchBar(1, 14));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.findContaining(QStringLiteral("02/03/2026")); }));
@@ -83,7 +82,7 @@ private slots:
     {
         QVERIFY(openAnalytics());
         QQuickItem *title = nullptr;
-        QVERIFY(kit.waitUntil([&] { return (title = kit.findAnywhere(text("analytics.weightChange"))); }));
+        QVERIFY(kit.waitUntil([&] { return (title = kit.findAnywhere(RoadKit::tr("analytics.weightChange"))); }));
         QVERIFY(bringUp(title));
         QVERIFY(kit.tap(title));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 1; }));

@@ -11,7 +11,6 @@ class FriendsRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
     // The guide greets each account once on this phone.
     bool dismissWelcome()
@@ -50,15 +49,15 @@ class FriendsRoad : public QObject {
 
     bool signIn(const QString &email)
     {
-        return kit.tap(text("auth.login")) && typeInto(QStringLiteral("emailField"), email)
+        return kit.tap(RoadKit::tr("auth.login")) && typeInto(QStringLiteral("emailField"), email)
                && typeInto(QStringLiteral("passwordField"), QStringLiteral("secret12"))
                && kit.tap(QStringLiteral("submitButton")) && kit.waitFor(QStringLiteral("navStrip"));
     }
 
     bool signOut()
     {
-        return openSettings() && tapRow(text("settings.logout")) && kit.tap(QStringLiteral("confirmYes"))
-               && kit.waitFor(text("auth.login"));
+        return openSettings() && tapRow(RoadKit::tr("settings.logout")) && kit.tap(QStringLiteral("confirmYes"))
+               && kit.waitFor(RoadKit::tr("auth.login"));
     }
 
     static bool holdsText(QQuickItem *item, const QString &part)
@@ -96,7 +95,7 @@ private slots:
         ROAD_VERIFY(kit, openSettings());
         ROAD_VERIFY(kit, tapRow(QStringLiteral("usernameRow")));
         ROAD_VERIFY(kit, typeInto(QStringLiteral("usernameField"), QStringLiteral("sara")));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.username_available")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.username_available")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("saveButton")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("usernameSheet")));
         ROAD_VERIFY(kit, reach(QStringLiteral("@sara")));
@@ -104,7 +103,7 @@ private slots:
         ROAD_VERIFY(kit, tapRow(QStringLiteral("addFriendRow")));
         ROAD_VERIFY(kit, typeInto(QStringLiteral("friendNameField"), QStringLiteral("@bob")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("sendRequestButton")));
-        ROAD_VERIFY(kit, seeToast(text("user.friendRequestSent")));
+        ROAD_VERIFY(kit, seeToast(RoadKit::tr("user.friendRequestSent")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("addFriendSheet")));
         ROAD_VERIFY(kit, back());
 
@@ -118,8 +117,8 @@ private slots:
         ROAD_VERIFY(kit, tapRow(QStringLiteral("friendshipsRow")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("@sara")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("accept")));
-        ROAD_VERIFY(kit, seeToast(text("user.friendAdded").replace(QStringLiteral("@username"), QStringLiteral("sara"))));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.no_incoming_friend_requests")));
+        ROAD_VERIFY(kit, seeToast(RoadKit::tr("user.friendAdded").replace(QStringLiteral("@username"), QStringLiteral("sara"))));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.no_incoming_friend_requests")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("tab2")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("Sara")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("sheetClose")));
@@ -127,7 +126,7 @@ private slots:
 
         // Sara's meal photo on Bob's timeline, and his reaction to it.
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("navItem1")));
-        ROAD_VERIFY(kit, kit.tap(text("timeline.friends")));
+        ROAD_VERIFY(kit, kit.tap(RoadKit::tr("timeline.friends")));
         QQuickItem *card = kit.waitFor(QStringLiteral("friendCard-sara-lunch"));
         ROAD_VERIFY(kit, card);
         ROAD_VERIFY(kit, holdsText(card, QStringLiteral("Baked salmon with vegetables")) && holdsText(card, QStringLiteral("@sara")));
@@ -135,7 +134,7 @@ private slots:
         ROAD_VERIFY(kit, kit.find(QStringLiteral("friendReactions")) == nullptr);
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("reactPill")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("emoji-😋")));
-        ROAD_VERIFY(kit, seeToast(text("timeline.reactionRecorded").replace(QStringLiteral("@emoji"), QStringLiteral("😋"))));
+        ROAD_VERIFY(kit, seeToast(RoadKit::tr("timeline.reactionRecorded").replace(QStringLiteral("@emoji"), QStringLiteral("😋"))));
         QQuickItem *reactions = kit.waitFor(QStringLiteral("friendReactions"));
         ROAD_VERIFY(kit, reactions && holdsText(reactions, QStringLiteral("😋")));
 
@@ -160,16 +159,16 @@ private slots:
         ROAD_VERIFY(kit, openSettings());
         ROAD_VERIFY(kit, tapRow(QStringLiteral("friendshipsRow")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("tab1")));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.no_outgoing_friend_requests")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.no_outgoing_friend_requests")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("tab2")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("Bob")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("removeFriend")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("confirmYes")));
-        ROAD_VERIFY(kit, seeToast(text("settings.friend_removed_success")));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.no_friends")));
+        ROAD_VERIFY(kit, seeToast(RoadKit::tr("settings.friend_removed_success")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.no_friends")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("sheetClose")));
         ROAD_VERIFY(kit, back());
-        ROAD_VERIFY(kit, kit.tap(text("timeline.friends")));
+        ROAD_VERIFY(kit, kit.tap(RoadKit::tr("timeline.friends")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("inviteButton")));
     }
 };

@@ -13,7 +13,6 @@ class GuideTourRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
 private slots:
     void cleanup() { kit.stop(); }
@@ -37,33 +36,33 @@ private slots:
                                 {"guide.tour.analytics", 4, -1}};
         for (int i = 0; i < steps.size(); ++i) {
             const Step &s = steps[i];
-            ROAD_VERIFY(kit, kit.waitFor(text(s.caption)));
+            ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(s.caption)));
             QCOMPARE(nav->currentIndex(), s.tab);
             if (s.subTab >= 0) QCOMPARE(nav->homeSubTab(), s.subTab);
-            QCOMPARE(kit.find(text("guide.tour.back")) != nullptr, i > 0);
+            QCOMPARE(kit.find(RoadKit::tr("guide.tour.back")) != nullptr, i > 0);
             // Taps on the dimmed app do nothing while the tour runs.
             if (i == 0) {
                 QVERIFY(kit.tap(QStringLiteral("navItem3")));
                 QCOMPARE(nav->currentIndex(), 0);
             }
             if (i == 1) { // one step back and on again
-                QVERIFY(kit.tap(text("guide.tour.back")));
-                ROAD_VERIFY(kit, kit.waitFor(text(steps[0].caption)));
+                QVERIFY(kit.tap(RoadKit::tr("guide.tour.back")));
+                ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(steps[0].caption)));
             }
-            QVERIFY(kit.tap(text("guide.tour.next")));
+            QVERIFY(kit.tap(RoadKit::tr("guide.tour.next")));
             if (i == 1) {
-                ROAD_VERIFY(kit, kit.waitFor(text(s.caption)));
-                QVERIFY(kit.tap(text("guide.tour.next")));
+                ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(s.caption)));
+                QVERIFY(kit.tap(RoadKit::tr("guide.tour.next")));
             }
         }
 
         // The last card greets by the first name, without Skip or Next.
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.findContaining(QStringLiteral("Welcome to Nelvo, Sara!")); }));
         QCOMPARE(nav->currentIndex(), 0);
-        QVERIFY(!kit.find(text("guide.tour.skip")));
-        QVERIFY(!kit.find(text("guide.tour.next")));
-        QVERIFY(kit.tap(text("guide.tour.start")));
-        ROAD_VERIFY(kit, kit.waitGone(text("guide.tour.start")));
+        QVERIFY(!kit.find(RoadKit::tr("guide.tour.skip")));
+        QVERIFY(!kit.find(RoadKit::tr("guide.tour.next")));
+        QVERIFY(kit.tap(RoadKit::tr("guide.tour.start")));
+        ROAD_VERIFY(kit, kit.waitGone(RoadKit::tr("guide.tour.start")));
         QCOMPARE(nav->currentIndex(), 0);
         QCOMPARE(nav->homeSubTab(), 0);
         QCOMPARE(kit.routes(), 0);

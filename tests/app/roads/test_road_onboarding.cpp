@@ -13,7 +13,6 @@ class OnboardingRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
     // The questionnaire's bottom button labelled `label` (or named so) on the
     // page on top, once it takes taps.
@@ -32,8 +31,8 @@ class OnboardingRoad : public QObject {
         });
         return kit.tap(button);
     }
-    bool press(const char *key) { return press(text(key)); }
-    bool onPage(const char *key) { return kit.waitFor(text(key)) != nullptr; }
+    bool press(const char *key) { return press(RoadKit::tr(key)); }
+    bool onPage(const char *key) { return kit.waitFor(RoadKit::tr(key)) != nullptr; }
     bool buttonTakesTaps()
     {
         QQuickItem *button = kit.find(QStringLiteral("onbButton"));
@@ -73,7 +72,7 @@ private slots:
         QQuickItem *shownPill = kit.find(QStringLiteral("languagePill"));
         QVERIFY(shownPill);
         ROAD_VERIFY(kit, kit.waitUntil([&] { return kit.find(pill) != nullptr; }));
-        ROAD_VERIFY(kit, kit.waitFor(text("auth.signup_with_email")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("auth.signup_with_email")));
         // The sheet opens again with the other language checked, and closes again.
         QVERIFY(kit.tap(QStringLiteral("languagePill")));
         QVERIFY(kit.tap(option));
@@ -83,7 +82,7 @@ private slots:
     void signUpToHomeWithTargetsAndPlan()
     {
         QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("auth-welcome.json"))));
-        QVERIFY(kit.tap(text("auth.signup_with_email")));
+        QVERIFY(kit.tap(RoadKit::tr("auth.signup_with_email")));
         const QList<QPair<QString, QString>> fields{{"nameField", "Sara Ali"},
                                                     {"emailField", "sara@example.com"},
                                                     {"passwordField", "secret12"},
@@ -103,10 +102,10 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("gender.female")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.workout_freq_title"));
-        QVERIFY(kit.tap(text("onboarding.workout_regular")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.workout_regular")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.tracking_title"));
-        QVERIFY(kit.tap(text("common.no")));
+        QVERIFY(kit.tap(RoadKit::tr("common.no")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.your_weight"));
         QVERIFY(press("common.next"));
@@ -114,8 +113,8 @@ private slots:
         // The wheels start on their first items with nothing chosen; the
         // button waits for both.
         ROAD_VERIFY(kit, onPage("onboarding.height_weight"));
-        QVERIFY(kit.waitFor(QStringLiteral("120 ") + text("common.cm")));
-        QVERIFY(kit.waitFor(QStringLiteral("30 ") + text("common.kg_unit")));
+        QVERIFY(kit.waitFor(QStringLiteral("120 ") + RoadKit::tr("common.cm")));
+        QVERIFY(kit.waitFor(QStringLiteral("30 ") + RoadKit::tr("common.kg_unit")));
         QVERIFY(!buttonTakesTaps());
         QVERIFY(turn(QStringLiteral("heightWheel"), 45));
         QVERIFY(!buttonTakesTaps());
@@ -140,10 +139,10 @@ private slots:
         ROAD_VERIFY(kit, onPage("onboarding.comparison_title"));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.diet_title"));
-        QVERIFY(kit.tap(text("onboarding.diet_classic")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.diet_classic")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.goal_title"));
-        QVERIFY(kit.tap(text("onboarding.goal_health")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.goal_health")));
         QVERIFY(press("common.next"));
         QVERIFY(press("onboarding.lets_start"));
 
@@ -157,9 +156,9 @@ private slots:
 
         // Training: yes, at the gym, the default split and level; the first day.
         ROAD_VERIFY(kit, onPage("onboarding.workout_optin_title"));
-        QVERIFY(kit.tap(text("onboarding.workout_optin_yes")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.workout_optin_yes")));
         ROAD_VERIFY(kit, onPage("onboarding.workout_prefs_place"));
-        QVERIFY(kit.tap(text("onboarding.place_gym")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.place_gym")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.workout_prefs_split"));
         QVERIFY(press("common.next"));
@@ -167,7 +166,7 @@ private slots:
         QVERIFY(press("onboarding.workout_prefs_cta"));
         ROAD_VERIFY(kit, onPage("onboarding.workout_teaser_title"));
         QVERIFY(press("onboarding.workout_teaser_cta"));
-        const QString dayTitle = text("onboarding.split_full_body");
+        const QString dayTitle = RoadKit::tr("onboarding.split_full_body");
 
         ROAD_VERIFY(kit, onPage("onboarding.recipes_title"));
         QVERIFY(press("onboarding.recipes_cta"));
@@ -176,7 +175,7 @@ private slots:
         QVERIFY(press("onboarding.lets_start_rocket"));
         QVERIFY(press("onboarding.notif_show_how"));
         QVERIFY(press("onboarding.notif_allow_title"));
-        QVERIFY(kit.tap(text("onboarding.notif_mock_allow")));
+        QVERIFY(kit.tap(RoadKit::tr("onboarding.notif_mock_allow")));
         ROAD_VERIFY(kit, onPage("onboarding.welcome_nalvo"));
         QVERIFY(press("onboarding.lets_start_rocket"));
 

@@ -16,7 +16,6 @@ class PasswordResetRoad : public QObject {
     RoadKit kit;
     QNetworkAccessManager http;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
     // Sara's account and home, signed out.
     static QJsonObject signedOut()
@@ -50,7 +49,7 @@ class PasswordResetRoad : public QObject {
 
     bool logIn(const QString &password)
     {
-        if (!kit.tap(text("auth.login")) || !kit.tap(QStringLiteral("emailField"))) return false;
+        if (!kit.tap(RoadKit::tr("auth.login")) || !kit.tap(QStringLiteral("emailField"))) return false;
         kit.type(QStringLiteral("sara@example.com"));
         if (!kit.tap(QStringLiteral("passwordField"))) return false;
         kit.type(password);
@@ -63,13 +62,13 @@ private slots:
     void resetByTheMailedLink()
     {
         QVERIFY(kit.start(signedOut()));
-        QVERIFY(kit.tap(text("auth.login")));
-        QVERIFY(kit.tap(text("auth.forgot_password")));
-        ROAD_VERIFY(kit, kit.waitFor(text("auth.forgot_password_description")));
+        QVERIFY(kit.tap(RoadKit::tr("auth.login")));
+        QVERIFY(kit.tap(RoadKit::tr("auth.forgot_password")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("auth.forgot_password_description")));
         QVERIFY(kit.tap(QStringLiteral("emailField")));
         kit.type(QStringLiteral("sara@example.com"));
         QVERIFY(kit.tap(QStringLiteral("submitButton")));
-        ROAD_VERIFY(kit, kit.waitFor(text("auth.reset_link_sent")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("auth.reset_link_sent")));
         QUrl link;
         QVERIFY(kit.waitUntil([&] { return !(link = mailedLink()).isEmpty(); }));
         QVERIFY(kit.tap(QStringLiteral("closeSheet")));
@@ -92,7 +91,7 @@ private slots:
 
         // The old password is refused; the new one signs in.
         QVERIFY(logIn(QStringLiteral("secret12")));
-        ROAD_VERIFY(kit, kit.waitFor(text("auth.error_wrong_password")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("auth.error_wrong_password")));
         QVERIFY(kit.tap(QStringLiteral("closeSheet")));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
         QVERIFY(logIn(QStringLiteral("fresh-pass9")));

@@ -14,7 +14,6 @@ class SettingsRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    static QString text(const char *key) { return RoadKit::tr(QString::fromLatin1(key)); }
 
     bool openHome()
     {
@@ -22,7 +21,7 @@ class SettingsRoad : public QObject {
     }
     bool openSettings()
     {
-        return kit.tap(QStringLiteral("profileAvatar")) && kit.waitFor(text("settings.title"));
+        return kit.tap(QStringLiteral("profileAvatar")) && kit.waitFor(RoadKit::tr("settings.title"));
     }
     // Scrolls the settings up, a third of the screen at a time, until `name` shows.
     QQuickItem *reach(const QString &name)
@@ -46,21 +45,21 @@ private slots:
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 1; })); // the sheet closed
         // Every text follows at once, and the choice stays for the next start.
         ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("settings.title"))));
-        QCOMPARE(text("settings.title"), QStringLiteral("الإعدادات"));
+        QCOMPARE(RoadKit::tr("settings.title"), QStringLiteral("الإعدادات"));
         QCOMPARE(LightStore::instance()->value(QStringLiteral("language_code")).toString(), QStringLiteral("ar_SA"));
 
         auto *theme = Registry::find<ThemeController>();
         QVERIFY(theme && !theme->isDarkMode());
         QVERIFY(kit.tap(reach(QStringLiteral("darkModeSwitch"))));
         ROAD_VERIFY(kit, kit.waitUntil([theme] { return theme->isDarkMode(); }));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.on")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.on")));
         QVERIFY(kit.tap(reach(QStringLiteral("darkModeSwitch"))));
         ROAD_VERIFY(kit, kit.waitUntil([theme] { return !theme->isDarkMode(); }));
-        ROAD_VERIFY(kit, kit.waitFor(text("settings.off")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.off")));
 
         QVERIFY(kit.restart());
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));
-        QCOMPARE(text("settings.title"), QStringLiteral("الإعدادات"));
+        QCOMPARE(RoadKit::tr("settings.title"), QStringLiteral("الإعدادات"));
     }
 
     // Home shows another day; after logging out and in, it shows today.
@@ -78,7 +77,7 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("confirmYes")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("languagePill")));
 
-        QVERIFY(kit.tap(text("auth.login")));
+        QVERIFY(kit.tap(RoadKit::tr("auth.login")));
         QVERIFY(kit.tap(QStringLiteral("emailField")));
         kit.type(QStringLiteral("sara@example.com"));
         QVERIFY(kit.tap(QStringLiteral("passwordField")));
