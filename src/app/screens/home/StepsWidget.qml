@@ -172,8 +172,7 @@ Item {
             visible: vital.authorized
             width: parent.width
             implicitHeight: stepsColumn.implicitHeight + 2 * padding
-            // Beneath the content, so that the goal and problem chips take their own taps.
-            CardTapArea { tapAction: function () { vital.openStepsHistory() } }
+            tapAction: function () { vital.openStepsHistory() }
             Column {
                 id: stepsColumn
                 width: parent.width
@@ -249,9 +248,8 @@ Item {
             objectName: "weightCard"
             width: parent.width
             implicitHeight: weightColumn.implicitHeight + 2 * padding
+            tapAction: function () { vital.openWeightRecords() }
             readonly property color trendColor: tab.Theme[vital.trendTone]
-            // Beneath the content, so that the Record button takes its own taps.
-            CardTapArea { tapAction: function () { vital.openWeightRecords() } }
             Column {
                 id: weightColumn
                 width: parent.width
@@ -351,13 +349,5 @@ Item {
                 }
             }
         }
-    }
-
-    // A card's own tap, over its whole rectangle (padding included).
-    component CardTapArea: MouseArea {
-        property var tapAction: null
-        anchors.fill: parent
-        anchors.margins: -16
-        onClicked: if (tapAction) tapAction() // qmllint disable type
     }
 }
