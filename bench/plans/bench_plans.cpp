@@ -9,6 +9,7 @@
 //                     model rebuilt (the state's changed signal)
 //   SnapshotFloor     the same snapshot to a bare listener copying the days
 
+#include "AppRuntime.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "cloud/Seed.h"
@@ -275,7 +276,7 @@ void setUpTab()
                        t->copiedAt = SteadyClock::now();
                        t->rebuilt = true;
                    });
-    Registry::put(new UserController);
+    AppRuntime::registerUserControllers();
     t->plans = Registry::put(new WorkoutPlansController);
     t->sessions = Registry::put(new ExerciseSessionController);
     while (!t->sessions->isLoaded() || t->plans->planDaysForActivePlan().size() != kWeeks * 7)

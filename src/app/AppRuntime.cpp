@@ -14,6 +14,7 @@
 #include "cloud/Storage.h"
 #include "facility/Config.h"
 #include "facility/SyncWait.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
@@ -25,6 +26,7 @@
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
+#include "controllers/FriendsController.h"
 #include "controllers/GuideController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealPlansController.h"
@@ -36,6 +38,7 @@
 #include "controllers/SettingsController.h"
 #include "controllers/ThemeController.h"
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "device/Cameras.h"
 #include "device/CrashReporter.h"
@@ -92,9 +95,10 @@ void AppRuntime::registerControllers()
     Registry::put(new ThemeController);
     Registry::put(new LanguageController);
     Registry::put(new AuthController);
-    auto *user = Registry::put(new UserController);
+    const UserControllers users = registerUserControllers();
+    UserController *user = users.user;
     auto *meals = Registry::put(new MealsController);
-    connectControllers(user, meals);
+    connectControllers(users, meals);
     // The first frame shows the recent days; the main view asks for the rest after it.
     meals->deferHistory();
     connectSavedMeals(user, Registry::put(new SavedMealsController));
@@ -121,11 +125,29 @@ QStringList AppRuntime::pendingLoads() const
     return names;
 }
 
-void AppRuntime::connectControllers(UserController *user, MealsController *meals)
+AppRuntime::UserControllers AppRuntime::registerUserControllers()
+{
+    auto *weights = Registry::put(new WeightLogController);
+    auto *activities = Registry::put(new ActivityLogController);
+    auto *user = Registry::put(new UserController(weights));
+    auto *friends = Registry::put(new FriendsController(user));
+    // The logs follow the profile's user: started with each read profile, emptied with the user.
+    const auto unique = Qt::UniqueConnection;
+    connect(user, &UserController::profileRead, weights, &WeightLogController::follow, unique);
+    connect(user, &UserController::profileRead, activities, &ActivityLogController::follow, unique);
+    connect(user, &UserController::profileRead, friends, &FriendsController::follow, unique);
+    connect(user, &UserController::userCleared, weights, &WeightLogController::clear, unique);
+    connect(user, &UserController::userCleared, activities, &ActivityLogController::clear, unique);
+    connect(user, &UserController::userCleared, friends, &FriendsController::clear, unique);
+    connect(weights, &WeightLogController::activityLogged, user, &UserController::touchActivity, unique);
+    return {user, weights, activities, friends};
+}
+
+void AppRuntime::connectControllers(const UserControllers &users, MealsController *meals)
 {
     // The meal log follows the photo meals of the friends flagged true.
-    connect(user, &UserController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
-    connect(meals, &MealsController::activityLogged, user, &UserController::touchActivity);
+    connect(users.friends, &FriendsController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
+    connect(meals, &MealsController::activityLogged, users.user, &UserController::touchActivity);
 }
 
 void AppRuntime::connectSavedMeals(UserController *user, SavedMealsController *saved)

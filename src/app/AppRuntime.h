@@ -20,6 +20,9 @@ class BackendServer;
 class MealsController;
 class SavedMealsController;
 class UserController;
+class WeightLogController;
+class ActivityLogController;
+class FriendsController;
 namespace cloud { class Database; class Auth; class Storage; }
 
 // The whole app as the runner sees it: the start-up sequence, the cloud it
@@ -61,8 +64,17 @@ public:
     // The controllers of start-up, created and registered in their order.
     static void registerControllers();
     static void registerLateControllers();
+    // The profile with the user's weight log, activity log and friends,
+    // registered and tied to the profile.
+    struct UserControllers {
+        UserController *user;
+        WeightLogController *weights;
+        ActivityLogController *activities;
+        FriendsController *friends;
+    };
+    static UserControllers registerUserControllers();
     // What one controller says happened, handed to the one that reacts.
-    static void connectControllers(UserController *user, MealsController *meals);
+    static void connectControllers(const UserControllers &user, MealsController *meals);
     static void connectSavedMeals(UserController *user, SavedMealsController *saved);
     // Start-up step 10: the push service with the id of the settings
     // ("push_app_id"), the local stand-in's when none is set.

@@ -6,6 +6,7 @@
 // Types that QML creates itself declare QML_ELEMENT in their own headers.
 
 #include "NelvoAppState.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
@@ -91,6 +92,18 @@ struct UserControllerForeign {
     QML_SINGLETON
 public:
     static UserController *create(QQmlEngine *, QJSEngine *) { return QmlRegistration::fromRegistry<UserController>(); }
+};
+
+struct ActivityLogControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(ActivityLogController)
+    QML_NAMED_ELEMENT(ActivityLogController)
+    QML_SINGLETON
+public:
+    static ActivityLogController *create(QQmlEngine *, QJSEngine *)
+    {
+        return QmlRegistration::fromRegistry<ActivityLogController>();
+    }
 };
 
 struct DietPlanControllerForeign {

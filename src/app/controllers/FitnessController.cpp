@@ -1,7 +1,9 @@
 #include "controllers/FitnessController.h"
 
 #include "cloud/Database.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/ExerciseSessionController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
@@ -18,17 +20,18 @@
 #include <stdexcept>
 
 FitnessController::FitnessController(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_health(Registry::find<HealthService>())
+    : QObject(parent), m_user(Registry::find<UserController>()), m_activities(Registry::find<ActivityLogController>()),
+      m_health(Registry::find<HealthService>())
 {
-    Q_ASSERT_X(m_user && m_health, "FitnessController", "UserController and HealthService must be registered first");
+    Q_ASSERT_X(m_user && m_activities && m_health, "FitnessController",
+               "UserController, ActivityLogController and HealthService must be registered first");
     if (m_health) {
         connect(m_health, &HealthService::permissionChanged, this, &FitnessController::healthAccessChanged);
         connect(m_health, &HealthService::dailyStepsChanged, this, &FitnessController::stepsChanged);
     }
-    if (m_user) {
-        connect(m_user, &UserController::fitnessActivitiesChanged, this, &FitnessController::workoutsChanged);
-        connect(m_user, &UserController::profileChanged, this, &FitnessController::workoutsChanged);
-    }
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &FitnessController::workoutsChanged);
+    if (m_activities)
+        connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessController::workoutsChanged);
     if (auto *sessions = Registry::find<ExerciseSessionController>()) {
         connect(sessions, &ExerciseSessionController::sessionsChanged, this, &FitnessController::workoutsChanged);
         connect(sessions, &ExerciseSessionController::sessionsV2Changed, this, &FitnessController::workoutsChanged);
@@ -80,7 +83,7 @@ int FitnessController::getStepsForDate(const QString &dayKey)
 
 QList<ActivityModel> FitnessController::getActivitiesForDate(const QString &dayKey) const
 {
-    return m_user ? m_user->getActivitiesForDate(dayKey) : QList<ActivityModel>();
+    return m_activities ? m_activities->getActivitiesForDate(dayKey) : QList<ActivityModel>();
 }
 
 double FitnessController::getCaloriesBurnedForDate(const QString &dayKey) const
@@ -115,7 +118,8 @@ ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v
         if (const std::optional<ExerciseModel> exercise = plans->getExerciseById(v2.exerciseId)) {
             s.exerciseSlug = exercise->slug;
             // The list shows the name in the language the app speaks.
-            s.exerciseName = exercise->name(AppTranslations::languageCode() == QLatin1String("en"));
+            s.exerciseName = exercise->name(AppTranslations::languageCode() == QLatin1String("en"),
+                                            SettingsController::exerciseNamesInEnglish());
         }
     }
     for (const SetEntryV2 &e : v2.sets) {
@@ -266,7 +270,8 @@ QList<UnifiedWorkoutItem> FitnessController::getUnifiedWorkoutsForDate(const QSt
 QCoro::Task<void> FitnessController::addActivity(ActivityModel activity)
 {
     try {
-        auto add = m_user->addFitnessActivity(activity);
+        if (!m_activities) throw std::runtime_error("ActivityLogController is not registered");
+        auto add = m_activities->addFitnessActivity(activity);
         co_await add;
         print(QStringLiteral("Activity added successfully"));
     } catch (const std::exception &e) {

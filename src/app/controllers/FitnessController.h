@@ -12,6 +12,7 @@
 
 class ExerciseSessionController;
 class HealthService;
+class ActivityLogController;
 class UserController;
 class WorkoutPlansController;
 
@@ -20,11 +21,12 @@ class FitnessController : public QObject, public Registrable {
 public:
     static constexpr int kHealthRefreshMs = 30 * 60 * 1000;
 
-    // Needs UserController and HealthService registered first.
+    // Needs UserController, ActivityLogController and HealthService registered first.
     explicit FitnessController(QObject *parent = nullptr);
     void onInit() override;
     HealthService *healthService() const { return m_health; }
     UserController *userController() const { return m_user; }
+    ActivityLogController *activityLog() const { return m_activities; }
 
     // The health service's steps access and its overall access
     // (healthAccessChanged follows both).
@@ -74,6 +76,7 @@ private:
     QString _exerciseIdForSlug(const QString &slug) const;
 
     UserController *m_user = nullptr;
+    ActivityLogController *m_activities = nullptr;
     QPointer<HealthService> m_health;
     QTimer m_refresh;
 };

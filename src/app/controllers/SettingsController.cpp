@@ -80,3 +80,9 @@ QCoro::Task<void> SettingsController::toggleExerciseLanguage(bool value)
     PreferencesStore::instance()->setValue(kExerciseLangKey, value);
     co_return;
 }
+
+bool SettingsController::exerciseNamesInEnglish()
+{
+    const SettingsController *settings = Registry::find<SettingsController>();
+    return settings && settings->showExerciseEnglishNames();
+}

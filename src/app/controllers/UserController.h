@@ -2,25 +2,21 @@
 
 #include "cloud/Database.h"
 #include "facility/Registry.h"
-#include "models/FriendRequest.h"
-#include "models/HealthRecords.h"
-#include "models/MealModel.h"
 #include "models/UserModel.h"
 #include "utils/NutritionCalculator.h"
 
 #include <QCoroTask>
 #include <QDateTime>
 #include <QHash>
-#include <QMap>
 #include <QObject>
-#include <QSet>
-#include <QVariantList>
 #include <QVariantMap>
 
 #include <optional>
 
-// Owner of the signed-in user's profile document, followed live, with the
-// user's weights, fitness activities, pending friend requests and friends.
+class WeightLogController;
+
+// Owner of the signed-in user's profile document, followed live: the writes
+// to it, the saved recipes it lists and the daily targets it holds.
 //
 // The gate reads profileLoaded / profileLoadError / hasProfile / isOnboarded
 // (profileChanged). isLoading and errorMessage belong to the operations on
@@ -35,19 +31,11 @@ class UserController : public QObject, public Registrable {
     Q_PROPERTY(bool isOnboarded READ isOnboarded NOTIFY profileChanged)
     Q_PROPERTY(QVariantMap profile READ profile NOTIFY profileChanged)
     Q_PROPERTY(QVariant userModel READ userModelValue NOTIFY profileChanged)
-    Q_PROPERTY(QVariantList weightRecords READ weightRecordsValue NOTIFY weightRecordsChanged)
-    Q_PROPERTY(QVariantList fitnessActivities READ fitnessActivitiesValue NOTIFY fitnessActivitiesChanged)
-    Q_PROPERTY(QVariantMap friendsData READ friendsDataValue NOTIFY friendsDataChanged)
-    Q_PROPERTY(QVariantList incomingRequests READ incomingRequestsValue NOTIFY friendRequestsChanged)
-    Q_PROPERTY(QVariantList outgoingRequests READ outgoingRequestsValue NOTIFY friendRequestsChanged)
-    Q_PROPERTY(int pendingIncomingRequestsCount READ pendingIncomingRequestsCount NOTIFY friendRequestsChanged)
-    Q_PROPERTY(int pendingOutgoingRequestsCount READ pendingOutgoingRequestsCount NOTIFY friendRequestsChanged)
-    Q_PROPERTY(QStringList processingRequestIds READ processingRequestIdsValue NOTIFY processingRequestIdsChanged)
-    Q_PROPERTY(bool includeBurnedCalories READ includeBurnedCalories NOTIFY includeBurnedCaloriesChanged)
 public:
     static constexpr qint64 kActivityThrottleMs = 15 * 60 * 1000;
 
-    explicit UserController(QObject *parent = nullptr);
+    // `weights` takes the first weighing when onboarding ends.
+    explicit UserController(WeightLogController *weights, QObject *parent = nullptr);
     ~UserController() override;
 
     void onInit() override;
@@ -64,18 +52,9 @@ public:
     const std::optional<UserModel> &userModel() const { return m_userModel; }
     QString uid() const { return m_uid; }
     QString gender() const { return m_userModel ? m_userModel->genderText() : QString(); }
-    const QList<WeightRecordModel> &weightRecords() const { return m_weightRecords; }
-    const QList<ActivityModel> &fitnessActivities() const { return m_fitnessActivities; }
-    const QMap<QString, UserModel> &friendsData() const { return m_friendsData; }
-    const QList<FriendRequest> &incomingRequests() const { return m_incomingRequests; }
-    const QList<FriendRequest> &outgoingRequests() const { return m_outgoingRequests; }
-    int pendingIncomingRequestsCount() const { return int(m_incomingRequests.size()); }
-    int pendingOutgoingRequestsCount() const { return int(m_outgoingRequests.size()); }
-    Q_INVOKABLE bool isProcessingRequest(const QString &requestId) const { return m_processingRequestIds.contains(requestId); }
-    bool includeBurnedCalories() const { return m_includeBurnedCalories; }
 
     // --- lifecycle
-    // Stops the weight and activity queries and forgets the profile and lists.
+    // Forgets the profile and says userCleared.
     Q_INVOKABLE void clearUserData();
     // Opens the profile query again (the gate's way out of a load error).
     Q_INVOKABLE void retryProfileLoad();
@@ -91,30 +70,6 @@ public:
     void touchActivity(ActivityType kind);
     QCoro::Task<void> setCoach(int coachId);
     int getAge() const;
-
-    // --- weights
-    QCoro::Task<void> addWeightRecord(WeightRecordModel record);
-    QCoro::Task<void> deleteWeightRecord(QString recordId);
-    std::optional<WeightRecordModel> getLatestWeightRecord() const;
-    WeightRecordModel getWeightForDate(const QString &dayKey) const;
-
-    // --- fitness activities
-    QCoro::Task<void> addFitnessActivity(ActivityModel activity);
-    QCoro::Task<void> deleteFitnessActivity(QString activityId);
-    QList<ActivityModel> getActivitiesForDate(const QString &dayKey) const;
-    QList<ActivityModel> sortedFitnessActivities() const;
-    Q_INVOKABLE int getTotalCaloriesBurnedForDate(const QString &dayKey) const;
-
-    // --- burned-calorie preference
-    QCoro::Task<void> toggleBurnedCalories(bool value);
-    Q_INVOKABLE void setIncludeBurnedCalories(bool value) { toggleBurnedCalories(value); }
-
-    // --- saved meals (the saved meals store keeps them)
-    // A failure is printed and shown as the error toast.
-    QCoro::Task<void> addMealToSaved(MealModel meal);
-    QCoro::Task<void> removeMeal(QString savedMealId);
-    // The shown saved meal at this index; an index out of range does nothing.
-    QCoro::Task<void> removeMealAtIndex(int index);
 
     // --- saved recipes
     Q_INVOKABLE bool isRecipeSaved(const QString &recipeId) const;
@@ -140,27 +95,6 @@ public:
     QCoro::Task<bool> recalculateAndUpdateCalories();
     // The yes/no sheet; true only on yes.
     QCoro::Task<bool> showRecalculateCaloriesDialog();
-    nutrition::Macros getRemainingMacrosForDate(const QString &dayKey) const;
-    Q_INVOKABLE QVariantMap remainingMacrosForDate(const QString &dayKey) const;
-
-    // --- friends (the profile's friends map and the pending requests)
-    QCoro::Task<void> fetchFriendsData();
-    void listenToFriendsChanges();
-
-    // --- friend requests, through the backend's friend services
-    // The signed-in user's ID token, not forced; throws "User not authenticated".
-    QCoro::Task<QString> _getIdToken();
-    // Sends a request to `username` (every "@" removed). On success closes
-    // the sheet `callerRoute` when it is still open and toasts; a failure is
-    // toasted and rethrown (CloudFunctions::Failure).
-    QCoro::Task<void> sendFriendRequest(QString username, int callerRoute = 0);
-    // `action`: "accepted", "rejected" or "revoke". The id is in
-    // processingRequestIds while the call runs; failures are toasted and rethrown.
-    QCoro::Task<void> handleFriendRequest(FriendRequest request, QString action);
-    QCoro::Task<void> cancelFriendRequest(FriendRequest request);
-    // The body of a send, keys in the service's order.
-    static QByteArray friendRequestBody(const QString &uid, const QString &token, const QString &fromUsername,
-                                        const QString &toUsername);
 
     // Throttle memory of touchActivity (tests).
     std::optional<QDateTime> lastActivityTouch(ActivityType kind) const;
@@ -168,41 +102,26 @@ public:
 signals:
     void stateChanged();
     void profileChanged();
-    void weightRecordsChanged();
-    void fitnessActivitiesChanged();
-    void friendsDataChanged();
-    void friendRequestsChanged();
-    void processingRequestIdsChanged();
-    void includeBurnedCaloriesChanged();
-    // The profile's friends were read: id -> whether their photo meals are followed.
-    void friendsChanged(const QMap<QString, bool> &friends);
+    // A readable profile of `uid` arrived: what follows the user's other
+    // records starts (again).
+    void profileRead(const QString &uid);
+    // Signed out, another account, or the user's data dropped: nothing of
+    // the previous user stays.
+    void userCleared();
 
 private:
-    static void failOperation(QPointer<UserController> self, const QString &prefix, const std::exception &e);
     void _onAuthStateChanged(const QString &uid);
     void _watchProfile(const QString &uid);
     void _onProfileSnapshot(const QString &uid, const cloud::DocumentSnapshot &snap);
     QCoro::Task<void> _createMissingProfile(QString uid, quint64 generation);
     void _applyProfile(const UserModel &model, const QVariantMap &raw);
-    void _restartSubQueries(const QString &uid);
-    void _initializeFriendRequestsStreams(const QString &uid);
-    void _profileWorker();
-    void _loadBurnedCaloriesPreference();
-    void _stopAllListeners();
-    void _clearLists();
     void setLoading(bool loading);
     void setError(const QString &message);
     QCoro::Task<void> _touchWrite(QString uid, ActivityType kind);
-    void _setProcessing(const QString &requestId, bool processing);
 
     QVariant userModelValue() const;
-    QVariantList weightRecordsValue() const;
-    QVariantList fitnessActivitiesValue() const;
-    QVariantMap friendsDataValue() const;
-    QVariantList incomingRequestsValue() const;
-    QVariantList outgoingRequestsValue() const;
-    QStringList processingRequestIdsValue() const { return QStringList(m_processingRequestIds.cbegin(), m_processingRequestIds.cend()); }
 
+    WeightLogController *m_weights;
     QString m_uid;
     quint64 m_generation = 0; // bumped by every sign-in change; stale async results are dropped
     bool m_isLoading = true;
@@ -211,20 +130,7 @@ private:
     QString m_profileLoadError;
     std::optional<UserModel> m_userModel;
     QVariantMap m_rawProfile;
-    QList<WeightRecordModel> m_weightRecords;
-    QList<ActivityModel> m_fitnessActivities;
-    QMap<QString, UserModel> m_friendsData;
-    QList<FriendRequest> m_incomingRequests;
-    QList<FriendRequest> m_outgoingRequests;
-    QSet<QString> m_processingRequestIds;
-    bool m_includeBurnedCalories = false;
     QHash<int, QDateTime> m_lastActivityTouch;
 
     cloud::ListenerRegistration m_profileListener;
-    cloud::ListenerRegistration m_weightListener;
-    cloud::ListenerRegistration m_activityListener;
-    cloud::ListenerRegistration m_incomingListener;
-    cloud::ListenerRegistration m_outgoingListener;
-    cloud::ListenerRegistration m_friendsWatcher;
-    QString m_friendsWatcherUid;
 };

@@ -1,8 +1,5 @@
 #include "models/ExerciseModel.h"
 
-#include "controllers/SettingsController.h"
-#include "facility/Registry.h"
-
 using records::StrictReader;
 
 namespace {
@@ -58,12 +55,6 @@ ExerciseModel ExerciseModel::fromFirestore(const QString &id, const QVariantMap 
     r.textList(QStringLiteral("goal_tags"));
     r.boolean(QStringLiteral("is_active"), true);
     return e;
-}
-
-bool ExerciseModel::_preferEnglishName()
-{
-    const SettingsController *settings = Registry::find<SettingsController>();
-    return settings && settings->showExerciseEnglishNames();
 }
 
 QString ExerciseModel::name(bool english, bool preferEnglishName) const

@@ -54,9 +54,8 @@ public:
 
     static ExerciseModel fromFirestore(const QString &id, const QVariantMap &data);
 
-    // The name in the UI language, or in English while the settings
-    // controller's English-names preference is on.
-    Q_INVOKABLE QString name(bool english) const { return name(english, _preferEnglishName()); }
+    // The name in the UI language, or in English while the caller's
+    // English-names preference is on.
     QString name(bool english, bool preferEnglishName) const;
     Q_INVOKABLE QString primaryMuscle(bool english) const;
     Q_INVOKABLE QStringList muscleLabels(bool english) const;
@@ -69,8 +68,4 @@ public:
     bool isTimeBased() const { return structure == QLatin1String("time_based"); }
 
     bool operator==(const ExerciseModel &) const = default;
-
-private:
-    // Off while no settings controller is registered.
-    static bool _preferEnglishName();
 };

@@ -1,7 +1,7 @@
 #include "services/FriendFoodWidget.h"
 
 #include "controllers/MealsController.h"
-#include "controllers/UserController.h"
+#include "controllers/FriendsController.h"
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "services/WidgetSync.h"
@@ -89,7 +89,7 @@ void FriendFoodWidget::bind()
     if (!meals) return;
     s.watch.bind(kDebounceMs, [] { _stage(); });
     s.watch.watch(meals, &MealsController::friendsMealsChanged);
-    if (auto *user = Registry::find<UserController>()) s.watch.watch(user, &UserController::friendsDataChanged);
+    if (auto *friends = Registry::find<FriendsController>()) s.watch.watch(friends, &FriendsController::friendsDataChanged);
     _schedule();
 }
 
@@ -174,9 +174,9 @@ QCoro::Task<void> FriendFoodWidget::_stage()
         const QByteArray jpeg = co_await encoding;
         if (jpeg.isEmpty()) throw std::runtime_error("The picture could not be re-encoded");
         QString friendName;
-        if (auto *user = Registry::find<UserController>()) {
-            const auto it = user->friendsData().constFind(chosen->userId);
-            if (it != user->friendsData().cend()) friendName = it->name;
+        if (auto *friends = Registry::find<FriendsController>()) {
+            const auto it = friends->friendsData().constFind(chosen->userId);
+            if (it != friends->friendsData().cend()) friendName = it->name;
         }
         writeAndReload({{kImage, QString::fromLatin1(jpeg.toBase64())},
                         {kName, friendName},

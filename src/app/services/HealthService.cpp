@@ -1,6 +1,7 @@
 #include "services/HealthService.h"
 
 #include "cloud/Database.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/FitnessController.h"
 #include "controllers/UserController.h"
 #include "device/UrlOpener.h"
@@ -699,8 +700,10 @@ QCoro::Task<void> HealthService::_syncWorkouts()
         if (!fitness) throw std::runtime_error("FitnessController is not registered");
         QPointer<UserController> user = fitness->userController();
         if (!user) throw std::runtime_error("UserController is not registered");
+        QPointer<ActivityLogController> activities = fitness->activityLog();
+        if (!activities) throw std::runtime_error("ActivityLogController is not registered");
         QSet<QString> known;
-        for (const ActivityModel &a : user->fitnessActivities())
+        for (const ActivityModel &a : activities->fitnessActivities())
             if (!a.healthKitIdText().isEmpty()) known.insert(a.healthKitIdText());
         QSet<QString> processed;
 

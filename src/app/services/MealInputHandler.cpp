@@ -3,6 +3,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "services/WeightEntryStore.h"
@@ -118,6 +119,7 @@ void MealInputHandler::showWeightInputDialog() { runWeightInput(); }
 QCoro::Task<void> MealInputHandler::runWeightInput()
 {
     QPointer<UserController> user = m_user;
+    QPointer<WeightLogController> weights = Registry::find<WeightLogController>();
     if (!user || !user->userModel() || !user->userModel()->currentWeight) co_return;
     const UserModel profile = *user->userModel();
 
@@ -133,7 +135,7 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
     };
     try {
         overlay = LoadingOverlay::open();
-        auto storing = storeWeightEntry(user, profile.userId, *entry);
+        auto storing = storeWeightEntry(user, weights, profile.userId, *entry);
         const bool newest = co_await storing;
         closeOverlay();
         if (!newest || !user) co_return;

@@ -1,6 +1,7 @@
 #include "WeightEntryStore.h"
 
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "utils/DayKey.h"
 
@@ -8,9 +9,10 @@ namespace {
 QString dayKeyOf(const QDateTime &t) { return dayKey(t.toTimeZone(Clock::zone()).date()); }
 } // namespace
 
-QCoro::Task<bool> storeWeightEntry(QPointer<UserController> user, QString userId, WeightEntry entry)
+QCoro::Task<bool> storeWeightEntry(QPointer<UserController> user, QPointer<WeightLogController> weights, QString userId,
+                                   WeightEntry entry)
 {
-    if (!user) throw std::runtime_error("no profile loaded");
+    if (!user || !weights) throw std::runtime_error("no profile loaded");
     WeightRecordModel record;
     record.userId = userId;
     record.date = dayKeyOf(entry.date);
@@ -18,12 +20,12 @@ QCoro::Task<bool> storeWeightEntry(QPointer<UserController> user, QString userId
     record.weight = entry.weight;
     record.unit = QString::fromLatin1("kg");
     record.source = QString::fromLatin1("manual");
-    auto adding = user->addWeightRecord(record);
+    auto adding = weights->addWeightRecord(record);
     co_await adding;
-    if (!user) throw std::runtime_error("the profile went away");
+    if (!user || !weights) throw std::runtime_error("the profile went away");
 
     // An entry for a day before the newest record stays history only.
-    const std::optional<WeightRecordModel> latest = user->getLatestWeightRecord();
+    const std::optional<WeightRecordModel> latest = weights->getLatestWeightRecord();
     const bool newest = !latest || record.date >= dayKeyOf(latest->timestamp);
     if (newest) {
         auto updating = user->updateFieldReporting(QString::fromLatin1("currentWeight"), QVariant(entry.weight));

@@ -2,7 +2,7 @@
 
 #include "controllers/FitnessController.h"
 #include "services/HealthService.h"
-#include "controllers/UserController.h"
+#include "controllers/ActivityLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -175,9 +175,9 @@ QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
     m_busy = true;
     emit changed();
     try {
-        auto *user = Registry::find<UserController>();
-        if (!user) throw std::runtime_error("UserController is not registered");
-        auto removal = user->deleteFitnessActivity(m_activity.id);
+        auto *activities = Registry::find<ActivityLogController>();
+        if (!activities) throw std::runtime_error("ActivityLogController is not registered");
+        auto removal = activities->deleteFitnessActivity(m_activity.id);
         co_await removal;
     } catch (const std::exception &e) {
         AppToast::error(text("common.error"), userErrorText(e));

@@ -1,3 +1,8 @@
+#include "AppRuntime.h"
+#include "controllers/ActivityLogController.h"
+#include "controllers/FriendsController.h"
+#include "controllers/WeightLogController.h"
+#include "utils/ProfileTargets.h"
 #include "support/LocalCloudFixture.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
@@ -44,7 +49,10 @@ class AccountsTest : public QObject {
         QCoreApplication::processEvents();
         return auth;
     }
-    UserController *userController() { return Registry::put(new UserController); }
+    UserController *userController() { return AppRuntime::registerUserControllers().user; }
+    static WeightLogController *weightLog() { return Registry::find<WeightLogController>(); }
+    static ActivityLogController *activityLog() { return Registry::find<ActivityLogController>(); }
+    static FriendsController *friendsLog() { return Registry::find<FriendsController>(); }
 
     // QCoro::waitFor never returns from a task that throws: catch inside.
     template <class T> static QCoro::Task<QString> failureOf(QCoro::Task<T> task)
@@ -443,8 +451,8 @@ private slots:
         QVERIFY(!user->isLoading());
         QVERIFY(user->errorMessage().isEmpty());
         QTRY_VERIFY(user->isOnboarded());
-        QTRY_COMPARE(user->weightRecords().size(), 1);
-        const WeightRecordModel w = user->weightRecords().first();
+        QTRY_COMPARE(weightLog()->weightRecords().size(), 1);
+        const WeightRecordModel w = weightLog()->weightRecords().first();
         QCOMPARE(w.weight, 72.5);
         QCOMPARE(w.source, QString("onboarding"));
         QCOMPARE(w.date, QString("2026-03-01"));
@@ -518,22 +526,22 @@ private slots:
         run.activityType = "running";
         run.caloriesBurned = 300;
         run.healthKitId = "hk-1";
-        QCoro::waitFor(user->addFitnessActivity(run));
-        QCoro::waitFor(user->addFitnessActivity(run)); // the same HealthKit id replaces it
+        QCoro::waitFor(activityLog()->addFitnessActivity(run));
+        QCoro::waitFor(activityLog()->addFitnessActivity(run)); // the same HealthKit id replaces it
         run.healthKitId.reset();
         run.name = "Walk";
-        QCoro::waitFor(user->addFitnessActivity(run));
-        QTRY_COMPARE(user->fitnessActivities().size(), 2);
-        QCOMPARE(user->getTotalCaloriesBurnedForDate("2026-03-01"), 600);
+        QCoro::waitFor(activityLog()->addFitnessActivity(run));
+        QTRY_COMPARE(activityLog()->fitnessActivities().size(), 2);
+        QCOMPARE(activityLog()->getTotalCaloriesBurnedForDate("2026-03-01"), 600);
 
         m_db->failNextCommit();
-        QVERIFY(!QCoro::waitFor(failureOf(user->deleteFitnessActivity("hk-1"))).isEmpty());
-        QCOMPARE(user->fitnessActivities().size(), 2);
-        QCOMPARE(user->getActivitiesForDate("2026-03-01").size(), 2);
+        QVERIFY(!QCoro::waitFor(failureOf(activityLog()->deleteFitnessActivity("hk-1"))).isEmpty());
+        QCOMPARE(activityLog()->fitnessActivities().size(), 2);
+        QCOMPARE(activityLog()->getActivitiesForDate("2026-03-01").size(), 2);
 
-        QCoro::waitFor(user->deleteFitnessActivity("hk-1"));
-        QCOMPARE(user->fitnessActivities().size(), 1);
-        QCOMPARE(user->fitnessActivities().first().name, QString("Walk"));
+        QCoro::waitFor(activityLog()->deleteFitnessActivity("hk-1"));
+        QCOMPARE(activityLog()->fitnessActivities().size(), 1);
+        QCOMPARE(activityLog()->fitnessActivities().first().name, QString("Walk"));
         QVERIFY(!exists("fitness_activities/hk-1"));
     }
 
@@ -567,22 +575,24 @@ private slots:
         a.date = "2026-03-01";
         a.timestamp = Clock::now();
         a.caloriesBurned = 397;
-        QCoro::waitFor(user->addFitnessActivity(a));
-        QTRY_COMPARE(user->fitnessActivities().size(), 1);
+        QCoro::waitFor(activityLog()->addFitnessActivity(a));
+        QTRY_COMPARE(activityLog()->fitnessActivities().size(), 1);
 
-        nutrition::Macros m = user->getRemainingMacrosForDate("2026-03-01");
-        QCOMPARE(QList<int>({m.protein, m.carbs, m.fat}), QList<int>({150, 200, 65}));
-        QCoro::waitFor(user->toggleBurnedCalories(true));
-        m = user->getRemainingMacrosForDate("2026-03-01");
-        QCOMPARE(QList<int>({m.protein, m.carbs, m.fat}), QList<int>({180, 240, 78}));
-        m = user->getRemainingMacrosForDate("2026-03-02");
-        QCOMPARE(QList<int>({m.protein, m.carbs, m.fat}), QList<int>({150, 200, 65}));
+        const auto macrosOf = [&](const QString &day) {
+            const int burned = activityLog()->includeBurnedCalories() ? activityLog()->getTotalCaloriesBurnedForDate(day) : 0;
+            const nutrition::Macros m = nutrition::profileMacros(user->userModel(), burned);
+            return QList<int>({m.protein, m.carbs, m.fat});
+        };
+        QCOMPARE(macrosOf("2026-03-01"), QList<int>({150, 200, 65}));
+        QCoro::waitFor(activityLog()->toggleBurnedCalories(true));
+        QCOMPARE(macrosOf("2026-03-01"), QList<int>({180, 240, 78}));
+        QCOMPARE(macrosOf("2026-03-02"), QList<int>({150, 200, 65}));
 
         // A device preference: it survives a restart and a sign-out.
         QCoro::waitFor(m_auth->signOut());
         Registry::resetForTests();
         PreferencesStore::resetForTests();
-        QVERIFY(userController()->includeBurnedCalories());
+        QVERIFY(AppRuntime::registerUserControllers().activities->includeBurnedCalories());
     }
 
     void anotherAccountSeesNothingOfTheFirst()
@@ -596,22 +606,22 @@ private slots:
         w.date = "2026-03-01";
         w.timestamp = Clock::now();
         w.weight = 70;
-        QCoro::waitFor(user->addWeightRecord(w));
-        QTRY_COMPARE(user->weightRecords().size(), 1);
-        QCOMPARE(user->getWeightForDate("2026-03-01").weight, 70.0);
-        const WeightRecordModel none = user->getWeightForDate("2026-02-28");
+        QCoro::waitFor(weightLog()->addWeightRecord(w));
+        QTRY_COMPARE(weightLog()->weightRecords().size(), 1);
+        QCOMPARE(weightLog()->getWeightForDate("2026-03-01").weight, 70.0);
+        const WeightRecordModel none = weightLog()->getWeightForDate("2026-02-28");
         QCOMPARE(none.weight, 0.0);
         QCOMPARE(none.source, QString("manual"));
         QVERIFY(none.id.isEmpty());
 
         QCoro::waitFor(m_auth->signOut());
         QTRY_VERIFY(!user->hasProfile());
-        QVERIFY(user->weightRecords().isEmpty());
+        QVERIFY(weightLog()->weightRecords().isEmpty());
         const QString second = createAccount("omar@example.com");
         m_cloud.writeProfile(second);
         QTRY_COMPARE(user->userModel() ? user->userModel()->userId : QString(), second);
-        QVERIFY(user->weightRecords().isEmpty());
-        QVERIFY(!user->getLatestWeightRecord());
+        QVERIFY(weightLog()->weightRecords().isEmpty());
+        QVERIFY(!weightLog()->getLatestWeightRecord());
     }
 
     void ageCountsCalendarYears()
@@ -640,10 +650,10 @@ private slots:
         m_cloud.writeProfile("f1");
         m_cloud.writeProfile("f2");
         UserController *user = userController();
-        QTRY_COMPARE(user->pendingIncomingRequestsCount(), 1);
-        QCOMPARE(user->pendingOutgoingRequestsCount(), 1);
+        QTRY_COMPARE(friendsLog()->pendingIncomingRequestsCount(), 1);
+        QCOMPARE(friendsLog()->pendingOutgoingRequestsCount(), 1);
         // Only friends flagged true are read.
-        QTRY_COMPARE(user->friendsData().keys(), QStringList({"f1"}));
+        QTRY_COMPARE(friendsLog()->friendsData().keys(), QStringList({"f1"}));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "utils/NutritionCalculator.h"
+#include "utils/ProfileTargets.h"
 
 #include <QJSEngine>
 #include <QtTest>
@@ -213,6 +214,48 @@ private slots:
         QTEST(m.protein, "protein");
         QTEST(m.carbs, "carbs");
         QTEST(m.fat, "fat");
+    }
+
+    // A profile gives inputs only when it holds every answer the targets need;
+    // a missing number reads as 0 and counts as missing.
+    void profileInputsNeedEveryAnswer_data()
+    {
+        QTest::addColumn<QString>("cleared");
+        QTest::newRow("complete") << QString();
+        for (const char *field : {"gender", "activityLevel", "birthDate", "currentWeight", "height"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+        QTest::newRow("invalid birth date") << "birthDate=invalid";
+        QTest::newRow("weight 0") << "currentWeight=0";
+    }
+    void profileInputsNeedEveryAnswer()
+    {
+        QFETCH(QString, cleared);
+        UserModel p;
+        p.gender = "female";
+        p.activityLevel = "1-2";
+        p.birthDate = QDateTime(QDate(1996, 3, 1), QTime(0, 0), Qt::UTC);
+        p.currentWeight = 70;
+        p.height = 165;
+        p.targetWeight = 65;
+        p.weightChangePerWeek = -0.5;
+        p.dietPreference = "keto";
+        if (cleared == "gender") p.gender.reset();
+        if (cleared == "activityLevel") p.activityLevel.reset();
+        if (cleared == "birthDate") p.birthDate.reset();
+        if (cleared == "birthDate=invalid") p.birthDate = QDateTime();
+        if (cleared == "currentWeight") p.currentWeight.reset();
+        if (cleared == "currentWeight=0") p.currentWeight = 0;
+        if (cleared == "height") p.height.reset();
+        const std::optional<Inputs> in = nutrition::profileInputs(p);
+        QCOMPARE(in.has_value(), cleared.isEmpty());
+        if (!in) return;
+        // The same targets as the answers given one by one, the diet included.
+        const Targets t = nutrition::calculate(*in, now);
+        QCOMPARE(QList<int>({t.tdee, t.calories, t.protein, t.carbs, t.fat}), QList<int>({1953, 1403, 112, 25, 95}));
+        const QVariantMap fields = nutrition::targetFields(t);
+        QCOMPARE(fields.keys(), QStringList({"dailyCalories", "dailyCarbs", "dailyFat", "dailyProtein", "tdee"}));
+        for (const QVariant &v : fields) QCOMPARE(v.typeId(), int(QMetaType::LongLong));
+        QCOMPARE(fields.value("dailyCalories").toLongLong(), 1403);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/LocalCloudFixture.h"
 
 #include "AppRuntime.h"
+#include "controllers/WeightLogController.h"
 #include "app/kit/KitTestEnv.h"
 #include "controllers/FitnessController.h"
 #include "controllers/LanguageController.h"
@@ -137,7 +138,8 @@ private slots:
         Registry::put(new ThemeController);
         Registry::put(new LanguageController);
         AppTranslations::setCurrentLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto *user = Registry::put(new UserController);
+        const AppRuntime::UserControllers users = AppRuntime::registerUserControllers();
+        auto *user = users.user;
         auto *meals = Registry::put(new MealsController);
         Registry::put(new SettingsController);
         Registry::put(new NavigationController);
@@ -147,7 +149,7 @@ private slots:
         Registry::put(new MealInputHandler);
         QTRY_VERIFY(user->hasProfile());
         QTRY_COMPARE(meals->allMeals().size(), 4);
-        QTRY_COMPARE(user->weightRecords().size(), 1);
+        QTRY_COMPARE(users.weights->weightRecords().size(), 1);
 
         engine = std::make_unique<QQmlEngine>();
         AppRuntime::prepareEngine(engine.get());

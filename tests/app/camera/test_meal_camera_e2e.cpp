@@ -1,3 +1,4 @@
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "support/TestGround.h"
 
@@ -89,7 +90,7 @@ private slots:
         cloud::Storage::setInstance(storage.get());
         f.signUp();
         f.writeProfile(f.uid);
-        auto *user = Registry::put(new UserController);
+        auto *user = AppRuntime::registerUserControllers().user;
         meals = Registry::put(new MealsController);
         QVERIFY(QTest::qWaitFor([&] { return user->userModel().has_value() && meals->hasMealsSubscription(); }, 5000));
         meals->updateSelectedDate("2026-02-28");

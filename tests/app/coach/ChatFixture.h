@@ -3,6 +3,7 @@
 // A local cloud with a signed-in user and a profile, the backend on
 // loopback, a fixed clock, and the coach's controllers in start-up order.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 
 #include "backend/BackendServer.h"
@@ -23,6 +24,7 @@ struct ChatFixture : LocalCloudFixture {
     std::unique_ptr<BackendServer> server;
     ChatController *chat = nullptr;
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
 
     void open()
     {
@@ -48,7 +50,8 @@ struct ChatFixture : LocalCloudFixture {
     void startSignedIn(const QVariantMap &profile = {})
     {
         writeProfile(uid, profile);
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         Registry::put(new AssistantController);
         chat = Registry::put(new ChatController);
         QTRY_VERIFY(user->userModel().has_value());

@@ -2,6 +2,7 @@
 // cache, and the chat views' logic (list items, composer button, tool label
 // pace, scrolling, banner).
 
+#include "AppRuntime.h"
 #include "ChatFixture.h"
 
 #include "screens/coach/ChatScreenState.h"
@@ -207,7 +208,7 @@ private slots:
         LightStore::instance()->setValue(ChatController::usageKey(f.uid),
                                          "{\"percent\":90,\"capReached\":false,\"resetsAt\":\"2026-02-28T21:00:00.000Z\"}");
         f.writeProfile(f.uid);
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         auto *chat = Registry::put(new ChatController);
         QTRY_VERIFY(!LightStore::instance()->contains(ChatController::usageKey(f.uid)));
         QVERIFY(!chat->usage());
@@ -234,7 +235,7 @@ private slots:
     void composerKeepsRefusedText()
     {
         f.signUp();
-        Registry::put(new UserController); // no profile document
+        AppRuntime::registerUserControllers(); // no profile document
         f.chat = Registry::put(new ChatController);
         ComposerState composer;
         composer.setText("  keep me ");

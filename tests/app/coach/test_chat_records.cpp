@@ -1,6 +1,7 @@
 // Chat records and personas as the stored documents give them, and the
 // reply's block splitter.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 
 #include "controllers/AssistantController.h"
@@ -121,7 +122,7 @@ private slots:
         f.put("assistants/b", {{"id", 1}, {"name_en", "A"}});
         f.put("assistants/c", {{"id", 2}, {"name_en", "B"}});
         f.put("assistants/broken", {{"id", "seven"}});
-        auto *user = Registry::put(new UserController);
+        auto *user = AppRuntime::registerUserControllers().user;
         auto *assistants = Registry::put(new AssistantController);
         QTRY_COMPARE(assistants->assistantList().size(), 3);
         QVERIFY(assistants->isLoaded());

@@ -4,6 +4,8 @@
 // that change rows in place (each under QAbstractItemModelTester), with the
 // meals tab's per-row state kept across a change of another meal.
 
+#include "AppRuntime.h"
+#include "controllers/ActivityLogController.h"
 #include "FoodlogFixture.h"
 
 #include "controllers/FitnessController.h"
@@ -250,12 +252,13 @@ private slots:
         profile.dailyCalories = 2000;
         profile.dailyProtein = 100;
         f.put("users/" + f.uid, profile.toFirestore());
-        auto *user = Registry::put(new UserController);
+        const AppRuntime::UserControllers users = AppRuntime::registerUserControllers();
+        auto *user = users.user;
         auto *meals = f.startMeals();
         Registry::put(new HealthService);
         auto *fitness = Registry::put(new FitnessController);
         QTRY_VERIFY(user->userModel().has_value());
-        QCoro::waitFor(user->toggleBurnedCalories(includeBurned));
+        QCoro::waitFor(users.activities->toggleBurnedCalories(includeBurned));
 
         const QDate today = Clock::today();
         ActivityModel walk;
@@ -482,7 +485,7 @@ private slots:
         f.put("settings/barcode", {{"showWatch", true}});
         auto *settings = Registry::put(new SettingsController);
         QTRY_VERIFY(settings->isWatchEnabled());
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         auto *meals = f.startMeals();
         auto *health = static_cast<RecordingHealth *>(Registry::put<HealthService>(new RecordingHealth));
         Registry::put(new FitnessController);

@@ -1,6 +1,7 @@
 // The home screen as a view: taps and drags on the meals tab, the macro
 // cards and the date strip.
 
+#include "AppRuntime.h"
 #include "FoodlogFixture.h"
 
 #include "app/kit/KitTestEnv.h"
@@ -57,7 +58,7 @@ private slots:
         Registry::setCurrentPage(0);
         Registry::put(new ThemeController);
         Registry::put(new LanguageController);
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         meals = f.startMeals();
         Registry::put(new SettingsController);
         Registry::put(new NavigationController);

@@ -471,8 +471,9 @@ private slots:
     void controllersMeetInTheRuntime()
     {
         f.writeProfile(f.uid, {{"friends", QVariantMap{{"amal", true}, {"badr", false}}}});
-        auto *user = Registry::put(new UserController);
-        AppRuntime::connectControllers(user, meals);
+        const AppRuntime::UserControllers users = AppRuntime::registerUserControllers();
+        AppRuntime::connectControllers(users, meals);
+        UserController *user = users.user;
         f.put("meals/f1", FoodlogFixture::meal("amal", dayKey(Clock::today()), "lunch", 500, at(Clock::today())));
         QTRY_COMPARE(meals->friendSubscriptionCount(), 1);
         QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"amal"}));

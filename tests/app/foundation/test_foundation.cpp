@@ -153,11 +153,17 @@ private slots:
         QVERIFY(!settings->isRamadanDay("2026-02-20"));
     }
 
+    // The preference survives a restart, and the exercise names read it only
+    // from the registered settings.
     void exerciseLanguageSurvivesARestart()
     {
+        QVERIFY(!SettingsController::exerciseNamesInEnglish());
         syncWait(Registry::put(new SettingsController)->toggleExerciseLanguage(true));
+        QVERIFY(SettingsController::exerciseNamesInEnglish());
         restart();
+        QVERIFY(!SettingsController::exerciseNamesInEnglish()); // nothing registered yet
         QVERIFY(Registry::put(new SettingsController)->showExerciseEnglishNames());
+        QVERIFY(SettingsController::exerciseNamesInEnglish());
     }
 
     void toastIsReplacedNeverStacked()
@@ -316,7 +322,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, mealRoad);
         Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         auto *meals = Registry::put(new MealsController);
         Registry::put(new MealInputHandler);
         auto *nav = Registry::put(new NavigationController);
@@ -334,7 +340,7 @@ private slots:
 
     void gateNeverWaitsForeverOnAnUnreadableProfile()
     {
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         NelvoAppState state;
         const auto user = syncWait(m_auth->createUserWithEmailAndPassword("lina@example.com", "secret12"));
         QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
@@ -378,7 +384,7 @@ private slots:
 
     void gateFollowsSignInAndProfile()
     {
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         NelvoAppState state;
         QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
         const auto user = syncWait(m_auth->createUserWithEmailAndPassword("omar@example.com", "secret12"));

@@ -113,7 +113,8 @@ private slots:
         FriendFoodWidget::bind();
         AppRuntime::registerLateControllers();
         const QStringList expected{
-            "ThemeController", "LanguageController", "AuthController", "UserController", "MealsController",
+            "ThemeController", "LanguageController", "AuthController", "WeightLogController", "ActivityLogController",
+            "UserController", "FriendsController", "MealsController",
             "SavedMealsController", "RecipesController", "MealPlansController", "NutriFeedbackController",
             "DietPlanController", "WorkoutPlansController", "ExerciseSessionController", "AssistantController",
             "ChatController", "HealthService", "LocationService", "FitnessController", "SettingsController",

@@ -4,9 +4,11 @@
 // in English with toasts shown, and the backend in-process with the friend
 // services (a test may script their answers).
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "backend/BackendServer.h"
 #include "backend/FriendRoutes.h"
+#include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
@@ -21,6 +23,7 @@ inline QString toastTitle() { return shownToast(AppToast::TitleRole).toString();
 
 struct FriendsFixture : LocalCloudFixture {
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
     std::unique_ptr<BackendServer> backend;
 
     void open(const QVariantMap &profile = {})
@@ -37,7 +40,8 @@ struct FriendsFixture : LocalCloudFixture {
         Config::setLocalBackendUrl(backend->baseUrl());
         signUp();
         writeProfile(uid, profile);
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         QTRY_VERIFY(user->hasProfile());
     }
     void close()

@@ -50,7 +50,7 @@ private slots:
         QFETCH(QString, message);
         f.script("/friendRequest", status, body);
         const int sheet = Navigator::instance()->showSheet("qrc:/Nalvo/screens/settings/AddFriendSheet.qml");
-        const bool failed = fails(f.user->sendFriendRequest("@bob", sheet));
+        const bool failed = fails(f.users.friends->sendFriendRequest("@bob", sheet));
         QCOMPARE(failed, !sent);
         QCOMPARE(f.hits("/friendRequest"), 1);
         QCOMPARE(toastTitle(), sent ? QString("Done") : QString("Error"));
@@ -61,7 +61,7 @@ private slots:
 
     void theNameIsSentWithoutAtSigns()
     {
-        QCOMPARE(UserController::friendRequestBody("u1", "t", "sara", "@b@ob"),
+        QCOMPARE(FriendRequestClient::sendBody("u1", "t", "sara", "@b@ob"),
                  QByteArray(R"({"user_id":"u1","token":"t","from_username":"sara","to_username":"bob"})"));
     }
 
@@ -69,7 +69,7 @@ private slots:
     {
         QCoro::waitFor(f.db->doc("users/" + f.uid).update({{"username", QVariant::fromValue(nullptr)}}));
         QTRY_VERIFY(f.user->userModel()->usernameText().isEmpty());
-        QVERIFY(fails(f.user->sendFriendRequest("bob")));
+        QVERIFY(fails(f.users.friends->sendFriendRequest("bob")));
         QCOMPARE(toastMessage(), QString("Username not set"));
         QCOMPARE(f.hits("/friendRequest"), 0);
     }
@@ -80,7 +80,7 @@ private slots:
         f.script("/friendRequest", 200, "{}");
         Navigator *nav = Navigator::instance();
         const int sheet = nav->showSheet("qrc:/Nalvo/screens/settings/AddFriendSheet.qml");
-        auto sending = f.user->sendFriendRequest("bob", sheet);
+        auto sending = f.users.friends->sendFriendRequest("bob", sheet);
         nav->close(sheet);
         const int settings = nav->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
         QCoro::waitFor(sending);
@@ -112,16 +112,16 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, message);
         f.script("/processFriendship", status, body);
-        QSignalSpy processing(f.user, &UserController::processingRequestIdsChanged);
+        QSignalSpy processing(f.users.friends, &FriendsController::processingRequestIdsChanged);
         FriendRequest request;
         request.id = "r1";
         request.fromUsername = "bob";
         request.toUsername = "sara";
-        auto handling = f.user->handleFriendRequest(request, action);
-        QVERIFY(f.user->isProcessingRequest("r1"));
+        auto handling = f.users.friends->handleFriendRequest(request, action);
+        QVERIFY(f.users.friends->isProcessingRequest("r1"));
         const bool failed = fails(std::move(handling));
         QCOMPARE(failed, title == "Error");
-        QVERIFY(!f.user->isProcessingRequest("r1"));
+        QVERIFY(!f.users.friends->isProcessingRequest("r1"));
         QCOMPARE(processing.count(), 2);
         QCOMPARE(toastTitle(), title);
         QCOMPARE(toastMessage(), message);

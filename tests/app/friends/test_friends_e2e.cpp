@@ -48,7 +48,7 @@ private slots:
         f.open({{"name", "Sara"}});
         sara = f.uid;
         meals = Registry::put(new MealsController);
-        connect(f.user, &UserController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
+        connect(f.users.friends, &FriendsController::friendsChanged, meals, &MealsController::initializeFriendsMealsStreams);
         bob = f.signUp("bob@example.com");
         QTRY_VERIFY(f.user->uid() == bob && f.user->hasProfile()); // whatever a new account gets is in
         f.writeProfile(bob, {{"name", "Bob"}, {"personalEmoji", "🧑\u200D🍳"}});
@@ -91,8 +91,8 @@ private slots:
         add.setText("@bob");
         QCoro::waitFor(add._send());
         QCOMPARE(toastMessage(), QString("Friend request sent successfully"));
-        QTRY_COMPARE(f.user->pendingOutgoingRequestsCount(), 1);
-        const QString requestId = f.user->outgoingRequests().first().id;
+        QTRY_COMPARE(f.users.friends->pendingOutgoingRequestsCount(), 1);
+        const QString requestId = f.users.friends->outgoingRequests().first().id;
         QCOMPARE(f.read("friendRequests/" + requestId).value("from_username").toString(), QString("sara"));
 
         // Refused: a second request, accepting one's own request, a forged user id.
@@ -102,8 +102,8 @@ private slots:
         {
             FriendsGroupState group;
             group.accept(requestId);
-            QVERIFY(f.user->isProcessingRequest(requestId));
-            QTRY_VERIFY(!f.user->isProcessingRequest(requestId));
+            QVERIFY(f.users.friends->isProcessingRequest(requestId));
+            QTRY_VERIFY(!f.users.friends->isProcessingRequest(requestId));
             QCOMPARE(toastMessage(), QString("This request is not yours to answer"));
         }
         const QString saraToken = QCoro::waitFor(f.auth->getIdToken());

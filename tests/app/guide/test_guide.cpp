@@ -1,3 +1,4 @@
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "support/TestGround.h"
 #include "cloud/Timestamp.h"
@@ -62,7 +63,7 @@ class GuideTest : public QObject {
         const QString uid = m_cloud.signUp(email);
         m_cloud.writeProfile(uid, {{"createdAt", QVariant::fromValue(Timestamp::fromDateTime(createdAt))}});
         auto *user = Registry::find<UserController>();
-        if (!user) user = Registry::put(new UserController);
+        if (!user) user = AppRuntime::registerUserControllers().user;
         QTRY_VERIFY(user->userModel() && user->userModel()->userId == uid);
     }
 
@@ -141,7 +142,7 @@ private slots:
     {
         m_cloud.signUp();
         QCOMPARE(m_guide->shouldShowV2Welcome(), std::nullopt); // no user controller
-        auto *user = Registry::put(new UserController);
+        auto *user = AppRuntime::registerUserControllers().user;
         QVERIFY(!user->userModel());
         QCOMPARE(m_guide->shouldShowV2Welcome(), std::nullopt);
     }

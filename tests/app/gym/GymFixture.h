@@ -4,6 +4,7 @@
 // exercise catalogue and the workout controllers, in English, with toasts
 // shown, for the workout tests.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 
 #include "cloud/Seed.h"
@@ -20,6 +21,7 @@
 
 struct GymFixture : LocalCloudFixture {
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
     WorkoutPlansController *plans = nullptr;
     ExerciseSessionController *sessions = nullptr;
 
@@ -36,7 +38,8 @@ struct GymFixture : LocalCloudFixture {
         if (seed) QCoro::waitFor(cloud::seedIfEmpty(db.get(), QStringLiteral(":/seed")));
         signUp();
         writeProfile(uid, profile);
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         plans = Registry::put(new WorkoutPlansController);
         sessions = Registry::put(new ExerciseSessionController);
         QObject::connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);

@@ -1,6 +1,7 @@
 // The training log: lift calories and durations, the day's merge, the
 // manual activity estimate, the activity sheet's atomic edit, the banner.
 
+#include "controllers/ActivityLogController.h"
 #include "GymFixture.h"
 
 #include "cloud/Value.h"
@@ -196,9 +197,9 @@ private slots:
                                            {"source", "Apple Health"}, {"healthKitId", "hk1"},
                                            {"timestamp", QVariant::fromValue(cloud::Timestamp::fromDateTime(
                                                              QDate(2026, 3, 3).startOfDay()))}});
-        QTRY_COMPARE(m_f.user->fitnessActivities().size(), 1);
+        QTRY_COMPARE(m_f.users.activities->fitnessActivities().size(), 1);
         ActivityBottomSheetState sheet;
-        sheet.setActivity(QVariant::fromValue(m_f.user->fitnessActivities().first()));
+        sheet.setActivity(QVariant::fromValue(m_f.users.activities->fitnessActivities().first()));
         QCOMPARE(sheet.selectedIntensity(), QString("متوسط"));
         QCOMPARE(sheet.intensityLabel(), QString("Moderate")); // the stored word, said in the app's language
         sheet.setCaloriesText("150");

@@ -3,6 +3,7 @@
 // The local cloud with a signed-in account, a health file in the data folder
 // and the health service over it, with a fixed clock.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 
 #include "controllers/FitnessController.h"
@@ -79,6 +80,7 @@ struct HealthFixture : LocalCloudFixture {
     std::shared_ptr<CountingSource> source;
     HealthService *health = nullptr;
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
     FitnessController *fitness = nullptr;
 
     static HealthService::Waits shortWaits()
@@ -153,7 +155,8 @@ struct HealthFixture : LocalCloudFixture {
             signUp();
             writeProfile(uid, {{"dailyCalories", qint64(2000)}});
         }
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         if (withProfile) QTRY_VERIFY(user->hasProfile());
         source = std::make_shared<CountingSource>(file());
         health = Registry::put(new HealthService(source));

@@ -1,3 +1,5 @@
+#include "AppRuntime.h"
+#include "controllers/ActivityLogController.h"
 #include "HealthFixture.h"
 
 #include "controllers/MealsController.h"
@@ -33,7 +35,8 @@ private slots:
 
         f.signUp();
         f.writeProfile(f.uid, {{"dailyCalories", qint64(2000)}});
-        f.user = Registry::put(new UserController);
+        f.users = AppRuntime::registerUserControllers();
+        f.user = f.users.user;
         Registry::put(new MealsController);
         auto *health = Registry::put(new HealthService); // the data folder's health.json
         health->init();
@@ -71,7 +74,7 @@ private slots:
         HomeScreenState home;
         QTRY_COMPARE(home.remaining(), 2000 + 320);
         PreferencesStore::instance()->setValue("includeBurnedCalories", false);
-        syncWait(f.user->toggleBurnedCalories(false));
+        syncWait(f.users.activities->toggleBurnedCalories(false));
         QTRY_COMPARE(home.remaining(), 2000);
     }
 };

@@ -1,3 +1,5 @@
+#include "AppRuntime.h"
+#include "controllers/ActivityLogController.h"
 #include "HealthFixture.h"
 
 #include "device/UrlOpener.h"
@@ -382,7 +384,8 @@ private slots:
             {HealthFixture::stepSample(slowDay.startOfDay(Clock::zone()).addSecs(3600), 30, 800)}));
         f.signUp();
         f.writeProfile(f.uid);
-        f.user = Registry::put(new UserController);
+        f.users = AppRuntime::registerUserControllers();
+        f.user = f.users.user;
         QTRY_VERIFY(f.user->hasProfile());
         f.source = std::make_shared<CountingSource>(HealthFixture::file());
         auto *slow = new SlowArchiveHealth(f.source);
@@ -603,7 +606,7 @@ private slots:
         QCOMPARE(activities().size(), 1);
 
         // A workout deleted in the app comes back while it is within the week.
-        syncWait(f.user->deleteFitnessActivity("W1"));
+        syncWait(f.users.activities->deleteFitnessActivity("W1"));
         QCOMPARE(activities().size(), 0);
         Clock::advance(61 * 1000);
         f.source->setLatency(FileHealthSource::Samples, 0);

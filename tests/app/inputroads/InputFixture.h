@@ -3,6 +3,7 @@
 // A temporary data folder with the local cloud, a fixed clock, and helpers to
 // look at the navigator's routes, for the meal input roads' tests.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
@@ -45,7 +46,7 @@ struct InputFixture : LocalCloudFixture {
     // The controllers the roads need, in start-up order.
     MealInputHandler *startHandler()
     {
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         Registry::put(new MealsController);
         return Registry::put(new MealInputHandler);
     }

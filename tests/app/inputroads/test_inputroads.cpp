@@ -1,3 +1,4 @@
+#include "controllers/WeightLogController.h"
 #include "InputFixture.h"
 
 #include "backend/BackendServer.h"
@@ -616,7 +617,7 @@ private slots:
             r.date = "2026-03-01";
             r.timestamp = Clock::now().addSecs(-3600);
             r.weight = 73;
-            QCoro::waitFor(user->addWeightRecord(r));
+            QCoro::waitFor(Registry::find<WeightLogController>()->addWeightRecord(r));
         }
         const int recordsBefore = f.docs("weight_records").size();
 

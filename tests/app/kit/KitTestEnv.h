@@ -40,7 +40,7 @@ public:
         Registry::setCurrentPage(0); // like start-up: these live for the process
         Registry::put(new ThemeController);
         Registry::put(new LanguageController);
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         Registry::put(new NavigationController);
         engine = std::make_unique<QQmlEngine>();
         AppRuntime::prepareEngine(engine.get());

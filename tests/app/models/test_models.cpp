@@ -1,11 +1,7 @@
 // Records: stored formats, reading rules, field order, and robustness against
 // hostile documents.
 
-#include "controllers/SettingsController.h"
 #include "facility/Clock.h"
-#include "facility/DataDir.h"
-#include "facility/Registry.h"
-#include "store/KeyValueStore.h"
 #include "models/ExerciseModel.h"
 #include "models/ExerciseSessionModels.h"
 #include "models/HealthRecords.h"
@@ -20,7 +16,6 @@
 #include <QCoroTask>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -344,7 +339,6 @@ private slots:
     void recipeAccessors();
     void mealPlanDay();
     void exerciseAccessors();
-    void exerciseNameFollowsTheSettings();
 
     void planDay();
     void planExercise();
@@ -357,15 +351,11 @@ private slots:
     void sessionsAndSets();
 
     void hostileInput();
-
-private:
-    QTemporaryDir m_dir;
 };
 
 void TestModels::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
     Clock::setZone(QTimeZone(3 * 3600));
     Clock::setFixed(QDateTime::fromSecsSinceEpoch(1741082400, QTimeZone::utc())); // 2025-03-04 13:00 +03
 }
@@ -1159,26 +1149,6 @@ void TestModels::exerciseAccessors()
     other = ExerciseModel::fromFirestore(QStringLiteral("e4"), doc);
     QCOMPARE(other.equipmentSummary(true, enTr), QStringLiteral("Unspecified"));
     QCOMPARE(other.levelAr(enTr), QStringLiteral("elite"));
-}
-
-// The name alone follows the settings controller's English-names preference,
-// and only once that controller is registered.
-void TestModels::exerciseNameFollowsTheSettings()
-{
-    DataDir::set(m_dir.path());
-    PreferencesStore::resetForTests();
-    PreferencesStore::instance()->setValue("showExerciseEnglishNames", true);
-    Registry::resetForTests();
-    const ExerciseModel e = ExerciseModel::fromFirestore(QStringLiteral("e1"), exerciseDoc());
-    QCOMPARE(e.name(false), QStringLiteral("ضغط")); // no controller yet: the UI language
-    auto *settings = Registry::put(new SettingsController);
-    QCOMPARE(e.name(false), QStringLiteral("Push-up"));
-    QCOMPARE(e.primaryMuscle(false), QStringLiteral("الصدر"));
-    QCoro::waitFor(settings->toggleExerciseLanguage(false));
-    QCOMPARE(e.name(false), QStringLiteral("ضغط"));
-    QCOMPARE(e.name(true), QStringLiteral("Push-up"));
-    Registry::resetForTests();
-    PreferencesStore::resetForTests();
 }
 
 // ---- workout plans ---------------------------------------------------------------------------------

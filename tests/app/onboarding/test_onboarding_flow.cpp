@@ -1,3 +1,4 @@
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "support/TestGround.h"
 #include "NelvoAppState.h"
@@ -62,7 +63,7 @@ class OnboardingFlowTest : public QObject {
     {
         const QString uid = m_cloud.signUp(kEmail);
         m_cloud.writeProfile(uid, fields);
-        m_user = Registry::put(new UserController);
+        m_user = AppRuntime::registerUserControllers().user;
         Registry::put(new DietPlanController);
         [&] { QTRY_VERIFY(m_user->hasProfile()); }();
         return m_user;
@@ -488,7 +489,7 @@ private slots:
     void signUpToMainNavigation()
     {
         auto *auth = Registry::put(new AuthController);
-        m_user = Registry::put(new UserController);
+        m_user = AppRuntime::registerUserControllers().user;
         auto *plan = Registry::put(new DietPlanController);
         QCoreApplication::processEvents();
         auto gate = std::make_unique<NelvoAppState>();
@@ -573,7 +574,7 @@ private slots:
         Registry::resetForTests();
         Navigator::resetForTests();
         Registry::put(new AuthController);
-        m_user = Registry::put(new UserController);
+        m_user = AppRuntime::registerUserControllers().user;
         QCoreApplication::processEvents();
         gate = std::make_unique<NelvoAppState>();
         QTRY_COMPARE(gate->gate(), NelvoAppState::Main);
@@ -582,7 +583,7 @@ private slots:
     void logOutOnTheIntro()
     {
         auto *auth = Registry::put(new AuthController);
-        m_user = Registry::put(new UserController);
+        m_user = AppRuntime::registerUserControllers().user;
         QCoreApplication::processEvents();
         NelvoAppState gate;
         QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));

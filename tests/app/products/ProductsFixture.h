@@ -3,6 +3,7 @@
 // Sara signed in with her profile and meal log, the seeded product catalogue,
 // and the backend's product routes in-process, for the product roads' tests.
 
+#include "AppRuntime.h"
 #include "support/BarcodeImages.h"
 #include "support/LocalCloudFixture.h"
 
@@ -33,6 +34,7 @@ struct ProductsFixture : LocalCloudFixture {
     std::unique_ptr<BackendServer> backend;
     MealsController *meals = nullptr;
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
 
     void open(const QString &lang = QStringLiteral("en_US"))
     {
@@ -45,7 +47,8 @@ struct ProductsFixture : LocalCloudFixture {
         QCoro::waitFor(cloud::seedIfEmpty(db.get(), QStringLiteral(":/seed")));
         signUp();
         writeProfile(uid);
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         meals = Registry::put(new MealsController);
         if (!QTest::qWaitFor([this] { return user->userModel().has_value() && meals->hasMealsSubscription(); }, 5000))
             qFatal("The profile does not load");

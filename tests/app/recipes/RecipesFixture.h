@@ -3,6 +3,7 @@
 // The local cloud with a fixed clock, the recipe store and its neighbours in
 // start-up order, and small recipe documents.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "controllers/MealPlansController.h"
 #include "controllers/MealsController.h"
@@ -31,7 +32,7 @@ struct RecipesFixture : LocalCloudFixture {
     // The controllers of these screens, in start-up order.
     void startControllers()
     {
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         Registry::put(new MealsController);
         Registry::put(new RecipesController);
         Registry::put(new MealPlansController);

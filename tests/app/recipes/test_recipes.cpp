@@ -1,3 +1,4 @@
+#include "AppRuntime.h"
 #include "RecipesFixture.h"
 
 #include "screens/suggestions/MealSuggestionScreenState.h"
@@ -200,7 +201,7 @@ private slots:
 
     void goalsWithoutProfile()
     {
-        Registry::put(new UserController);
+        AppRuntime::registerUserControllers();
         const Screen::Goals g = Screen::goalsOf(f.user());
         QCOMPARE(QList<double>({g.calories, g.protein, g.carbs, g.fat}), QList<double>({2000, 150, 200, 65}));
     }

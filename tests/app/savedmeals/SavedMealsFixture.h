@@ -22,6 +22,7 @@
 
 struct SavedMealsFixture : LocalCloudFixture {
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
     MealsController *meals = nullptr;
     SavedMealsController *saved = nullptr;
 
@@ -42,7 +43,8 @@ struct SavedMealsFixture : LocalCloudFixture {
     // The controllers in start-up order, for the signed-in account.
     void start()
     {
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         meals = Registry::put(new MealsController);
         saved = Registry::put(new SavedMealsController);
         AppRuntime::connectSavedMeals(user, saved);

@@ -196,19 +196,19 @@ private slots:
         delete other;
     }
 
-    // The profile's forwarded operations, groups and what they show.
+    // Saving, removing, groups and what they show.
     void savingRemovingAndGroups()
     {
         f.signUp();
         f.start();
         QTRY_VERIFY(f.saved->migrated());
-        QCoro::waitFor(f.user->addMealToSaved(SavedMealsFixture::meal("m1", "Rice", 300, 1000)));
-        QCoro::waitFor(f.user->addMealToSaved(SavedMealsFixture::meal("", "Tea", 20, 2000)));
+        QCoro::waitFor(f.saved->saveItem(SavedMealsFixture::meal("m1", "Rice", 300, 1000)));
+        QCoro::waitFor(f.saved->saveItem(SavedMealsFixture::meal("", "Tea", 20, 2000)));
         QTRY_COMPARE(f.shownIds(), (QStringList{"legacy_2000_20", "m1"}));
         QVERIFY(f.saved->isSaved("m1"));
         QVERIFY(!f.saved->isSaved(""));
         // Saving again replaces the same document.
-        QCoro::waitFor(f.user->addMealToSaved(SavedMealsFixture::meal("m1", "Rice", 310, 1000)));
+        QCoro::waitFor(f.saved->saveItem(SavedMealsFixture::meal("m1", "Rice", 310, 1000)));
         QTRY_COMPARE(f.saved->items().last().caloriesValue(), 310.0);
         QCOMPARE(f.storedIds().size(), 2);
 
@@ -219,9 +219,7 @@ private slots:
         QCOMPARE(g.itemIds, (QStringList{"m1", "legacy_2000_20", "gone"}));
         QCOMPARE(f.saved->itemsForGroup(g).size(), 2);
 
-        QCoro::waitFor(f.user->removeMealAtIndex(2)); // out of range: nothing
-        QCOMPARE(f.storedIds().size(), 2);
-        QCoro::waitFor(f.user->removeMealAtIndex(0)); // the newest, by its document id
+        QCoro::waitFor(f.saved->removeItem(SavedMealsController::docIdFor(f.saved->items().first()))); // the newest
         QTRY_COMPARE(f.shownIds(), QStringList{"m1"});
         QCOMPARE(f.saved->groups().first().itemIds.size(), 3); // the group is not touched
         QCOMPARE(f.saved->itemsForGroup(f.saved->groups().first()).size(), 1);

@@ -3,6 +3,7 @@
 // The local cloud with one signed-in account, its profile and the user
 // controller, in English, with toasts shown, for the settings pages' tests.
 
+#include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
@@ -19,6 +20,7 @@ inline QString toastTitle() { return shownToast(AppToast::TitleRole).toString();
 
 struct SettingsFixture : LocalCloudFixture {
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
 
     void open(const QDateTime &now, const QVariantMap &profile = {})
     {
@@ -29,7 +31,8 @@ struct SettingsFixture : LocalCloudFixture {
         AppToast::instance()->setHasOverlay(true);
         signUp();
         writeProfile(uid, profile);
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         QTRY_VERIFY(user->hasProfile());
     }
     void close()

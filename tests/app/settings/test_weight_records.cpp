@@ -1,3 +1,4 @@
+#include "controllers/WeightLogController.h"
 #include "SettingsFixture.h"
 
 #include "facility/Navigator.h"
@@ -178,7 +179,7 @@ private slots:
         QCOMPARE(state.rows()->count(), 1);
         QVERIFY(m_f.read("weight_records/a").isEmpty());
         QCOMPARE(toastMessage(), QString("Record deleted successfully"));
-        QTRY_COMPARE(m_f.user->weightRecords().size(), 1);
+        QTRY_COMPARE(m_f.users.weights->weightRecords().size(), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 // The vital-data tab against the local cloud and a health file: connecting,
 // the steps goal, water and weights, and the steps history.
 
+#include "controllers/WeightLogController.h"
 #include "../health/HealthFixture.h"
 
 #include "controllers/MealsController.h"
@@ -216,8 +217,8 @@ private slots:
         older.date = dayKey(now.date().addDays(-1));
         older.timestamp = now.addDays(-1);
         older.weight = 72;
-        QVERIFY_THROWS_NO_EXCEPTION(syncWait(f.user->addWeightRecord(older)));
-        QTRY_COMPARE(f.user->weightRecords().size(), 1);
+        QVERIFY_THROWS_NO_EXCEPTION(syncWait(f.users.weights->addWeightRecord(older)));
+        QTRY_COMPARE(f.users.weights->weightRecords().size(), 1);
 
         auto flow = tab->showWeightInputSheet();
         auto *sheet = qobject_cast<WeightRecordBottomSheet *>(topProps().value("state").value<QObject *>());

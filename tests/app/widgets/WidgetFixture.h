@@ -31,6 +31,7 @@ inline void recordConsole(QtMsgType, const QMessageLogContext &, const QString &
 
 struct WidgetFixture : LocalCloudFixture {
     UserController *user = nullptr;
+    AppRuntime::UserControllers users{}; // the profile and the logs that follow it
     MealsController *meals = nullptr;
     QtMessageHandler previousHandler = nullptr;
 
@@ -55,9 +56,10 @@ struct WidgetFixture : LocalCloudFixture {
         signUp();
         writeProfile(uid, profile);
         if (before) before();
-        user = Registry::put(new UserController);
+        users = AppRuntime::registerUserControllers();
+        user = users.user;
         meals = Registry::put(new MealsController);
-        AppRuntime::connectControllers(user, meals);
+        AppRuntime::connectControllers(users, meals);
         QTRY_VERIFY(user->hasProfile());
         QTRY_VERIFY(meals->hasWaterSubscription());
     }

@@ -1,6 +1,7 @@
 #include "WeightTrendChartState.h"
 
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
@@ -13,12 +14,10 @@ QVariantMap point(double x, double y) { return {{"x", x}, {"y", y}}; }
 } // namespace
 
 WeightTrendChartState::WeightTrendChartState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>())
+    : QObject(parent), m_user(Registry::find<UserController>()), m_weights(Registry::find<WeightLogController>())
 {
-    if (m_user) {
-        connect(m_user, &UserController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
-        connect(m_user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
-    }
+    if (m_weights) connect(m_weights, &WeightLogController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
 }
 
 void WeightTrendChartState::setPeriod(int days)
@@ -30,9 +29,9 @@ void WeightTrendChartState::setPeriod(int days)
 
 void WeightTrendChartState::_prepareData()
 {
-    const UserController *user = m_user;
-    m_points = analytics::weightPoints(analytics::periodDays(Clock::today(), m_period), [user](const QString &key) {
-        return user ? user->getWeightForDate(key).weight : 0.0;
+    const WeightLogController *log = m_weights;
+    m_points = analytics::weightPoints(analytics::periodDays(Clock::today(), m_period), [log](const QString &key) {
+        return log ? log->getWeightForDate(key).weight : 0.0;
     });
     m_stats = analytics::weightStats(m_points);
     m_tone = analytics::changeTone(m_stats.change, m_user ? m_user->userModel() : std::nullopt);

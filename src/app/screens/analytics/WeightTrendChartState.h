@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 class UserController;
+class WeightLogController;
 
 // The weighed days of the period as a line over a dashed least-squares
 // trend, the scale, the change and the average. Follows the weight records
@@ -60,6 +61,7 @@ private:
     void _prepareData();
 
     QPointer<UserController> m_user;
+    QPointer<WeightLogController> m_weights;
     int m_period = 0;
     QList<analytics::WeightDataPoint> m_points;
     analytics::WeightStats m_stats;

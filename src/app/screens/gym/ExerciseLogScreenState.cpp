@@ -1,6 +1,7 @@
 #include "screens/gym/ExerciseLogScreenState.h"
 
 #include "controllers/ExerciseSessionController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
@@ -153,7 +154,7 @@ void ExerciseLogScreenState::tryPrefill()
 
 bool ExerciseLogScreenState::futureDay() const { return ExerciseSessionController::isFutureDay(m_date); }
 
-QString ExerciseLogScreenState::title() const { return m_exercise ? m_exercise->name(gym::englishUi()) : QString(); }
+QString ExerciseLogScreenState::title() const { return m_exercise ? m_exercise->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish()) : QString(); }
 
 QStringList ExerciseLogScreenState::cues() const
 {

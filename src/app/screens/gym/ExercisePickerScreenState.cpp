@@ -1,5 +1,6 @@
 #include "screens/gym/ExercisePickerScreenState.h"
 
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -270,7 +271,7 @@ void ExercisePickerScreenState::openPreview(const QString &id)
     facts.removeAll(QString());
     QVariantMap props{
         {QStringLiteral("exercise"), QVariant::fromValue(*e)},
-        {QStringLiteral("name"), e->name(english)},
+        {QStringLiteral("name"), e->name(english, SettingsController::exerciseNamesInEnglish())},
         {QStringLiteral("facts"), facts},
         {QStringLiteral("description"), e->shortDescription(english)},
         {QStringLiteral("steps"), e->steps(english)},
@@ -306,7 +307,7 @@ void ExercisePickerScreenState::rebuild()
         if (!muscle.isEmpty()) subtitle.append(muscle);
         if (e.isBodyweightOnly) subtitle.append(AppTranslations::tr(QStringLiteral("gym.bodyweight")));
         rows.append({{QStringLiteral("key"), e.id},
-                     {QStringLiteral("name"), e.name(english)},
+                     {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
                      {QStringLiteral("subtitle"), subtitle.join(QStringLiteral(" · "))},
                      {QStringLiteral("imgLink"), e.imgLink},
                      {QStringLiteral("added"), added},

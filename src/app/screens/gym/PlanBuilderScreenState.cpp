@@ -1,5 +1,6 @@
 #include "screens/gym/PlanBuilderScreenState.h"
 
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
@@ -95,7 +96,7 @@ QVariantList PlanBuilderScreenState::days() const
         if (it != m_days.cend()) {
             for (const PlanExercise &e : it->exercises) {
                 const std::optional<ExerciseModel> ex = m_plans ? m_plans->getExerciseById(e.exerciseId) : std::nullopt;
-                rows.append(QVariantMap{{QStringLiteral("name"), ex ? ex->name(english) : e.exerciseId},
+                rows.append(QVariantMap{{QStringLiteral("name"), ex ? ex->name(english, SettingsController::exerciseNamesInEnglish()) : e.exerciseId},
                                         {QStringLiteral("summary"), prescriptionSummary(e)}});
             }
         }

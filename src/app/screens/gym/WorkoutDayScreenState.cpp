@@ -1,6 +1,7 @@
 #include "screens/gym/WorkoutDayScreenState.h"
 
 #include "controllers/ExerciseSessionController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -100,7 +101,7 @@ void WorkoutDayScreenState::rebuild()
         if (done) ++m_completed;
         rows.append({
             {QStringLiteral("key"), QString::number(i)},
-            {QStringLiteral("name"), exercise ? exercise->name(english) : pe.exerciseId},
+            {QStringLiteral("name"), exercise ? exercise->name(english, SettingsController::exerciseNamesInEnglish()) : pe.exerciseId},
             {QStringLiteral("imgLink"), exercise ? exercise->imgLink : QString()},
             {QStringLiteral("prescription"), prescriptionSummary(pe)},
             {QStringLiteral("done"), done},

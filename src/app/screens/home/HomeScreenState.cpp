@@ -5,7 +5,9 @@
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/UserController.h"
+#include "utils/ProfileTargets.h"
 #include "device/CrashReporter.h"
 #include "device/Haptics.h"
 #include "device/ReviewPrompt.h"
@@ -175,6 +177,7 @@ QString HomeScreenState::localizedWeekday(int weekday)
 HomeScreenState::HomeScreenState(QObject *parent)
     : QObject(parent),
       m_user(Registry::find<UserController>()),
+      m_activities(Registry::find<ActivityLogController>()),
       m_meals(Registry::find<MealsController>()),
       m_fitness(Registry::find<FitnessController>()),
       m_settings(Registry::find<SettingsController>()),
@@ -196,10 +199,10 @@ HomeScreenState::HomeScreenState(QObject *parent)
         connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::recompute);
         connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::recompute);
     }
-    if (m_user) {
-        connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recompute);
-        connect(m_user, &UserController::includeBurnedCaloriesChanged, this, &HomeScreenState::recompute);
-        connect(m_user, &UserController::fitnessActivitiesChanged, this, &HomeScreenState::recompute);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recompute);
+    if (m_activities) {
+        connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this, &HomeScreenState::recompute);
+        connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &HomeScreenState::recompute);
     }
     // Logged lifts count in the budget as well.
     if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::recompute);
@@ -389,7 +392,7 @@ QCoro::Task<void> HomeScreenState::_tryShowWelcome()
 
 double HomeScreenState::burnedFor(const QString &dayKey) const
 {
-    if (!m_user || !m_user->includeBurnedCalories() || !m_fitness) return 0;
+    if (!m_activities || !m_activities->includeBurnedCalories() || !m_fitness) return 0;
     return m_fitness->getCaloriesBurnedForDate(dayKey);
 }
 
@@ -409,7 +412,11 @@ void HomeScreenState::recompute()
     m_streak = m_meals ? m_meals->streakCalc() : 0;
     m_card = calorieFigures(eatenOf(m_selectedDate), goal, burnedFor(m_selectedDate));
 
-    const nutrition::Macros goals = m_user ? m_user->getRemainingMacrosForDate(m_selectedDate) : nutrition::Macros{};
+    const int activityBurned = m_activities && m_activities->includeBurnedCalories()
+                                   ? m_activities->getTotalCaloriesBurnedForDate(m_selectedDate)
+                                   : 0;
+    const nutrition::Macros goals =
+        m_user ? nutrition::profileMacros(m_user->userModel(), activityBurned) : nutrition::Macros{};
     m_macros = {macroFigures(goals.protein, m_meals ? m_meals->getTotalDailyProtein(m_selectedDate) : 0),
                 macroFigures(goals.carbs, m_meals ? m_meals->getTotalDailyCarbs(m_selectedDate) : 0),
                 macroFigures(goals.fat, m_meals ? m_meals->getTotalDailyFat(m_selectedDate) : 0)};

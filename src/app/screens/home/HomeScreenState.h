@@ -21,6 +21,7 @@ class NavigationController;
 class ReviewService;
 class SettingsController;
 class UserController;
+class ActivityLogController;
 
 // The ring and figures of the calorie card (and of a day of the strip).
 struct CalorieFigures {
@@ -211,6 +212,7 @@ private:
     double burnedFor(const QString &dayKey) const;
 
     QPointer<UserController> m_user;
+    QPointer<ActivityLogController> m_activities;
     QPointer<MealsController> m_meals;
     QPointer<FitnessController> m_fitness;
     QPointer<SettingsController> m_settings;

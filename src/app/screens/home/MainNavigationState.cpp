@@ -4,6 +4,7 @@
 #include "controllers/ChromeController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
+#include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 #include "widgets/AssetImages.h"
@@ -111,14 +112,8 @@ ProfileAvatarState::ProfileAvatarState(QObject *parent) : QObject(parent)
     auto *user = Registry::find<UserController>();
     if (!user) return;
     connect(user, &UserController::profileChanged, this, &ProfileAvatarState::changed);
-    // The friend requests' count, when the user controller offers one.
-    const QMetaObject *meta = user->metaObject();
-    const int index = meta->indexOfProperty("pendingIncomingRequestsCount");
-    if (index >= 0 && meta->property(index).hasNotifySignal()) {
-        const QMetaMethod notify = meta->property(index).notifySignal();
-        const QMetaMethod slot = metaObject()->method(metaObject()->indexOfSignal("changed()"));
-        connect(user, notify, this, slot);
-    }
+    if (auto *friends = Registry::find<FriendsController>())
+        connect(friends, &FriendsController::friendRequestsChanged, this, &ProfileAvatarState::changed);
 }
 
 QString ProfileAvatarState::emojiFor(const QVariantMap &profile)
@@ -135,6 +130,6 @@ QString ProfileAvatarState::emoji() const
 
 int ProfileAvatarState::pendingCount() const
 {
-    auto *user = Registry::find<UserController>();
-    return user ? user->property("pendingIncomingRequestsCount").toInt() : 0;
+    auto *friends = Registry::find<FriendsController>();
+    return friends ? friends->pendingIncomingRequestsCount() : 0;
 }

@@ -4,7 +4,9 @@
 #include "controllers/FitnessController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -56,7 +58,7 @@ void errorToast(const QString &title, const QString &message, bool icon, int ms)
 
 StepsWidgetState::StepsWidgetState(QObject *parent)
     : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>()),
-      m_fitness(Registry::find<FitnessController>())
+      m_weights(Registry::find<WeightLogController>()), m_fitness(Registry::find<FitnessController>())
 {
     if (m_fitness) m_health = m_fitness->healthService();
     const auto follow = [this](auto *sender, auto signal) {
@@ -65,8 +67,8 @@ StepsWidgetState::StepsWidgetState(QObject *parent)
     follow(m_meals.data(), &MealsController::selectedDateChanged);
     follow(m_meals.data(), &MealsController::waterEntriesChanged);
     follow(m_user.data(), &UserController::profileChanged);
-    follow(m_user.data(), &UserController::weightRecordsChanged);
-    follow(m_user.data(), &UserController::fitnessActivitiesChanged);
+    follow(m_weights.data(), &WeightLogController::weightRecordsChanged);
+    follow(Registry::find<ActivityLogController>(), &ActivityLogController::fitnessActivitiesChanged);
     follow(m_fitness.data(), &FitnessController::stepsChanged);
     follow(m_fitness.data(), &FitnessController::healthAccessChanged);
     follow(m_health.data(), &HealthService::permissionChanged);
@@ -109,8 +111,8 @@ void StepsWidgetState::refresh()
     m_badge = vital::showWeightBadge(m_change);
     m_trendTone = vital::trendTone(vital::weightTrend(m_start, m_goalWeight, m_change));
     QList<double> weights;
-    if (m_user) {
-        for (const WeightRecordModel &r : m_user->weightRecords()) {
+    if (m_weights) {
+        for (const WeightRecordModel &r : m_weights->weightRecords()) {
             if (weights.size() == kSparkRecords) break;
             weights.append(r.weight);
         }
@@ -336,6 +338,7 @@ void StepsWidgetState::openWeightRecords() { Navigator::instance()->push(QString
 QCoro::Task<void> StepsWidgetState::showWeightInputSheet()
 {
     QPointer<UserController> user = m_user;
+    QPointer<WeightLogController> weights = m_weights;
     const double start = user && user->userModel() ? user->userModel()->currentWeightValue() : 0;
     auto sheet = WeightRecordBottomSheet::show(start);
     const std::optional<WeightEntry> entry = co_await sheet;
@@ -343,7 +346,7 @@ QCoro::Task<void> StepsWidgetState::showWeightInputSheet()
     try {
         if (!user || !user->userModel()) throw std::runtime_error("no profile loaded");
         // Throws when the current weight was not written, so no success is claimed.
-        auto storing = storeWeightEntry(user, user->userModel()->userId, *entry);
+        auto storing = storeWeightEntry(user, weights, user->userModel()->userId, *entry);
         const bool newest = co_await storing;
         if (newest && user) {
             auto asking = user->showRecalculateCaloriesDialog();

@@ -11,6 +11,8 @@
 class FitnessController;
 class MealsController;
 class UserController;
+class WeightLogController;
+class ActivityLogController;
 class HealthService;
 
 // The home vital-data tab: water, burned calories, steps and weight of the
@@ -125,6 +127,7 @@ private:
 
     QPointer<MealsController> m_meals;
     QPointer<UserController> m_user;
+    QPointer<WeightLogController> m_weights;
     QPointer<FitnessController> m_fitness;
     QPointer<HealthService> m_health;
 

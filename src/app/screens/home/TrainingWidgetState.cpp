@@ -5,6 +5,7 @@
 #include "services/HealthService.h"
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
+#include "controllers/ActivityLogController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
@@ -55,6 +56,7 @@ bool TrainingListModel::update(UnifiedWorkoutItem &held, UnifiedWorkoutItem &inc
 TrainingWidgetState::TrainingWidgetState(QObject *parent)
     : QObject(parent),
       m_user(Registry::find<UserController>()),
+      m_activities(Registry::find<ActivityLogController>()),
       m_meals(Registry::find<MealsController>()),
       m_fitness(Registry::find<FitnessController>()),
       m_plans(Registry::find<WorkoutPlansController>()),
@@ -63,10 +65,9 @@ TrainingWidgetState::TrainingWidgetState(QObject *parent)
     if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
     if (m_meals) connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
     if (m_plans) connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
-    if (m_user) {
-        connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
-        connect(m_user, &UserController::includeBurnedCaloriesChanged, this, &TrainingWidgetState::changed);
-    }
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
+    if (m_activities)
+        connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this, &TrainingWidgetState::changed);
     recompute();
 }
 
@@ -94,11 +95,11 @@ void TrainingWidgetState::recompute()
     emit changed();
 }
 
-bool TrainingWidgetState::includeBurnedCalories() const { return m_user && m_user->includeBurnedCalories(); }
+bool TrainingWidgetState::includeBurnedCalories() const { return m_activities && m_activities->includeBurnedCalories(); }
 
 void TrainingWidgetState::setIncludeBurnedCalories(bool on)
 {
-    if (m_user && on != m_user->includeBurnedCalories()) m_user->toggleBurnedCalories(on);
+    if (m_activities && on != m_activities->includeBurnedCalories()) m_activities->toggleBurnedCalories(on);
 }
 
 void TrainingWidgetState::openPlans()
@@ -158,8 +159,8 @@ QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
             auto removal = store->deleteExerciseSession(key);
             co_await removal;
         } else {
-            if (!m_user) throw std::runtime_error("UserController is not registered");
-            auto removal = m_user->deleteFitnessActivity(key);
+            if (!m_activities) throw std::runtime_error("ActivityLogController is not registered");
+            auto removal = m_activities->deleteFitnessActivity(key);
             co_await removal;
         }
     } catch (const std::exception &e) {

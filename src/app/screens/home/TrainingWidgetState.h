@@ -13,6 +13,7 @@
 class ExerciseSessionController;
 class FitnessController;
 class MealsController;
+class ActivityLogController;
 class UserController;
 class WorkoutPlansController;
 
@@ -75,6 +76,7 @@ private:
     QCoro::Task<void> _confirmDelete(QString key);
 
     QPointer<UserController> m_user;
+    QPointer<ActivityLogController> m_activities;
     QPointer<MealsController> m_meals;
     QPointer<FitnessController> m_fitness;
     QPointer<WorkoutPlansController> m_plans;

@@ -3,7 +3,6 @@
 #include "backend/PhotoAnalysisRoute.h"
 #include "controllers/MealsController.h"
 #include "controllers/SavedMealsController.h"
-#include "controllers/UserController.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -158,14 +157,19 @@ void MealDetailsScreenState::_toggleSave()
 {
     [](MealModel meal, bool saved) -> QCoro::Task<void> {
         try {
-            auto *user = Registry::find<UserController>();
-            if (!user) throw std::runtime_error("The profile is not available");
+            auto *store = Registry::find<SavedMealsController>();
+            if (!store) throw std::runtime_error("Saved meals are not available");
             if (saved) {
-                auto removal = user->removeMeal(meal.id);
+                auto removal = store->removeItem(meal.id);
                 co_await removal;
             } else {
-                auto adding = user->addMealToSaved(meal);
-                co_await adding;
+                try {
+                    auto adding = store->saveItem(meal);
+                    co_await adding;
+                } catch (const std::exception &e) {
+                    print(QString::fromLatin1("Error adding meal to saved: ") + userErrorText(e));
+                    AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), userErrorText(e));
+                }
             }
         } catch (const std::exception &e) {
             print(QString::fromLatin1("Error toggling saved meal: ") + userErrorText(e));

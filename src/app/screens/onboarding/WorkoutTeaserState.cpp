@@ -1,6 +1,7 @@
 #include "screens/onboarding/WorkoutTeaserState.h"
 
 #include "cloud/Database.h"
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
@@ -45,7 +46,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
         const bool english = OnboardingFlow::instance()->isEnglish();
         for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english)) {
             ids.append(e.id);
-            rows.append(QVariantMap{{QStringLiteral("name"), e.name(english)},
+            rows.append(QVariantMap{{QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
                                     {QStringLiteral("muscle"), e.primaryMuscle(english)},
                                     {QStringLiteral("image"), e.imgLink}});
         }

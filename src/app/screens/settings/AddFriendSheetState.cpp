@@ -1,9 +1,13 @@
 #include "screens/settings/AddFriendSheetState.h"
 
+#include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
-AddFriendSheetState::AddFriendSheetState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>()) {}
+AddFriendSheetState::AddFriendSheetState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>()),
+      m_friends(Registry::find<FriendsController>())
+{
+}
 
 QString AddFriendSheetState::nameToSend(const QString &text)
 {
@@ -31,7 +35,7 @@ void AddFriendSheetState::setText(const QString &text)
 
 QCoro::Task<void> AddFriendSheetState::_send()
 {
-    if (m_busy || !m_user) co_return;
+    if (m_busy || !m_user || !m_friends) co_return;
     const QString own = m_user->userModel() ? m_user->userModel()->usernameText() : QString();
     m_fieldError = validate(m_text, own);
     if (!m_fieldError.isEmpty()) {
@@ -42,7 +46,7 @@ QCoro::Task<void> AddFriendSheetState::_send()
     m_busy = true;
     emit changed();
     try {
-        auto sending = m_user->sendFriendRequest(m_text.trimmed(), m_routeId);
+        auto sending = m_friends->sendFriendRequest(m_text.trimmed(), m_routeId);
         co_await sending;
     } catch (const std::exception &) {
         // Told in a toast; the sheet stays open with its text.

@@ -5,10 +5,11 @@
 #include <QObject>
 #include <QPointer>
 
+class FriendsController;
 class UserController;
 
 // The add-friend sheet: one username field, checked on send, then the
-// request through UserController, which closes this sheet on success.
+// request through FriendsController, which closes this sheet on success.
 class AddFriendSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +39,7 @@ signals:
 
 private:
     QPointer<UserController> m_user;
+    QPointer<FriendsController> m_friends;
     int m_routeId = 0;
     QString m_text;
     QString m_fieldError;

@@ -1,7 +1,7 @@
 #include "FitnessRecordsScreenState.h"
 #include "utils/DayKey.h"
 
-#include "controllers/UserController.h"
+#include "controllers/ActivityLogController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
@@ -95,19 +95,20 @@ QString FitnessRecordsScreenState::subtitle(const ActivityModel &a)
 }
 
 FitnessRecordsScreenState::FitnessRecordsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_days(new KeyedMapModel(this))
+    : QObject(parent), m_activities(Registry::find<ActivityLogController>()), m_days(new KeyedMapModel(this))
 {
     if (!Registry::isRegistered<MealInputHandler>()) Registry::put(new MealInputHandler);
-    if (m_user) connect(m_user, &UserController::fitnessActivitiesChanged, this, &FitnessRecordsScreenState::rebuild);
+    if (m_activities)
+        connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessRecordsScreenState::rebuild);
     rebuild();
 }
 
-bool FitnessRecordsScreenState::hasActivities() const { return m_user && !m_user->fitnessActivities().isEmpty(); }
+bool FitnessRecordsScreenState::hasActivities() const { return m_activities && !m_activities->fitnessActivities().isEmpty(); }
 
 void FitnessRecordsScreenState::rebuild()
 {
-    const QList<ActivityModel> all = m_user ? m_user->fitnessActivities() : QList<ActivityModel>{};
-    const QList<ActivityModel> sorted = m_user ? m_user->sortedFitnessActivities() : QList<ActivityModel>{};
+    const QList<ActivityModel> all = m_activities ? m_activities->fitnessActivities() : QList<ActivityModel>{};
+    const QList<ActivityModel> sorted = m_activities ? m_activities->sortedFitnessActivities() : QList<ActivityModel>{};
 
     // Day cards, newest day key first, each day newest first.
     QMap<QString, QList<ActivityModel>> byDay;
@@ -182,10 +183,10 @@ QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteDay(QString dayKey)
 
 QCoro::Task<void> FitnessRecordsScreenState::deleteActivity(QString activityId)
 {
-    QPointer<UserController> user = m_user;
-    if (!user) co_return;
+    QPointer<ActivityLogController> activities = m_activities;
+    if (!activities) co_return;
     try {
-        auto deleting = user->deleteFitnessActivity(activityId);
+        auto deleting = activities->deleteFitnessActivity(activityId);
         co_await deleting;
         AppToast::success(text("common.done"), text("settings.activity_deleted_success"));
     } catch (const std::exception &) {
@@ -196,15 +197,15 @@ QCoro::Task<void> FitnessRecordsScreenState::deleteActivity(QString activityId)
 
 QCoro::Task<void> FitnessRecordsScreenState::deleteDay(QString dayKey)
 {
-    QPointer<UserController> user = m_user;
-    if (!user) co_return;
+    QPointer<ActivityLogController> activities = m_activities;
+    if (!activities) co_return;
     QStringList ids;
-    for (const auto &a : user->sortedFitnessActivities())
+    for (const auto &a : activities->sortedFitnessActivities())
         if (a.date == dayKey) ids.append(a.id);
     for (const QString &id : ids) {
         try {
-            if (!user) co_return;
-            auto deleting = user->deleteFitnessActivity(id);
+            if (!activities) co_return;
+            auto deleting = activities->deleteFitnessActivity(id);
             co_await deleting;
         } catch (const std::exception &e) {
             qInfo().noquote() << QString::fromLatin1("Error deleting activity: ") + errorText(e);

@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QVariantList>
 
-class UserController;
+class ActivityLogController;
 
-// The activity history page: the activities of UserController by day with
+// The activity history page: the activities of ActivityLogController by day with
 // their deletion, and this week's totals with each type's share.
 class FitnessRecordsScreenState : public QObject {
     Q_OBJECT
@@ -65,7 +65,7 @@ private:
     QCoro::Task<void> _confirmDeleteActivity(QString activityId);
     QCoro::Task<void> _confirmDeleteDay(QString dayKey);
 
-    QPointer<UserController> m_user;
+    QPointer<ActivityLogController> m_activities;
     KeyedMapModel *m_days;
     QString m_weekCalories;
     QString m_weekMinutes;

@@ -1,5 +1,6 @@
 #include "screens/settings/FriendsGroupState.h"
 
+#include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -59,12 +60,14 @@ QByteArray FriendsGroupState::removeFriendBody(const QString &uid, const QString
         {{QStringLiteral("user_id"), uid}, {QStringLiteral("friend_id"), friendId}, {QStringLiteral("token"), token}});
 }
 
-FriendsGroupState::FriendsGroupState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>())
+FriendsGroupState::FriendsGroupState(QObject *parent)
+    : QObject(parent), m_user(Registry::find<UserController>()), m_friends(Registry::find<FriendsController>())
 {
-    if (!m_user) return;
-    for (auto signal : {&UserController::profileChanged, &UserController::friendRequestsChanged,
-                        &UserController::friendsDataChanged, &UserController::processingRequestIdsChanged})
-        connect(m_user, signal, this, &FriendsGroupState::changed);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &FriendsGroupState::changed);
+    if (!m_friends) return;
+    for (auto signal : {&FriendsController::friendRequestsChanged, &FriendsController::friendsDataChanged,
+                        &FriendsController::processingRequestIdsChanged})
+        connect(m_friends, signal, this, &FriendsGroupState::changed);
 }
 
 QString FriendsGroupState::username() const
@@ -78,32 +81,32 @@ QString FriendsGroupState::avatarEmoji() const
     return emoji.isEmpty() ? QStringLiteral("👤") : emoji;
 }
 
-int FriendsGroupState::incomingCount() const { return m_user ? m_user->pendingIncomingRequestsCount() : 0; }
-int FriendsGroupState::outgoingCount() const { return m_user ? m_user->pendingOutgoingRequestsCount() : 0; }
+int FriendsGroupState::incomingCount() const { return m_friends ? m_friends->pendingIncomingRequestsCount() : 0; }
+int FriendsGroupState::outgoingCount() const { return m_friends ? m_friends->pendingOutgoingRequestsCount() : 0; }
 
 QVariantList FriendsGroupState::incoming() const
 {
-    return m_user ? requestRows(m_user->incomingRequests(), true) : QVariantList();
+    return m_friends ? requestRows(m_friends->incomingRequests(), true) : QVariantList();
 }
 
 QVariantList FriendsGroupState::outgoing() const
 {
-    return m_user ? requestRows(m_user->outgoingRequests(), false) : QVariantList();
+    return m_friends ? requestRows(m_friends->outgoingRequests(), false) : QVariantList();
 }
 
 QVariantList FriendsGroupState::friends() const
 {
-    if (!m_user || !m_user->userModel()) return {};
-    return friendRows(&*m_user->userModel(), m_user->friendsData());
+    if (!m_user || !m_user->userModel() || !m_friends) return {};
+    return friendRows(&*m_user->userModel(), m_friends->friendsData());
 }
 
 QStringList FriendsGroupState::processing() const
 {
     QStringList ids;
-    if (!m_user) return ids;
-    for (const auto *list : {&m_user->incomingRequests(), &m_user->outgoingRequests()})
+    if (!m_friends) return ids;
+    for (const auto *list : {&m_friends->incomingRequests(), &m_friends->outgoingRequests()})
         for (const FriendRequest &r : *list)
-            if (m_user->isProcessingRequest(r.id)) ids.append(r.id);
+            if (m_friends->isProcessingRequest(r.id)) ids.append(r.id);
     return ids;
 }
 
@@ -119,14 +122,14 @@ void FriendsGroupState::openFriendships() { Navigator::instance()->showSheet(QSt
 
 QCoro::Task<void> FriendsGroupState::_answer(QString requestId, QString action)
 {
-    if (!m_user) co_return;
+    if (!m_friends) co_return;
     std::optional<FriendRequest> request;
-    for (const auto *list : {&m_user->incomingRequests(), &m_user->outgoingRequests()})
+    for (const auto *list : {&m_friends->incomingRequests(), &m_friends->outgoingRequests()})
         for (const FriendRequest &r : *list)
             if (r.id == requestId) request = r;
-    if (!request || m_user->isProcessingRequest(requestId)) co_return;
+    if (!request || m_friends->isProcessingRequest(requestId)) co_return;
     try {
-        auto handle = m_user->handleFriendRequest(*request, action);
+        auto handle = m_friends->handleFriendRequest(*request, action);
         co_await handle;
     } catch (const std::exception &) {
         // Already told in a toast; the request stays in its list.

@@ -7,13 +7,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+class FriendsController;
 class UserController;
 class UserModel;
 
 // The friends group of the settings screen and the two sheets it opens:
 // the username row, adding a friend, the friendships sheet (incoming,
 // outgoing, friends) and the removal of a friend. Everything shown comes
-// from UserController's live data; nothing is changed locally.
+// from the profile's and FriendsController's live data; nothing is changed locally.
 class FriendsGroupState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -72,4 +73,5 @@ private:
     QCoro::Task<void> _showRemoveFriendConfirmation(QString friendId, QString shownName);
 
     QPointer<UserController> m_user;
+    QPointer<FriendsController> m_friends;
 };

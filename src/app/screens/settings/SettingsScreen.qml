@@ -158,8 +158,8 @@ NalvoPageScaffold {
                 icon: "🔥"
                 title: Tr.t("settings.burned_calories")
                 subtitle: Tr.t("settings.burned_calories_subtitle")
-                value: UserController.includeBurnedCalories
-                changeAction: function (on) { UserController.setIncludeBurnedCalories(on) }
+                value: ActivityLogController.includeBurnedCalories
+                changeAction: function (on) { ActivityLogController.setIncludeBurnedCalories(on) }
             }
         }
 

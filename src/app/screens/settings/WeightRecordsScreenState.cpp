@@ -1,6 +1,7 @@
 #include "WeightRecordsScreenState.h"
 
 #include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -91,12 +92,11 @@ QString WeightRecordsScreenState::signedOneDecimal(double value)
 }
 
 WeightRecordsScreenState::WeightRecordsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_rows(new KeyedMapModel(this))
+    : QObject(parent), m_user(Registry::find<UserController>()), m_weights(Registry::find<WeightLogController>()),
+      m_rows(new KeyedMapModel(this))
 {
-    if (m_user) {
-        connect(m_user, &UserController::weightRecordsChanged, this, &WeightRecordsScreenState::rebuild);
-        connect(m_user, &UserController::profileChanged, this, &WeightRecordsScreenState::rebuild);
-    }
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &WeightRecordsScreenState::rebuild);
+    if (m_weights) connect(m_weights, &WeightLogController::weightRecordsChanged, this, &WeightRecordsScreenState::rebuild);
     rebuild();
 }
 
@@ -119,7 +119,7 @@ QVariantList WeightRecordsScreenState::periodOptions() const
     return out;
 }
 
-bool WeightRecordsScreenState::hasRecords() const { return m_user && !m_user->weightRecords().isEmpty(); }
+bool WeightRecordsScreenState::hasRecords() const { return m_weights && !m_weights->weightRecords().isEmpty(); }
 
 QString WeightRecordsScreenState::targetText() const
 {
@@ -129,7 +129,7 @@ QString WeightRecordsScreenState::targetText() const
 void WeightRecordsScreenState::rebuild()
 {
     const std::optional<UserModel> profile = m_user ? m_user->userModel() : std::nullopt;
-    QList<WeightRecordModel> records = m_user ? m_user->weightRecords() : QList<WeightRecordModel>{};
+    QList<WeightRecordModel> records = m_weights ? m_weights->weightRecords() : QList<WeightRecordModel>{};
     records.removeIf([this](const WeightRecordModel &r) { return m_hiddenIds.contains(r.id); });
     m_periodRecords = periodRecords(records, Clock::now(), m_period);
     // An unset target (0) draws no line: it would stretch the chart to 0 kg.
@@ -238,13 +238,13 @@ QCoro::Task<void> WeightRecordsScreenState::_confirmDeleteRecord(QString recordI
 QCoro::Task<void> WeightRecordsScreenState::removeRecord(QString recordId)
 {
     QPointer<WeightRecordsScreenState> self(this);
-    QPointer<UserController> user = m_user;
-    if (!user) co_return;
+    QPointer<WeightLogController> weights = m_weights;
+    if (!weights) co_return;
     // The row leaves at once; the list follows when the query delivers.
     m_hiddenIds.insert(recordId);
     rebuild();
     try {
-        auto deleting = user->deleteWeightRecord(recordId);
+        auto deleting = weights->deleteWeightRecord(recordId);
         co_await deleting;
         AppToast::success(text("common.done"), text("settings.record_deleted_success"));
     } catch (const std::exception &) {
@@ -276,7 +276,7 @@ QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
     QPointer<UserController> user = m_user;
     try {
         if (!user || !user->userModel()) throw std::runtime_error("no profile loaded");
-        auto storing = storeWeightEntry(user, user->userModel()->userId, entry);
+        auto storing = storeWeightEntry(user, m_weights, user->userModel()->userId, entry);
         const bool newest = co_await storing;
         // No co_await inside a condition: g++ 12 loses the coroutine when it is skipped.
         if (newest && self && user) {

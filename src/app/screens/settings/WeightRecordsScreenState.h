@@ -15,6 +15,7 @@
 #include <optional>
 
 class UserController;
+class WeightLogController;
 
 // The figures of one period's records (newest first).
 struct WeightStats {
@@ -101,6 +102,7 @@ private:
     QCoro::Task<void> _confirmDeleteRecord(QString recordId);
 
     QPointer<UserController> m_user;
+    QPointer<WeightLogController> m_weights;
     int m_period = kDefaultPeriod;
     QList<WeightRecordModel> m_periodRecords;
     std::optional<double> m_target;

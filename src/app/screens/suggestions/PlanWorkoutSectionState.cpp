@@ -2,6 +2,7 @@
 
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/NavigationController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
@@ -173,7 +174,7 @@ QVariantMap PlanWorkoutSectionState::rowOf(const PlanExercise &exercise) const
 {
     const std::optional<ExerciseModel> e = catalogueExercise(exercise.exerciseId);
     return {{QStringLiteral("exerciseId"), exercise.exerciseId},
-            {QStringLiteral("name"), e ? e->name(gym::englishUi()) : exercise.exerciseId},
+            {QStringLiteral("name"), e ? e->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish()) : exercise.exerciseId},
             {QStringLiteral("summary"), prescriptionSummary(exercise)},
             {QStringLiteral("image"), e ? e->imgLink : QString()},
             {QStringLiteral("known"), e.has_value()}};

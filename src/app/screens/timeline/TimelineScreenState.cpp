@@ -2,6 +2,7 @@
 
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
+#include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "device/ShareSheet.h"
 #include "facility/Clock.h"
@@ -152,16 +153,15 @@ QVariantList TimelineScreenState::reactionDetailRows(const QMap<QString, QString
 }
 
 TimelineScreenState::TimelineScreenState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>())
+    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>()),
+      m_friends(Registry::find<FriendsController>())
 {
     if (m_meals) {
         connect(m_meals, &MealsController::mealsChanged, this, &TimelineScreenState::_rebuildMine);
         connect(m_meals, &MealsController::friendsMealsChanged, this, &TimelineScreenState::_rebuildFriends);
     }
-    if (m_user) {
-        connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
-        connect(m_user, &UserController::friendsDataChanged, this, &TimelineScreenState::_rebuildFriends);
-    }
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
+    if (m_friends) connect(m_friends, &FriendsController::friendsDataChanged, this, &TimelineScreenState::_rebuildFriends);
     // The Ramadan window comes with the remote flags.
     if (auto *settings = Registry::find<SettingsController>()) {
         connect(settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildMine);
@@ -206,9 +206,9 @@ QList<TimelineSection> TimelineScreenState::_sections(const QList<MealModel> &so
         const bool ramadan = _isRamadanMeal(day);
         for (const MealModel &meal : meals) {
             const UserModel *profile = nullptr;
-            if (friends && m_user) {
-                const auto it = m_user->friendsData().constFind(meal.userId);
-                if (it != m_user->friendsData().cend()) profile = &it.value();
+            if (friends && m_friends) {
+                const auto it = m_friends->friendsData().constFind(meal.userId);
+                if (it != m_friends->friendsData().cend()) profile = &it.value();
             }
             s.cards.append(cardOf(meal, ramadan, profile, friends));
         }
@@ -290,7 +290,7 @@ QCoro::Task<void> TimelineScreenState::_react(QString mealId, QString ownerId, Q
 void TimelineScreenState::showReactionDetails(const QString &mealId)
 {
     const std::optional<MealModel> meal = _findMeal(mealId);
-    if (!meal || meal->reactions.isEmpty() || !m_user) return;
+    if (!meal || meal->reactions.isEmpty() || !m_friends) return;
     showNalvoSheet(QString::fromLatin1(detailsSheet),
-                   {{QStringLiteral("rows"), reactionDetailRows(meal->reactions, m_user->friendsData())}});
+                   {{QStringLiteral("rows"), reactionDetailRows(meal->reactions, m_friends->friendsData())}});
 }

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class MealsController;
+class FriendsController;
 class UserController;
 class UserModel;
 
@@ -80,6 +81,7 @@ private:
 
     QPointer<MealsController> m_meals;
     QPointer<UserController> m_user;
+    QPointer<FriendsController> m_friends;
     int m_selectedView = 0;
     TimelineSectionsModel m_mySections;
     TimelineSectionsModel m_friendSections;

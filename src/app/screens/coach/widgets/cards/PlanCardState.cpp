@@ -1,5 +1,6 @@
 #include "screens/coach/widgets/cards/PlanCardState.h"
 
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
@@ -198,7 +199,7 @@ QString PlanCardState::meta() const
 QVariantMap PlanCardState::exerciseInfo(const QString &exerciseId) const
 {
     const std::optional<ExerciseModel> ex = m_plans ? m_plans->getExerciseById(exerciseId) : std::nullopt;
-    return {{QStringLiteral("name"), ex ? ex->name(!arabic()) : exerciseId},
+    return {{QStringLiteral("name"), ex ? ex->name(!arabic(), SettingsController::exerciseNamesInEnglish()) : exerciseId},
             {QStringLiteral("image"), ex ? ex->imgLink : QString()}};
 }
 

@@ -1,0 +1,87 @@
+#include "controllers/WeightLogController.h"
+
+#include "controllers/FollowedRecords.h"
+#include "facility/Clock.h"
+#include "utils/CloudAccess.h"
+#include "utils/Console.h"
+#include "utils/ErrorText.h"
+#include "utils/VariantList.h"
+
+#include <QPointer>
+
+WeightLogController::WeightLogController(QObject *parent) : QObject(parent) {}
+
+WeightLogController::~WeightLogController() { m_listener.remove(); }
+
+void WeightLogController::onClose() { m_listener.remove(); }
+
+void WeightLogController::follow(const QString &uid)
+{
+    cloud::Database *db = cloud::Database::instance();
+    if (!db) return;
+    QPointer<WeightLogController> self(this);
+    const quint64 generation = m_generation;
+    m_listener.remove();
+    m_listener = followRecords<WeightRecordModel>(
+        db->collection(QStringLiteral("weight_records"))
+            .whereEqualTo(QStringLiteral("userId"), uid)
+            .orderBy(QStringLiteral("timestamp"), true),
+        QStringLiteral("weight records"), [self, generation] { return self && self->m_generation == generation; },
+        [self](QList<WeightRecordModel> records) {
+            self->m_weightRecords = std::move(records);
+            emit self->weightRecordsChanged();
+        });
+}
+
+void WeightLogController::clear()
+{
+    ++m_generation;
+    m_listener.remove();
+    m_weightRecords.clear();
+    emit weightRecordsChanged();
+}
+
+QCoro::Task<void> WeightLogController::addWeightRecord(WeightRecordModel record)
+{
+    QPointer<WeightLogController> self(this);
+    try {
+        auto write = database()->collection(QStringLiteral("weight_records")).add(record.toFirestore());
+        co_await write;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error adding weight record: ") + errorText(e));
+        throw;
+    }
+    if (self) emit self->activityLogged(ActivityType::weight);
+}
+
+QCoro::Task<void> WeightLogController::deleteWeightRecord(QString recordId)
+{
+    try {
+        auto write = database()->doc(QStringLiteral("weight_records/") + recordId).remove();
+        co_await write;
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error deleting weight record: ") + errorText(e));
+        throw;
+    }
+}
+
+std::optional<WeightRecordModel> WeightLogController::getLatestWeightRecord() const
+{
+    if (m_weightRecords.isEmpty()) return std::nullopt;
+    return m_weightRecords.constFirst();
+}
+
+WeightRecordModel WeightLogController::getWeightForDate(const QString &dayKey) const
+{
+    for (const auto &record : m_weightRecords)
+        if (record.date == dayKey) return record;
+    WeightRecordModel placeholder;
+    placeholder.date = dayKey;
+    placeholder.timestamp = Clock::now();
+    placeholder.weight = 0;
+    placeholder.unit = QStringLiteral("kg");
+    placeholder.source = QStringLiteral("manual");
+    return placeholder;
+}
+
+QVariantList WeightLogController::weightRecordsValue() const { return toVariantList(m_weightRecords); }
