@@ -2,6 +2,7 @@
 
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
+#include "models/MealTotals.h"
 #include "services/WidgetSync.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
@@ -554,10 +555,10 @@ template <class F> double MealsController::sumForType(const QString &mealType, c
 }
 
 namespace {
-double caloriesOf(const MealModel &m) { return m.caloriesValue(); }
-double proteinOf(const MealModel &m) { return m.proteinValue(); }
-double carbsOf(const MealModel &m) { return m.carbsValue(); }
-double fatOf(const MealModel &m) { return m.fatValue(); }
+double caloriesOf(const MealModel &m) { return exactCalories(m); }
+double proteinOf(const MealModel &m) { return exactProtein(m); }
+double carbsOf(const MealModel &m) { return exactCarbs(m); }
+double fatOf(const MealModel &m) { return exactFat(m); }
 } // namespace
 
 double MealsController::getTotalDailyCalories(const QString &date) const { return sumForDate(date, caloriesOf); }
