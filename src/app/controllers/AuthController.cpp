@@ -209,9 +209,10 @@ QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
     } catch (const std::exception &e) {
         if (!self) co_return;
         self->_dismissLoadingOverlay();
+        // The reason (a stored path, a code) is for the log; the user gets the sentence.
         print(QStringLiteral("Error fetching user data: ") + errorText(e));
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
+        self->showFailureToast(self->m_errorMessage);
     }
 }
 
