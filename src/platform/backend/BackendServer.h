@@ -218,7 +218,7 @@ public:
     void setCountryName(const QString &name) { m_countryName = name; }
     QString countryName() const { return m_countryName; }
 
-    // Applies to connections made from then on.
+    // The time limits hold for connections made from then on, the caps at once.
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
 
