@@ -266,6 +266,11 @@ QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, Backend
         stream->fail(BackendReply::error(400, QStringLiteral("Expected \"threadId\", \"message\" and \"assistantId\"")));
         co_return;
     }
+    // The id names the thread's document.
+    if (!isValidDocumentId(threadId)) {
+        stream->fail(BackendReply::error(400, QStringLiteral("\"threadId\" is not a valid thread id")));
+        co_return;
+    }
     if (message.size() > 4000) {
         stream->fail(BackendReply::error(400, QStringLiteral("The message is too long")));
         co_return;
