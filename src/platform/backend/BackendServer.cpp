@@ -3,6 +3,7 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "facility/Config.h"
+#include "http/RoutePaths.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -503,7 +504,7 @@ BackendServer::BackendServer(cloud::Auth *accounts, cloud::Database *db, QObject
     : QObject(parent), m_accounts(accounts), m_db(db)
 {
     m_countryName = Config::value(QStringLiteral("ip_country"), m_countryName);
-    addPublicGetRoute(QStringLiteral("/api/json/"), [this](const QUrlQuery &) {
+    addPublicGetRoute(QString::fromLatin1(locationPath), [this](const QUrlQuery &) {
         return BackendReply::json({{QStringLiteral("countryName"), m_countryName}});
     });
 }

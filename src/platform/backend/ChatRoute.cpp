@@ -1,6 +1,7 @@
 #include "backend/ChatRoute.h"
 
 #include "backend/BackendServer.h"
+#include "http/RoutePaths.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
@@ -483,7 +484,7 @@ void addChatRoutes(BackendServer &server)
     options.token = BackendTokenIn::BearerHeader;
     options.userField.clear();
     server.addStreamRoute(
-        QStringLiteral("/chat"), [self](BackendCall call, BackendStream *stream) { return chat(self, std::move(call), stream); },
+        QString::fromLatin1(chatPath), [self](BackendCall call, BackendStream *stream) { return chat(self, std::move(call), stream); },
         options);
-    server.addJsonRoute(QStringLiteral("/cap"), [self](BackendCall call) { return cap(self, std::move(call)); }, options);
+    server.addJsonRoute(QString::fromLatin1(chatCapPath), [self](BackendCall call) { return cap(self, std::move(call)); }, options);
 }

@@ -10,6 +10,7 @@
 #include "widgets/ManualEntrySheet.h"
 #include "widgets/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
+#include "services/BackendClient.h"
 
 #include <QLoggingCategory>
 
@@ -277,7 +278,7 @@ private slots:
 
     void descriptionRequestKeepsItsFieldOrder()
     {
-        QCOMPARE(DescribeMealSheetState::requestBody("rice \"plain\"", "u1", "tok", "lunch", "2026-03-01", "en"),
+        QCOMPARE(BackendClient::textAnalysisBody("rice \"plain\"", "lunch", "2026-03-01", {"u1", "tok", "en"}),
                  QByteArray("{\"food_description\":\"rice \\\"plain\\\"\",\"user_id\":\"u1\",\"token\":\"tok\",\"meal_type\":\"lunch\","
                             "\"date\":\"2026-03-01\",\"lang\":\"en\"}"));
     }
@@ -302,7 +303,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        const auto result = DescribeMealSheetState::replyError(status, body);
+        const auto result = BackendClient::textAnalysisFailure(status, body);
         QCOMPARE(result.value_or(QString()), error);
     }
 
