@@ -284,7 +284,7 @@ bool AppRuntime::start(QString *error)
     };
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
-    if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    if (!m_options.dataDir.isEmpty() && !DataDir::set(m_options.dataDir, error)) return false;
     beginLoading();
     m_i18n = prepareEngine(m_engine.get());
     trace("step 2");

@@ -10,6 +10,7 @@
 #include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
+#include "store/WaterLimits.h"
 #include "store/WidgetReload.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -79,7 +80,7 @@ Pending judge(const QJsonValue &element, const QString &uid, const QString &toda
     const QJsonObject o = element.toObject();
     // A number from another process: checked before it becomes an int.
     const double amount = o.value(QStringLiteral("amount")).toDouble(0);
-    if (!std::isfinite(amount) || std::round(amount) < 1 || std::round(amount) > WidgetSync::kMaxWaterMl) {
+    if (!std::isfinite(amount) || std::round(amount) < WaterLimits::kMinMl || std::round(amount) > WaterLimits::kMaxMl) {
         p.dropped = QStringLiteral("amount out of range");
         return p;
     }

@@ -25,8 +25,6 @@ class WidgetSync {
 public:
     static constexpr int kDebounceMs = 300;
     static constexpr const char *kPendingWaterKey = "pendingWaterJson";
-    // The app's entry limit for one water amount, in ml.
-    static constexpr int kMaxWaterMl = 5000;
 
     // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();
