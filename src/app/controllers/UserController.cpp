@@ -135,6 +135,12 @@ void UserController::_onAuthStateChanged(const QString &uid)
     setLoading(false);
 }
 
+void UserController::releaseAccount()
+{
+    ++m_generation;
+    _stopAllListeners();
+}
+
 void UserController::retryProfileLoad()
 {
     if (!m_uid.isEmpty()) _watchProfile(m_uid);

@@ -343,6 +343,9 @@ public:
     // fail with "invalid-argument".
     DocumentReference doc(const QString &path);
     WriteBatch batch();
+    // The ids of the collections that hold documents, sorted (what an
+    // administrator's listing of the root collections gives).
+    QCoro::Task<QStringList> listCollections();
 
     // fn(Transaction &) -> QCoro::Task<T>. Runs fn, then commits its writes.
     // When a document it read changed before the commit, fn runs again, up to

@@ -328,6 +328,19 @@ std::optional<Error> DocumentStore::load(const QString &collection, const QStrin
     return failure(QStringLiteral("Cannot read %1/%2").arg(collection, id));
 }
 
+std::optional<Error> DocumentStore::collections(QStringList *out)
+{
+    out->clear();
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT DISTINCT coll FROM docs ORDER BY coll"), &error);
+    if (!s) return error;
+    Reset reset{s};
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out->append(columnText(s, 0));
+    if (rc == SQLITE_DONE) return std::nullopt;
+    return failure(QStringLiteral("Cannot list the collections"));
+}
+
 std::optional<Error> DocumentStore::candidates(const QString &collection, const QList<Term> &terms,
                                                const std::optional<Range> &range, const RowFn &row)
 {
