@@ -2,7 +2,6 @@
 
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
-#include "services/WidgetSync.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
@@ -316,7 +315,6 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
     for (auto &c : m_typedCache) c.reset();
     emit mealsChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync();
 }
 
 void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
@@ -333,10 +331,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     m_waterEntries = std::move(next);
     emit waterEntriesChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync(); // the widgets' streak needs the whole history
 }
-
-void MealsController::_sync() { WidgetSync::_sync(); }
 
 void MealsController::bumpRevision()
 {
