@@ -3,7 +3,6 @@
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
 #include "models/MealTotals.h"
-#include "services/WidgetSync.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
@@ -317,7 +316,6 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
     for (auto &c : m_typedCache) c.reset();
     emit mealsChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync();
 }
 
 void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
@@ -334,10 +332,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     m_waterEntries = std::move(next);
     emit waterEntriesChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync(); // the widgets' streak needs the whole history
 }
-
-void MealsController::_sync() { WidgetSync::_sync(); }
 
 void MealsController::bumpRevision()
 {

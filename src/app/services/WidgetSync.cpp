@@ -4,6 +4,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
+#include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
@@ -150,6 +151,12 @@ void WidgetSync::bind()
         last = uid;
         if (!uid.isEmpty()) reconcileWater();
     });
+    // A change still in its debounce reaches the widgets before the app is
+    // suspended in the background.
+    QObject::connect(AppLifecycle::instance(), &AppLifecycle::stateChanged, s.watch.context(),
+                     [](AppLifecycle::State to) {
+                         if (to == AppLifecycle::Paused) state().watch.flush();
+                     });
     _scheduleSync();
 }
 

@@ -11,7 +11,6 @@
 #include "utils/Avatar.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
-#include "utils/NamedRoute.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
 
@@ -103,8 +102,7 @@ QStringList FriendsGroupState::processing() const
 
 void FriendsGroupState::openUsernameSheet()
 {
-    openNamedOrPlaceholder(QString::fromLatin1(SettingsScreenState::usernameSheetRoute), Navigator::Sheet, {},
-                           QStringLiteral("settings.create_username"));
+    Navigator::instance()->showSheet(QString::fromLatin1(SettingsScreenState::usernameSheetRoute));
 }
 
 void FriendsGroupState::openAddFriend() { Navigator::instance()->showSheet(QString::fromLatin1(addFriendSheet)); }
