@@ -306,7 +306,7 @@ bool AppRuntime::start(QString *error)
     };
     trace("step 1");
     // 1. UI binding: the application object exists (the runner made it).
-    if (!m_options.dataDir.isEmpty()) DataDir::set(m_options.dataDir);
+    if (!m_options.dataDir.isEmpty() && !DataDir::set(m_options.dataDir, error)) return false;
     beginLoading();
     m_i18n = prepareEngine(m_engine.get());
     trace("step 2");
@@ -384,6 +384,13 @@ bool AppRuntime::start(QString *error)
     return true;
 }
 
+void AppRuntime::reportViewErrors(QQmlEngine *engine)
+{
+    connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString(), w.messageType());
+    });
+}
+
 I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
 {
     // The module's qmldir lies at qrc:/Nalvo/qmldir (Qt 6.4 does not look
@@ -413,9 +420,7 @@ void AppRuntime::beginLoading()
     // before the last step.
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // 4. View errors reach crash reporting; the app keeps running.
-    connect(m_engine.get(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
-        for (const QQmlError &w : warnings) CrashReporter::recordViewError(w.toString());
-    });
+    reportViewErrors(m_engine.get());
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     preloadView(QUrl(QString::fromLatin1(rootViewUrl)));
 }

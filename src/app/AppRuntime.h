@@ -86,6 +86,8 @@ public:
     // the routes, stored photos and the translations (the singleton Tr),
     // which belong to the engine.
     static I18n *prepareEngine(QQmlEngine *engine);
+    // The engine's warnings and errors go to crash reporting, each with its own level.
+    static void reportViewErrors(QQmlEngine *engine);
 
 private:
     bool initCloud(QString *error);

@@ -3,8 +3,11 @@
 #include "backend/ChatRoute.h"
 #include "controllers/ChatController.h"
 #include "controllers/UserController.h"
+#include "controllers/AuthController.h"
 #include "facility/Registry.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <memory>
 
@@ -120,6 +123,29 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
         const QVariantMap documents = docs.toMap().value(QStringLiteral("documents")).toMap();
         for (auto it = documents.cbegin(); it != documents.cend(); ++it)
             syncWait(db->doc(it.key()).set(it.value().toMap()));
+        // Accounts deleted once their documents are in, as the settings
+        // delete them: what the others see afterwards.
+        const QJsonArray deleted = m_json.value(QStringLiteral("deleteAccounts")).toArray();
+        for (const QJsonValue &gone : deleted) {
+            for (const QJsonValue &a : m_json.value(QStringLiteral("accounts")).toArray()) {
+                if (a[QStringLiteral("email")] != gone) continue;
+                const cloud::User user =
+                    syncWait(auth->signInWithEmailAndPassword(gone.toString(), a[QStringLiteral("password")].toString()));
+                auto *account = Registry::find<AuthController>();
+                auto *profile = Registry::find<UserController>();
+                if (!account || !profile) throw std::runtime_error("no controllers to delete an account with");
+                // As from the settings: once the app follows the account.
+                QDeadlineTimer loaded(5000);
+                while (!(profile->uid() == user.uid && profile->hasProfile()) && !loaded.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                syncWait(account->deleteAccount());
+            }
+        }
+        if (!deleted.isEmpty() && !signIn.isEmpty()) {
+            for (const QJsonValue &a : m_json.value(QStringLiteral("accounts")).toArray())
+                if (a[QStringLiteral("email")].toString() == signIn)
+                    syncWait(auth->signInWithEmailAndPassword(signIn, a[QStringLiteral("password")].toString()));
+        }
     } catch (const std::exception &e) {
         *error = QString::fromUtf8(e.what());
         return false;

@@ -14,6 +14,7 @@ class AppRuntime;
 //   "accounts": [{"email": "sara@example.com", "password": "secret12"}],
 //   "signIn": "sara@example.com",
 //   "documents": {"users/$uid": {...}},     // "$uid": the signed-in user's id
+//   "deleteAccounts": ["bob@example.com"],  // deleted after the documents, as the settings delete them
 //   "gate": "waiting",                      // hold the gate in one state
 //   "toast": {"title": "...", "message": "...", "kind": "error"},
 //   "route": "loading",

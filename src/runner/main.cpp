@@ -84,7 +84,11 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A nalvo:// link to open."));
     parser.process(app);
 
-    if (parser.isSet(dataDirOpt)) DataDir::set(parser.value(dataDirOpt));
+    QString dataDirError;
+    if (!DataDir::set(parser.isSet(dataDirOpt) ? parser.value(dataDirOpt) : DataDir::defaultPath(), &dataDirError)) {
+        std::fprintf(stderr, "nalvo: %s\n", qPrintable(dataDirError));
+        return 1;
+    }
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 

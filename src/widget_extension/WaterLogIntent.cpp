@@ -4,6 +4,7 @@
 #include "WidgetStore.h"
 #include "facility/Clock.h"
 #include "store/AppGroupStore.h"
+#include "store/WaterLimits.h"
 #include "store/WidgetReload.h"
 
 #include <QJsonArray>
@@ -46,7 +47,7 @@ QVariantList readPendingWater(const AppGroupStore::Values &values)
 
 bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now)
 {
-    if (amount < 1) return false;
+    if (amount < WaterLimits::kMinMl || amount > WaterLimits::kMaxMl) return false;
     const QString today = WidgetFormat::todayKey(now); // once: the total's day and the entry's are the same
     return store.update([&](AppGroupStore::Values &values) {
         // Two taps in one millisecond still make two entries.
@@ -81,12 +82,18 @@ bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now)
 
 } // namespace WaterLog
 
-QFuture<void> WaterLogIntent::perform(const QString &dataDir) const
+QFuture<WaterLogIntent::Outcome> WaterLogIntent::perform(const QString &dataDir) const
 {
     const std::optional<qint64> amount = amountMl;
     return QtConcurrent::run([dataDir, amount] {
-        if (auto store = WidgetStore::open(dataDir); store && amount)
-            WaterLog::logWater(*store, *amount, Clock::now());
+        Outcome outcome = Outcome::OutOfRange;
+        if (amount && *amount >= WaterLimits::kMinMl && *amount <= WaterLimits::kMaxMl) {
+            const auto store = WidgetStore::open(dataDir);
+            outcome = !store                                             ? Outcome::NoStore
+                      : WaterLog::logWater(*store, *amount, Clock::now()) ? Outcome::Logged
+                                                                          : Outcome::NotWritten;
+        }
         WidgetReload::reload(WidgetStore::folder(dataDir), QStringLiteral("NalvoWaterWidget"));
+        return outcome;
     });
 }

@@ -20,9 +20,17 @@ public:
     WaterLogIntent() = default; // the amount declared, without a value
     explicit WaterLogIntent(qint64 amountMl) : amountMl(amountMl) {}
 
+    enum class Outcome {
+        Logged,
+        OutOfRange, // no amount, or one the app's import would drop
+        NoStore,    // the shared store's folder cannot be made
+        NotWritten, // the store was busy or could not be written
+    };
+
     // Off the event loop: logs the amount, then asks for a reload of the
-    // water widget (also when nothing was stored). Never fails.
-    QFuture<void> perform(const QString &dataDir) const;
+    // water widget (also when nothing was stored). The widget's buttons tell
+    // nobody how it went; the command line does.
+    QFuture<Outcome> perform(const QString &dataDir) const;
 
     std::optional<qint64> amountMl;
 };
@@ -39,7 +47,8 @@ inline constexpr char lastTsKey[] = "pendingWaterLastTs";
 inline constexpr char unreadablePrefix[] = "pendingWaterJsonUnreadable.";
 
 // One locked read-modify-write of the store: the total, its day and the
-// queue commit together or not at all. Nothing for an amount below 1.
+// queue commit together or not at all. Nothing for an amount outside
+// WaterLimits (false then, as for a write that failed).
 bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now);
 
 // The queue as a list of objects; empty on any failure (no text, not JSON,

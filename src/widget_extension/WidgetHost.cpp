@@ -110,8 +110,8 @@ void WidgetHost::open(const QString &link) { openInApp(m_options.dataDir, m_opti
 
 void WidgetHost::logWater(int ml)
 {
-    auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, watcher, ml] {
+    auto *watcher = new QFutureWatcher<WaterLogIntent::Outcome>(this);
+    connect(watcher, &QFutureWatcher<WaterLogIntent::Outcome>::finished, this, [this, watcher, ml] {
         watcher->deleteLater();
         reload(QStringLiteral("NalvoWaterWidget"));
         emit waterLogged(ml);

@@ -7,8 +7,10 @@
 #include "WidgetBundle.h"
 #include "WidgetHost.h"
 #include "WidgetModule.h"
+#include "WidgetStore.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
+#include "store/WaterLimits.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -145,7 +147,12 @@ int main(int argc, char **argv)
         {QStringLiteral("runner"), QStringLiteral("The app's program, started by a tap when no app runs."), QStringLiteral("PATH")},
     });
     parser.process(app);
-    if (parser.isSet(QStringLiteral("data-dir"))) DataDir::set(parser.value(QStringLiteral("data-dir")));
+    QString dataDirError;
+    if (!DataDir::set(parser.isSet(QStringLiteral("data-dir")) ? parser.value(QStringLiteral("data-dir")) : DataDir::defaultPath(),
+                      &dataDirError)) {
+        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(dataDirError));
+        return 1;
+    }
     const QString dataDir = DataDir::path();
     WidgetModule::load();
 
@@ -157,8 +164,20 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes a whole number of millilitres\n");
             return 2;
         }
-        WaterLogIntent(ml).perform(dataDir).waitForFinished();
-        return 0;
+        switch (WaterLogIntent(ml).perform(dataDir).result()) {
+        case WaterLogIntent::Outcome::Logged:
+            return 0;
+        case WaterLogIntent::Outcome::OutOfRange:
+            std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes %d to %d ml; %lld ml was not logged\n",
+                         WaterLimits::kMinMl, WaterLimits::kMaxMl, static_cast<long long>(ml));
+            return 2;
+        case WaterLogIntent::Outcome::NoStore:
+        case WaterLogIntent::Outcome::NotWritten:
+            std::fprintf(stderr, "NalvoWidgetExtension: the water could not be written to the shared store in %s; nothing was logged\n",
+                         qPrintable(WidgetStore::folder(dataDir)));
+            return 1;
+        }
+        return 1;
     }
     return runHost(dataDir, parser.isSet(QStringLiteral("runner")) ? parser.value(QStringLiteral("runner")) : findRunner(), {});
 }

@@ -7,6 +7,8 @@
 #include "facility/Clock.h"
 #include "store/WidgetReload.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -84,22 +86,42 @@ private slots:
         QCOMPARE(q[1].toObject().value("ts").toInteger(), kNoon.toMSecsSinceEpoch());
     }
 
-    void nothingBelowOneButTheWidgetReloads_data()
+    // Only what the app's import takes (1 to 5,000 ml) is logged; the widget
+    // reloads either way and the caller hears which it was.
+    void amountsTheImportWouldDropAreRefused_data()
     {
         QTest::addColumn<qint64>("ml");
-        QTest::newRow("0") << qint64(0);
-        QTest::newRow("-5") << qint64(-5);
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("1") << qint64(1) << true;
+        QTest::newRow("5000") << qint64(5000) << true;
+        QTest::newRow("0") << qint64(0) << false;
+        QTest::newRow("-5") << qint64(-5) << false;
+        QTest::newRow("5001") << qint64(5001) << false;
+        QTest::newRow("999999999") << qint64(999999999) << false;
     }
-    void nothingBelowOneButTheWidgetReloads()
+    void amountsTheImportWouldDropAreRefused()
     {
         QFETCH(qint64, ml);
+        QFETCH(bool, logged);
         QVERIFY(store->set({{"waterDate", kToday}, {"waterConsumedMl", 500}}));
         const qint64 generation = WidgetReload::generation(folder(), WidgetReload::kWater);
-        tap(ml);
-        QCOMPARE(store->integer(WaterLog::totalKey), 500);
-        QVERIFY(!store->text(WaterLog::queueKey));
+        const auto outcome = WaterLogIntent(ml).perform(dir->path()).result();
+        QCOMPARE(outcome, logged ? WaterLogIntent::Outcome::Logged : WaterLogIntent::Outcome::OutOfRange);
+        QCOMPARE(store->integer(WaterLog::totalKey), logged ? 500 + ml : 500);
+        QCOMPARE(queue().size(), logged ? 1 : 0);
         QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kWater), generation + 1);
         QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kCalorie), 0);
+    }
+
+    // A store that cannot be written is reported, not taken for logged.
+    void unwritableStoreIsReported()
+    {
+        store.reset();
+        const QString file = QDir(folder()).filePath(QString::fromLatin1(AppGroupStore::kFileName));
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file)); // a folder where the file should be
+        QCOMPARE(WaterLogIntent(250).perform(dir->path()).result(), WaterLogIntent::Outcome::NotWritten);
+        QVERIFY(QFileInfo(file).isDir());
     }
 
     // An unreadable queue is replaced by the new entry, its text set aside.
@@ -156,8 +178,8 @@ private slots:
         QFile file(dir->filePath(QStringLiteral("a-file")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        WaterLogIntent(250).perform(file.fileName()).waitForFinished(); // returns, quietly
-        WaterLogIntent().perform(dir->path()).waitForFinished();        // no amount: nothing stored
+        QCOMPARE(WaterLogIntent(250).perform(file.fileName()).result(), WaterLogIntent::Outcome::NoStore);
+        QCOMPARE(WaterLogIntent().perform(dir->path()).result(), WaterLogIntent::Outcome::OutOfRange); // no amount
         QVERIFY(!store->text(WaterLog::queueKey));
         QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kWater), 1);
     }

@@ -209,9 +209,10 @@ QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
     } catch (const std::exception &e) {
         if (!self) co_return;
         self->_dismissLoadingOverlay();
+        // The reason (a stored path, a code) is for the log; the user gets the sentence.
         print(QStringLiteral("Error fetching user data: ") + errorText(e));
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
-        self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
+        self->showFailureToast(self->m_errorMessage);
     }
 }
 
@@ -439,15 +440,22 @@ QCoro::Task<void> AuthController::deleteAccount()
     QPointer<AuthController> self(this);
     cloud::Auth *a = auth();
     const std::optional<cloud::User> user = a->currentUser();
-    auto deleting = a->deleteCurrentUser();
-    co_await deleting;
-    if (auto *profile = Registry::find<UserController>()) profile->clearUserData();
+    if (!user) throw cloud::AuthError(QStringLiteral("no-current-user"), QStringLiteral("No user is signed in."));
+    // The data goes first, while the account can still reach it: a deletion
+    // refused after this leaves an empty account to try again from, never
+    // data that no account can reach. A failure is thrown as it is.
+    QPointer<UserController> profile = Registry::find<UserController>();
+    if (profile) profile->releaseAccount();
     try {
-        auto removing = accountdata::removeAccountData(user ? user->uid : QString());
+        auto removing = accountdata::removeAccountData(user->uid);
         co_await removing;
-    } catch (const std::exception &e) {
-        print(QString::fromLatin1("Error deleting account data: ") + errorText(e));
+        auto deleting = a->deleteCurrentUser();
+        co_await deleting;
+    } catch (...) {
+        if (profile) profile->retryProfileLoad();
+        throw;
     }
+    if (profile) profile->clearUserData();
     if (self) self->showHome();
 }
 

@@ -38,9 +38,9 @@ public:
     QCoro::Task<void> handleAppleSignIn();
     QCoro::Task<void> resetPassword(QString email);
     QCoro::Task<void> signOut();
-    // Deletes the signed-in account, then what goes with it
-    // (services/AccountData.h), and shows the gate. A refused deletion is
-    // thrown and leaves the user signed in with everything in place.
+    // Removes what goes with the signed-in account (services/AccountData.h),
+    // then the account itself, and shows the gate. Any failure is thrown and
+    // leaves the user signed in; what was removed stays removed.
     QCoro::Task<void> deleteAccount();
 
     Q_INVOKABLE void togglePasswordVisibility();

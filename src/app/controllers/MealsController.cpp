@@ -2,7 +2,7 @@
 
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
-#include "services/WidgetSync.h"
+#include "models/MealTotals.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
@@ -316,7 +316,6 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
     for (auto &c : m_typedCache) c.reset();
     emit mealsChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync();
 }
 
 void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
@@ -333,10 +332,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     m_waterEntries = std::move(next);
     emit waterEntriesChanged();
     bumpRevision();
-    if (!m_deferHistory) _sync(); // the widgets' streak needs the whole history
 }
-
-void MealsController::_sync() { WidgetSync::_sync(); }
 
 void MealsController::bumpRevision()
 {
@@ -554,10 +550,10 @@ template <class F> double MealsController::sumForType(const QString &mealType, c
 }
 
 namespace {
-double caloriesOf(const MealModel &m) { return m.caloriesValue(); }
-double proteinOf(const MealModel &m) { return m.proteinValue(); }
-double carbsOf(const MealModel &m) { return m.carbsValue(); }
-double fatOf(const MealModel &m) { return m.fatValue(); }
+double caloriesOf(const MealModel &m) { return exactCalories(m); }
+double proteinOf(const MealModel &m) { return exactProtein(m); }
+double carbsOf(const MealModel &m) { return exactCarbs(m); }
+double fatOf(const MealModel &m) { return exactFat(m); }
 } // namespace
 
 double MealsController::getTotalDailyCalories(const QString &date) const { return sumForDate(date, caloriesOf); }

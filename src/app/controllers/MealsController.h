@@ -173,7 +173,6 @@ private:
     void _cancelUserQueries();
     void _cancelFriendQueries();
     void _clearUserLists();
-    void _sync();
     void bumpRevision();
     // A water entry of the user, logged now.
     static WaterModel newWaterEntry(const QString &uid, int amount, const QString &dayKey);

@@ -3,6 +3,7 @@
 
 #include "cloud/Database.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
 #include "utils/Console.h"
 
@@ -56,8 +57,8 @@ bool SettingsController::isRamadanDate(const QDateTime &d) const
 {
     const auto start = ramadanStartDate();
     const auto last = ramadanLastDate();
-    print("start: " + (start ? start->toString(Qt::ISODate) : QStringLiteral("null")));
-    print("end: " + (last ? last->toString(Qt::ISODate) : QStringLiteral("null")));
+    qCDebug(lcSettings).noquote() << "start:" << (start ? start->toString(Qt::ISODate) : QStringLiteral("null"));
+    qCDebug(lcSettings).noquote() << "end:" << (last ? last->toString(Qt::ISODate) : QStringLiteral("null"));
     if (!start || !last) return false;
     // The window is widened by a calendar day on each side, so a day key's
     // midnight falls inside for the first and the last day alike.

@@ -96,6 +96,12 @@ void UserController::_onAuthStateChanged(const QString &uid)
     setLoading(false);
 }
 
+void UserController::releaseAccount()
+{
+    ++m_generation;
+    m_profileListener.remove();
+}
+
 void UserController::retryProfileLoad()
 {
     if (!m_uid.isEmpty()) _watchProfile(m_uid);

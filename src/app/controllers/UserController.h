@@ -58,6 +58,10 @@ public:
     Q_INVOKABLE void clearUserData();
     // Opens the profile query again (the gate's way out of a load error).
     Q_INVOKABLE void retryProfileLoad();
+    // The signed-in account is being deleted: stop following its documents,
+    // so that a profile going away is not made again; retryProfileLoad()
+    // follows it again.
+    void releaseAccount();
 
     // --- profile
     // Failures are recorded here (errorMessage) and printed, never reported.

@@ -1,4 +1,5 @@
 #include "models/MealModel.h"
+#include "models/MealTotals.h"
 #include "models/ProductRecord.h"
 
 #include "facility/Clock.h"
@@ -300,6 +301,18 @@ MealModel MealModel::copyWith(const MealChanges &c) const
     if (c.notes) m.notes = *c.notes;
     if (c.portion) m.portion = *c.portion;
     return m;
+}
+
+double exactPerServing(const MealModel &meal, const QString &key, const records::Num &stored)
+{
+    const double value = stored.toDouble();
+    if (!meal.portion) return value;
+    for (const auto &[k, v] : meal.portion->per) {
+        if (k != key) continue;
+        const double exact = v.toDouble();
+        return std::isfinite(exact) && double(numfmt::roundHalfAwayFromZero(exact)) == value ? exact : value;
+    }
+    return value;
 }
 
 MealModel MealModel::fromProduct(bool useAmount, const QString &dayKey, const QString &mealType,

@@ -1,19 +1,34 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QStringList>
+#include <QList>
+#include <QString>
 
-// What goes with a deleted account: the profile document, every document of
-// the user's own logs (meals, water, steps, weights, activities, exercise
-// sessions) and the meal photos in storage. Catalogues, other users'
-// profiles and the friend requests stay: the backend alone writes those.
+// What goes with a deleted account: every document the user owns, in every
+// collection the app or the backend writes for them; the photos they
+// uploaded; and their traces in other people's documents (the entry in each
+// friend's list, their reactions on friends' meals, their name on products
+// they added). Catalogues and the other users' own data stay.
 namespace accountdata {
 
-// The collections whose documents carry the owner in "userId".
-QStringList ownedCollections();
+struct OwnedCollection {
+    QString collection;
+    QString ownerField; // the field that holds the owner's user id
+};
 
-// Removes what belongs to `uid`, one batch per collection; a failure stops
-// the run (what was removed stays removed) and is thrown.
+// The collections whose documents belong to one user, each with the field
+// naming the owner. A collection may appear twice (friend requests name
+// both ends).
+QList<OwnedCollection> ownedCollections();
+
+// Storage folders whose files are named "<uid>_...".
+QStringList photoFolders();
+
+// Removes what belongs to `uid`: first the traces in other people's
+// documents, then the owned documents (in batches) and the photos, and the
+// profile document last, so that an interrupted run leaves a profile to
+// start again from. Running it again finishes what a failed run left. Any
+// failure stops the run and is thrown; a photo already gone is no failure.
 QCoro::Task<void> removeAccountData(QString uid);
 
 } // namespace accountdata

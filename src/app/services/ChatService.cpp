@@ -3,6 +3,7 @@
 #include "cloud/Auth.h"
 #include "facility/Config.h"
 #include "http/Http.h"
+#include "http/RoutePaths.h"
 #include "models/RecordWriter.h"
 #include "services/SseParser.h"
 #include "translations/AppTranslations.h"
@@ -85,8 +86,8 @@ QCoro::Task<QString> chatIdToken()
     co_return token;
 }
 
-QUrl ChatService::chatUrl() { return Config::endpoint(QStringLiteral("chat_url"), QStringLiteral("/chat")); }
-QUrl ChatService::capUrl() { return Config::endpoint(QStringLiteral("cap_url"), QStringLiteral("/cap")); }
+QUrl ChatService::chatUrl() { return Config::endpoint(QStringLiteral("chat_url"), QString::fromLatin1(chatPath)); }
+QUrl ChatService::capUrl() { return Config::endpoint(QStringLiteral("cap_url"), QString::fromLatin1(chatCapPath)); }
 
 QByteArray ChatService::requestBody(const QString &threadId, const QString &message, int assistantId,
                                     const QString &language, const std::optional<QString> &country)

@@ -811,7 +811,12 @@ QCoro::Task<void> HealthService::ensureHistoricalDataSynced()
         QStringList keys;
         std::vector<QCoro::Task<std::optional<std::optional<StepsModel>>>> reads;
         for (int i = 0; i < kBackfillDays; ++i) {
-            dates.append(QDateTime(start.date().addDays(-i), start.time(), zone));
+            QDateTime date(start.date().addDays(-i), start.time(), zone);
+            // The day the clocks go forward may lack that clock time: as far
+            // into the day as the clock says, which lands after the jump.
+            if (!date.isValid())
+                date = start.date().addDays(-i).startOfDay(zone).addMSecs(start.time().msecsSinceStartOfDay());
+            dates.append(date);
             keys.append(dayKey(start.date().addDays(-i)));
             reads.push_back(within(getStepsFromFirestore(uid, keys.last()), m_waits.archiveReadMs));
         }

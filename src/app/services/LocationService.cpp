@@ -4,6 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "http/Http.h"
+#include "http/RoutePaths.h"
 #include "store/KeyValueStore.h"
 #include "utils/Console.h"
 
@@ -55,7 +56,7 @@ bool LocationService::_isStale() const
 QUrl LocationService::endpoint() const
 {
     QUrl url = Config::endpoint(QStringLiteral("ip_location_url"));
-    url.setPath(QStringLiteral("/api/json/"));
+    url.setPath(QString::fromLatin1(locationPath));
     return url;
 }
 

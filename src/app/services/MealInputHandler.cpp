@@ -9,7 +9,6 @@
 #include "services/WeightEntryStore.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
-#include "utils/NamedRoute.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
 #include "widgets/LoadingOverlay.h"
@@ -108,8 +107,7 @@ QObject *MealInputHandler::showSavedMeals() { return SavedMealsSheetState::show(
 
 void MealInputHandler::showAddWorkout(const QString &dayKey)
 {
-    openNamedOrPlaceholder(QString::fromLatin1(kAddWorkoutRoute), Navigator::Page,
-                           {{QStringLiteral("dayKey"), dayKey}}, QStringLiteral("fitness.logWorkout"));
+    Navigator::instance()->push(QString::fromLatin1(kAddWorkoutRoute), {{QStringLiteral("dayKey"), dayKey}});
 }
 
 void MealInputHandler::showQuickActionPanel() { ::showQuickActionPanel(); }

@@ -1,11 +1,10 @@
 #include "services/MealRetryService.h"
 
-#include "backend/PhotoAnalysisRoute.h"
 #include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "facility/Config.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
+#include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
@@ -13,8 +12,6 @@
 #include "widgets/AppToast.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace {
 
@@ -65,26 +62,6 @@ QVariantMap statusFields(const QString &status, const QVariant &errorMessage)
     return fields;
 }
 
-// The failure text of a refused retry: the service's `error` text when the
-// body carries one, else the status code.
-QString refusalText(const http::Response &response)
-{
-    QString text = AppTranslations::tr(QStringLiteral("meals.retryImageError"),
-                                       {{QStringLiteral("code"), response.status}});
-    if (response.body.isEmpty()) return text;
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(response.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        print(QStringLiteral("Error decoding retry response body: ") +
-              (parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                            : QStringLiteral("not a JSON object")));
-        return text;
-    }
-    const QJsonValue error = doc.object().value(QStringLiteral("error"));
-    if (error.isString()) text = error.toString();
-    return text;
-}
-
 QCoro::Task<void> sendRetry(MealModel meal)
 {
     auto tokenRead = Session::idToken();
@@ -97,40 +74,15 @@ QCoro::Task<void> sendRetry(MealModel meal)
     AppToast::show(AppTranslations::tr(QString::fromLatin1("common.processing")),
                    AppTranslations::tr(QString::fromLatin1("meals.retryingAnalysis")), processingToast());
 
-    const QByteArray body = MealRetryService::retryRequestBody(meal, token, MealRetryService::currentLanguageCode());
-    const QUrl url = MealRetryService::photoAnalysisUrl();
-    auto request = http::postJson(url, body);
-    const http::Response response = co_await request;
-    print(QString::fromLatin1("Retry analysis function call: ") + QString::number(response.status) +
-          QString::fromLatin1(" - ") + QString::fromUtf8(response.body));
-    if (response.status >= 200 && response.status <= 299) co_return;
-    throw RetryFailure(refusalText(response));
+    auto request = BackendClient::retryAnalysis(meal, {meal.userId, token, MealRetryService::currentLanguageCode()});
+    co_await request;
 }
 
 } // namespace
 
-QUrl MealRetryService::photoAnalysisUrl()
-{
-    return Config::endpoint(QStringLiteral("photo_analysis_url"), QString::fromLatin1(photoAnalysisPath));
-}
-
 QString MealRetryService::currentLanguageCode()
 {
     return AppTranslations::languageCode();
-}
-
-QByteArray MealRetryService::retryRequestBody(const MealModel &meal, const QString &token, const QString &lang)
-{
-    const records::OrderedFields body{
-        {QStringLiteral("image_url"), records::optionalText(meal.imageUrl)},
-        {QStringLiteral("notes"), meal.notes.value_or(QString())},
-        {QStringLiteral("user_id"), meal.userId},
-        {QStringLiteral("token"), token},
-        {QStringLiteral("meal_type"), meal.mealType},
-        {QStringLiteral("doc_id"), meal.id},
-        {QStringLiteral("lang"), lang},
-    };
-    return records::toOrderedJson(QVariant::fromValue(body));
 }
 
 QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)

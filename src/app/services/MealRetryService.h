@@ -13,11 +13,6 @@
 // service keeps nothing between calls.
 class MealRetryService {
 public:
-    // The photo-analysis service's address: the "photo_analysis_url" setting,
-    // else the local backend's route.
-    static QUrl photoAnalysisUrl();
-    // The request body, keys in the service's order.
-    static QByteArray retryRequestBody(const MealModel &meal, const QString &token, const QString &lang);
     static QString currentLanguageCode(); // "ar" without a locale
     // Every failure sets the meal failed again with the reason and shows the
     // red toast; only a failure of that last update reaches the caller.

@@ -2,6 +2,7 @@
 
 #include "cloud/Auth.h"
 #include "facility/Config.h"
+#include "http/RoutePaths.h"
 #include "utils/Console.h"
 
 #include <QDebug>
@@ -77,7 +78,7 @@ QUrl NameCheckService::endpoint()
     if (!base.isValid() || base.isEmpty()) return {}; // the embedded backend is not up yet
     QString path = base.path();
     if (path.endsWith(QLatin1Char('/'))) path.chop(1);
-    base.setPath(path + QStringLiteral("/check-name"));
+    base.setPath(path + QLatin1String(nameCheckPath));
     g_endpoint = base;
     return base;
 }

@@ -1,8 +1,8 @@
 #include "services/ReactionService.h"
 
-#include "backend/FriendRoutes.h"
 #include "cloud/Auth.h"
 #include "http/Http.h"
+#include "http/RoutePaths.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -31,7 +31,7 @@ QCoro::Task<bool> ReactionService::addReaction(QString emoji, QString mealId, QS
         if (!user) co_return false;
         auto tokenRead = auth->getIdToken(false);
         const QString token = co_await tokenRead;
-        auto post = http::postJson(CloudFunctions::url(QStringLiteral("reactToaMeal")),
+        auto post = http::postJson(CloudFunctions::url(QString::fromLatin1(reactToMealFunction)),
                                    requestBody(user->uid, token, mealOwnerId, mealId, emoji, AppTranslations::languageCode()));
         const http::Response response = co_await post;
         co_return CloudFunctions::decodeObject(response.body).value(QStringLiteral("status")).toString() ==

@@ -4,12 +4,14 @@
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
+#include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
+#include "store/WaterLimits.h"
 #include "store/WidgetReload.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -79,7 +81,7 @@ Pending judge(const QJsonValue &element, const QString &uid, const QString &toda
     const QJsonObject o = element.toObject();
     // A number from another process: checked before it becomes an int.
     const double amount = o.value(QStringLiteral("amount")).toDouble(0);
-    if (!std::isfinite(amount) || std::round(amount) < 1 || std::round(amount) > WidgetSync::kMaxWaterMl) {
+    if (!std::isfinite(amount) || std::round(amount) < WaterLimits::kMinMl || std::round(amount) > WaterLimits::kMaxMl) {
         p.dropped = QStringLiteral("amount out of range");
         return p;
     }
@@ -149,6 +151,12 @@ void WidgetSync::bind()
         last = uid;
         if (!uid.isEmpty()) reconcileWater();
     });
+    // A change still in its debounce reaches the widgets before the app is
+    // suspended in the background.
+    QObject::connect(AppLifecycle::instance(), &AppLifecycle::stateChanged, s.watch.context(),
+                     [](AppLifecycle::State to) {
+                         if (to == AppLifecycle::Paused) state().watch.flush();
+                     });
     _scheduleSync();
 }
 

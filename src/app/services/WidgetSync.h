@@ -25,19 +25,18 @@ class WidgetSync {
 public:
     static constexpr int kDebounceMs = 300;
     static constexpr const char *kPendingWaterKey = "pendingWaterJson";
-    // The app's entry limit for one water amount, in ml.
-    static constexpr int kMaxWaterMl = 5000;
 
     // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();
-    // Looks up MealsController and UserController; binds once.
+    // Looks up MealsController and UserController; binds once. A watched
+    // change publishes after the debounce, or at once when the app leaves the
+    // foreground.
     static void bind();
     static bool isBound();
     // Imports water logged on the widget. One import at a time: a call while
     // one runs waits for it and then for one more run.
     static QCoro::Task<void> reconcileWater();
-    // Publishes today's figures when they changed; the stores call it after
-    // their data changed, without waiting.
+    // Publishes today's figures when they differ from the last ones written.
     static QCoro::Task<void> _sync();
 
     // Today's figures; none without MealsController. Integers are qint64,

@@ -6,12 +6,20 @@ void FeedWatch::bind(int debounceMs, std::function<void()> work)
     m_timer = new QTimer(m_context.get());
     m_timer->setSingleShot(true);
     m_timer->setInterval(debounceMs);
-    QObject::connect(m_timer, &QTimer::timeout, m_context.get(), std::move(work));
+    m_work = std::move(work);
+    QObject::connect(m_timer, &QTimer::timeout, m_context.get(), [this] { m_work(); });
 }
 
 void FeedWatch::schedule()
 {
     if (m_timer) m_timer->start(); // a running timer starts over
+}
+
+void FeedWatch::flush()
+{
+    if (!isPending()) return;
+    m_timer->stop();
+    m_work();
 }
 
 void FeedWatch::reset()
@@ -20,4 +28,5 @@ void FeedWatch::reset()
     m_workers.clear();
     m_timer = nullptr;
     m_context.reset();
+    m_work = nullptr;
 }

@@ -21,6 +21,8 @@ public:
     // The context of further observers (they end with it).
     QObject *context() const { return m_context.get(); }
     void schedule();
+    // Runs the waiting work now instead of at the end of the debounce.
+    void flush();
     // The work waits for the timer.
     bool isPending() const { return m_timer && m_timer->isActive(); }
     // Disconnects everything and unbinds (tests).
@@ -29,5 +31,6 @@ public:
 private:
     std::unique_ptr<QObject> m_context;
     QTimer *m_timer = nullptr;
+    std::function<void()> m_work;
     std::vector<QMetaObject::Connection> m_workers;
 };

@@ -42,7 +42,8 @@ protected:
         return index.isValid() && !index.parent().isValid() && index.row() < m_rows.size();
     }
 
-    // The keys of `incoming` are unique. With handOver, a row that leaves
+    // The keys of `incoming` are meant to be unique (a repeated key still
+    // shows as given). With handOver, a row that leaves
     // hands its place, and so its delegate, to one that arrives (signalled
     // as a change): for a wholly other list (another day), when a row's own
     // state lives outside its delegate, the view then changes the delegates
@@ -108,6 +109,16 @@ protected:
                 endMoveRows();
             }
             if (update(m_rows[i], incoming[i])) emit dataChanged(index(i), index(i));
+        }
+
+        // A key held twice but wanted once leaves its spare copy at the end.
+        if (m_rows.size() > incoming.size()) {
+            const int first = int(incoming.size()), last = int(m_rows.size()) - 1;
+            beginRemoveRows({}, first, last);
+            QList<Row> gone = m_rows.mid(first);
+            m_rows.remove(first, last - first + 1);
+            endRemoveRows();
+            for (Row &r : gone) left(r);
         }
     }
 

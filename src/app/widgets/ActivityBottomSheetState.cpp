@@ -7,6 +7,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "utils/BusyAction.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
@@ -125,32 +126,25 @@ QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
         AppToast::error(text("common.error"), text("widget.errorUpdatingActivity"));
         co_return;
     }
-    QPointer<ActivityBottomSheetState> self(this);
-    m_busy = true;
-    emit changed();
-    try {
-        auto *fitness = Registry::find<FitnessController>();
-        if (!fitness) throw std::runtime_error("FitnessController is not registered");
-        auto replace = fitness->replaceActivity(m_activity.id, *next);
-        co_await replace;
-    } catch (const std::exception &e) {
-        print(QStringLiteral("Error updating activity: ") + errorText(e));
-        AppToast::error(text("common.error"), text("widget.errorUpdatingActivity"));
-        if (self) {
-            self->m_busy = false;
-            emit self->changed();
-        }
-        co_return;
-    }
-    if (!self) co_return;
-    self->m_busy = false;
-    self->_close();
-    AppToast::Options options;
-    options.backgroundColor = QColor::fromRgb(AppToast::kSuccessColor);
-    options.margin = QMargins(16, 16, 16, 16);
-    options.borderRadius = 12;
-    options.durationMs = 2000;
-    AppToast::show(text("widget.activityUpdated"), text("widget.activityUpdatedSuccess"), options);
+    const QString id = m_activity.id;
+    auto update = runBusy(this, [this](bool busy) { setBusy(busy); },
+        [id, activity = *next]() {
+            auto *fitness = Registry::find<FitnessController>();
+            if (!fitness) throw std::runtime_error("FitnessController is not registered");
+            return fitness->replaceActivity(id, activity);
+        },
+        {.logPrefix = QStringLiteral("Error updating activity: "),
+         .failed = [](const std::exception &) { AppToast::error(text("common.error"), text("widget.errorUpdatingActivity")); },
+         .done = [this] {
+             _close();
+             AppToast::Options options;
+             options.backgroundColor = QColor::fromRgb(AppToast::kSuccessColor);
+             options.margin = QMargins(16, 16, 16, 16);
+             options.borderRadius = 12;
+             options.durationMs = 2000;
+             AppToast::show(text("widget.activityUpdated"), text("widget.activityUpdatedSuccess"), options);
+         }});
+    co_await update;
 }
 
 void ActivityBottomSheetState::confirmDelete() { _showDeleteConfirmation(); }
@@ -171,28 +165,26 @@ QCoro::Task<void> ActivityBottomSheetState::_showDeleteConfirmation()
 QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
 {
     if (m_busy) co_return;
-    QPointer<ActivityBottomSheetState> self(this);
-    m_busy = true;
+    auto removal = runBusy(this, [this](bool busy) { setBusy(busy); },
+        [id = m_activity.id]() {
+            auto *activities = Registry::find<ActivityLogController>();
+            if (!activities) throw std::runtime_error("ActivityLogController is not registered");
+            return activities->deleteFitnessActivity(id);
+        },
+        {.failed = [](const std::exception &e) { AppToast::error(text("common.error"), userErrorText(e)); },
+         .done = [this] {
+             _close();
+             AppToast::Options options;
+             options.bottom = true;
+             options.margin = QMargins(16, 16, 16, 16);
+             options.borderRadius = 12;
+             AppToast::show(text("widget.activityDeleted"), text("widget.activityDeletedSuccess"), options);
+         }});
+    co_await removal;
+}
+
+void ActivityBottomSheetState::setBusy(bool busy)
+{
+    m_busy = busy;
     emit changed();
-    try {
-        auto *activities = Registry::find<ActivityLogController>();
-        if (!activities) throw std::runtime_error("ActivityLogController is not registered");
-        auto removal = activities->deleteFitnessActivity(m_activity.id);
-        co_await removal;
-    } catch (const std::exception &e) {
-        AppToast::error(text("common.error"), userErrorText(e));
-        if (self) {
-            self->m_busy = false;
-            emit self->changed();
-        }
-        co_return;
-    }
-    if (!self) co_return;
-    self->m_busy = false;
-    self->_close();
-    AppToast::Options options;
-    options.bottom = true;
-    options.margin = QMargins(16, 16, 16, 16);
-    options.borderRadius = 12;
-    AppToast::show(text("widget.activityDeleted"), text("widget.activityDeletedSuccess"), options);
 }

@@ -69,6 +69,7 @@ private:
     void _reset();
     QCoro::Task<void> _showDeleteConfirmation();
     void _close();
+    void setBusy(bool busy);
 
     ActivityModel m_activity;
     int m_routeId = 0;

@@ -9,6 +9,7 @@
 #include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
+#include "models/MealTotals.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
 #include "utils/DayKey.h"
@@ -175,7 +176,7 @@ DaySummaryData DaySummaryPreviewSheet::_buildSummaryData(const DaySummaryInput &
         g.emoji = QString::fromUtf8(look[i].second);
         for (const MealModel &m : input.mealsByType.value(kTypes[i])) {
             if (m.status != QLatin1String("completed")) continue;
-            DaySummaryMeal meal{m.name, numfmt::roundHalfAwayFromZero(m.caloriesValue() * m.quantityValue()),
+            DaySummaryMeal meal{m.name, numfmt::roundHalfAwayFromZero(exactCalories(m) * m.quantityValue()),
                                 m.imageUrlText(), m.emojiText()};
             g.calories += meal.calories;
             g.meals.append(meal);

@@ -1,13 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QUrl>
 
 #include <QCoroTask>
-
-#include <optional>
 
 // One opening of the description sheet: the typed text and the busy flag.
 // Sending posts the description to the text-analysis service, which creates
@@ -38,13 +34,6 @@ public:
     // The send itself; true when the service accepted the description.
     QCoro::Task<bool> send();
 
-    // The request body, fields in the service's order.
-    static QByteArray requestBody(const QString &description, const QString &userId, const QString &token,
-                                  const QString &mealType, const QString &date, const QString &lang);
-    // Nothing when the answer accepts the request; else the message to show.
-    static std::optional<QString> replyError(int status, const QByteArray &body);
-    // The "text_analysis_url" setting, else the embedded backend's route.
-    static QUrl endpoint();
     // The current locale's language code, "ar" when there is none.
     static QString languageCode();
 

@@ -6,6 +6,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "utils/BusyAction.h"
 #include "widgets/AppToast.h"
 
 #include <QDebug>
@@ -146,23 +147,22 @@ QCoro::Task<bool> ManualEntrySheet::saveMeal()
 
     const MealModel meal = buildMeal(m_fields, m_mealType, user->userModel()->userId, meals->selectedDate(),
                                      Clock::now(), AppTranslations::tr(QString::fromLatin1("widget.manualSource")));
-    QPointer<ManualEntrySheet> self(this);
     QPointer<MealsController> store(meals);
-    m_busy = true;
-    emit changed();
-    bool saved = false;
-    try {
-        auto addMeal = store->addMeal(meal);
-        co_await addMeal;
-        saved = true;
-    } catch (const std::exception &) {
+    auto saving = runBusy(this, [this](bool busy) {
+            m_busy = busy;
+            emit changed();
+        },
+        [store, meal]() -> QCoro::Task<void> {
+            auto adding = store->addMeal(meal);
+            co_await adding;
+        },
         // The store has printed the error; the sheet stays so nothing typed is lost.
-        AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")),
-                        AppTranslations::tr(QString::fromLatin1("widget.saveMealError")));
-    }
-    if (!self) co_return saved;
-    m_busy = false;
-    emit changed();
-    if (saved && m_routeId) Navigator::instance()->close(m_routeId);
-    co_return saved;
+        {.failed = [](const std::exception &) {
+             AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")),
+                             AppTranslations::tr(QString::fromLatin1("widget.saveMealError")));
+         },
+         .done = [this] {
+             if (m_routeId) Navigator::instance()->close(m_routeId);
+         }});
+    co_return co_await saving;
 }

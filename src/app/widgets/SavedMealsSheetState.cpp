@@ -5,6 +5,7 @@
 #include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "models/MealTotals.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -174,10 +175,10 @@ SavedMealsSheetState::Totals SavedMealsSheetState::totalsOf(const QList<MealMode
     double c = 0, p = 0, k = 0, f = 0;
     for (const MealModel &m : meals) {
         const double q = m.quantityValue();
-        c += m.caloriesValue() * q;
-        p += m.proteinValue() * q;
-        k += m.carbsValue() * q;
-        f += m.fatValue() * q;
+        c += exactCalories(m) * q;
+        p += exactProtein(m) * q;
+        k += exactCarbs(m) * q;
+        f += exactFat(m) * q;
     }
     return {numfmt::roundHalfAwayFromZero(c), numfmt::roundHalfAwayFromZero(p), numfmt::roundHalfAwayFromZero(k),
             numfmt::roundHalfAwayFromZero(f)};
@@ -319,7 +320,7 @@ void SavedMealsSheetState::_reloadGroups()
                 {QStringLiteral("emoji"), m.emoji.value_or(kPlate)},
                 {QStringLiteral("name"), m.name},
                 {QStringLiteral("calories"),
-                 QString::number(numfmt::roundHalfAwayFromZero(m.caloriesValue() * m.quantityValue())) + QStringLiteral(" 🔥")}});
+                 QString::number(numfmt::roundHalfAwayFromZero(exactCalories(m) * m.quantityValue())) + QStringLiteral(" 🔥")}});
         rows.append(std::move(row));
     }
     m_groupsModel.set(std::move(rows));

@@ -1,8 +1,8 @@
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 
 #include <QDebug>
@@ -60,8 +60,8 @@ void WeightRecordBottomSheet::_updateValue(int digit)
         setValue(d);
         return;
     }
-    print(QStringLiteral("digit: ") + d);
-    print(QStringLiteral("value: ") + _value);
+    qCDebug(lcWeight).noquote() << "digit:" << d;
+    qCDebug(lcWeight).noquote() << "value:" << _value;
     if (_value == QLatin1String("0") || _value == QLatin1String("0.0")) {
         setValue(d);
         return;

@@ -3,6 +3,7 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "facility/Config.h"
+#include "http/RoutePaths.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -141,9 +142,17 @@ bool parseMultipart(const QByteArray &contentType, const QByteArray &body, Backe
 
 // Takes each connection and reads only the head of its request; once the head
 // passed (BackendServer::admit), exactly the declared body, and then nothing.
+// Until then the connection is unfinished: it has a deadline and counts
+// against the caps of BackendLimits.
 class BackendServer::Gate : public QTcpServer {
 public:
     explicit Gate(BackendServer *owner) : m_owner(owner) {}
+    ~Gate() override
+    {
+        // The sockets go after the members they report to.
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly))
+            disconnect(socket, nullptr, this, nullptr);
+    }
 
 protected:
     void incomingConnection(qintptr handle) override
@@ -153,21 +162,124 @@ protected:
             delete socket;
             return;
         }
+        const QHostAddress peer = socket->peerAddress();
+        makeRoom(peer);
         // Nothing more than a head is taken in before the head is judged.
         socket->setReadBufferSize(kMaxHeadBytes);
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this, socket] {
+            giveUp(socket, BackendReply::error(408, QStringLiteral("The request took too long")));
+        });
+        m_unfinished.insert(socket, Unfinished{peer, deadline});
+        m_order.append(socket);
+        deadline->start(m_owner->m_limits.headTimeoutMs);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
+        connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
     }
 
 private:
+    struct Unfinished {
+        QHostAddress peer;
+        QTimer *deadline = nullptr;
+        bool answered = false;            // refused, and draining
+        std::optional<Incoming> request;  // its head passed; the body so far
+        qint64 bodyLeft = 0;
+    };
+
+    static constexpr qint64 kBodyChunkBytes = 64 * 1024;
+    static constexpr int kClosingMs = 1000;
+
+    // Past a cap, the oldest unfinished request goes: the peer's own when it
+    // has too many, else anyone's.
+    void makeRoom(const QHostAddress &peer)
+    {
+        const Limits &limits = m_owner->m_limits;
+        int fromPeer = 0;
+        QTcpSocket *oldestOfPeer = nullptr;
+        for (QTcpSocket *socket : std::as_const(m_order)) {
+            if (m_unfinished.constFind(socket)->peer != peer)
+                continue;
+            if (!oldestOfPeer)
+                oldestOfPeer = socket;
+            ++fromPeer;
+        }
+        if (oldestOfPeer && fromPeer >= std::max(1, limits.unfinishedPerPeer))
+            evict(oldestOfPeer);
+        else if (!m_order.isEmpty() && m_order.size() >= std::max(1, limits.unfinishedTotal))
+            evict(m_order.first());
+    }
+
+    void evict(QTcpSocket *socket)
+    {
+        giveUp(socket, BackendReply::error(503, QStringLiteral("Too many unfinished requests")));
+    }
+
+    // Keeps the bodies being read within their budget, closing the oldest
+    // first (the one that has taken longest, whichever is reading now).
+    void keepBodiesWithinBudget()
+    {
+        while (m_bodyBytes > m_owner->m_limits.unfinishedBodyBytes) {
+            QTcpSocket *oldest = nullptr;
+            for (QTcpSocket *socket : std::as_const(m_order)) {
+                const auto it = m_unfinished.constFind(socket);
+                if (it->request && !it->request->body.isEmpty()) {
+                    oldest = socket;
+                    break;
+                }
+            }
+            if (!oldest)
+                return;
+            evict(oldest);
+        }
+    }
+
+    // The request is no longer unfinished: it was dispatched, given up or the
+    // socket is gone.
+    std::optional<Unfinished> forget(QTcpSocket *socket)
+    {
+        const auto it = m_unfinished.find(socket);
+        if (it == m_unfinished.end())
+            return std::nullopt;
+        Unfinished left = std::move(*it);
+        m_unfinished.erase(it);
+        m_order.removeOne(socket);
+        if (left.request)
+            m_bodyBytes -= left.request->body.size();
+        return left;
+    }
+
+    // Closes an unfinished request. What it sent so far is dropped first, so
+    // that the answer is not lost to a reset.
+    void giveUp(QTcpSocket *socket, const BackendReply &reply)
+    {
+        const std::optional<Unfinished> left = forget(socket);
+        if (!left)
+            return;
+        left->deadline->stop();
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        socket->readAll();
+        if (left->answered)
+            socket->disconnectFromHost();
+        else
+            writeReply(socket, reply);
+        // A peer that takes no answer is not waited for.
+        QTimer::singleShot(kClosingMs, socket, [socket] { socket->abort(); });
+    }
+
     // A client that is still sending its body would lose the answer to a
     // reset if the connection closed on unread bytes: up to kDrainBytes of the
     // declared body are read and dropped first (never kept), for kDrainMs at
-    // most, and only while bytes keep coming (kDrainIdleMs).
+    // most, and only while bytes keep coming (kDrainIdleMs). Until it closes,
+    // the connection still counts as unfinished.
     void refuse(QTcpSocket *socket, const BackendReply &reply, qint64 headBytes = 0, qint64 declaredBody = 0)
     {
-        disconnect(socket, nullptr, this, nullptr);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        if (const auto it = m_unfinished.find(socket); it != m_unfinished.end()) {
+            it->answered = true;
+            it->deadline->stop();
+        }
         if (declaredBody <= 0) {
             writeReply(socket, reply);
             return;
@@ -246,31 +358,64 @@ private:
             refuse(socket, *refusal, end + 4, head.contentLength);
             return;
         }
+        const auto it = m_unfinished.find(socket);
+        if (it == m_unfinished.end())
+            return;
         disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
         Incoming in;
         in.path = head.path;
         in.query = QUrlQuery(target.query());
         in.method = head.method;
         in.headers = head.headers;
-        const qint64 headBytes = end + 4, total = headBytes + head.contentLength;
-        socket->setReadBufferSize(total);
-        // One request per connection: what follows its body is never read.
-        auto takeBody = [this, socket, in = std::move(in), headBytes, total]() mutable {
-            if (socket->bytesAvailable() < total)
+        socket->skip(end + 4);
+        it->request = std::move(in);
+        it->bodyLeft = head.contentLength;
+        it->deadline->start(m_owner->m_limits.bodyIdleMs);
+        // The body comes in pieces as it arrives; what a stalled sender sent
+        // is all it holds.
+        socket->setReadBufferSize(kBodyChunkBytes);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { takeBody(socket); });
+        takeBody(socket);
+    }
+
+    // One request per connection: what follows its body is never read.
+    void takeBody(QTcpSocket *socket)
+    {
+        const auto it = m_unfinished.find(socket);
+        if (it == m_unfinished.end() || !it->request)
+            return;
+        if (it->bodyLeft > 0) {
+            const QByteArray piece = socket->read(std::min(it->bodyLeft, socket->bytesAvailable()));
+            if (piece.isEmpty())
                 return;
-            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
-            socket->skip(headBytes);
-            in.body = socket->read(total - headBytes);
-            m_owner->dispatch(std::move(in), socket);
-        };
-        connect(socket, &QTcpSocket::readyRead, this, takeBody);
-        takeBody();
+            it->request->body += piece;
+            it->bodyLeft -= piece.size();
+            m_bodyBytes += piece.size();
+        }
+        if (it->bodyLeft > 0) {
+            it->deadline->start(m_owner->m_limits.bodyIdleMs);
+            keepBodiesWithinBudget();
+            return;
+        }
+        disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+        std::optional<Unfinished> done = forget(socket);
+        done->deadline->stop();
+        m_owner->dispatch(std::move(*done->request), socket);
     }
 
     BackendServer *m_owner;
+    QHash<QTcpSocket *, Unfinished> m_unfinished;
+    QList<QTcpSocket *> m_order; // unfinished, oldest first
+    qint64 m_bodyBytes = 0;      // held by unfinished bodies
 };
 
 // ---------------------------------------------------------------------------
+
+bool isValidDocumentId(const QString &id)
+{
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".") && id != QLatin1String("..") &&
+           !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
+}
 
 QByteArray BackendCall::header(const QByteArray &name) const { return headerOf(headers, name); }
 
@@ -359,7 +504,7 @@ BackendServer::BackendServer(cloud::Auth *accounts, cloud::Database *db, QObject
     : QObject(parent), m_accounts(accounts), m_db(db)
 {
     m_countryName = Config::value(QStringLiteral("ip_country"), m_countryName);
-    addPublicGetRoute(QStringLiteral("/api/json/"), [this](const QUrlQuery &) {
+    addPublicGetRoute(QString::fromLatin1(locationPath), [this](const QUrlQuery &) {
         return BackendReply::json({{QStringLiteral("countryName"), m_countryName}});
     });
 }
@@ -447,10 +592,10 @@ QByteArray bearerToken(const QList<QPair<QByteArray, QByteArray>> &headers)
 
 std::optional<BackendReply> BackendServer::admit(const Head &head)
 {
-    ++m_hits[head.path];
     const auto it = m_routes.constFind(head.path);
     if (it == m_routes.cend())
         return BackendReply::error(404, QStringLiteral("Not found"));
+    ++m_hits[it.key()];
     const Route &route = *it;
 
     const bool get = head.method == "GET", post = head.method == "POST";
@@ -505,25 +650,11 @@ void BackendServer::dispatch(Incoming in, QTcpSocket *socket)
 
 QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcpSocket> socket)
 {
-    QPointer<BackendServer> self(this);
-
-    Script script;
-    if (auto it = m_scripts.find(in.path); it != m_scripts.end()) {
-        script = *it;
-        if (it->times > 0 && --it->times == 0)
-            m_scripts.erase(it);
-    }
-    if (script.delayMs > 0) {
-        auto pause = QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
-        co_await pause;
-        if (!self || !socket)
+    if (route.kind == Kind::PublicGet || route.kind == Kind::Page) {
+        auto scripted = playScript(in.path, socket);
+        if (co_await scripted)
             co_return;
     }
-    if (script.replyStatus > 0) {
-        writeReply(socket, {script.replyStatus, script.replyBody, "application/json"});
-        co_return;
-    }
-
     if (route.kind == Kind::PublicGet) {
         writeReply(socket, route.publicHandler(in.query));
         co_return;
@@ -596,6 +727,10 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
     call.uid = claims.uid;
     call.email = claims.email;
 
+    auto scripted = playScript(in.path, socket);
+    if (co_await scripted)
+        co_return;
+
     // What failed inside goes to the log; the caller hears only that it failed.
     const auto internalError = [path = in.path](const std::exception &e) {
         qWarning().noquote() << QStringLiteral("Backend route %1 failed: %2").arg(path, QString::fromUtf8(e.what()));
@@ -621,6 +756,27 @@ QCoro::Task<void> BackendServer::process(Incoming in, Route route, QPointer<QTcp
         reply = internalError(e);
     }
     writeReply(socket, reply);
+}
+
+QCoro::Task<bool> BackendServer::playScript(QString path, QPointer<QTcpSocket> socket)
+{
+    const auto it = m_scripts.find(path);
+    if (it == m_scripts.end())
+        co_return false;
+    const Script script = *it;
+    if (it->times > 0 && --it->times == 0)
+        m_scripts.erase(it);
+    if (script.delayMs > 0) {
+        QPointer<BackendServer> self(this);
+        auto pause = QCoro::sleepFor(std::chrono::milliseconds(script.delayMs));
+        co_await pause;
+        if (!self || !socket)
+            co_return true;
+    }
+    if (script.replyStatus <= 0)
+        co_return false;
+    writeReply(socket, {script.replyStatus, script.replyBody, "application/json"});
+    co_return true;
 }
 
 // ---------------------------------------------------------------------------

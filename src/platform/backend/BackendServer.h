@@ -21,8 +21,18 @@
 //   404 no such route   405 wrong method   411 no declared length (chunked)
 //   413 body above the route's limit       415 body of the wrong content type
 //   431 head above 16 KiB                  500 the route failed (logged; the
-//   answer says only that)
+//   answer says only that)                 408 head or body too slow
+//   503 closed to make room (see below)
 // Error bodies are {"status":"error","message":...,"error":...}.
+//
+// Every local process is a neighbour on loopback, so a request still arriving
+// holds nothing for long (BackendLimits): a head must be whole within a time
+// limit and a body must keep coming, else 408 and the connection closes; the
+// unfinished requests of one peer address, of all peers, and the body bytes
+// they hold are capped, and past a cap the oldest unfinished request is closed
+// (503) to make room, so a neighbour's stalled requests cannot lock out the
+// app's own, which finish in moments. A body is read as it comes, never
+// reserved at its declared size.
 //
 // Work a route accepts and finishes after answering is kept as a job in the
 // database until it is finished; listen() resumes the jobs a stopped server
@@ -129,7 +139,8 @@ struct BackendPageRequest {
 
 // A scripted behaviour of one route, for tests: wait delayMs, then (when
 // replyStatus is set) answer replyStatus and replyBody instead of running the
-// route (a failure, or any canned answer); for `times` calls (-1: every call).
+// route (a failure, or any canned answer); for `times` calls (-1: every call)
+// that passed the route's token and user checks.
 struct BackendScript {
     int delayMs = 0;
     int replyStatus = 0;
@@ -137,12 +148,27 @@ struct BackendScript {
     int times = -1;
 };
 
+// The bounds on requests still arriving. Tests make them small.
+struct BackendLimits {
+    int headTimeoutMs = 30 * 1000; // from connecting to the end of the head
+    int bodyIdleMs = 30 * 1000;    // the longest pause within a body
+    // The app's HTTP client opens at most six connections to one host.
+    int unfinishedPerPeer = 16;
+    int unfinishedTotal = 64;
+    qint64 unfinishedBodyBytes = 32 * 1024 * 1024; // room for a few photos
+};
+
+// A document id as the database and the hosted service take it: one path
+// segment, not "." or "..", not reserved ("__...__"), at most 1500 bytes.
+bool isValidDocumentId(const QString &id);
+
 class BackendServer : public QObject {
     Q_OBJECT
 public:
     using TokenIn = BackendTokenIn;
     using RouteOptions = BackendRouteOptions;
     using Script = BackendScript;
+    using Limits = BackendLimits;
 
     using Handler = std::function<QCoro::Task<BackendReply>(BackendCall)>;
     using StreamHandler = std::function<QCoro::Task<void>(BackendCall, BackendStream *)>;
@@ -192,9 +218,15 @@ public:
     void setCountryName(const QString &name) { m_countryName = name; }
     QString countryName() const { return m_countryName; }
 
+    // The time limits hold for connections made from then on, the caps at once.
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
+
+    // A script applies once the caller has passed the token check.
     void setScript(const QString &path, const Script &script);
     void clearScripts();
-    // Requests that reached a path (scripted, refused or not).
+    // Requests that reached a route (scripted, refused or not); an unknown
+    // path counts nothing, so strangers' paths are not kept.
     int hits(const QString &path) const { return m_hits.value(path); }
 
 signals:
@@ -232,6 +264,9 @@ private:
     std::optional<BackendReply> refuseToken(const QByteArray &token, cloud::IdTokenClaims *claims) const;
     void dispatch(Incoming in, QTcpSocket *socket);
     QCoro::Task<void> process(Incoming in, Route route, QPointer<QTcpSocket> socket);
+    // Plays the path's script, if any: true when it answered (or the server or
+    // the caller went meanwhile).
+    QCoro::Task<bool> playScript(QString path, QPointer<QTcpSocket> socket);
     QCoro::Task<void> runJob(QString id);
     QCoro::Task<void> resumeJobs();
 
@@ -241,6 +276,7 @@ private:
     std::unique_ptr<Gate> m_gate;
     QHash<QString, Route> m_routes;
     QHash<QString, Script> m_scripts;
-    QHash<QString, int> m_hits;
+    QHash<QString, int> m_hits; // by route
+    Limits m_limits;
     QString m_countryName = QStringLiteral("Saudi Arabia");
 };

@@ -1,6 +1,7 @@
 #include "backend/ChatRoute.h"
 
 #include "backend/BackendServer.h"
+#include "http/RoutePaths.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
@@ -266,6 +267,11 @@ QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, Backend
         stream->fail(BackendReply::error(400, QStringLiteral("Expected \"threadId\", \"message\" and \"assistantId\"")));
         co_return;
     }
+    // The id names the thread's document.
+    if (!isValidDocumentId(threadId)) {
+        stream->fail(BackendReply::error(400, QStringLiteral("\"threadId\" is not a valid thread id")));
+        co_return;
+    }
     if (message.size() > 4000) {
         stream->fail(BackendReply::error(400, QStringLiteral("The message is too long")));
         co_return;
@@ -478,7 +484,7 @@ void addChatRoutes(BackendServer &server)
     options.token = BackendTokenIn::BearerHeader;
     options.userField.clear();
     server.addStreamRoute(
-        QStringLiteral("/chat"), [self](BackendCall call, BackendStream *stream) { return chat(self, std::move(call), stream); },
+        QString::fromLatin1(chatPath), [self](BackendCall call, BackendStream *stream) { return chat(self, std::move(call), stream); },
         options);
-    server.addJsonRoute(QStringLiteral("/cap"), [self](BackendCall call) { return cap(self, std::move(call)); }, options);
+    server.addJsonRoute(QString::fromLatin1(chatCapPath), [self](BackendCall call) { return cap(self, std::move(call)); }, options);
 }

@@ -221,20 +221,6 @@ using Route = QCoro::Task<BackendReply> (*)(QPointer<BackendServer>, BackendCall
 
 } // namespace
 
-const QStringList &reactionEmojis()
-{
-    static const QStringList emojis{
-        QStringLiteral("\u2764\uFE0F"), QStringLiteral("😋"), QStringLiteral("🤤"), QStringLiteral("😍"),
-        QStringLiteral("🥰"),          QStringLiteral("🔥"), QStringLiteral("💯"), QStringLiteral("👏"),
-        QStringLiteral("🙌"),          QStringLiteral("👍"), QStringLiteral("💪"), QStringLiteral("\u2728"),
-        QStringLiteral("\u2B50"),      QStringLiteral("🥳"), QStringLiteral("🤩"), QStringLiteral("😎"),
-        QStringLiteral("🫶"),          QStringLiteral("🙏"), QStringLiteral("🌙"), QStringLiteral("🥘"),
-        QStringLiteral("🍽\uFE0F"),    QStringLiteral("👨\u200D🍳"), QStringLiteral("🎉"),
-        QStringLiteral("\u26A1\uFE0F"),
-    };
-    return emojis;
-}
-
 bool isValidUsername(const QString &name)
 {
     static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z0-9]{3,30}$"));
@@ -244,13 +230,13 @@ bool isValidUsername(const QString &name)
 void addFriendRoutes(BackendServer &server)
 {
     QPointer<BackendServer> self(&server);
-    const auto add = [&server, self](const char *path, Route route) {
-        server.addJsonRoute(QString::fromLatin1(path),
+    const auto add = [&server, self](const char *function, Route route) {
+        server.addJsonRoute(QLatin1Char('/') + QLatin1String(function),
                             [self, route](BackendCall call) -> QCoro::Task<BackendReply> { return route(self, std::move(call)); });
     };
-    add("/checkUsername", checkUsername);
-    add("/friendRequest", friendRequest);
-    add("/processFriendship", processFriendship);
-    add("/removeFriend", removeFriend);
-    add("/reactToaMeal", reactToaMeal);
+    add(checkUsernameFunction, checkUsername);
+    add(friendRequestFunction, friendRequest);
+    add(processFriendshipFunction, processFriendship);
+    add(removeFriendFunction, removeFriend);
+    add(reactToMealFunction, reactToaMeal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http/RoutePaths.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -33,10 +35,6 @@ class BackendServer;
 //                          lang} -> {status}; one of reactionEmojis(), only
 //                          on a friend's meal; sets reactions.<caller>
 void addFriendRoutes(BackendServer &server);
-
-// The 24 emojis a meal can be given, in the picker's order, with their
-// variation selectors and joiners.
-const QStringList &reactionEmojis();
 
 // 3 to 30 Latin letters or digits.
 bool isValidUsername(const QString &name);

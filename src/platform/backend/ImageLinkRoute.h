@@ -7,9 +7,10 @@
 // answer is {"status":"success","url":<its download URL>}; a refusal is an
 // error status with `message`.
 
+#include "http/RoutePaths.h"
+
 class BackendServer;
 
-inline constexpr const char *imageLinkPath = "/getImageLink";
 inline constexpr long long kMaxImageLinkBytes = 10LL * 1024 * 1024;
 
 void addImageLinkRoute(BackendServer &server);

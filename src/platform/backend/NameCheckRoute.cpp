@@ -1,6 +1,7 @@
 #include "backend/NameCheckRoute.h"
 
 #include "backend/BackendServer.h"
+#include "http/RoutePaths.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +27,7 @@ void addNameCheckRoute(BackendServer &server)
     options.token = BackendServer::TokenIn::BearerHeader;
     options.userField.clear();
     server.addJsonRoute(
-        QStringLiteral("/check-name"),
+        QString::fromLatin1(nameCheckPath),
         [](BackendCall call) -> QCoro::Task<BackendReply> {
             const QJsonValue name = call.json.value(QStringLiteral("name"));
             if (!name.isString())

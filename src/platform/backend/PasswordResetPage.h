@@ -6,9 +6,10 @@
 // for its account only (cloud::Auth keeps the codes). Once the server
 // listens, the accounts write this page's address into their mails.
 
+#include "http/RoutePaths.h"
+
 class BackendServer;
 
-inline constexpr const char *passwordResetPath = "/reset-password";
 
 // Needs the server's accounts; without them it adds nothing.
 void addPasswordResetPage(BackendServer &server);

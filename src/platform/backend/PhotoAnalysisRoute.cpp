@@ -35,14 +35,6 @@ QVariantMap processingFields()
             {QStringLiteral("error_message"), QVariant::fromValue(nullptr)}};
 }
 
-// A meal's document id as the database takes it: one path segment, not "."
-// or "..", not reserved ("__...__"), at most 1500 bytes.
-bool isDocumentId(const QString &id)
-{
-    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".") && id != QLatin1String("..") &&
-           !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
-}
-
 // The storage path a photo request names: a path, or a download URL of the
 // local storage; empty when it names nothing of the caller's under
 // meal_images/ that exists.
@@ -88,7 +80,7 @@ QCoro::Task<BackendReply> handle(QPointer<BackendServer> server, QString kind, i
         co_return co_await started;
     }
     const QString docId = call.json.value(QLatin1String("doc_id")).toString();
-    if (!isDocumentId(docId))
+    if (!isValidDocumentId(docId))
         co_return BackendReply::error(400, QString::fromLatin1("Expected the meal's \"doc_id\""));
     cloud::Database *db = server ? server->database() : nullptr;
     if (!db) co_return BackendReply::error(503, QString::fromLatin1("No database"));

@@ -26,14 +26,13 @@
 // stored note and description (its request has user_id, doc_id, token and
 // lang only) and marks a completed meal "reanalyzed".
 
+#include "http/RoutePaths.h"
+
 #include <QString>
 
 class BackendServer;
 
-inline constexpr const char *photoAnalysisPath = "/photo-analysis";
-inline constexpr const char *reanalysisPath = "/reanalysis";
 inline constexpr int photoAnalysisDelayMs = 1500;
-inline constexpr const char *mealImagesFolder = "meal_images";
 
 // Adds (or replaces) the route on `server`; the meal is completed
 // `completeAfterMs` after the answer.

@@ -31,6 +31,8 @@
 // the front photo as img_link): {"success": true, "data": {"product_id"}}.
 // Refusals are {"success": false, "error": ...}.
 
+#include "http/RoutePaths.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -39,11 +41,6 @@
 
 class BackendServer;
 
-inline constexpr const char *productLookupPath = "/getProductByBarcode";
-inline constexpr const char *productSearchPath = "/findProductsmangopotatokabsa";
-inline constexpr const char *productExtractionPath = "/extractProductData";
-inline constexpr const char *productAddingPath = "/addProduct";
-inline constexpr const char *productPhotosFolder = "products";
 inline constexpr int kMaxSearchResults = 30;
 
 void addProductRoutes(BackendServer &server);

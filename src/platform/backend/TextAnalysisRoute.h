@@ -17,6 +17,8 @@
 // kMaxDescriptionLength, a meal type other than the four, a date that is not
 // a "yyyy-MM-dd" day or lies outside isMealDate.
 
+#include "http/RoutePaths.h"
+
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
@@ -27,7 +29,6 @@ struct BackendReply;
 
 class BackendServer;
 
-inline constexpr const char *textAnalysisPath = "/text-analysis";
 inline constexpr int textAnalysisDelayMs = 1500;
 inline constexpr int kMaxDescriptionLength = 1000;
 

@@ -1,6 +1,7 @@
 #include "cloud/Auth.h"
 
 #include "facility/Clock.h"
+#include "facility/OwnerOnly.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -22,7 +23,6 @@ namespace cloud {
 namespace {
 
 constexpr int SchemaVersion = 1;
-const auto OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 Auth *g_instance = nullptr;
 std::atomic<bool> g_minimumHashCost{false};
@@ -201,7 +201,7 @@ QByteArray Auth::loadOrCreateSecret(const QString &dataDir, QString *error)
         randombytes_buf(secret.data(), size_t(secret.size()));
         const QString tmp = path + QStringLiteral(".tmp-") + randomText(8);
         QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly::kFile))
             return fail(QStringLiteral("Cannot create %1: %2").arg(tmp, f.errorString()));
         const bool written = f.write(secret) == secret.size() && f.flush();
         f.close();
@@ -213,9 +213,8 @@ QByteArray Auth::loadOrCreateSecret(const QString &dataDir, QString *error)
         }
     }
 
+    OwnerOnly::tighten({path});
     QFile f(path);
-    if (f.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
-        f.setPermissions(OwnerOnly);
     if (!f.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
     const QByteArray secret = f.readAll();
@@ -241,9 +240,12 @@ std::unique_ptr<Auth> Auth::open(const QString &dataDir, QString *error)
     if (!QFileInfo::exists(path)) {
         // Create it owner-only before SQLite does; its journal inherits the mode.
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly) && !QFileInfo::exists(path))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly::kFile) && !QFileInfo::exists(path))
             return fail(QStringLiteral("Cannot create %1: %2").arg(path, f.errorString()));
     }
+    // As made, or loosened since: before SQLite opens it, so that a journal it
+    // makes takes the tightened mode (a journal left by a crash is tightened too).
+    OwnerOnly::tighten({path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")});
 
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -500,8 +502,10 @@ QCoro::Task<void> Auth::sendPasswordResetEmail(QString email)
         "Someone asked to reset the password of the account " + found->first.email.toUtf8() + ".\r\n"
         + howTo +
         "If it was not you, you can ignore this message.\r\n";
+    // The link in it resets the password: the mail is the owner's alone from the start.
     QSaveFile f(QDir(dir).filePath(name));
-    if (!QDir().mkpath(dir) || !f.open(QIODevice::WriteOnly) || f.write(mail) != mail.size() || !f.commit())
+    if (!OwnerOnly::makeFolder(dir) || !f.open(QIODevice::WriteOnly) || !f.setPermissions(OwnerOnly::kFile)
+        || f.write(mail) != mail.size() || !f.commit())
         throw AuthError(QStringLiteral("internal-error"),
                         QStringLiteral("The mail could not be written: %1").arg(f.errorString()));
     co_return;

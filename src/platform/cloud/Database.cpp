@@ -309,6 +309,13 @@ DocumentReference Database::doc(const QString &path)
 
 WriteBatch Database::batch() { return WriteBatch(this); }
 
+QCoro::Task<QStringList> Database::listCollections()
+{
+    QStringList names;
+    if (std::optional<Error> e = d->store.collections(&names)) return failed<QStringList>(*e);
+    return [](QStringList result) -> QCoro::Task<QStringList> { co_return result; }(std::move(names));
+}
+
 void Database::failNextCommit(const QString &code) { d->failNextCommitCode = code; }
 
 void Database::failQueryListeners(const QString &collection, const QString &code)

@@ -65,6 +65,7 @@ class Transaction;
 
 namespace detail {
 class Engine;
+class ListenerHub;
 struct DocData;
 // A fingerprint of a document's stored bytes: equal fingerprints mean equal
 // documents. Listeners and transactions compare it instead of keeping a
@@ -104,7 +105,7 @@ public:
     void remove();
 
 private:
-    friend class detail::Engine;
+    friend class detail::ListenerHub;
     ListenerRegistration(Database *db, quint64 id);
     QPointer<Database> m_db;
     quint64 m_id = 0;
@@ -163,7 +164,7 @@ public:
     DocumentReference reference() const;
 
 private:
-    friend class detail::Engine;
+    friend class detail::ListenerHub;
     DocumentSnapshot(Database *db, QString collection, detail::DocPtr doc);
 
     QPointer<Database> m_db;
@@ -181,7 +182,7 @@ public:
     int newIndex() const { return m_newIndex; } // -1 for Removed
 
 private:
-    friend class detail::Engine;
+    friend class detail::ListenerHub;
     Type m_type = Added;
     DocumentSnapshot m_doc;
     int m_oldIndex = -1;
@@ -199,7 +200,7 @@ public:
     bool empty() const { return m_docs.isEmpty(); }
 
 private:
-    friend class detail::Engine;
+    friend class detail::ListenerHub;
     QList<DocumentSnapshot> m_docs;
     QList<DocumentChange> m_changes;
 };
@@ -343,6 +344,9 @@ public:
     // fail with "invalid-argument".
     DocumentReference doc(const QString &path);
     WriteBatch batch();
+    // The ids of the collections that hold documents, sorted (what an
+    // administrator's listing of the root collections gives).
+    QCoro::Task<QStringList> listCollections();
 
     // fn(Transaction &) -> QCoro::Task<T>. Runs fn, then commits its writes.
     // When a document it read changed before the commit, fn runs again, up to

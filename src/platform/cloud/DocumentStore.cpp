@@ -2,6 +2,7 @@
 
 #include "cloud/Timestamp.h"
 #include "cloud/ValueCodec.h"
+#include "facility/OwnerOnly.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -212,8 +213,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
 
     // The user's log is the owner's alone. SQLite gives its -wal and -shm files
     // the mode of the database file, so that is tightened before the log exists.
-    for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker})
-        if (QFileInfo::exists(f)) QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+    OwnerOnly::tighten({file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker});
     if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
@@ -282,7 +282,7 @@ void DocumentStore::mark()
 {
     QFile f(m_marker);
     if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        f.setPermissions(OwnerOnly::kFile);
         f.write("The database next to this file has held data since " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
                 + ".\nIf the database is ever an empty file, it was lost: restore it rather than start afresh.\n");
     }
@@ -326,6 +326,19 @@ std::optional<Error> DocumentStore::load(const QString &collection, const QStrin
     }
     if (rc == SQLITE_DONE) return std::nullopt;
     return failure(QStringLiteral("Cannot read %1/%2").arg(collection, id));
+}
+
+std::optional<Error> DocumentStore::collections(QStringList *out)
+{
+    out->clear();
+    std::optional<Error> error;
+    sqlite3_stmt *s = statement(QStringLiteral("SELECT DISTINCT coll FROM docs ORDER BY coll"), &error);
+    if (!s) return error;
+    Reset reset{s};
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out->append(columnText(s, 0));
+    if (rc == SQLITE_DONE) return std::nullopt;
+    return failure(QStringLiteral("Cannot list the collections"));
 }
 
 std::optional<Error> DocumentStore::candidates(const QString &collection, const QList<Term> &terms,

@@ -18,6 +18,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -60,6 +61,9 @@ public:
     using RowFn = std::function<std::optional<Error>(const QString &id, const QByteArray &bytes)>;
     std::optional<Error> candidates(const QString &collection, const QList<Term> &terms,
                                     const std::optional<Range> &range, const RowFn &row);
+
+    // The names of the collections that hold at least one document, sorted.
+    std::optional<Error> collections(QStringList *out);
 
     // Indexes more of the collection's documents for `field` (making its
     // index if needed) for about `budgetMs`; *complete once all are indexed.

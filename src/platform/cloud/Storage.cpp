@@ -157,4 +157,13 @@ QCoro::Task<void> Storage::remove(QString path)
     co_return;
 }
 
+QCoro::Task<QStringList> Storage::listAll(QString folder)
+{
+    const QString dir = writablePath(folder);
+    QStringList paths;
+    for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Name))
+        paths.append(folder + QLatin1Char('/') + name);
+    co_return paths;
+}
+
 } // namespace cloud

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QCoroTask>
 
@@ -58,6 +59,9 @@ public:
     // Refuses an object larger than maxSize.
     QCoro::Task<QByteArray> getData(QString path, qint64 maxSize = DefaultMaxDownloadSize);
     QCoro::Task<void> remove(QString path);
+    // The paths of the files right inside `folder` (not those of its
+    // subfolders), sorted; none when the folder does not exist.
+    QCoro::Task<QStringList> listAll(QString folder);
 
     // Tests: every putFile (the app's uploads) fails with "unknown" while set;
     // putData (the backend's own writes) goes on.

@@ -2,11 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 QString g_path;
@@ -14,19 +17,45 @@ std::unique_ptr<QLockFile> g_lock;
 std::unique_ptr<QTemporaryDir> g_temp;
 } // namespace
 
-void DataDir::set(const QString &path)
+bool DataDir::set(const QString &path, QString *error)
 {
-    g_path = QDir(path).absolutePath();
-    QDir().mkpath(g_path);
-    QFile::setPermissions(g_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString absolute = QDir(path).absolutePath();
+    // Files and folders made from here on are the owner's alone, whatever the
+    // folder's own mode.
+    ::umask(S_IRWXG | S_IRWXO);
+    const QFileInfo info(absolute);
+    if (info.exists()) {
+        QString why;
+        if (!info.isDir())
+            why = QStringLiteral("The data folder %1 is not a folder").arg(absolute);
+        else if (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))
+            why = QStringLiteral("The data folder %1 can be written by other users: choose a folder of your own, "
+                                 "or take their write access away (chmod go-w)")
+                      .arg(absolute);
+        if (!why.isEmpty()) {
+            if (error) *error = why;
+            return false;
+        }
+    } else if (!QDir().mkpath(absolute)
+               || !QFile::setPermissions(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        if (error) *error = QStringLiteral("Cannot create the data folder %1").arg(absolute);
+        return false;
+    }
+    g_path = absolute;
+    return true;
+}
+
+QString DataDir::defaultPath()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return base.isEmpty() ? QDir::home().filePath(QStringLiteral(".local/share/nalvo")) : base;
 }
 
 QString DataDir::path()
 {
     if (g_path.isEmpty()) {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-        if (base.isEmpty()) base = QDir::home().filePath(QStringLiteral(".local/share/nalvo"));
-        set(base);
+        QString error;
+        if (!set(defaultPath(), &error)) qFatal("%s", qPrintable(error));
     }
     return g_path;
 }

@@ -3,11 +3,18 @@
 #include <QString>
 
 // The app's data folder: stores, the local cloud, logs and the outbox live here.
-// It belongs to its owner alone (0700, tightened again whenever it is set).
+// A folder the app creates is its owner's alone (0700). A folder that already
+// exists is used as it is, never re-moded (it may be shared on purpose, or be a
+// system folder), but refused when others can write into it. Whatever the app
+// creates inside is owner-only all the same: setting the folder also sets the
+// process's umask to 077.
 class DataDir {
 public:
-    static void set(const QString &path);
-    static QString path();                        // created on first use
+    // False, with the reason, when the folder cannot be made or others can
+    // write into it; the data folder is then left as it was.
+    static bool set(const QString &path, QString *error = nullptr);
+    static QString defaultPath();                 // the user's own app data folder
+    static QString path();                        // the default one, created on first use, when none was set
     static QString file(const QString &name);     // path()/name
     static QString subdir(const QString &name);   // created on first use
     // The process's temporary folder (a QTemporaryDir under path()/tmp, gone

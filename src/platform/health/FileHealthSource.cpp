@@ -11,8 +11,11 @@
 
 #include <QCoroTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace health {
 
@@ -55,6 +58,22 @@ QString accessText(FileHealthSource::Access a)
     return a == FileHealthSource::Access::Granted  ? QStringLiteral("granted")
          : a == FileHealthSource::Access::Denied ? QStringLiteral("denied")
                                                   : QStringLiteral("notDetermined");
+}
+
+// A step sample is a count over its interval. Nobody keeps up more than about
+// 4.5 steps a second (a sprinter's cadence; walking is about 2), so a sample
+// above 5 a second of its interval is no reading of a person and is left out,
+// as is a negative or non-numeric count. A sample shorter than a second (or a
+// single moment) may hold what one second holds.
+constexpr double kMaxStepsPerSecond = 5;
+
+std::optional<double> plausibleSteps(const QJsonValue &count, qint64 startMs, qint64 endMs)
+{
+    if (!count.isDouble()) return std::nullopt;
+    const double steps = count.toDouble();
+    const double seconds = std::max<double>(double(endMs - startMs) / 1000.0, 1.0);
+    if (!(steps >= 0) || steps > kMaxStepsPerSecond * seconds) return std::nullopt;
+    return steps;
 }
 
 QString keptAnswersPath(const QString &file)
@@ -236,19 +255,23 @@ QCoro::Task<std::optional<int>> FileHealthSource::totalSteps(QDateTime start, QD
         if (!s.isValid() || !e.isValid() || e < s) continue;
         const qint64 ss = s.toMSecsSinceEpoch();
         const qint64 ee = e.toMSecsSinceEpoch();
-        const double count = v[QStringLiteral("count")].toDouble();
+        const std::optional<double> count = plausibleSteps(v[QStringLiteral("count")], ss, ee);
+        if (!count) continue;
         if (ss == ee) {
             if (ss < from || ss >= to) continue;
-            total += count;
+            total += *count;
         } else {
             const qint64 overlap = std::min(ee, to) - std::max(ss, from);
             if (overlap <= 0) continue;
-            total += count * double(overlap) / double(ee - ss);
+            total += *count * double(overlap) / double(ee - ss);
         }
         touched = true;
     }
     if (!touched) co_return std::nullopt;
-    co_return int(std::llround(total));
+    // Each share is bounded, so the sum fits 64 bits; only a pile of
+    // overlapping samples could pass what the count's int holds.
+    const qint64 steps = std::llround(total);
+    co_return int(std::min<qint64>(steps, std::numeric_limits<int>::max()));
 }
 
 QCoro::Task<QList<health::Sample>> FileHealthSource::samples(DataType type, QDateTime start, QDateTime end)
@@ -268,8 +291,12 @@ QCoro::Task<QList<health::Sample>> FileHealthSource::samples(DataType type, QDat
             sample.type = type;
             sample.start = readTime(v[QStringLiteral("start")], now);
             sample.end = readTime(v[QStringLiteral("end")], now);
-            sample.value = v[QStringLiteral("count")].toDouble();
-            if (overlaps(sample.start, sample.end)) out.append(sample);
+            if (!overlaps(sample.start, sample.end)) continue;
+            const std::optional<double> count = plausibleSteps(v[QStringLiteral("count")], sample.start.toMSecsSinceEpoch(),
+                                                               sample.end.toMSecsSinceEpoch());
+            if (!count) continue;
+            sample.value = *count;
+            out.append(sample);
         }
     } else if (type == DataType::Workouts) {
         for (const QJsonValue &v : m_workouts) {

@@ -32,7 +32,9 @@
 // Times are a number of days from today's local midnight (whole days are
 // calendar days, the fraction is of 24 hours: -0.75 is yesterday at 06:00 on
 // an ordinary day) or an ISO 8601 instant with its offset ("Z" or "+03:00").
-// Entries that cannot be read are left out.
+// Entries that cannot be read are left out, and so are step samples no person
+// could have walked: a count that is negative, not a number, or above 5 steps a
+// second of the sample's interval.
 //
 // Reads follow the permissions: a type not determined fails with an
 // "authorization" error, a denied type reads as empty. A step sample counts in

@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 using cloud::Timestamp;
 
 namespace {
@@ -84,6 +86,22 @@ class AccountsTest : public QObject {
         return user.uid;
     }
 
+    // Replaces a stored document's bytes with ones no reader accepts, as a damaged disk would.
+    static void damage(const QString &collection, const QString &id)
+    {
+        sqlite3 *raw = nullptr;
+        QVERIFY(sqlite3_open(DataDir::file("cloud.sqlite").toUtf8().constData(), &raw) == SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(raw, "UPDATE docs SET data=x'8301020304' WHERE coll=?1 AND name=?2", -1, &s, nullptr);
+        const QByteArray c = collection.toUtf8(), i = id.toUtf8();
+        sqlite3_bind_text(s, 1, c.constData(), int(c.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, i.constData(), int(i.size()), SQLITE_TRANSIENT);
+        const bool changed = sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(raw) == 1;
+        sqlite3_finalize(s);
+        sqlite3_close(raw);
+        QVERIFY(changed);
+    }
+
     int dialogs()
     {
         Navigator *nav = Navigator::instance();
@@ -102,6 +120,7 @@ private slots:
 
     void init()
     {
+        AppTranslations::setCurrentLocale(QLocale(QStringLiteral("en_US")));
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         Clock::setFixed(m_start);
         m_cloud.openCloud();
@@ -241,6 +260,30 @@ private slots:
         QVERIFY(toast.value("message").toString().startsWith(message.section(':', 0, 0)));
         QCOMPARE(toast.value("background").value<QColor>(), QColor(0xF44336));
         QCOMPARE(toast.value("text").value<QColor>(), QColor(Qt::white));
+    }
+
+    // A profile the store cannot read: the toast says so in plain words, the
+    // stored path and the code go to the log only.
+    void unreadableProfileToastIsPlain_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("english") << "en_US" << "Error fetching user data";
+        QTest::newRow("arabic") << "ar_SA" << "حدث خطأ أثناء جلب بيانات المستخدم";
+    }
+    void unreadableProfileToastIsPlain()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, message);
+        AppTranslations::setCurrentLocale(QLocale(locale));
+        const QString uid = createAccount();
+        m_cloud.writeProfile(uid);
+        damage("users", uid);
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error fetching user data: .*users/" + uid + " cannot be read"));
+        AuthController *auth = authController();
+        QTRY_VERIFY(currentToast().value("message").isValid());
+        QCOMPARE(currentToast().value("message").toString(), message);
+        QCOMPARE(auth->errorMessage(), message);
     }
 
     void resetLinkLeavesTheSheetOpen()

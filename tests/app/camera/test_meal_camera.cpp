@@ -5,6 +5,7 @@
 #include "screens/camera/CameraScreenState.h"
 #include "screens/camera/GuidingOverlayPainter.h"
 #include "translations/AppTranslations.h"
+#include "services/BackendClient.h"
 
 #include <QCoroTask>
 #include <QBuffer>
@@ -225,7 +226,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QString, url);
         QFETCH(QString, failure);
-        const CameraScreenState::FallbackOutcome outcome = CameraScreenState::fallbackOutcome(status, body);
+        const BackendClient::ImageLinkOutcome outcome = BackendClient::imageLinkOutcome(status, body);
         QCOMPARE(outcome.url, url);
         if (failure == "*") QVERIFY(!outcome.failure.isEmpty());
         else QCOMPARE(outcome.failure, failure);
@@ -233,8 +234,7 @@ private slots:
 
     void analysisRequestKeysInOrder()
     {
-        const QByteArray body = CameraScreenState::analysisRequestBody("meal_images/u_1.jpg", "", "u", "t", "lunch",
-                                                                       "2026-03-01", "en");
+        const QByteArray body = BackendClient::photoAnalysisBody("meal_images/u_1.jpg", "", "lunch", "2026-03-01", {"u", "t", "en"});
         QCOMPARE(body, QByteArray(R"({"storage_path":"meal_images/u_1.jpg","notes":"","user_id":"u","token":"t",)"
                                   R"("meal_type":"lunch","date":"2026-03-01","lang":"en"})"));
     }

@@ -19,6 +19,7 @@
 #include "screens/camera/CameraScreenState.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
+#include "services/BackendClient.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -248,8 +249,8 @@ private slots:
         storedPhoto("someone");
         QCoro::waitFor(storage->putData("products/123/front.jpg", "x"));
         const QString token = QCoro::waitFor(f.auth->getIdToken());
-        const QByteArray body = CameraScreenState::analysisRequestBody(
-            QString(storagePath).replace("SELF", f.uid), "rice", f.uid, token, "lunch", "2026-03-01", "en");
+        const QByteArray body = BackendClient::photoAnalysisBody(QString(storagePath).replace("SELF", f.uid), "rice", "lunch",
+                                                               "2026-03-01", {f.uid, token, "en"});
         const http::Response r =
             QCoro::waitFor(http::postJson(backend->baseUrl().resolved(QUrl(photoAnalysisPath)), body));
         QCOMPARE(r.status, 400);

@@ -4,6 +4,7 @@
 #include "models/chat/ChatRecipeCardData.h"
 #include "screens/coach/widgets/cards/CardBlockBuilderState.h"
 #include "screens/coach/widgets/cards/RecipeCardState.h"
+#include "screens/home/MealListItemState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ChatRecipeMapper.h"
 #include "utils/MarkdownBlocks.h"
@@ -209,6 +210,10 @@ void TestChatRecipe::mealAtOneAndAHalfServings()
         QCOMPARE(meal.portion->amount, records::Num::real(1.5));
         QCOMPARE(meal.portion->perValue("carbs"), 45.5);
         QCOMPARE(meal.portion->calories(), 480);
+        // The log row multiplies 45.5, not the stored 46: 68 g, not 69 g.
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(MealModel::fromFirestore("m", meal.toFirestore())));
+        QCOMPARE((QList<qint64>{row.calories(), row.protein(), row.carbs(), row.fat()}), (QList<qint64>{480, 18, 68, 12}));
         const MealModel bare = chatRecipeToMeal(recipe(R"({"title":"T"})"), "d", "snack", "", "", "u1", 1);
         QCOMPARE(bare.portion->servingsTotal, records::Num::real(1.0));
     }

@@ -12,6 +12,8 @@
 #include "screens/onboarding/OnboardingRules.h"
 #include "support/TestGround.h"
 
+#include <QAbstractItemModelTester>
+
 class CoachHomeTest : public QObject {
     Q_OBJECT
     ChatFixture f;
@@ -121,10 +123,22 @@ private slots:
         for (int i = 1; i <= threads; ++i) thread(f.uid + "_" + QString::number(i), i * 1000);
         f.startSignedIn();
         CoachHomeScreenState home;
+        KeyedMapModel *recent = home.recentChats();
+        QAbstractItemModelTester tester(recent, QAbstractItemModelTester::FailureReportingMode::Fatal);
         QTRY_COMPARE(int(f.chat->threads().size()), threads);
         QTEST(home.showMore(), "more");
-        QCOMPARE(home.recentChats().size(), 3);
-        QCOMPARE(home.recentChats()[0].toMap().value("id").toString(), f.uid + "_" + QString::number(threads)); // newest first
+        QCOMPARE(recent->count(), 3);
+        const QString newest = f.uid + "_" + QString::number(threads);
+        QCOMPARE(recent->rows().at(0).value("id").toString(), newest); // newest first
+
+        // A newer chat slides the others down; the one that stays keeps its row.
+        const QPersistentModelIndex kept = recent->index(0);
+        thread(f.uid + "_new", 100000);
+        QTRY_COMPARE(recent->rows().at(0).value("id").toString(), f.uid + "_new");
+        QCOMPARE(recent->count(), 3);
+        QVERIFY(kept.isValid());
+        QCOMPARE(kept.row(), 1);
+        QVERIFY(home.showMore());
     }
 
     // A coach the catalogue does not hold yet keeps the inline picker.

@@ -10,6 +10,7 @@
 #include "facility/Config.h"
 #include "AppRuntime.h"
 #include "screens/meals/MealDetailsScreenState.h"
+#include "services/BackendClient.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -213,9 +214,9 @@ private slots:
         MealModel m;
         m.id = "doc1";
         m.userId = "u1";
-        QCOMPARE(MealDetailsScreenState::reanalysisRequestBody(m, "tok", "en"),
+        QCOMPARE(BackendClient::reanalysisBody(m, {m.userId, "tok", "en"}),
                  QByteArray(R"({"user_id":"u1","doc_id":"doc1","token":"tok","lang":"en"})"));
-        QCOMPARE(MealDetailsScreenState::reanalysisUrl(), QUrl(server->baseUrl().toString() + path));
+        QCOMPARE(BackendClient::reanalysisUrl(), QUrl(server->baseUrl().toString() + path));
     }
 
     // Accepted: the note is written, the meal goes processing and completes from it.

@@ -7,7 +7,6 @@
 #include "AppRuntime.h"
 #include "controllers/UserController.h"
 #include "screens/home/HomeScreenState.h"
-#include "services/WidgetSync.h"
 
 // Keeps the lines printed while it lives; a failure's line marks the end of its work.
 struct PrintedLines {
@@ -450,20 +449,6 @@ private slots:
         meals->initializeFriendsMealsStreams({{"badr", true}});
         QCOMPARE(meals->friendSubscriptionCount(), 1);
         QTRY_COMPARE(meals->friendsMeals().keys(), QStringList({"badr"}));
-    }
-
-    // Every meals or water snapshot asks the widget feed to publish.
-    void snapshotsPublishToTheWidgets()
-    {
-        const QDate today = Clock::today();
-        int before = WidgetSync::syncRequests();
-        f.put("meals/l", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 600, at(today, 13)));
-        QTRY_COMPARE(meals->allMeals().size(), 1);
-        QVERIFY(WidgetSync::syncRequests() > before);
-        before = WidgetSync::syncRequests();
-        QCoro::waitFor(meals->addWater(250, dayKey(today)));
-        QTRY_COMPARE(meals->waterEntries().size(), 1);
-        QVERIFY(WidgetSync::syncRequests() > before);
     }
 
     // Where the app is assembled, the profile's friends reach the meal log's

@@ -10,6 +10,7 @@
 #include "facility/Config.h"
 #include "http/Http.h"
 #include "services/MealRetryService.h"
+#include "services/BackendClient.h"
 
 class RetryTest : public QObject {
     Q_OBJECT
@@ -53,13 +54,13 @@ private slots:
         m.id = "doc1";
         m.userId = "u1";
         m.mealType = "dinner";
-        QCOMPARE(MealRetryService::retryRequestBody(m, "tok", "en"),
+        QCOMPARE(BackendClient::retryBody(m, {m.userId, "tok", "en"}),
                  QByteArray(R"({"image_url":null,"notes":"","user_id":"u1","token":"tok","meal_type":"dinner","doc_id":"doc1","lang":"en"})"));
         m.imageUrl = QString("meal_images/u1_1.jpg");
         m.notes = QString("rice");
-        QVERIFY(MealRetryService::retryRequestBody(m, "tok", "ar")
+        QVERIFY(BackendClient::retryBody(m, {m.userId, "tok", "ar"})
                     .startsWith(R"({"image_url":"meal_images/u1_1.jpg","notes":"rice",)"));
-        QCOMPARE(MealRetryService::photoAnalysisUrl(), QUrl(server->baseUrl().toString() + path));
+        QCOMPARE(BackendClient::photoAnalysisUrl(), QUrl(server->baseUrl().toString() + path));
     }
 
     // Accepted: pending at once, then the service completes the meal from its note.
@@ -168,7 +169,7 @@ private slots:
         const QString token = QCoro::waitFor(f.auth->getIdToken(false));
         theirs.userId = f.uid; // the body names the caller; the meal is not theirs
         const http::Response r =
-            QCoro::waitFor(http::postJson(MealRetryService::photoAnalysisUrl(), MealRetryService::retryRequestBody(theirs, token, "en")));
+            QCoro::waitFor(http::postJson(BackendClient::photoAnalysisUrl(), BackendClient::retryBody(theirs, {theirs.userId, token, "en"})));
         QCOMPARE(r.status, 403);
         // The route answers after its writes, and left no job to run later.
         QCOMPARE(stored("m8").value("status").toString(), QString("failed"));

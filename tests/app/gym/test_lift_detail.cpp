@@ -161,7 +161,7 @@ private slots:
     {
         ExerciseSessionDetailScreenState s;
         s.open(stored("barbell_bench_press", {{10, 20}, {8, 20}}), 50);
-        const int route = Navigator::instance()->push("qrc:/Nalvo/widgets/PlaceholderPage.qml");
+        const int route = Navigator::instance()->push("exercise-session-detail");
         s.setProperty("routeId", route);
         s.startEdit();
         s.stepWeight(0, 1);
@@ -190,7 +190,7 @@ private slots:
         ExerciseSessionDetailScreenState s;
         s.open(stored("plank", {{45, 0}}), 5);
         QVERIFY(s.isTimeBased());
-        const int route = Navigator::instance()->push("qrc:/Nalvo/widgets/PlaceholderPage.qml");
+        const int route = Navigator::instance()->push("exercise-session-detail");
         s.setProperty("routeId", route);
         s.confirmDelete();
         QCOMPARE(Navigator::instance()->depth(), 2);

@@ -259,7 +259,7 @@ private slots:
         QCOMPARE(b.dayMap().keys(), QList<int>{4});
         QCOMPARE(b.dayMap().value(4).second, QStringLiteral("Workout"));
 
-        nav()->push("qrc:/Nalvo/widgets/PlaceholderPage.qml"); // the builder
+        nav()->push("plan-builder");
         m_f.db->failNextCommit();
         b.create();
         QTRY_VERIFY(!b.saving());

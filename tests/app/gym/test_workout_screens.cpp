@@ -292,8 +292,8 @@ private slots:
         QVERIFY(!log.saving());
         QCOMPARE(log.sets()[0].reps, 6);
 
-        Navigator::instance()->push("qrc:/Nalvo/widgets/PlaceholderPage.qml"); // the opener
-        Navigator::instance()->push("qrc:/Nalvo/widgets/PlaceholderPage.qml"); // this screen
+        Navigator::instance()->push("workout-day");
+        Navigator::instance()->push("exercise-log");
         auto first = log.saveNow();
         auto second = log.saveNow();
         QVERIFY(QCoro::waitFor(first));

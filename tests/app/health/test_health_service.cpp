@@ -375,6 +375,41 @@ private slots:
         QVERIFY(f.stepsDoc(today().addDays(-90)).isEmpty());
     }
 
+    // Started at 02:30 within 90 days of the night the clocks skip 02:00 to
+    // 03:00: that day is archived at a time it has, reads back, and is not
+    // read from the store again at the next start.
+    void backfillOverTheSpringForwardGap()
+    {
+        const QTimeZone berlin("Europe/Berlin");
+        const QDate gapDay(2026, 3, 29);
+        QVERIFY(!QDateTime(gapDay, QTime(2, 30), berlin).isValid());
+        Clock::setZone(berlin);
+        Clock::setFixed(QDateTime(QDate(2026, 4, 10), QTime(2, 30), berlin));
+        QJsonArray samples;
+        for (int i = 0; i < 95; ++i)
+            samples.append(HealthFixture::stepSample(today().addDays(-i).startOfDay(berlin).addSecs(9 * 3600), 30, 1000 + i));
+        HealthFixture::writeHealth(HealthFixture::healthFile(samples));
+        f.start();
+        const int daysBack = int(gapDay.daysTo(today()));
+        const QTime started = Clock::now().time();
+        auto first = f.health->ensureHistoricalDataSynced();
+        QTRY_VERIFY(first.isReady());
+        const QVariantMap doc = f.stepsDoc(gapDay);
+        QCOMPARE(doc.value("steps").toLongLong(), 1000 + daysBack);
+        const QDateTime stamp = doc.value("timestamp").value<cloud::Timestamp>().toDateTime().toTimeZone(berlin);
+        QCOMPARE(stamp.date(), gapDay);
+        QCOMPARE(stamp.time(), started.addSecs(3600)); // the clock time, past the hour skipped
+        const std::optional<StepsModel> archived = syncWait(f.health->getStepsFromFirestore(f.uid, dayKey(gapDay)));
+        QVERIFY(archived);
+        QCOMPARE(archived->steps, 1000 + daysBack);
+
+        f.source->stepWindows.clear();
+        auto next = f.health->ensureHistoricalDataSynced();
+        QTRY_VERIFY(next.isReady());
+        QCOMPARE(hkReads(), 0);
+        QCOMPARE(HealthFixture::printed("✅ All historical data already synced!"), 1);
+    }
+
     // An archive read slower than its bound counts as missing; a store read
     // slower than its bound counts 0 but still archives its day when it ends.
     void backfillBounds()

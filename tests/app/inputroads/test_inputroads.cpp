@@ -11,6 +11,9 @@
 #include "widgets/ManualEntrySheet.h"
 #include "widgets/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
+#include "services/BackendClient.h"
+
+#include <QLoggingCategory>
 
 using cloud::Timestamp;
 
@@ -23,6 +26,13 @@ const QString kManual = QString::fromLatin1(ManualEntrySheet::source);
 const QString kDialog = QString::fromLatin1(MealInputHandler::mealTypeDialogSource);
 const QString kWeight = QString::fromLatin1(WeightRecordBottomSheet::source);
 const QString kOverlay = QString::fromLatin1(LoadingOverlay::source);
+
+// Every message that reaches the handler: category and text.
+QList<QPair<QString, QString>> g_messages;
+void keepMessage(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    g_messages.append({QString::fromLatin1(context.category ? context.category : ""), text});
+}
 
 // The meal type the road at the top was opened for.
 QString topMealType()
@@ -269,7 +279,7 @@ private slots:
 
     void descriptionRequestKeepsItsFieldOrder()
     {
-        QCOMPARE(DescribeMealSheetState::requestBody("rice \"plain\"", "u1", "tok", "lunch", "2026-03-01", "en"),
+        QCOMPARE(BackendClient::textAnalysisBody("rice \"plain\"", "lunch", "2026-03-01", {"u1", "tok", "en"}),
                  QByteArray("{\"food_description\":\"rice \\\"plain\\\"\",\"user_id\":\"u1\",\"token\":\"tok\",\"meal_type\":\"lunch\","
                             "\"date\":\"2026-03-01\",\"lang\":\"en\"}"));
     }
@@ -294,7 +304,7 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        const auto result = DescribeMealSheetState::replyError(status, body);
+        const auto result = BackendClient::textAnalysisFailure(status, body);
         QCOMPARE(result.value_or(QString()), error);
     }
 
@@ -526,6 +536,40 @@ private slots:
     }
 
     // ------------------------------------------------------------ the weight sheet
+
+    // Opening the camera road (the dialog checks the Ramadan dates) and typing
+    // a weight write their lines only when the rules ask for them.
+    void chattyLinesAreQuietByDefault_data()
+    {
+        QTest::addColumn<QString>("rules");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("default rules") << "" << QStringList{};
+        QTest::newRow("debug asked for") << "nalvo.settings.debug=true\nnalvo.weight.debug=true"
+            << QStringList{"nalvo.settings|start: null", "nalvo.settings|end: null", "nalvo.weight|digit: 2",
+                           "nalvo.weight|value: 7", "nalvo.weight|digit: 5", "nalvo.weight|value: 72"};
+    }
+    void chattyLinesAreQuietByDefault()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QStringList, lines);
+        auto *handler = f.startHandler();
+        setRemoteFlags({{"isBeta", false}});
+        QLoggingCategory::setFilterRules(rules);
+        g_messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+        handler->showMealTypeDialog(/*isCamera=*/true);
+        WeightRecordBottomSheet sheet(72, Clock::now());
+        for (int digit : {7, 2, 5}) sheet.pressDigit(digit);
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+        QCOMPARE(f.topSource(), kDialog);
+        QCOMPARE(sheet.value(), QString("725"));
+        QStringList seen;
+        static const QRegularExpression chatty("^(start|end|digit|value):");
+        for (const auto &[category, text] : g_messages)
+            if (text.contains(chatty)) seen << category + '|' + text;
+        QCOMPARE(seen, lines);
+    }
 
     void weightKeys_data()
     {

@@ -4,6 +4,7 @@
 #include "backend/TextAnalysisRoute.h"
 #include "http/Http.h"
 #include "widgets/DescribeMealSheetState.h"
+#include "services/BackendClient.h"
 
 // A description logged through the sheet, against the local cloud and the
 // backend's text analysis: processing first, then completed or failed.
@@ -25,7 +26,7 @@ class InputRoadsEndToEnd : public QObject {
 
     http::Response post(const QByteArray &body)
     {
-        return QCoro::waitFor(http::postJson(DescribeMealSheetState::endpoint(), body));
+        return QCoro::waitFor(http::postJson(BackendClient::textAnalysisUrl(), body));
     }
 
 private slots:
@@ -103,7 +104,7 @@ private slots:
         const QString idToken = QCoro::waitFor(f.auth->getIdToken());
         userId.replace("$uid", f.uid);
         token.replace("$token", idToken);
-        const auto r = post(DescribeMealSheetState::requestBody(text, userId, token, mealType, date, "en"));
+        const auto r = post(BackendClient::textAnalysisBody(text, mealType, date, {userId, token, "en"}));
         QCOMPARE(r.status, status);
         QVERIFY(f.docs("meals").isEmpty());
     }

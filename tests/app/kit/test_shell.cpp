@@ -3,6 +3,7 @@
 #include "controllers/AuthController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/SettingsController.h"
+#include "device/CrashReporter.h"
 #include "device/Haptics.h"
 #include "translations/AppTranslations.h"
 #include "screens/home/MainNavigationState.h"
@@ -319,6 +320,21 @@ private slots:
         QCOMPARE(colour(held), AppTheme::light().textPrimary);
         held->setParentItem(root);
         QCOMPARE(colour(held), AppTheme::dark().textPrimary);
+    }
+
+    // A view's warning lands in the crash log as a warning: the view goes on,
+    // so nothing in it is labelled fatal.
+    void viewWarningsAreNotFatal()
+    {
+        AppRuntime::reportViewErrors(env.engine.get());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("noSuchThing is not defined"));
+        QQuickItem *root = env.show(R"(Item { width: noSuchThing.width })");
+        QVERIFY(root);
+        QFile log(CrashReporter::logPath());
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].contains(QRegularExpression(" warning: .*noSuchThing is not defined")), qPrintable(lines[0]));
     }
 
     // A text bound to Tr.t is looked up again when the translations change.

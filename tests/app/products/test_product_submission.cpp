@@ -14,6 +14,7 @@
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "utils/Session.h"
+#include "services/BackendClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -52,7 +53,7 @@ class ProductSubmission : public QObject {
     }
     QByteArray addingBody(const QString &code, const QVariantMap &data, const QVariantMap &links = {})
     {
-        return ProductAddingState::requestBody(f.uid, QCoro::waitFor(Session::idToken()), code, data, links, "en");
+        return BackendClient::productAddingBody(code, data, links, {f.uid, QCoro::waitFor(Session::idToken()), "en"});
     }
 
 private slots:
@@ -401,7 +402,7 @@ private slots:
 
     void addingBodyDefaults()
     {
-        const QByteArray body = ProductAddingState::requestBody("u1", "t", "628", {{"calories", 101}}, {}, "ar");
+        const QByteArray body = BackendClient::productAddingBody("628", {{"calories", 101}}, {}, {"u1", "t", "ar"});
         QCOMPARE(body, QByteArray(R"({"uid":"u1","token":"t","barcode":"628","product_name_en":"","product_name_ar":"",)"
                                   R"("brand":"","category":"","calories":101,"protein_g":0,"carbs_g":0,"fat_g":0,)"
                                   R"("serving_size_number":100,"serving_size_unit":"g","total_servings":1,)"

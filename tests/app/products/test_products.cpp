@@ -5,10 +5,12 @@
 #include "models/MealModel.h"
 #include "screens/camera/BarcodeProcessingState.h"
 #include "screens/camera/BarcodeScannerScreenState.h"
+#include "screens/home/MealListItemState.h"
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "screens/search/ProductSearchScreenState.h"
 #include "services/MealInputHandler.h"
+#include "utils/NumberFormat.h"
 
 namespace {
 const QString kProcessing = QString::fromLatin1(BarcodeProcessingState::source);
@@ -317,6 +319,12 @@ private slots:
         QTest::newRow("2.5 servings of 30 g") << biscuits << "en_US" << "+++" << qint64(350) << qint64(6) << "2.5 servings" << "2.5"
             << QVariantMap{{"amount", 75.0}, {"mode", "servings"}, {"servingsTotal", 2.5}}
             << QVariantMap{{"quantity", 2.5}, {"protein", qint64(3)}};
+        const QVariantMap bar{{"id", "c"}, {"calories", 123.6}, {"protein_g", 0.5}, {"carbs_g", 1.4}, {"fat_g", 0.5},
+                              {"serving_size_number", qint64(100)}, {"serving_size_unit", "g"}, {"product_name_en", "Bar"}};
+        QTest::newRow("3 servings of halves") << bar << "en_US" << "++++" << qint64(371) << qint64(2) << "3.0 servings" << "3.0"
+            << QVariantMap{{"amount", 300.0}} << QVariantMap{{"calories", qint64(124)}, {"protein", qint64(1)}, {"fat", qint64(1)}};
+        QTest::newRow("custom amount 250 g") << bar << "en_US" << "a=250" << qint64(309) << qint64(1) << "250.0 g" << "250 g"
+            << QVariantMap{{"amount", 250.0}} << QVariantMap{{"calories", qint64(124)}, {"carbs", qint64(1)}, {"quantity", 2.5}};
         QTest::newRow("full package of 2.5 servings") << biscuits << "en_US" << "p" << qint64(350) << qint64(6) << "75.0 g" << "75 g"
             << QVariantMap{{"amount", 75.0}, {"mode", "amount"}} << QVariantMap{{"quantity", 2.5}};
         const QVariantMap noSize{{"id", "n"}, {"calories", qint64(579)}, {"total_servings", qint64(2)}, {"serving_size_unit", "g"}};
@@ -385,9 +393,18 @@ private slots:
         for (auto it = meal.cbegin(); it != meal.cend(); ++it) QCOMPARE(stored.value(it.key()), it.value());
         const QVariantMap storedPortion = stored.value("portion").toMap();
         for (auto it = portion.cbegin(); it != portion.cend(); ++it) QCOMPARE(storedPortion.value(it.key()), it.value());
-        // The log counts what the screen showed (rounded per serving x servings).
-        const MealModel logged = MealModel::fromFirestore("m", stored);
-        QVERIFY(qAbs(logged.caloriesValue() * logged.quantityValue() - double(calories)) <= 0.5 + logged.quantityValue() / 2);
+        // The log shows what the screen showed: the row and the day's totals.
+        const QList<qint64> screen{state->calories(), state->protein(), state->carbs(), state->fat()};
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(MealModel::fromFirestore("m", stored)));
+        QCOMPARE((QList<qint64>{row.calories(), row.protein(), row.carbs(), row.fat()}), screen);
+        const QString day = f.meals->selectedDate();
+        QTRY_COMPARE(f.meals->getMealsByDate(day).size(), 1);
+        QCOMPARE((QList<qint64>{numfmt::roundHalfAwayFromZero(f.meals->getTotalDailyCalories(day)),
+                                numfmt::roundHalfAwayFromZero(f.meals->getTotalDailyProtein(day)),
+                                numfmt::roundHalfAwayFromZero(f.meals->getTotalDailyCarbs(day)),
+                                numfmt::roundHalfAwayFromZero(f.meals->getTotalDailyFat(day))}),
+                 screen);
     }
 
     void displayName_data()

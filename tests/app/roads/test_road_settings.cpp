@@ -1,5 +1,7 @@
 #include "support/RoadKit.h"
 
+#include "cloud/Auth.h"
+#include "cloud/Database.h"
 #include "controllers/ThemeController.h"
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
@@ -9,7 +11,8 @@
 #include <QtTest>
 
 // The settings of a returning user, by touch: language and theme switch
-// the whole app; log out and log in again lands on home showing today.
+// the whole app; log out and log in again lands on home showing today; a
+// deleted account is gone from the cloud and cannot sign in again.
 class SettingsRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -86,6 +89,38 @@ private slots:
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));
         ROAD_VERIFY(kit, kit.waitFor(today));
         QVERIFY(!kit.find(yesterday));
+    }
+
+    // Cancelled, the dialog changes nothing; confirmed, the welcome page shows,
+    // the profile and meals are gone and the e-mail no longer signs in.
+    void deleteAccountLeavesNothing()
+    {
+        QVERIFY(openHome());
+        const QString uid = cloud::Auth::instance()->currentUser()->uid;
+        auto mealsOf = [uid] {
+            return QCoro::waitFor(cloud::Database::instance()->collection("meals").whereEqualTo("userId", uid).get()).size();
+        };
+        QVERIFY(mealsOf() > 0);
+        QVERIFY(openSettings());
+        QVERIFY(kit.tap(reach(QStringLiteral("deleteAccountRow"))));
+        QVERIFY(kit.tap(QStringLiteral("confirmNo")));
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 1; }));
+        QVERIFY(cloud::Auth::instance()->currentUser());
+
+        QVERIFY(kit.tap(reach(QStringLiteral("deleteAccountRow"))));
+        QVERIFY(kit.tap(QStringLiteral("confirmYes")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("languagePill")));
+        QVERIFY(!cloud::Auth::instance()->currentUser());
+        QVERIFY(!QCoro::waitFor(cloud::Database::instance()->doc("users/" + uid).get()).exists());
+        QCOMPARE(mealsOf(), 0);
+
+        QVERIFY(kit.tap(RoadKit::tr("auth.login")));
+        QVERIFY(kit.tap(QStringLiteral("emailField")));
+        kit.type(QStringLiteral("sara@example.com"));
+        QVERIFY(kit.tap(QStringLiteral("passwordField")));
+        kit.type(QStringLiteral("secret12"));
+        QVERIFY(kit.tap(QStringLiteral("submitButton")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("auth.error_user_not_found")));
     }
 };
 

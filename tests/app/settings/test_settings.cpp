@@ -2,16 +2,14 @@
 
 #include "controllers/AuthController.h"
 #include "device/PushService.h"
-#include "facility/Navigator.h"
 #include "screens/settings/SettingsScreenState.h"
-#include "services/AccountData.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
 
 // The settings hub: its summaries, the banner, copying the member id and
-// deleting the account against the local cloud.
+// a deletion that the accounts service refuses.
 class SettingsTest : public QObject {
     Q_OBJECT
     SettingsFixture m_f;
@@ -107,31 +105,6 @@ private slots:
         QVERIFY(!state.copyMemberId());
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("before"));
         QVERIFY(toastMessage().isEmpty());
-    }
-
-    void deletingTheAccountTakesItsDataAlong()
-    {
-        m_f.open(m_now);
-        Registry::put(new AuthController);
-        const QString mine = m_f.uid;
-        m_f.put("weight_records/w1", {{"userId", mine}, {"weight", 80.0}});
-        m_f.put("meals/m1", {{"userId", mine}, {"imageUrl", "meal_images/" + mine + "_1.jpg"}});
-        m_f.put("meals/theirs", {{"userId", "someone-else"}});
-        m_f.put("users/someone-else", {{"name", "Omar"}});
-        Navigator::instance()->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
-        SettingsScreenState state;
-        QCoro::waitFor(state.deleteAccount());
-
-        QVERIFY(!m_f.auth->currentUser());
-        QCOMPARE(Navigator::instance()->depth(), 0); // back at the gate, which shows the welcome page
-        QVERIFY(m_f.read("users/" + mine).isEmpty());
-        QVERIFY(m_f.read("weight_records/w1").isEmpty());
-        QVERIFY(m_f.read("meals/m1").isEmpty());
-        QVERIFY(!m_f.read("meals/theirs").isEmpty());
-        QVERIFY(!m_f.read("users/someone-else").isEmpty());
-        QVERIFY(fails([this]() -> QCoro::Task<void> {
-            co_await m_f.auth->signInWithEmailAndPassword("sara@example.com", "secret12");
-        }()));
     }
 
     void aRefusedDeletionRemovesNothing()

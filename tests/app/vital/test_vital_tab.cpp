@@ -13,6 +13,7 @@
 #include "widgets/AppToast.h"
 #include "widgets/WeightRecordBottomSheet.h"
 
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 
 namespace {
@@ -278,13 +279,21 @@ private slots:
         StepsHistoryScreenState history;
         QVERIFY(!history.authorized());
         QCOMPARE(history.goalText(), QString("10,000"));
-        QCOMPARE(history.rows().size(), 7);
+        QAbstractItemModelTester tester(history.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(history.rows()->count(), 7);
+        // A longer period keeps the week's rows and adds the older days after them.
+        const QPersistentModelIndex yesterday = history.rows()->index(1);
         history.setPeriod(90);
-        QCOMPARE(history.rows().size(), 90);
+        QCOMPARE(history.rows()->count(), 90);
+        QVERIFY(yesterday.isValid());
+        QCOMPARE(yesterday.row(), 1);
         QCOMPARE(history.xLabels().size(), 6);
-        QCOMPARE(history.rows().first().toMap().value("name").toString(), QString("Today"));
+        QCOMPARE(history.rows()->rows().first().value("name").toString(), QString("Today"));
         // Weekday names in Arabic whatever the UI language: 28 Feb 2026 is a Saturday.
-        QCOMPARE(history.rows().at(1).toMap().value("name").toString(), QString("السبت"));
+        QCOMPARE(history.rows()->rows().at(1).value("name").toString(), QString("السبت"));
+        history.setPeriod(7);
+        QCOMPARE(history.rows()->count(), 7);
+        QCOMPARE(history.rows()->rows().at(1).value("key").toString(), QString("2026-02-28"));
         QCOMPARE(StepsHistoryScreenState::localeNumber(7144, false), QString("7,144"));
     }
 };

@@ -101,8 +101,7 @@ private slots:
             cloud::Storage::setInstance(storage.get());
         });
         QTRY_COMPARE(meals->friendSubscriptionCount(), 1);
-        // The day's figures are published once (all five kinds); count from here.
-        QTRY_COMPARE(reloads().size(), 5);
+        // The day's figures are not published here: the day's feed is not bound.
         consoleLines().clear();
     }
     void cleanup()

@@ -1,6 +1,7 @@
 #include "WidgetFixture.h"
 
 #include "controllers/LanguageController.h"
+#include "facility/AppLifecycle.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
 
@@ -65,7 +66,11 @@ class TestWidgetFeed : public QObject, WidgetFixture {
 
 private slots:
     void init() { open({{"dailyCalories", 1800}, {"dailyWaterGoal", 3000}}); }
-    void cleanup() { close(); }
+    void cleanup()
+    {
+        AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+        close();
+    }
 
     void snapshot_data()
     {
@@ -163,7 +168,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         put("water/w1", waterDoc(uid, todayKey(), 330));
-        QTRY_COMPARE(linesStartingWith("WidgetSync.sync error: ").size(), 1);
+        QTRY_COMPARE(meals->waterEntries().size(), 1);
+        QCoro::waitFor(WidgetSync::_sync());
+        QCOMPARE(linesStartingWith("WidgetSync.sync error: ").size(), 1);
         QCOMPARE(reloads(), allKinds);
 
         QVERIFY(QFile::remove(folder()));
@@ -178,13 +185,39 @@ private slots:
         QCOMPARE(reloads(), allKinds + allKinds);
     }
 
-    void storeChangesPublish()
+    // A store change is written once, after the debounce; a write still
+    // waiting when the app leaves the foreground is written right then.
+    void storeChangesPublishDebouncedOrOnLeavingTheForeground()
     {
-        // The meal and water snapshots publish at once, without the debounce.
+        WidgetSync::bind();
+        QTRY_COMPARE(reloads().size(), 5); // the first publish after binding
+        int before = WidgetSync::syncRequests();
+        bool waitedAtChange = false;
+        // Connected after the feed's own observer, so it sees the change just after the feed did.
+        QMetaObject::Connection seen = connect(meals, &MealsController::mealsChanged, this, [&] {
+            disconnect(seen);
+            waitedAtChange = WidgetSync::isSyncScheduled() && store().integer("caloriesConsumed") == 0;
+        });
         put("meals/m1", mealDoc(uid, todayKey(), 420));
         QTRY_COMPARE(store().integer("caloriesConsumed"), 420);
+        QVERIFY(waitedAtChange);
+        QCOMPARE(WidgetSync::syncRequests(), before + 1);
+        QVERIFY(!WidgetSync::isSyncScheduled());
+        QCOMPARE(reloads().size(), 10);
+
+        before = WidgetSync::syncRequests();
+        bool flushed = false;
+        seen = connect(meals, &MealsController::waterEntriesChanged, this, [&] {
+            disconnect(seen);
+            if (!WidgetSync::isSyncScheduled() || store().integer("waterConsumedMl") != 0) return;
+            AppLifecycle::instance()->setState(AppLifecycle::Paused);
+            flushed = !WidgetSync::isSyncScheduled() && store().integer("waterConsumedMl") == 330;
+        });
         put("water/w1", waterDoc(uid, todayKey(), 330));
-        QTRY_COMPARE(store().integer("waterConsumedMl"), 330);
+        QTRY_VERIFY(flushed);
+        QCOMPARE(WidgetSync::syncRequests(), before + 1);
+        AppLifecycle::instance()->setState(AppLifecycle::Resumed);
+        QVERIFY(!WidgetSync::isSyncScheduled());
     }
 
     void aBurstOfChangesPublishesOnce()

@@ -225,12 +225,28 @@ private slots:
         QVERIFY(bytes.contains("$argon2id$"));
         QVERIFY(!bytes.contains(kPassword.toUtf8()));
 
+        // Owner-only as made, and again at the next start after they were loosened.
+        const auto modeOf = [&](const QString &name) {
+            return QFile(QDir(m_dir.path()).filePath(name)).permissions()
+                   & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+        };
         const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        const auto loose = ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         for (const char *name : {"auth.secret", "auth.sqlite"}) {
-            const auto perms = QFile(QDir(m_dir.path()).filePath(name)).permissions()
-                               & ~(QFileDevice::ReadUser | QFileDevice::WriteUser);
-            QCOMPARE(perms, ownerOnly);
+            QCOMPARE(modeOf(name), ownerOnly);
+            QVERIFY(QFile::setPermissions(QDir(m_dir.path()).filePath(name), loose));
         }
+        m_auth = reopen();
+        QVERIFY(m_auth);
+        for (const char *name : {"auth.secret", "auth.sqlite"})
+            QVERIFY2(modeOf(name) == ownerOnly, name);
+
+        // The reset mail holds a working link: only the owner may read it.
+        syncWait(m_auth->sendPasswordResetEmail(kEmail));
+        QCOMPARE(modeOf("outbox"), ownerOnly | QFileDevice::ExeOwner);
+        const QStringList mails = QDir(QDir(m_dir.path()).filePath("outbox")).entryList(QDir::Files);
+        QCOMPARE(mails.size(), 1);
+        QCOMPARE(modeOf("outbox/" + mails.first()), ownerOnly);
     }
 
     void tokensRefreshOnDemandAndByForce()

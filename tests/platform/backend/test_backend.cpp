@@ -1,4 +1,5 @@
 #include "backend/BackendServer.h"
+#include "backend/ChatRoute.h"
 #include "backend/PhotoAnalysisRoute.h"
 #include "backend/TextAnalysisRoute.h"
 #include "cloud/Auth.h"
@@ -55,6 +56,24 @@ RawAnswer sendRaw(quint16 port, const QByteArray &bytes)
     return {in.startsWith("HTTP/1.1 ") ? in.mid(9, 3).toInt() : 0, int(in.count("HTTP/1.1 "))};
 }
 
+// A connection that sent `bytes` and then sends nothing; it keeps what the
+// server answered.
+struct Stalled {
+    std::unique_ptr<QTcpSocket> socket = std::make_unique<QTcpSocket>();
+    QByteArray in;
+
+    Stalled(quint16 port, const QByteArray &bytes, const QHostAddress &from = QHostAddress::LocalHost)
+    {
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, socket.get(), [this] { in += socket->readAll(); });
+        if (from != QHostAddress::LocalHost)
+            socket->bind(from);
+        socket->connectToHost(QHostAddress::LocalHost, port);
+        socket->write(bytes);
+    }
+    bool open() const { return socket->state() != QAbstractSocket::UnconnectedState; }
+    int status() const { return in.startsWith("HTTP/1.1 ") ? in.mid(9, 3).toInt() : 0; }
+};
+
 QByteArray head(const QByteArray &requestLine, const QByteArrayList &headers)
 {
     return requestLine + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers.join("\r\n") + (headers.isEmpty() ? "" : "\r\n") + "\r\n";
@@ -86,6 +105,20 @@ class TestBackend : public QObject {
     int m_eventsSent = 0;
 
     QUrl url(const QString &path) const { return m_server->baseUrl().resolved(QUrl(path)); }
+
+    // A server of its own whose limits a test sets; `/echo` and `/upload` take
+    // a body-token as on the main one.
+    std::unique_ptr<BackendServer> limitedServer(const BackendLimits &limits)
+    {
+        auto server = std::make_unique<BackendServer>(m_auth.get(), m_db.get());
+        server->setLimits(limits);
+        const auto ok = [](BackendCall) -> QCoro::Task<BackendReply> { co_return BackendReply::json({{"ok", true}}); };
+        server->addJsonRoute("/echo", ok);
+        server->addMultipartRoute("/upload", ok);
+        if (!server->listen(0))
+            return {};
+        return server;
+    }
 
 private slots:
     void initTestCase()
@@ -153,6 +186,7 @@ private slots:
             co_await signal;
             out->sendEvent("tool_end", "{\"ok\":true}");
         }, {BackendTokenIn::BearerHeader, "user_id"});
+        addChatRoutes(*m_server);
         m_server->addStreamRoute("/endless", [this](BackendCall, BackendStream *out) -> QCoro::Task<void> {
             while (out->isOpen() && m_eventsSent < 500) {
                 out->sendEvent({}, "{\"delta\":\"x\"}");
@@ -310,6 +344,168 @@ private slots:
         const RawAnswer got = sendRaw(m_server->port(), request);
         QCOMPARE(got.status, status);
         QCOMPARE(got.answers, answers);
+    }
+
+    // A request that stops coming is closed once its time is up, whether its
+    // head or its body stalls, or its head only trickles.
+    void stalledRequestsAreClosed_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<bool>("trickle"); // one more byte every few ms, never a whole head
+        const QByteArray json = "Content-Type: application/json";
+        QTest::newRow("head never ends") << QByteArray("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n") << false;
+        QTest::newRow("head trickles") << QByteArray("POST /echo HTTP/1.1\r\n") << true;
+        QTest::newRow("body stalls") << head("POST /echo", {json, "Content-Length: 100"}) + "{\"token\":" << false;
+        QTest::newRow("upload stalls without its token")
+            << head("POST /upload", {"Content-Type: multipart/form-data; boundary=x", "Content-Length: 9000000"}) +
+                   "--x\r\n" + QByteArray(512 * 1024, 'j')
+            << false;
+    }
+
+    void stalledRequestsAreClosed()
+    {
+        QFETCH(QByteArray, sent);
+        QFETCH(bool, trickle);
+        BackendLimits limits;
+        limits.headTimeoutMs = 300;
+        limits.bodyIdleMs = 300;
+        const auto server = limitedServer(limits);
+        QVERIFY(server);
+        Stalled client(server->port(), sent);
+        QTimer drip;
+        QObject::connect(&drip, &QTimer::timeout, client.socket.get(), [&] { client.socket->write("X-A: b\r\n"); });
+        if (trickle)
+            drip.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(!client.open(), 5000);
+        if (!trickle) // a byte still dripping in may cut the answer short
+            QCOMPARE(client.status(), 408);
+    }
+
+    // Requests still arriving are capped per peer address and in all; the
+    // oldest goes to make room, so the app's own requests still get through.
+    void unfinishedRequestsAreCapped()
+    {
+        BackendLimits limits;
+        limits.unfinishedPerPeer = 4;
+        limits.unfinishedTotal = 6;
+        const auto server = limitedServer(limits);
+        QVERIFY(server);
+        const QByteArray halfHead = "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        std::vector<std::unique_ptr<Stalled>> local;
+        for (int i = 0; i < 7; ++i) {
+            local.push_back(std::make_unique<Stalled>(server->port(), halfHead));
+            QTRY_VERIFY(local.back()->socket->state() == QAbstractSocket::ConnectedState);
+        }
+        // The three oldest went for the four newest.
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(!local[i]->open());
+            QCOMPARE(local[i]->status(), 503);
+        }
+        for (int i = 3; i < 7; ++i)
+            QVERIFY2(local[i]->open(), qPrintable(QString::number(i)));
+
+        const QByteArray body = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
+        QCOMPARE(syncWait(http::postJson(server->baseUrl().resolved(QUrl("/echo")), body)).status, 200);
+        QTRY_VERIFY(!local[3]->open());
+
+        // Another address has its own share, within the total: its fourth
+        // request makes room at the oldest of all.
+        std::vector<std::unique_ptr<Stalled>> other;
+        for (int i = 0; i < 4; ++i) {
+            other.push_back(std::make_unique<Stalled>(server->port(), halfHead, QHostAddress("127.0.0.2")));
+            QTRY_VERIFY(other.back()->socket->state() == QAbstractSocket::ConnectedState);
+        }
+        QTRY_VERIFY(!local[4]->open());
+        for (const auto &c : other)
+            QVERIFY(c->open());
+        QVERIFY(local[5]->open() && local[6]->open());
+    }
+
+    // The bodies still arriving hold at most their budget: the oldest is
+    // closed when a newer one would go past it.
+    void unfinishedBodiesStayWithinTheirBudget()
+    {
+        BackendLimits limits;
+        limits.unfinishedBodyBytes = 100 * 1024;
+        const auto server = limitedServer(limits);
+        QVERIFY(server);
+        const QByteArray upload =
+            head("POST /upload", {"Content-Type: multipart/form-data; boundary=x", "Content-Length: 9000000"}) +
+            QByteArray(60 * 1024, 'j');
+        Stalled first(server->port(), upload);
+        QTRY_VERIFY(first.socket->bytesToWrite() == 0);
+        Stalled second(server->port(), upload);
+        QTRY_VERIFY(!first.open());
+        QCOMPARE(first.status(), 503);
+        QVERIFY(second.open());
+    }
+
+    // Paths that name no route are answered and forgotten.
+    void onlyRoutesAreCounted()
+    {
+        for (const QByteArray path : {"/nowhere/1", "/nowhere/2"}) {
+            QCOMPARE(sendRaw(m_server->port(), head("GET " + path, {})).status, 404);
+            QCOMPARE(m_server->hits(QString::fromLatin1(path)), 0);
+        }
+    }
+
+    // A scripted answer is the answer of a caller who passed the checks.
+    void scriptsFollowTheCallerChecks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<int>("status");
+        for (const QString path : {"/echo", "/bearer", "/stream"}) {
+            const QByteArray p = path.toUtf8();
+            QTest::addRow("%s valid", p.constData()) << path << m_anaToken << m_ana.uid << 299;
+            QTest::addRow("%s no token", p.constData()) << path << QByteArray() << m_ana.uid << 401;
+            QTest::addRow("%s expired", p.constData()) << path << m_expiredToken << "" << 401;
+        }
+        QTest::newRow("someone else's user id") << "/echo" << m_anaToken << m_bob.uid << 403;
+    }
+
+    void scriptsFollowTheCallerChecks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, token);
+        QFETCH(QString, userId);
+        QFETCH(int, status);
+        m_server->setScript(path, {0, 299, "{\"scripted\":true}", -1});
+        QJsonObject body;
+        if (!userId.isEmpty())
+            body["user_id"] = userId;
+        http::Options options;
+        if (path == "/echo")
+            body["token"] = QString::fromLatin1(token);
+        else
+            options.headers = {{"Authorization", "Bearer " + token}};
+        const http::Response r = syncWait(http::postJson(url(path), jsonBody(body), options));
+        m_server->clearScripts();
+        QCOMPARE(r.status, status);
+        QCOMPARE(jsonOf(r).value("scripted").toBool(), status == 299);
+    }
+
+    // A thread id names a document: one that could name another is refused.
+    void chatThreadIds_data()
+    {
+        QTest::addColumn<QString>("threadId");
+        QTest::newRow("two segments") << "a/b";
+        QTest::newRow("own prefix, two segments") << m_ana.uid + "_x/y";
+        QTest::newRow("parent") << "..";
+        QTest::newRow("self") << ".";
+        QTest::newRow("reserved") << "__" + m_ana.uid + "_x__";
+    }
+
+    void chatThreadIds()
+    {
+        QFETCH(QString, threadId);
+        http::Options options;
+        options.headers = {{"Authorization", "Bearer " + m_anaToken}};
+        const QJsonObject body{{"threadId", threadId}, {"message", "hello"}, {"assistantId", 1}};
+        const http::Response r = syncWait(http::postJson(url("/chat"), jsonBody(body), options));
+        QCOMPARE(r.status, 400);
+        QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("\"threadId\" is not a valid thread id"));
     }
 
     // What failed inside goes to the log; the caller reads a plain sentence.

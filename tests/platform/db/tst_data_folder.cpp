@@ -1,5 +1,5 @@
-// The data folder as the operating system sees it: who may read it, one
-// process at a time, links in the storage folder, a database file that was
+// The data folder as the operating system sees it: who may read and write it,
+// one process at a time, links in the storage folder, a database file that was
 // emptied behind the app's back.
 
 #include "cloud/Database.h"
@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 using namespace cloud;
 
@@ -29,6 +32,13 @@ QFile::Permissions modeOf(const QString &path)
     // Only the Unix bits: Qt adds the user's own flags on top of the owner's.
     return QFileInfo(path).permissions()
         & (kOwnerFolder | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+}
+
+// The whole mode, sticky bit included.
+mode_t unixMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
 }
 
 bool write(Database *db, const QString &path)
@@ -102,11 +112,63 @@ private slots:
         std::unique_ptr<Database> db = Database::open(file, &error);
         QVERIFY2(db, qPrintable(error));
         QVERIFY(write(db.get(), QStringLiteral("meals/b")));
-        QCOMPARE(modeOf(dir), kOwnerFolder);
+        // A folder that was there is used as it is; what the app makes in it is the owner's.
+        QCOMPARE(unixMode(dir), mode_t(loosened ? 0755 : 0700));
+        QCOMPARE(modeOf(DataDir::subdir(QStringLiteral("outbox"))), kOwnerFolder);
         const QStringList files = QDir(dir).entryList(QDir::Files);
         QVERIFY(files.contains(QStringLiteral("cloud.sqlite-wal")));
         QVERIFY(files.contains(QStringLiteral("cloud.sqlite.written")));
         for (const QString &f : files) QVERIFY2(modeOf(QDir(dir).filePath(f)) == kOwnerFile, qPrintable(f));
+    }
+
+    // The app started on a folder: one it makes is the owner's alone; one that
+    // was there keeps its mode (never tightened behind the user's back, never
+    // robbed of its sticky bit), and is refused when others can write into it.
+    void folderModes_data()
+    {
+        QTest::addColumn<int>("mode"); // -1: no folder yet
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("made by the app") << -1 << false;
+        QTest::newRow("the owner's already") << 0700 << false;
+        QTest::newRow("others may read") << 0755 << false;
+        QTest::newRow("shared like /tmp") << 01777 << true;
+        QTest::newRow("group may write") << 0770 << true;
+        QTest::newRow("others may write") << 0757 << true;
+    }
+
+    void folderModes()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, refused);
+        QTemporaryDir root;
+        const QString dir = root.filePath(QStringLiteral("data"));
+        if (mode >= 0) {
+            QVERIFY(QDir().mkpath(dir));
+            QCOMPARE(::chmod(QFile::encodeName(dir).constData(), mode_t(mode)), 0);
+        }
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        app.setProcessEnvironment(env);
+        app.start(QStringLiteral(NALVO_RUNNER), {QStringLiteral("--data-dir"), dir, QStringLiteral("--exit-on-first-frame")});
+        QVERIFY(app.waitForFinished(60000));
+        const QByteArray stderrText = app.readAllStandardError();
+        QCOMPARE(unixMode(dir), mode_t(mode >= 0 ? mode : 0700));
+        if (refused) {
+            QVERIFY(app.exitCode() != 0);
+            QVERIFY2(stderrText.contains(QFile::encodeName(dir) + " can be written by other users"), stderrText.constData());
+            QVERIFY(QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+            return;
+        }
+        QVERIFY2(app.exitCode() == 0, stderrText.constData());
+        QVERIFY(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("cloud.sqlite"))));
+        QVERIFY(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("auth.sqlite"))));
+        for (QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            QVERIFY2((unixMode(path) & 077) == 0, qPrintable(path + QStringLiteral(" is open to others")));
+        }
     }
 
     void emptiedDatabase_data()

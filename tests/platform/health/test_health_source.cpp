@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using health::DataType;
 using health::HealthError;
 
@@ -160,14 +162,16 @@ private slots:
     }
 
     // A sample counts by the share of it inside the window; a window no sample
-    // touches has no total, unlike samples that add up to 0.
+    // touches has no total, unlike samples that add up to 0. A count no person
+    // could walk in its interval (over 5 steps a second) is left out.
     void stepsSplitAtWindowEdges_data()
     {
         QTest::addColumn<QJsonArray>("samples");
         QTest::addColumn<QVariant>("total");
-        const auto s = [](QString start, QString end, int count) {
+        const auto s = [](QString start, QString end, double count) {
             return QJsonObject{{"start", start}, {"end", end}, {"count", count}};
         };
+        const auto hour = [&](double count) { return s("2026-03-01T10:00:00+03:00", "2026-03-01T11:00:00+03:00", count); };
         QTest::newRow("inside") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T11:00:00+03:00", 1000)}
                                 << QVariant(1000);
         QTest::newRow("half before the window")
@@ -179,6 +183,18 @@ private slots:
         QTest::newRow("no samples") << QJsonArray{} << QVariant();
         QTest::newRow("samples of 0") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T11:00:00+03:00", 0)}
                                       << QVariant(0);
+        QTest::newRow("5 a second for an hour") << QJsonArray{hour(18000)} << QVariant(18000);
+        QTest::newRow("more than 5 a second") << QJsonArray{hour(18001)} << QVariant();
+        QTest::newRow("3e9 beside a walk") << QJsonArray{hour(3e9), hour(1000)} << QVariant(1000);
+        QTest::newRow("negative") << QJsonArray{hour(-1000)} << QVariant();
+        QTest::newRow("1e300") << QJsonArray{hour(1e300)} << QVariant();
+        QTest::newRow("a moment holds a second's") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 5),
+                                                                 s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 6)}
+                                                   << QVariant(5);
+        // Each plausible, together past what an int holds: the total stops there.
+        QJsonArray days;
+        for (int i = 0; i < 5000; ++i) days.append(s("2026-03-01T00:00:00+03:00", "2026-03-02T00:00:00+03:00", 5 * 86400));
+        QTest::newRow("piled past the int range") << days << QVariant(std::numeric_limits<int>::max());
     }
     void stepsSplitAtWindowEdges()
     {

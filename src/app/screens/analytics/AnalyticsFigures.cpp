@@ -1,5 +1,6 @@
 #include "AnalyticsFigures.h"
 
+#include "models/MealTotals.h"
 #include "utils/DayKey.h"
 
 #include <QHash>
@@ -46,7 +47,7 @@ QList<CalorieDataPoint> caloriePoints(const QList<QDate> &days, const MealsOfDay
     out.reserve(days.size());
     for (const QDate &day : days) {
         double sum = 0;
-        for (const MealModel &m : mealsOf(dayKey(day))) sum += m.caloriesValue() * m.quantityValue();
+        for (const MealModel &m : mealsOf(dayKey(day))) sum += exactCalories(m) * m.quantityValue();
         out.append({day, sum});
     }
     return out;
@@ -79,10 +80,10 @@ MacroData macroData(const QList<MealModel> &meals, const QVariantMap &distributi
         if (!days.contains(key)) order.append(key);
         Day &day = days[key];
         const double q = m.quantityValue();
-        day.energy += m.caloriesValue() * q;
-        day.protein += m.proteinValue() * q;
-        day.carbs += m.carbsValue() * q;
-        day.fat += m.fatValue() * q;
+        day.energy += exactCalories(m) * q;
+        day.protein += exactProtein(m) * q;
+        day.carbs += exactCarbs(m) * q;
+        day.fat += exactFat(m) * q;
     }
     MacroData out;
     int counted = 0;

@@ -4,16 +4,14 @@
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
 #include "screens/search/ProductDetailsState.h"
+#include "services/BackendClient.h"
 #include "services/ProductService.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 BarcodeProcessingState::BarcodeProcessingState(QString barcode, QString mealType, QObject *parent)
@@ -60,32 +58,9 @@ QCoro::Task<void> BarcodeProcessingState::_processBarcode()
             fail(connectionError);
             co_return;
         }
-        http::Options options;
-        options.timeoutMs = ProductService::kTimeoutMs;
-        auto request = http::postJson(ProductService::lookupEndpoint(),
-                                      ProductService::requestBody(QStringLiteral("barcode"), m_barcode, userId, token,
-                                                                  AppTranslations::languageCode()),
-                                      options);
-        const http::Response response = co_await request;
+        auto lookup = BackendClient::lookUpProduct(m_barcode, {userId, token, AppTranslations::languageCode()});
+        productId = co_await lookup;
         if (!self || !mounted()) co_return;
-        const QJsonDocument json = QJsonDocument::fromJson(response.body);
-        if (!json.isObject() || (response.status != 200 && response.status != 404)) {
-            fail(connectionError);
-            co_return;
-        }
-        const QJsonObject reply = json.object();
-        const QJsonValue error = reply.value(QLatin1String("error"));
-        const QJsonValue id = reply.value(QLatin1String("product_id"));
-        const bool success = response.status == 200 && (error.isUndefined() || error.isNull()) &&
-                             reply.value(QLatin1String("status")).toString() == QLatin1String("success") &&
-                             !id.isUndefined() && !id.isNull();
-        if (success) {
-            if (!id.isString()) {
-                fail(connectionError);
-                co_return;
-            }
-            productId = id.toString();
-        }
     } catch (const std::exception &) {
         if (self && mounted()) fail(connectionError);
         co_return;

@@ -1,7 +1,5 @@
 #include "screens/camera/CameraScreenState.h"
 
-#include "backend/ImageLinkRoute.h"
-#include "backend/PhotoAnalysisRoute.h"
 #include "cloud/Storage.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
@@ -13,8 +11,8 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
-#include "models/RecordWriter.h"
+#include "http/RoutePaths.h"
+#include "services/BackendClient.h"
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -26,8 +24,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -267,34 +263,6 @@ QCoro::Task<QString> CameraScreenState::uploadToStorage(QString file)
     co_return path;
 }
 
-QUrl CameraScreenState::imageLinkUrl()
-{
-    return Config::endpoint(QStringLiteral("image_link_url"), QString::fromLatin1(imageLinkPath));
-}
-
-CameraScreenState::FallbackOutcome CameraScreenState::fallbackOutcome(int status, const QByteArray &body)
-{
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) return {{}, parseError.errorString()};
-    const QJsonObject reply = doc.object();
-    const auto messageOr = [&reply](const char *key) {
-        const QJsonValue m = reply.value(QLatin1String("message"));
-        return m.isString() ? m.toString() : text(key);
-    };
-    switch (status) {
-    case 200:
-        if (reply.value(QLatin1String("status")).toString() == QLatin1String("success") &&
-            reply.contains(QLatin1String("url")))
-            return {reply.value(QLatin1String("url")).toString(), {}};
-        return {{}, messageOr("camera.imageUploadFailed")};
-    case 405: return {{}, text("camera.invalidRequestMethod")};
-    case 400: return {{}, messageOr("camera.invalidDataSent")};
-    case 401: return {{}, text("camera.authFailed")};
-    default: return {{}, messageOr("camera.unexpectedError")};
-    }
-}
-
 QCoro::Task<QString> CameraScreenState::uploadFallback(QString file, QString originalError)
 {
     auto tokenRead = Session::idToken();
@@ -302,33 +270,9 @@ QCoro::Task<QString> CameraScreenState::uploadFallback(QString file, QString ori
     if (token.isEmpty()) throw ShownError(QStringLiteral("Authentication token not available"));
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
-    const QList<http::FormPart> parts{
-        http::FormPart::file("image", QFileInfo(file).fileName(), in.readAll()),
-        http::FormPart::field("user_id", Session::currentUid().toUtf8()),
-        http::FormPart::field("token", token.toUtf8()),
-        http::FormPart::field("original_error", originalError.toUtf8()),
-    };
-    http::Options options;
-    options.timeoutMs = kRequestTimeoutMs;
-    auto sending = http::postMultipart(imageLinkUrl(), parts, options);
-    const http::Response response = co_await sending;
-    const FallbackOutcome outcome = fallbackOutcome(response.status, response.body);
-    if (!outcome.failure.isEmpty() || outcome.url.isEmpty())
-        throw ShownError(outcome.failure.isEmpty() ? text("camera.imageUploadFailed") : outcome.failure);
-    co_return outcome.url;
-}
-
-QByteArray CameraScreenState::analysisRequestBody(const QString &storagePath, const QString &notes,
-                                                  const QString &userId, const QString &token,
-                                                  const QString &mealType, const QString &date, const QString &lang)
-{
-    const records::OrderedFields body{
-        {QStringLiteral("storage_path"), storagePath}, {QStringLiteral("notes"), notes},
-        {QStringLiteral("user_id"), userId},           {QStringLiteral("token"), token},
-        {QStringLiteral("meal_type"), mealType},       {QStringLiteral("date"), date},
-        {QStringLiteral("lang"), lang},
-    };
-    return records::toOrderedJson(QVariant::fromValue(body));
+    auto sending = BackendClient::uploadImage(QFileInfo(file).fileName(), in.readAll(), originalError,
+                                              {Session::currentUid(), token, MealRetryService::currentLanguageCode()});
+    co_return co_await sending;
 }
 
 QCoro::Task<bool> CameraScreenState::_startMealAnalysis(QString storagePath, QString notes)
@@ -354,22 +298,14 @@ QCoro::Task<bool> CameraScreenState::startAnalysis(QPointer<CameraScreenState> s
         const auto *user = Registry::find<UserController>();
         const auto *meals = Registry::find<MealsController>();
         const QString userId = user && user->userModel() ? user->userModel()->userId : QString();
-        const QByteArray body = analysisRequestBody(storagePath, notes, userId, token, mealType,
-                                                    meals ? meals->selectedDate() : QString(),
-                                                    MealRetryService::currentLanguageCode());
-        http::Options options;
-        options.timeoutMs = kRequestTimeoutMs;
-        auto request = http::postJson(MealRetryService::photoAnalysisUrl(), body, options);
-        const http::Response response = co_await request;
-        photoUnused = response.status != 200;
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(response.body, &parseError);
-        if (parseError.error != QJsonParseError::NoError) throw ShownError(parseError.errorString());
-        if (response.status != 200) {
-            const QJsonValue error = doc.object().value(QLatin1String("error"));
-            throw ShownError(error.isString() ? error.toString() : text("camera.imageAnalysisFailed"));
-        }
-        print(QStringLiteral("Meal analysis started: ") + doc.object().value(QLatin1String("doc_id")).toString());
+        auto request = BackendClient::analysePhoto(storagePath, notes, mealType, meals ? meals->selectedDate() : QString(),
+                                                   {userId, token, MealRetryService::currentLanguageCode()});
+        const QString mealId = co_await request;
+        print(QStringLiteral("Meal analysis started: ") + mealId);
+    } catch (const BackendClient::Failure &e) {
+        // An answer other than 200 is a refusal: the service let the photo go.
+        photoUnused = e.status() != 0 && e.status() != 200;
+        failure = e.message();
     } catch (const ShownError &e) {
         failure = e.message();
     } catch (const std::exception &e) {

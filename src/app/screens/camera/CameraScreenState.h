@@ -33,7 +33,6 @@ class CameraScreenState : public QObject {
     Q_PROPERTY(QString cameraError READ cameraError NOTIFY stateChanged)
     Q_PROPERTY(QObject *camera READ cameraObject NOTIFY stateChanged)
 public:
-    static constexpr int kRequestTimeoutMs = 30000;
     static constexpr qint64 kKeepAboveBytes = 51200;
     static constexpr qint64 kKeepBelowBytes = 2097152;
     static constexpr const char *notesSource = "qrc:/Nalvo/screens/camera/MealNotesSheet.qml";
@@ -72,16 +71,6 @@ public:
     // A re-encoder's output worth uploading: 100 bytes or more, starting FF D8.
     static bool isUsableJpeg(const QString &path);
 
-    // The upload fallback's reading of its reply: the URL, or the failure text.
-    struct FallbackOutcome {
-        QString url;
-        QString failure;
-    };
-    static FallbackOutcome fallbackOutcome(int status, const QByteArray &body);
-    static QByteArray analysisRequestBody(const QString &storagePath, const QString &notes, const QString &userId,
-                                          const QString &token, const QString &mealType, const QString &date,
-                                          const QString &lang);
-    static QUrl imageLinkUrl();
 
 signals:
     void mealTypeChanged();

@@ -25,11 +25,6 @@ public:
     Q_INVOKABLE void submit() { _submitProduct(); }
     QCoro::Task<void> _submitProduct();
 
-    // The request body, keys in the service's order, defaults for what the
-    // extraction left out (a serving of 100, as every product reader assumes).
-    static QByteArray requestBody(const QString &uid, const QString &token, const QString &barcode,
-                                  const QVariantMap &data, const QVariantMap &photoLinks, const QString &lang);
-
 signals:
     void submittingChanged();
 

@@ -3,6 +3,7 @@
 #include "device/CameraDevice.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "translations/AppTranslations.h"
@@ -139,8 +140,8 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
         if (!camera->isActive())
             throw CameraError(QStringLiteral("cameraNotReady"), failure.isEmpty() ? QStringLiteral("The camera did not start") : failure);
         camera->setFocusMode(CameraDevice::FocusMode::Auto);
-        print(line("INFO: Camera focus mode set to AUTO successfully.",
-                   "INFO: Nutrition screen camera focus mode set to AUTO successfully."));
+        qCDebug(lcCamera).noquote() << line("INFO: Camera focus mode set to AUTO successfully.",
+                                            "INFO: Nutrition screen camera focus mode set to AUTO successfully.");
         m_isCameraInitialized = true;
         emit cameraChanged();
     } catch (const CameraError &e) {

@@ -2,9 +2,8 @@
 
 #include "cloud/Storage.h"
 #include "facility/Navigator.h"
-#include "http/Http.h"
 #include "screens/camera/ProductFlow.h"
-#include "services/ProductService.h"
+#include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
@@ -14,8 +13,6 @@
 
 #include <QCoroSignal>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QTimer>
@@ -23,12 +20,6 @@
 namespace {
 // Not tr(): inside a QObject that name is Qt's own.
 QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
-
-// A reply that is not a JSON object.
-class FormatError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 } // namespace
 
 const QStringList ProductSubmissionState::_loadingMessages{
@@ -113,14 +104,6 @@ QString ProductSubmissionState::photoObjectPath(const QString &barcode, const QS
            QFileInfo(localPath).fileName();
 }
 
-QByteArray ProductSubmissionState::extractionRequestBody(const QString &frontLink, const QString &nutritionLink,
-                                                         const QString &lang)
-{
-    const QJsonArray links{frontLink, nutritionLink};
-    return "{\"image_urls\":" + QJsonDocument(links).toJson(QJsonDocument::Compact) + ",\"lang\":" +
-           QJsonDocument(QJsonArray{lang}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + '}';
-}
-
 QCoro::Task<QString> ProductSubmissionState::_uploadImage(QString localPath, QString kind)
 {
     cloud::Storage *storage = cloud::Storage::instance();
@@ -150,28 +133,21 @@ QCoro::Task<void> ProductSubmissionState::_submitProduct()
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
         if (!self) co_return;
-        http::Options options;
-        options.timeoutMs = kExtractionTimeoutMs;
-        options.headers.append({"Authorization", "Bearer " + token.toUtf8()});
-        auto request = http::postJson(ProductService::extractionEndpoint(),
-                                      extractionRequestBody(frontLink, nutritionLink, AppTranslations::languageCode()),
-                                      options);
-        const http::Response response = co_await request;
+        QJsonObject data;
+        std::optional<BackendClient::Failure> answered; // a refusal, or an answer we cannot read
+        try {
+            auto request = BackendClient::extractProduct(frontLink, nutritionLink, token, AppTranslations::languageCode());
+            data = co_await request;
+        } catch (const BackendClient::Failure &e) {
+            if (e.kind() == BackendClient::Failure::Kind::NoAnswer) throw;
+            answered = e;
+        }
         if (!self || !mounted()) co_return;
         m_progress = 0.95;
         emit progressChanged();
-        QJsonParseError parseError;
-        const QJsonDocument json = QJsonDocument::fromJson(response.body, &parseError);
-        if (!json.isObject())
-            throw FormatError(parseError.error != QJsonParseError::NoError ? parseError.errorString().toStdString()
-                                                                           : "The reply is not a JSON object");
-        const QJsonObject reply = json.object();
-        if (reply.value(QLatin1String("success")).toBool(false) != true || !reply.value(QLatin1String("success")).isBool()) {
-            const QJsonValue error = reply.value(QLatin1String("error"));
-            const QString reason = error.isString() ? error.toString() : text("camera.unknownError");
-            print(QStringLiteral("API Error: ") + reason);
-            print(QStringLiteral("API Response: ") + QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
-            const QString message = _getArabicErrorMessage(reason);
+        if (answered && answered->kind() == BackendClient::Failure::Kind::Malformed) throw *answered;
+        if (answered) {
+            const QString message = _getArabicErrorMessage(answered->message());
             end(Ending::Failure, message);
             failureToast(message);
             co_return;
@@ -183,15 +159,13 @@ QCoro::Task<void> ProductSubmissionState::_submitProduct()
         auto settled = qCoro(&m_settleTimer, &LoopTimer::timeout);
         co_await settled;
         if (!self || !mounted()) co_return;
-        handleReply(reply.value(QLatin1String("data")).toObject(), frontLink, nutritionLink);
+        handleReply(data, frontLink, nutritionLink);
     } catch (const std::exception &e) {
         if (!self) co_return;
         print(QStringLiteral("Error submitting product: ") + errorText(e));
-        if (const auto *h = dynamic_cast<const http::Error *>(&e)) {
-            if (h->kind() == http::Error::Kind::Network) print(QStringLiteral("Network Error: ") + h->message());
-            else print(QStringLiteral("HTTP Client Error: ") + h->message());
-        } else if (dynamic_cast<const FormatError *>(&e)) {
-            print(QStringLiteral("JSON Parse Error: ") + errorText(e));
+        if (const auto *f = dynamic_cast<const BackendClient::Failure *>(&e)) {
+            if (f->kind() == BackendClient::Failure::Kind::NoAnswer) print(QStringLiteral("Network Error: ") + f->message());
+            else print(QStringLiteral("JSON Parse Error: ") + f->message());
         }
         if (!mounted()) co_return;
         const QString message = _getArabicErrorMessage(errorText(e));

@@ -37,7 +37,6 @@ public:
     static constexpr int kMessageMs = 3000;
     static constexpr int kProgressMs = 100;
     static constexpr int kUploadTimeoutMs = 60000;
-    static constexpr int kExtractionTimeoutMs = 120000;
     static const QStringList _loadingMessages;
 
     explicit ProductSubmissionState(QObject *parent = nullptr);
@@ -62,7 +61,6 @@ public:
     static QString _getArabicErrorMessage(const std::optional<QString> &error);
     // The storage object of one photo.
     static QString photoObjectPath(const QString &barcode, const QString &kind, const QString &localPath);
-    static QByteArray extractionRequestBody(const QString &frontLink, const QString &nutritionLink, const QString &lang);
 
 signals:
     void argsChanged();

@@ -133,7 +133,7 @@ Rectangle {
             // The three latest chats.
             Column {
                 objectName: "recentChats"
-                visible: homeState.hasCoach && homeState.recentChats.length > 0
+                visible: homeState.hasCoach && homeState.recentChats.count > 0
                 width: parent.width
                 spacing: 10
                 Item {
@@ -173,10 +173,10 @@ Rectangle {
                     model: homeState.recentChats
                     PressableScale {
                         id: tile
-                        required property var modelData
+                        required property var row
                         width: parent.width
                         height: 56
-                        tapAction: function () { homeState.openThread(tile.modelData.id) }
+                        tapAction: function () { homeState.openThread(tile.row.id) }
                         Rectangle {
                             width: tile.width
                             height: tile.height
@@ -199,7 +199,7 @@ Rectangle {
                                 anchors.rightMargin: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 horizontalAlignment: Text.AlignLeft
-                                text: tile.modelData.title
+                                text: tile.row.title
                                 font.pixelSize: 15
                                 font.weight: Font.DemiBold
                                 elide: Text.ElideRight

@@ -73,13 +73,18 @@ void openCoachThread(const QString &threadId)
     Navigator::instance()->push(QStringLiteral("chat"));
 }
 
-CoachHomeScreenState::CoachHomeScreenState(QObject *parent) : QObject(parent), m_chat(Registry::find<ChatController>())
+CoachHomeScreenState::CoachHomeScreenState(QObject *parent)
+    : QObject(parent), m_chat(Registry::find<ChatController>()), m_recent(new KeyedMapModel(this))
 {
     if (auto *a = Registry::find<AssistantController>())
         connect(a, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::coachChanged);
     if (auto *u = Registry::find<UserController>())
         connect(u, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
-    if (m_chat) connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::threadsChanged);
+    if (m_chat) {
+        connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::refreshRecent);
+        connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::threadsChanged);
+    }
+    refreshRecent();
 }
 
 bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull().has_value(); }
@@ -97,14 +102,16 @@ QVariantList CoachHomeScreenState::starters() const
     return out;
 }
 
-QVariantList CoachHomeScreenState::recentChats() const
+void CoachHomeScreenState::refreshRecent()
 {
-    QVariantList out;
-    if (!m_chat) return out;
-    const bool arabic = AppTranslations::languageCode() == QLatin1String("ar");
-    for (const ChatThread &t : m_chat->threads().mid(0, kRecent))
-        out.append(QVariantMap{{QStringLiteral("id"), t.id}, {QStringLiteral("title"), t.titleFor(arabic)}});
-    return out;
+    QList<QVariantMap> rows;
+    if (m_chat) {
+        const bool arabic = AppTranslations::languageCode() == QLatin1String("ar");
+        for (const ChatThread &t : m_chat->threads().mid(0, kRecent))
+            rows.append(QVariantMap{{QStringLiteral("key"), t.id}, {QStringLiteral("id"), t.id},
+                                    {QStringLiteral("title"), t.titleFor(arabic)}});
+    }
+    m_recent->setRows(std::move(rows));
 }
 
 bool CoachHomeScreenState::showMore() const { return m_chat && m_chat->threads().size() > kRecent; }

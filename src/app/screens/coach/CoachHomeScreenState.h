@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/KeyedMapModel.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -39,7 +41,7 @@ class CoachHomeScreenState : public QObject {
     Q_PROPERTY(bool hasCoach READ hasCoach NOTIFY coachChanged)
     Q_PROPERTY(QVariant coach READ coach NOTIFY coachChanged)
     Q_PROPERTY(QVariantList starters READ starters NOTIFY coachChanged)
-    Q_PROPERTY(QVariantList recentChats READ recentChats NOTIFY threadsChanged)
+    Q_PROPERTY(KeyedMapModel *recentChats READ recentChats CONSTANT)
     Q_PROPERTY(bool showMore READ showMore NOTIFY threadsChanged)
 public:
     static constexpr int kRecent = 3;
@@ -48,7 +50,8 @@ public:
     bool hasCoach() const;
     QVariant coach() const;
     QVariantList starters() const;
-    QVariantList recentChats() const;
+    // The latest chats, keyed by thread: a new one slides the others down.
+    KeyedMapModel *recentChats() const { return m_recent; }
     bool showMore() const;
 
     Q_INVOKABLE void openNewChat(const QString &message = {}) { openNewCoachChat(message); }
@@ -61,5 +64,8 @@ signals:
     void threadsChanged();
 
 private:
+    void refreshRecent();
+
     QPointer<ChatController> m_chat;
+    KeyedMapModel *m_recent;
 };

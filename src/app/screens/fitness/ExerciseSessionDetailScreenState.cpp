@@ -9,6 +9,7 @@
 #include "facility/Registry.h"
 #include "screens/gym/GymText.h"
 #include "translations/AppTranslations.h"
+#include "utils/BusyAction.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
@@ -223,9 +224,6 @@ void ExerciseSessionDetailScreenState::save() { _saveChanges(); }
 QCoro::Task<void> ExerciseSessionDetailScreenState::_saveChanges()
 {
     if (m_saving) co_return;
-    QPointer<ExerciseSessionDetailScreenState> self(this);
-    m_saving = true;
-    emit changed();
     QList<WorkoutSet> sets;
     for (const SetData &s : m_sets) {
         WorkoutSet w;
@@ -233,25 +231,22 @@ QCoro::Task<void> ExerciseSessionDetailScreenState::_saveChanges()
         w.weight = s.weight;
         sets.append(w);
     }
-    try {
-        auto *store = Registry::find<ExerciseSessionController>();
-        if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
-        auto update = store->updateExerciseSession(m_session.id, sets);
-        co_await update;
-    } catch (const std::exception &e) {
-        print(QStringLiteral("Error saving session: ") + errorText(e));
-        redToast(text("fitness.errorSavingChanges"));
-        if (self) {
-            self->m_saving = false;
-            emit self->changed();
-        }
-        co_return;
-    }
-    if (!self) co_return;
-    self->_close();
-    greenToast("fitness.saved", "fitness.exerciseUpdatedSuccess");
-    self->m_saving = false;
-    emit self->changed();
+    auto saving = runBusy(this, [this](bool busy) {
+            m_saving = busy;
+            emit changed();
+        },
+        [id = m_session.id, sets]() {
+            auto *store = Registry::find<ExerciseSessionController>();
+            if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
+            return store->updateExerciseSession(id, sets);
+        },
+        {.logPrefix = QStringLiteral("Error saving session: "),
+         .failed = [](const std::exception &) { redToast(text("fitness.errorSavingChanges")); },
+         .done = [this] {
+             _close();
+             greenToast("fitness.saved", "fitness.exerciseUpdatedSuccess");
+         }});
+    co_await saving;
 }
 
 void ExerciseSessionDetailScreenState::confirmDelete() { _showDeleteConfirmation(); }
@@ -271,21 +266,17 @@ QCoro::Task<void> ExerciseSessionDetailScreenState::_showDeleteConfirmation()
 QCoro::Task<void> ExerciseSessionDetailScreenState::deleteSession()
 {
     if (m_deleting) co_return;
-    QPointer<ExerciseSessionDetailScreenState> self(this);
-    m_deleting = true;
-    try {
-        auto *store = Registry::find<ExerciseSessionController>();
-        if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
-        auto removal = store->deleteExerciseSession(m_session.id);
-        co_await removal;
-    } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting session: ") + errorText(e));
-        redToast(userErrorText(e));
-        if (self) self->m_deleting = false;
-        co_return;
-    }
-    if (!self) co_return;
-    self->m_deleting = false;
-    self->_close();
-    greenToast("fitness.deleted", "fitness.exerciseDeletedSuccess");
+    auto removal = runBusy(this, [this](bool busy) { m_deleting = busy; },
+        [id = m_session.id]() {
+            auto *store = Registry::find<ExerciseSessionController>();
+            if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
+            return store->deleteExerciseSession(id);
+        },
+        {.logPrefix = QStringLiteral("Error deleting session: "),
+         .failed = [](const std::exception &e) { redToast(userErrorText(e)); },
+         .done = [this] {
+             _close();
+             greenToast("fitness.deleted", "fitness.exerciseDeletedSuccess");
+         }});
+    co_await removal;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/MealModel.h"
+#include "models/MealTotals.h"
 
 #include <QObject>
 #include <QVariant>
@@ -45,10 +46,10 @@ public:
     QString name() const { return m_meal.name; }
     QString emoji() const;
     QString imageUrl() const { return m_meal.imageUrlText(); }
-    qint64 calories() const { return shown(m_meal.caloriesValue(), m_meal.quantityValue()); }
-    qint64 protein() const { return shown(m_meal.proteinValue(), m_meal.quantityValue()); }
-    qint64 carbs() const { return shown(m_meal.carbsValue(), m_meal.quantityValue()); }
-    qint64 fat() const { return shown(m_meal.fatValue(), m_meal.quantityValue()); }
+    qint64 calories() const { return shown(exactCalories(m_meal), m_meal.quantityValue()); }
+    qint64 protein() const { return shown(exactProtein(m_meal), m_meal.quantityValue()); }
+    qint64 carbs() const { return shown(exactCarbs(m_meal), m_meal.quantityValue()); }
+    qint64 fat() const { return shown(exactFat(m_meal), m_meal.quantityValue()); }
     QString errorMessage() const { return m_meal.errorMessageText(); }
     bool swiped() const { return m_swiped; }
     void setSwiped(bool swiped);

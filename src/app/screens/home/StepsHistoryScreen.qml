@@ -102,19 +102,19 @@ NalvoPageScaffold {
                     model: history.rows
                     delegate: RowLayout {
                         id: dayRow
-                        required property var modelData
+                        required property var row
                         width: dayColumn.width
                         spacing: 8
                         Column {
                             Layout.preferredWidth: 64
                             AppText {
                                 width: parent.width
-                                kind: dayRow.modelData.today ? Kit.Body : Kit.Caption
-                                font.weight: dayRow.modelData.today ? Font.Bold : Font.Normal
-                                text: dayRow.modelData.name
+                                kind: dayRow.row.today ? Kit.Body : Kit.Caption
+                                font.weight: dayRow.row.today ? Font.Bold : Font.Normal
+                                text: dayRow.row.name
                                 elide: Text.ElideRight
                             }
-                            AppText { kind: Kit.Caption; text: dayRow.modelData.date }
+                            AppText { kind: Kit.Caption; text: dayRow.row.date }
                         }
                         Rectangle {
                             Layout.fillWidth: true
@@ -122,24 +122,24 @@ NalvoPageScaffold {
                             radius: 12
                             color: page.Theme.track
                             Rectangle {
-                                width: parent.width * dayRow.modelData.fraction
+                                width: parent.width * dayRow.row.fraction
                                 height: parent.height
                                 radius: 12
-                                color: dayRow.modelData.reached ? "#43A047" : "#42A5F5"
+                                color: dayRow.row.reached ? "#43A047" : "#42A5F5"
                             }
                             AppText {
                                 anchors.right: parent.right
                                 anchors.rightMargin: 10
                                 anchors.verticalCenter: parent.verticalCenter
                                 kind: Kit.Caption
-                                text: dayRow.modelData.count
-                                color: dayRow.modelData.empty ? page.Theme.textSecondary
-                                       : dayRow.modelData.fraction > 0.85 ? "white" : page.Theme.textPrimary
+                                text: dayRow.row.count
+                                color: dayRow.row.empty ? page.Theme.textSecondary
+                                       : dayRow.row.fraction > 0.85 ? "white" : page.Theme.textPrimary
                             }
                         }
                         Text {
                             Layout.preferredWidth: 22
-                            text: dayRow.modelData.reached ? "🎯" : ""
+                            text: dayRow.row.reached ? "🎯" : ""
                             font.pixelSize: 16
                         }
                     }

@@ -25,7 +25,8 @@ bool isArabic()
 } // namespace
 
 StepsHistoryScreenState::StepsHistoryScreenState(QObject *parent)
-    : QObject(parent), m_fitness(Registry::find<FitnessController>()), m_user(Registry::find<UserController>())
+    : QObject(parent), m_fitness(Registry::find<FitnessController>()), m_user(Registry::find<UserController>()),
+      m_rows(new KeyedMapModel(this))
 {
     if (m_fitness) {
         m_health = m_fitness->healthService();
@@ -97,17 +98,20 @@ void StepsHistoryScreenState::refresh()
     for (int x = 0; x < m_oldestFirst.size(); x += step)
         m_xLabels.append(QVariantMap{{"x", x}, {"text", shortDay(m_oldestFirst[x])}});
 
-    m_rows.clear();
+    QList<QVariantMap> rows;
+    rows.reserve(days.size());
     for (int i = 0; i < days.size(); ++i) {
         const int s = steps[i];
-        m_rows.append(QVariantMap{{"today", i == 0},
-                                  {"name", i == 0 ? AppTranslations::tr(QStringLiteral("health.today")) : arabicWeekday(days[i])},
-                                  {"date", shortDay(days[i])},
-                                  {"count", localeNumber(s, arabic)},
-                                  {"fraction", std::min(1.0, double(s) / goal)},
-                                  {"reached", s >= goal},
-                                  {"empty", s == 0}});
+        rows.append(QVariantMap{{"key", dayKey(days[i])},
+                                {"today", i == 0},
+                                {"name", i == 0 ? AppTranslations::tr(QStringLiteral("health.today")) : arabicWeekday(days[i])},
+                                {"date", shortDay(days[i])},
+                                {"count", localeNumber(s, arabic)},
+                                {"fraction", std::min(1.0, double(s) / goal)},
+                                {"reached", s >= goal},
+                                {"empty", s == 0}});
     }
+    m_rows->setRows(std::move(rows));
     emit changed();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/KeyedMapModel.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
@@ -23,7 +25,7 @@ class StepsHistoryScreenState : public QObject {
     Q_PROPERTY(QVariantList series READ series NOTIFY changed)
     Q_PROPERTY(QVariantList xLabels READ xLabels NOTIFY changed)
     Q_PROPERTY(double ceiling READ ceiling NOTIFY changed)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(KeyedMapModel *rows READ rows CONSTANT)
 public:
     explicit StepsHistoryScreenState(QObject *parent = nullptr);
 
@@ -37,7 +39,8 @@ public:
     QVariantList series() const { return m_series; }
     QVariantList xLabels() const { return m_xLabels; }
     double ceiling() const { return m_ceiling; }
-    QVariantList rows() const { return m_rows; }
+    // Keyed by day: a new period or count changes the rows in place.
+    KeyedMapModel *rows() const { return m_rows; }
     // The chart's touched point: "@count steps" and the day.
     Q_INVOKABLE QString tooltip(int index) const;
 
@@ -59,7 +62,8 @@ private:
     int m_period = 7;
     bool m_authorized = false;
     QString m_averageText, m_goalDaysText, m_goalText;
-    QVariantList m_series, m_xLabels, m_rows;
+    QVariantList m_series, m_xLabels;
+    KeyedMapModel *m_rows;
     QList<QDate> m_oldestFirst;
     QList<int> m_stepsOldestFirst;
     double m_ceiling = 12000;

@@ -1,12 +1,12 @@
 #include "screens/meals/MealDetailsScreenState.h"
 
-#include "backend/PhotoAnalysisRoute.h"
 #include "controllers/MealsController.h"
 #include "controllers/SavedMealsController.h"
+#include "controllers/UserController.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
+#include "services/BackendClient.h"
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/Console.h"
@@ -118,27 +118,6 @@ QString MealDetailsScreenState::healthEmojiOf(double score)
     if (score > 4) return QStringLiteral("💓");
     if (score > 3) return QStringLiteral("💕");
     return QStringLiteral("💔");
-}
-
-QUrl MealDetailsScreenState::reanalysisUrl()
-{
-    const QString configured = Config::value(QStringLiteral("reanalysis_url"));
-    if (!configured.isEmpty()) return QUrl(configured);
-    QUrl url = Config::localBackendUrl();
-    url.setPath(QString::fromLatin1(reanalysisPath));
-    return url;
-}
-
-QByteArray MealDetailsScreenState::reanalysisRequestBody(const MealModel &meal, const QString &token,
-                                                         const QString &lang)
-{
-    const records::OrderedFields body{
-        {QStringLiteral("user_id"), meal.userId},
-        {QStringLiteral("doc_id"), meal.id},
-        {QStringLiteral("token"), token},
-        {QStringLiteral("lang"), lang},
-    };
-    return records::toOrderedJson(QVariant::fromValue(body));
 }
 
 MealDetailsScreenState::MealDetailsScreenState(QObject *parent) : QObject(parent)
@@ -463,13 +442,8 @@ QCoro::Task<bool> MealDetailsScreenState::_reprocessImage(QString notes)
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
         if (token.isEmpty()) throw ShownFailure(trText("widget.authError"));
-        auto request = http::postJson(reanalysisUrl(),
-                                      reanalysisRequestBody(meal, token, MealRetryService::currentLanguageCode()));
-        const http::Response response = co_await request;
-        if (response.status != 200) {
-            print(QString::fromUtf8(response.body));
-            throw ShownFailure(trText("widget.reanalysisError"));
-        }
+        auto request = BackendClient::reanalyse(meal, {meal.userId, token, MealRetryService::currentLanguageCode()});
+        co_await request;
     } catch (const ShownFailure &e) {
         failure = e.text;
     } catch (const std::exception &e) {

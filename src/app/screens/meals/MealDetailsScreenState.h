@@ -63,8 +63,6 @@ public:
     // Sums of the components' values: whole when every added value is whole.
     static QList<records::Num> componentSums(const QList<MealComponent> &components);
     static QString healthEmojiOf(double score);
-    static QUrl reanalysisUrl();
-    static QByteArray reanalysisRequestBody(const MealModel &meal, const QString &token, const QString &lang);
 
     QVariant mealValue() const { return QVariant::fromValue(m_meal); }
     void setMeal(const QVariant &meal);

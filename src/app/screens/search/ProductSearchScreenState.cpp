@@ -4,18 +4,15 @@
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
 #include "models/ProductRecord.h"
 #include "screens/search/ProductDetailsState.h"
+#include "services/BackendClient.h"
 #include "services/ProductService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "utils/Session.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 namespace {
@@ -140,23 +137,9 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
         const QString token = co_await tokenRead;
         if (!latest()) co_return;
         if (token.isEmpty()) throw ShownError(AppTranslations::tr(QStringLiteral("search.authError")));
-        http::Options options;
-        options.timeoutMs = ProductService::kTimeoutMs;
-        auto request = http::postJson(
-            ProductService::searchEndpoint(),
-            ProductService::requestBody(QStringLiteral("query"), query, userId, token, AppTranslations::languageCode()),
-            options);
-        const http::Response response = co_await request;
+        auto search = BackendClient::searchProducts(query, {userId, token, AppTranslations::languageCode()});
+        QStringList ids = co_await search;
         if (!latest()) co_return;
-        if (response.status != 200) throw ShownError(AppTranslations::tr(QStringLiteral("search.connectionError")));
-        const QJsonObject reply = QJsonDocument::fromJson(response.body).object();
-        if (reply.value(QLatin1String("status")).toString() != QLatin1String("success")) {
-            const QString error = reply.value(QLatin1String("error")).toString();
-            throw ShownError(error.isEmpty() ? AppTranslations::tr(QStringLiteral("search.searchError")) : error);
-        }
-        QStringList ids;
-        for (const QJsonValue &id : reply.value(QLatin1String("results")).toArray())
-            if (id.isString()) ids << id.toString();
         ids.removeDuplicates(); // one card per product, at its first place
         auto reading = ProductService::readProducts(ids);
         const QList<QVariantMap> products = co_await reading;
@@ -166,11 +149,6 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
     } catch (const ShownError &e) {
         if (!latest()) co_return;
         setErrorMessage(e.message());
-        setLoading(false);
-    } catch (const http::Error &) {
-        // No answer at all (refused, reset, time-out): a lost connection.
-        if (!latest()) co_return;
-        setErrorMessage(AppTranslations::tr(QStringLiteral("search.connectionError")));
         setLoading(false);
     } catch (const std::exception &e) {
         if (!latest()) co_return;

@@ -32,7 +32,7 @@ protected:
 //
 // Searches are numbered: only the latest applies its outcome, so a slow
 // earlier reply never replaces a later one. A search gives up after
-// ProductService::kTimeoutMs.
+// BackendClient::kProductTimeoutMs.
 class ProductSearchScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT

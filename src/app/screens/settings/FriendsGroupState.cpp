@@ -4,15 +4,14 @@
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "screens/settings/SettingsScreenState.h"
+#include "services/BackendClient.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/Avatar.h"
 #include "utils/Console.h"
 #include "utils/ErrorText.h"
-#include "utils/NamedRoute.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
 
@@ -52,12 +51,6 @@ QVariantList FriendsGroupState::friendRows(const UserModel *profile, const QMap<
                                 {QStringLiteral("avatar"), avatarText(friendProfile)}});
     }
     return rows;
-}
-
-QByteArray FriendsGroupState::removeFriendBody(const QString &uid, const QString &friendId, const QString &token)
-{
-    return CloudFunctions::textBody(
-        {{QStringLiteral("user_id"), uid}, {QStringLiteral("friend_id"), friendId}, {QStringLiteral("token"), token}});
 }
 
 FriendsGroupState::FriendsGroupState(QObject *parent)
@@ -112,8 +105,7 @@ QStringList FriendsGroupState::processing() const
 
 void FriendsGroupState::openUsernameSheet()
 {
-    openNamedOrPlaceholder(QString::fromLatin1(SettingsScreenState::usernameSheetRoute), Navigator::Sheet, {},
-                           QStringLiteral("settings.create_username"));
+    Navigator::instance()->showSheet(QString::fromLatin1(SettingsScreenState::usernameSheetRoute));
 }
 
 void FriendsGroupState::openAddFriend() { Navigator::instance()->showSheet(QString::fromLatin1(addFriendSheet)); }
@@ -154,16 +146,10 @@ QCoro::Task<bool> FriendsGroupState::removeFriend(QString friendId)
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
         if (uid.isEmpty() || token.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
-        auto post = http::postJson(CloudFunctions::url(QStringLiteral("removeFriend")), removeFriendBody(uid, friendId, token));
+        auto removing = BackendClient::removeFriend(friendId, {uid, token, {}});
         print(QStringLiteral("user id: ") + uid);
         print(QStringLiteral("friend id: ") + friendId);
-        const http::Response response = co_await post;
-        // Judged by `status` alone, not by the HTTP status.
-        const QJsonObject answer = CloudFunctions::decodeObject(response.body);
-        if (answer.value(QStringLiteral("status")).toString() != QLatin1String("success")) {
-            const QString message = answer.value(QStringLiteral("message")).toString();
-            throw CloudFunctions::Failure(message.isEmpty() ? QStringLiteral("Failed to remove friend") : message);
-        }
+        co_await removing;
         AppToast::success(trKey("common.done"), trKey("settings.friend_removed_success"));
         co_return true;
     } catch (const std::exception &e) {

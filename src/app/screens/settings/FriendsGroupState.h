@@ -36,7 +36,6 @@ public:
 
     static QString manageSubtitleKeyOf(int incoming);
     static QVariantList friendRows(const UserModel *profile, const QMap<QString, UserModel> &friendsData);
-    static QByteArray removeFriendBody(const QString &uid, const QString &friendId, const QString &token);
 
     explicit FriendsGroupState(QObject *parent = nullptr);
 

@@ -167,7 +167,7 @@ NalvoPageScaffold {
         SettingsGroup {
             width: parent.width
             SettingsRow { icon: "✉️"; title: Tr.t("settings.contact_us"); tapAction: () => page.showContactSheet() }
-            SettingsRow { icon: "🗑️"; title: Tr.t("settings.delete_account"); destructive: true; chevron: false; tapAction: () => settings.confirmDeleteAccount() }
+            SettingsRow { objectName: "deleteAccountRow"; icon: "🗑️"; title: Tr.t("settings.delete_account"); destructive: true; chevron: false; tapAction: () => settings.confirmDeleteAccount() }
             SettingsRow { objectName: "logoutRow"; icon: "🚪"; title: Tr.t("settings.logout"); destructive: true; chevron: false; tapAction: () => settings.confirmLogout() }
         }
 

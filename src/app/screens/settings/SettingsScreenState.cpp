@@ -10,7 +10,6 @@
 #include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NamedRoute.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/WidgetsShowcase.h"
@@ -176,12 +175,12 @@ void SettingsScreenState::_launchURL(const QUrl &url)
 
 void SettingsScreenState::openUsernameSheet()
 {
-    openNamedOrPlaceholder(QString::fromLatin1(usernameSheetRoute), Navigator::Sheet, {}, QStringLiteral("settings.create_username"));
+    Navigator::instance()->showSheet(QString::fromLatin1(usernameSheetRoute));
 }
 
 void SettingsScreenState::openGuide()
 {
-    openNamedOrPlaceholder(QString::fromLatin1(guideRoute), Navigator::Page, {}, QStringLiteral("guide.title"));
+    Navigator::instance()->push(QString::fromLatin1(guideRoute));
 }
 
 void SettingsScreenState::openWidgetsShowcase() { showWidgetsShowcase(); }

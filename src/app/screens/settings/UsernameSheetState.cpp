@@ -3,7 +3,7 @@
 #include "cloud/Database.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
-#include "http/Http.h"
+#include "services/BackendClient.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
@@ -169,17 +169,8 @@ QCoro::Task<bool> UsernameSheetState::checkUsernameAvailability(QString username
         const QString token = co_await tokenRead;
         if (uid.isEmpty() || token.isEmpty())
             throw CloudFunctions::Failure(QStringLiteral("No authentication token available"));
-        auto post = http::postJson(CloudFunctions::url(QStringLiteral("checkUsername")),
-                                   CloudFunctions::textBody({{QStringLiteral("username"), username.trimmed()},
-                                                             {QStringLiteral("user_id"), uid},
-                                                             {QStringLiteral("token"), token}}));
-        const http::Response response = co_await post;
-        if (response.status != 200) {
-            print(QStringLiteral("Username check failed: ") + QString::fromUtf8(response.body));
-            throw CloudFunctions::Failure(QStringLiteral("Failed to check username availability"));
-        }
-        const QJsonValue available = CloudFunctions::decodeObject(response.body).value(QStringLiteral("available"));
-        co_return available.isBool() && available.toBool();
+        auto asking = BackendClient::isUsernameAvailable(username.trimmed(), {uid, token, {}});
+        co_return co_await asking;
     } catch (const std::exception &e) {
         print(QStringLiteral("Error checking username: ") + errorText(e));
         throw;

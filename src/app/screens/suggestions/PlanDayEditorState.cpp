@@ -7,6 +7,7 @@
 #include "screens/gym/TargetEditorSheetState.h"
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 #include "translations/AppTranslations.h"
+#include "utils/BusyAction.h"
 #include "widgets/AppToast.h"
 
 QVariantList PlanDayEditorState::rows() const
@@ -178,15 +179,13 @@ QCoro::Task<void> PlanDayEditorState::_save()
     QStringList removed, added;
     for (const QString &id : removedIds) removed.append(section->nameEnFor(id));
     for (const QString &id : addedIds) added.append(section->nameEnFor(id));
-    setBusy(true);
-    try {
-        auto write = section->plans()->updatePlanDayExercises(m_dayKey, m_editList, added, removed, applyToFuture);
-        co_await write;
-        if (self) setEditing(false);
-    } catch (const std::exception &) {
-        PlanWorkoutSectionState::showSaveFailed();
-    }
-    if (self) setBusy(false);
+    auto saving = runBusy(this, [this](bool busy) { setBusy(busy); },
+        [plans = section->plans(), day = m_dayKey, list = m_editList, added, removed, applyToFuture]() {
+            return plans->updatePlanDayExercises(day, list, added, removed, applyToFuture);
+        },
+        {.failed = [](const std::exception &) { PlanWorkoutSectionState::showSaveFailed(); },
+         .done = [this] { setEditing(false); }});
+    co_await saving;
 }
 
 void PlanDayEditorState::makeRestDay()
@@ -214,13 +213,11 @@ QCoro::Task<void> PlanDayEditorState::_makeRestDay()
     if (!self || !section || !section->plans()) co_return;
     QStringList removed;
     for (const PlanExercise &e : stored) removed.append(section->nameEnFor(e.exerciseId));
-    setBusy(true);
-    try {
-        auto write = section->plans()->convertPlanDayToRest(m_dayKey, removed, applyToFuture);
-        co_await write;
-        if (self) cancelEdit();
-    } catch (const std::exception &) {
-        PlanWorkoutSectionState::showSaveFailed();
-    }
-    if (self) setBusy(false);
+    auto saving = runBusy(this, [this](bool busy) { setBusy(busy); },
+        [plans = section->plans(), day = m_dayKey, removed, applyToFuture]() {
+            return plans->convertPlanDayToRest(day, removed, applyToFuture);
+        },
+        {.failed = [](const std::exception &) { PlanWorkoutSectionState::showSaveFailed(); },
+         .done = [this] { cancelEdit(); }});
+    co_await saving;
 }

@@ -9,6 +9,7 @@
 #include "facility/Config.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "models/MealTotals.h"
 #include "services/ReactionService.h"
 #include "translations/AppTranslations.h"
 #include "utils/Avatar.h"
@@ -62,7 +63,7 @@ QList<QPair<QString, QList<MealModel>>> TimelineScreenState::groupByDay(const QL
 qint64 TimelineScreenState::dayCalories(const QList<MealModel> &meals)
 {
     double sum = 0;
-    for (const MealModel &meal : meals) sum += meal.caloriesValue() * meal.quantityValue();
+    for (const MealModel &meal : meals) sum += exactCalories(meal) * meal.quantityValue();
     return qint64(std::round(sum));
 }
 
@@ -117,10 +118,10 @@ QVariantMap TimelineScreenState::cardOf(const MealModel &meal, bool ramadan, con
         {QStringLiteral("userId"), meal.userId},
         {QStringLiteral("imageUrl"), meal.imageUrlText()},
         {QStringLiteral("name"), meal.name},
-        {QStringLiteral("calories"), shown(meal.caloriesValue(), q)},
-        {QStringLiteral("protein"), shown(meal.proteinValue(), q)},
-        {QStringLiteral("carbs"), shown(meal.carbsValue(), q)},
-        {QStringLiteral("fat"), shown(meal.fatValue(), q)},
+        {QStringLiteral("calories"), shown(exactCalories(meal), q)},
+        {QStringLiteral("protein"), shown(exactProtein(meal), q)},
+        {QStringLiteral("carbs"), shown(exactCarbs(meal), q)},
+        {QStringLiteral("fat"), shown(exactFat(meal), q)},
         {QStringLiteral("typeLabelKey"), mealTypeLabelKey(meal.mealType, ramadan)},
         {QStringLiteral("typeEmoji"), mealTypeEmoji(meal.mealType, ramadan)},
         {QStringLiteral("time"), timeText(meal.timestamp)},

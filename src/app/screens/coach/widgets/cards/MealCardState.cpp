@@ -2,6 +2,7 @@
 
 #include "cloud/Database.h"
 #include "models/MealModel.h"
+#include "models/MealTotals.h"
 #include "screens/coach/widgets/cards/CardBlockBuilderState.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
@@ -52,10 +53,10 @@ QCoro::Task<void> MealCardState::load()
                     {QStringLiteral("imageUrl"), meal.imageUrlText()},
                     {QStringLiteral("calories"),
                      AppTranslations::tr(QStringLiteral("meals.calorieCount"),
-                                         {{QStringLiteral("count"), times(meal.caloriesValue())}})},
-                    {QStringLiteral("protein"), QString::number(times(meal.proteinValue())) + g},
-                    {QStringLiteral("carbs"), QString::number(times(meal.carbsValue())) + g},
-                    {QStringLiteral("fat"), QString::number(times(meal.fatValue())) + g},
+                                         {{QStringLiteral("count"), times(exactCalories(meal))}})},
+                    {QStringLiteral("protein"), QString::number(times(exactProtein(meal))) + g},
+                    {QStringLiteral("carbs"), QString::number(times(exactCarbs(meal))) + g},
+                    {QStringLiteral("fat"), QString::number(times(exactFat(meal))) + g},
                 };
             }
         }
