@@ -41,122 +41,28 @@
 // Routes are added by the features that need them (addJsonRoute and friends).
 // A test can script a delay or a failure per route (setScript).
 //
-// The server reads requests and writes every answer (chunked ones too) on the
-// connection's socket itself, later if need be, always through a QPointer: a
-// client that hung up is skipped. No HTTP server library: the one of Qt 6.4
+// The server reads requests (BackendGate) and writes every answer (chunked
+// ones too; BackendRouter) on the connection's socket itself, later if need
+// be, always through a QPointer: a client that hung up is skipped. No HTTP server library: the one of Qt 6.4
 // would bring its TLS and WebSocket libraries into the app for a loopback
 // stand-in.
 
-#include <QByteArray>
-#include <QHash>
-#include <QJsonObject>
-#include <QMap>
+#include "backend/BackendGate.h"
+#include "backend/BackendHttp.h"
+#include "backend/BackendJobQueue.h"
+#include "backend/BackendRouter.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
-#include <QUrlQuery>
-#include <QVariantMap>
-#include <QCoroTask>
 
-#include <functional>
 #include <memory>
-#include <optional>
-
-class QTcpSocket;
 
 namespace cloud {
 class Auth;
 class Database;
 class DocumentReference;
-struct IdTokenClaims;
 }
-
-struct BackendCall {
-    struct File {
-        QString field;
-        QString fileName;
-        QByteArray contentType;
-        QByteArray data;
-    };
-
-    QString uid;   // the verified caller
-    QString email; // from the token
-    QString path;
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray body;                  // the raw body, for exact number text
-    QJsonObject json;                 // JSON and stream routes: the body
-    QMap<QString, QByteArray> fields; // multipart routes: plain fields
-    QList<File> files;                // multipart routes: file parts
-
-    QByteArray header(const QByteArray &name) const;
-};
-
-struct BackendReply {
-    int status = 200;
-    QByteArray body;
-    QByteArray contentType = "application/json";
-
-    static BackendReply json(const QJsonObject &object, int status = 200);
-    static BackendReply error(int status, const QString &message);
-};
-
-// A streamed answer (server-sent events over a chunked response). The 200
-// status and headers go out with the first send(); fail() answers with a
-// plain reply instead, as long as nothing was sent.
-class BackendStream {
-public:
-    explicit BackendStream(QTcpSocket *socket);
-    bool isOpen() const; // false once the client hung up
-    void send(const QByteArray &bytes);
-    void sendEvent(const QByteArray &event, const QByteArray &data); // "event:"/"data:" block
-    void fail(const BackendReply &reply);
-    void end();
-    // Hangs up without the final chunk: the client sees a cut reply.
-    void abort();
-
-private:
-    void start();
-    QPointer<QTcpSocket> m_socket;
-    bool m_started = false;
-    bool m_done = false;
-};
-
-enum class BackendTokenIn { Body, BearerHeader };
-
-struct BackendRouteOptions {
-    BackendTokenIn token = BackendTokenIn::Body;
-    QString userField = QStringLiteral("user_id"); // empty: no such field
-    qint64 maxBodyBytes = 0;                       // 0: the kind's default (see kDefault*)
-};
-
-// A page route's request: the URL's query, and a POSTed form's fields.
-struct BackendPageRequest {
-    bool post = false;
-    QUrlQuery query;
-    QUrlQuery form;
-};
-
-// A scripted behaviour of one route, for tests: wait delayMs, then (when
-// replyStatus is set) answer replyStatus and replyBody instead of running the
-// route (a failure, or any canned answer); for `times` calls (-1: every call)
-// that passed the route's token and user checks.
-struct BackendScript {
-    int delayMs = 0;
-    int replyStatus = 0;
-    QByteArray replyBody;
-    int times = -1;
-};
-
-// The bounds on requests still arriving. Tests make them small.
-struct BackendLimits {
-    int headTimeoutMs = 30 * 1000; // from connecting to the end of the head
-    int bodyIdleMs = 30 * 1000;    // the longest pause within a body
-    // The app's HTTP client opens at most six connections to one host.
-    int unfinishedPerPeer = 16;
-    int unfinishedTotal = 64;
-    qint64 unfinishedBodyBytes = 32 * 1024 * 1024; // room for a few photos
-};
 
 // A document id as the database and the hosted service take it: one path
 // segment, not "." or "..", not reserved ("__...__"), at most 1500 bytes.
@@ -170,18 +76,17 @@ public:
     using Script = BackendScript;
     using Limits = BackendLimits;
 
-    using Handler = std::function<QCoro::Task<BackendReply>(BackendCall)>;
-    using StreamHandler = std::function<QCoro::Task<void>(BackendCall, BackendStream *)>;
-    using PublicHandler = std::function<BackendReply(const QUrlQuery &)>;
-    using PageHandler = std::function<QCoro::Task<BackendReply>(BackendPageRequest)>;
-    // Finishes one job; it removes the job document when done.
-    using JobHandler = std::function<QCoro::Task<void>(cloud::DocumentReference job, QVariantMap data)>;
+    using Handler = BackendRouter::Handler;
+    using StreamHandler = BackendRouter::StreamHandler;
+    using PublicHandler = BackendRouter::PublicHandler;
+    using PageHandler = BackendRouter::PageHandler;
+    using JobHandler = BackendJobQueue::JobHandler;
 
-    static constexpr qint64 kDefaultJsonBodyBytes = 64 * 1024;
-    static constexpr qint64 kDefaultMultipartBodyBytes = 10 * 1024 * 1024;
-    static constexpr qint64 kDefaultFormBodyBytes = 4 * 1024;
-    static constexpr qint64 kMaxHeadBytes = 16 * 1024;
-    static constexpr const char *kJobCollection = "backendJobs";
+    static constexpr qint64 kDefaultJsonBodyBytes = BackendRouter::kDefaultJsonBodyBytes;
+    static constexpr qint64 kDefaultMultipartBodyBytes = BackendRouter::kDefaultMultipartBodyBytes;
+    static constexpr qint64 kDefaultFormBodyBytes = BackendRouter::kDefaultFormBodyBytes;
+    static constexpr qint64 kMaxHeadBytes = BackendHttp::kMaxHeadBytes;
+    static constexpr const char *kJobCollection = BackendJobQueue::kJobCollection;
 
     // Tokens are checked against the accounts (their secret and their
     // accounts); with none, every token is refused.
@@ -227,56 +132,18 @@ public:
     void clearScripts();
     // Requests that reached a route (scripted, refused or not); an unknown
     // path counts nothing, so strangers' paths are not kept.
-    int hits(const QString &path) const { return m_hits.value(path); }
+    int hits(const QString &path) const;
 
 signals:
     // listen() succeeded.
     void listening(const QUrl &baseUrl);
 
 private:
-    class Gate;
-    enum class Kind { Json, Multipart, Stream, PublicGet, Page };
-    struct Route {
-        Kind kind;
-        RouteOptions options;
-        Handler handler;
-        StreamHandler streamHandler;
-        PublicHandler publicHandler;
-        PageHandler pageHandler;
-    };
-    // What the gate read of a request before its body.
-    struct Head {
-        QByteArray method;
-        QString path;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        qint64 contentLength = 0;
-    };
-    struct Incoming {
-        QString path;
-        QUrlQuery query;
-        QByteArray method;
-        QList<QPair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-    };
-
-    std::optional<BackendReply> admit(const Head &head);
-    // A 401 for a token that does not hold; else fills *claims.
-    std::optional<BackendReply> refuseToken(const QByteArray &token, cloud::IdTokenClaims *claims) const;
-    void dispatch(Incoming in, QTcpSocket *socket);
-    QCoro::Task<void> process(Incoming in, Route route, QPointer<QTcpSocket> socket);
-    // Plays the path's script, if any: true when it answered (or the server or
-    // the caller went meanwhile).
-    QCoro::Task<bool> playScript(QString path, QPointer<QTcpSocket> socket);
-    QCoro::Task<void> runJob(QString id);
-    QCoro::Task<void> resumeJobs();
-
-    QPointer<cloud::Auth> m_accounts;
     cloud::Database *m_db = nullptr;
-    QHash<QString, JobHandler> m_jobKinds;
-    std::unique_ptr<Gate> m_gate;
-    QHash<QString, Route> m_routes;
-    QHash<QString, Script> m_scripts;
-    QHash<QString, int> m_hits; // by route
     Limits m_limits;
     QString m_countryName = QStringLiteral("Saudi Arabia");
+    std::unique_ptr<BackendJobQueue> m_jobs;
+    std::unique_ptr<BackendRouter> m_router;
+    // Last, so it goes first: its connections call into the router.
+    std::unique_ptr<BackendGate> m_gate;
 };
