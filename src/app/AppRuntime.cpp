@@ -160,7 +160,7 @@ void AppRuntime::connectSavedMeals(UserController *user, SavedMealsController *s
 
 void AppRuntime::registerLateControllers()
 {
-    Registry::put(new FitnessController);
+    Registry::put(new FitnessController(Registry::find<HealthService>()));
     Registry::put(new SettingsController);
     Registry::put(new NavigationController);
     Registry::put(new MealInputHandler);

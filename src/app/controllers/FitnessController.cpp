@@ -11,25 +11,36 @@
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
 #include "utils/Console.h"
+#include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-FitnessController::FitnessController(QObject *parent)
+FitnessController::FitnessController(HealthService *health, QObject *parent)
     : QObject(parent), m_user(Registry::find<UserController>()), m_activities(Registry::find<ActivityLogController>()),
-      m_health(Registry::find<HealthService>())
+      m_health(health)
 {
-    Q_ASSERT_X(m_user && m_activities && m_health, "FitnessController",
-               "UserController, ActivityLogController and HealthService must be registered first");
+    Q_ASSERT_X(m_user && m_activities, "FitnessController",
+               "UserController and ActivityLogController must be registered first");
     if (m_health) {
         connect(m_health, &HealthService::permissionChanged, this, &FitnessController::healthAccessChanged);
         connect(m_health, &HealthService::dailyStepsChanged, this, &FitnessController::stepsChanged);
+        connect(m_health, &HealthService::workoutsRead, this, &FitnessController::importWorkouts);
     }
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &FitnessController::workoutsChanged);
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &FitnessController::workoutsChanged);
+        // The steps archive belongs to the profile's user.
+        const auto followUser = [this] {
+            if (m_health) m_health->setUserId(m_user->userModel() ? m_user->userModel()->userId : QString());
+        };
+        connect(m_user, &UserController::profileChanged, this, followUser);
+        followUser();
+    }
     if (m_activities)
         connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessController::workoutsChanged);
     if (auto *sessions = Registry::find<ExerciseSessionController>()) {
@@ -306,5 +317,61 @@ QCoro::Task<bool> FitnessController::addImportedActivity(ActivityModel activity)
     } catch (const std::exception &e) {
         print(QStringLiteral("Error adding activity: ") + errorText(e));
         throw;
+    }
+}
+
+QCoro::Task<void> FitnessController::importWorkouts(QList<health::Sample> workouts)
+{
+    try {
+        QPointer<FitnessController> self(this);
+        QPointer<UserController> user = m_user;
+        if (!user) throw std::runtime_error("UserController is not registered");
+        QPointer<ActivityLogController> activities = m_activities;
+        if (!activities) throw std::runtime_error("ActivityLogController is not registered");
+        QSet<QString> known;
+        for (const ActivityModel &a : activities->fitnessActivities())
+            if (!a.healthKitIdText().isEmpty()) known.insert(a.healthKitIdText());
+        QSet<QString> processed;
+
+        for (const health::Sample &w : workouts) {
+            if (w.id.isEmpty()) {
+                print(QStringLiteral("Skipping workout with null or empty healthKitId from Health API."));
+                continue;
+            }
+            if (known.contains(w.id) || processed.contains(w.id)) {
+                print(QStringLiteral("Skipping existing or already processed workout in this sync: ") + w.id);
+                continue;
+            }
+            print(QStringLiteral("Processing new workout: ") + w.sourceId + QStringLiteral(", healthKitId: ") + w.id);
+            if (!user || !user->userModel()) throw std::runtime_error("No user profile loaded");
+            ActivityModel activity;
+            activity.userId = user->userModel()->userId;
+            activity.date = dayKey(w.start.toTimeZone(Clock::zone()).date());
+            activity.timestamp = w.start;
+            activity.name = HealthService::_mapWorkoutType(w.workoutKind);
+            activity.activityType = HealthService::workoutCategory(w.workoutKind);
+            activity.duration = int(std::max<qint64>(0, w.start.secsTo(w.end) / 60));
+            activity.caloriesBurned = w.energyKcal ? int(std::llround(*w.energyKcal)) : 0;
+            activity.intensity = QString();
+            activity.source = QStringLiteral("Apple Health");
+            activity.healthKitId = w.id;
+
+            print(QStringLiteral("Attempting to save new workout with healthKitId: ") + w.id);
+            try {
+                auto add = self->addImportedActivity(activity);
+                const bool created = co_await add;
+                if (!self) co_return;
+                processed.insert(w.id);
+                print(created ? QStringLiteral("Successfully saved workout to Firestore and marked as processed: ") + w.id
+                              : QStringLiteral("Workout already stored, left as it is: ") + w.id);
+            } catch (const std::exception &e) {
+                print(QStringLiteral("Error saving workout to Firestore: ") + errorText(e)
+                      + QStringLiteral(". HealthKitId: ") + w.id);
+                if (!self) co_return;
+            }
+        }
+        print(QStringLiteral("Workout sync completed successfully"));
+    } catch (const std::exception &e) {
+        print(QStringLiteral("Error during workout sync: ") + errorText(e));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "facility/Registry.h"
 #include "models/ExerciseSessionModels.h"
+#include "health/HealthSource.h"
 #include "models/HealthRecords.h"
 
 #include <QObject>
@@ -21,8 +22,8 @@ class FitnessController : public QObject, public Registrable {
 public:
     static constexpr int kHealthRefreshMs = 30 * 60 * 1000;
 
-    // Needs UserController, ActivityLogController and HealthService registered first.
-    explicit FitnessController(QObject *parent = nullptr);
+    // Needs UserController and ActivityLogController registered first.
+    explicit FitnessController(HealthService *health, QObject *parent = nullptr);
     void onInit() override;
     HealthService *healthService() const { return m_health; }
     UserController *userController() const { return m_user; }
@@ -57,6 +58,8 @@ public:
     // written (under its healthKitId when it has one, else a new id). A
     // failure changes nothing and is passed on.
     QCoro::Task<void> replaceActivity(QString oldId, ActivityModel replacement);
+    // Workouts read from the health store become activities, each once.
+    QCoro::Task<void> importWorkouts(QList<health::Sample> workouts);
 
     bool healthRefreshRunning() const { return m_refresh.isActive(); }
     // One tick of the 30-minute refresh: a refresh when access is granted.

@@ -1,15 +1,11 @@
 #include "services/HealthService.h"
 
 #include "cloud/Database.h"
-#include "controllers/ActivityLogController.h"
-#include "controllers/FitnessController.h"
-#include "controllers/UserController.h"
 #include "device/UrlOpener.h"
 #include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "health/FileHealthSource.h"
-#include "services/WidgetSync.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/Bounded.h"
@@ -196,13 +192,9 @@ QVariantMap HealthService::dailyStepsValue() const
 }
 
 // The archive belongs to the profile the user controller holds, if any.
-QString HealthService::userId() const
-{
-    const FitnessController *fitness = Registry::find<FitnessController>();
-    const UserController *user = fitness ? fitness->userController() : nullptr;
-    if (!user || !user->userModel()) return {};
-    return user->userModel()->userId;
-}
+QString HealthService::userId() const { return m_userId; }
+
+void HealthService::setUserId(const QString &uid) { m_userId = uid; }
 
 // ---------------------------------------------------------------- start-up and access
 
@@ -604,7 +596,7 @@ QCoro::Task<void> HealthService::updateSteps()
         if (!self) co_return;
         if (!steps) print(QStringLiteral("Steps fetch timed out"));
         print(QStringLiteral("Updated steps for today: ") + QString::number(steps.value_or(0)));
-        WidgetSync::_sync(); // not waited for
+        emit todayStepsUpdated();
     } catch (const std::exception &e) {
         print(QStringLiteral("Error updating steps: ") + errorText(e));
     }
@@ -696,56 +688,7 @@ QCoro::Task<void> HealthService::_syncWorkouts()
         const QList<health::Sample> workouts = fetched.value_or(QList<health::Sample>());
         print(QStringLiteral("Found ") + QString::number(workouts.size()) + QStringLiteral(" workouts in Health"));
 
-        QPointer<FitnessController> fitness = Registry::find<FitnessController>();
-        if (!fitness) throw std::runtime_error("FitnessController is not registered");
-        QPointer<UserController> user = fitness->userController();
-        if (!user) throw std::runtime_error("UserController is not registered");
-        QPointer<ActivityLogController> activities = fitness->activityLog();
-        if (!activities) throw std::runtime_error("ActivityLogController is not registered");
-        QSet<QString> known;
-        for (const ActivityModel &a : activities->fitnessActivities())
-            if (!a.healthKitIdText().isEmpty()) known.insert(a.healthKitIdText());
-        QSet<QString> processed;
-
-        for (const health::Sample &w : workouts) {
-            if (w.id.isEmpty()) {
-                print(QStringLiteral("Skipping workout with null or empty healthKitId from Health API."));
-                continue;
-            }
-            if (known.contains(w.id) || processed.contains(w.id)) {
-                print(QStringLiteral("Skipping existing or already processed workout in this sync: ") + w.id);
-                continue;
-            }
-            print(QStringLiteral("Processing new workout: ") + w.sourceId + QStringLiteral(", healthKitId: ") + w.id);
-            if (!user || !user->userModel()) throw std::runtime_error("No user profile loaded");
-            ActivityModel activity;
-            activity.userId = user->userModel()->userId;
-            activity.date = dayKey(w.start.toTimeZone(Clock::zone()).date());
-            activity.timestamp = w.start;
-            activity.name = _mapWorkoutType(w.workoutKind);
-            activity.activityType = workoutCategory(w.workoutKind);
-            activity.duration = int(std::max<qint64>(0, w.start.secsTo(w.end) / 60));
-            activity.caloriesBurned = w.energyKcal ? int(std::llround(*w.energyKcal)) : 0;
-            activity.intensity = QString();
-            activity.source = QStringLiteral("Apple Health");
-            activity.healthKitId = w.id;
-
-            print(QStringLiteral("Attempting to save new workout with healthKitId: ") + w.id);
-            try {
-                if (!fitness) throw std::runtime_error("FitnessController is gone");
-                auto add = fitness->addImportedActivity(activity);
-                const bool created = co_await add;
-                if (!self) co_return;
-                processed.insert(w.id);
-                print(created ? QStringLiteral("Successfully saved workout to Firestore and marked as processed: ") + w.id
-                              : QStringLiteral("Workout already stored, left as it is: ") + w.id);
-            } catch (const std::exception &e) {
-                print(QStringLiteral("Error saving workout to Firestore: ") + errorText(e)
-                      + QStringLiteral(". HealthKitId: ") + w.id);
-                if (!self) co_return;
-            }
-        }
-        print(QStringLiteral("Workout sync completed successfully"));
+        emit workoutsRead(workouts); // imported by whoever listens
     } catch (const std::exception &e) {
         print(QStringLiteral("Error during workout sync: ") + errorText(e));
     }
@@ -765,10 +708,6 @@ QCoro::Task<void> HealthService::_startHistoricalSyncWhenReady()
             const bool report = i % 4 == 0;
             if (!m_authorized) {
                 if (report) print(QStringLiteral("⏳ Waiting for Health authorization... (") + QString::number(i) + ')');
-                continue;
-            }
-            if (!Registry::find<FitnessController>()) {
-                if (report) print(QStringLiteral("⏳ Controllers not ready yet... (") + QString::number(i) + ')');
                 continue;
             }
             const QString uid = userId();

@@ -18,8 +18,6 @@
 #include <memory>
 #include <optional>
 
-class FitnessController;
-
 // Steps and workouts from the device's health store, read only: which data
 // types the app may read, the step count of every day asked for (kept in
 // memory and archived per day in `steps`), the refresh of today's steps, the
@@ -83,6 +81,8 @@ public:
     // completes once the refresh is queued.
     virtual QCoro::Task<void> updateHealthData();
     QCoro::Task<void> ensureHistoricalDataSynced();
+    // The profile's user, who owns the steps archive; empty when none is loaded.
+    void setUserId(const QString &uid);
 
     // The translated sport name of a workout kind ("TraditionalStrengthTraining").
     static QString _mapWorkoutType(const QString &kind);
@@ -95,6 +95,10 @@ signals:
     void availabilityChanged();
     void permissionChanged();
     void dailyStepsChanged();
+    // Today's count was read again (the widgets show it).
+    void todayStepsUpdated();
+    // The last week's workouts as the store gave them, for import.
+    void workoutsRead(const QList<health::Sample> &workouts);
 
 private:
     QCoro::Task<void> _initializePermissionsInBackground();
@@ -118,6 +122,7 @@ private:
     bool m_available = false;
     bool m_authorized = false;
     std::array<bool, 6> m_flags{};
+    QString m_userId;
     QMap<QString, int> m_dailySteps;
     QHash<QString, QDateTime> m_lastStepsFetch;
     std::optional<QDateTime> m_lastWorkoutSync;

@@ -144,6 +144,7 @@ void WidgetSync::bind()
     }
     if (auto *language = Registry::find<LanguageController>())
         s.watch.watch(language, &LanguageController::localeChanged);
+    if (auto *health = Registry::find<HealthService>()) s.watch.watch(health, &HealthService::todayStepsUpdated);
     // Water queued while nobody was signed in (or before sign-in came back)
     // is imported as soon as someone is.
     Session::listen(s.watch.context(), [last = QString()](const QString &uid) mutable {

@@ -28,7 +28,7 @@ public:
 
     // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();
-    // Looks up MealsController and UserController; binds once. A watched
+    // Looks up MealsController, UserController (and the health service, if any); binds once. A watched
     // change publishes after the debounce, or at once when the app leaves the
     // foreground.
     static void bind();

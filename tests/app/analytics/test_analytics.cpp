@@ -145,7 +145,7 @@ private slots:
         Registry::put(new NavigationController);
         health = new GrantableHealth;
         Registry::put<HealthService>(health);
-        Registry::put(new FitnessController);
+        Registry::put(new FitnessController(Registry::find<HealthService>()));
         Registry::put(new MealInputHandler);
         QTRY_VERIFY(user->hasProfile());
         QTRY_COMPARE(meals->allMeals().size(), 4);

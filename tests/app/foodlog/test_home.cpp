@@ -256,7 +256,7 @@ private slots:
         auto *user = users.user;
         auto *meals = f.startMeals();
         Registry::put(new HealthService);
-        auto *fitness = Registry::put(new FitnessController);
+        auto *fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
         QTRY_VERIFY(user->userModel().has_value());
         QCoro::waitFor(users.activities->toggleBurnedCalories(includeBurned));
 
@@ -488,7 +488,7 @@ private slots:
         AppRuntime::registerUserControllers();
         auto *meals = f.startMeals();
         auto *health = static_cast<RecordingHealth *>(Registry::put<HealthService>(new RecordingHealth));
-        Registry::put(new FitnessController);
+        Registry::put(new FitnessController(Registry::find<HealthService>()));
 
         HomeScreenState state;
         state.start();

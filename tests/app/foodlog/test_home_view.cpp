@@ -63,7 +63,7 @@ private slots:
         Registry::put(new SettingsController);
         Registry::put(new NavigationController);
         Registry::put(new HealthService);
-        Registry::put(new FitnessController);
+        Registry::put(new FitnessController(Registry::find<HealthService>()));
         Registry::put(new MealInputHandler);
         QTRY_COMPARE(meals->lunchMeals().size(), 2);
 

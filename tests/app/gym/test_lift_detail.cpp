@@ -55,7 +55,7 @@ private slots:
     {
         m_f.open({{"gender", "male"}, {"currentWeight", 80.0}});
         Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
-        m_fitness = Registry::put(new FitnessController);
+        m_fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
         QTRY_VERIFY(m_f.user->userModel()->currentWeight);
     }
     void cleanup()

@@ -54,7 +54,7 @@ private slots:
         m_f.put("workouts/ex-press", catalogue("press", "repetition_based", false, "compound"));
         QTRY_COMPARE(m_f.plans->exerciseCatalog().size(), 5);
         Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
-        m_fitness = Registry::put(new FitnessController);
+        m_fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
     }
     void cleanup()
     {

@@ -161,7 +161,7 @@ struct HealthFixture : LocalCloudFixture {
         source = std::make_shared<CountingSource>(file());
         health = Registry::put(new HealthService(source));
         health->setWaits(shortWaits());
-        fitness = Registry::put(new FitnessController);
+        fitness = Registry::put(new FitnessController(health));
         if (!initialize) return;
         syncWait(health->init());
         syncWait(health->checkGranularPermissions());

@@ -427,7 +427,7 @@ private slots:
         slow->slowKey = dayKey(slowDay);
         f.health = Registry::put<HealthService>(slow);
         f.health->setWaits(HealthFixture::shortWaits());
-        f.fitness = Registry::put(new FitnessController);
+        f.fitness = Registry::put(new FitnessController(f.health));
         syncWait(f.health->init());
         QTRY_VERIFY(f.health->isAuthorized());
         f.settle();
@@ -549,7 +549,7 @@ private slots:
                  workout("", "Yoga", kNow.addSecs(-3600), 600, 40),
                  workout("W-old", "Yoga", kNow.addDays(-8), 600, 40)}));
         f.start();
-        QTRY_VERIFY(f.health->lastWorkoutSync().has_value());
+        QTRY_COMPARE(HealthFixture::printed("Workout sync completed successfully"), 1); // the import ended
         QCOMPARE(activities().size(), 2);
         const QVariantMap shortRun = f.read("fitness_activities/W-short");
         QCOMPARE(shortRun.value("duration").toLongLong(), 0);
@@ -577,7 +577,7 @@ private slots:
         f.start(true, false);
         f.put("fitness_activities/W2", {{"userId", "someone-else"}, {"name", "Walk"}, {"healthKitId", "W2"}});
         syncWait(f.health->init());
-        QTRY_VERIFY(f.health->lastWorkoutSync().has_value());
+        QTRY_COMPARE(HealthFixture::printed("Workout sync completed successfully"), 1); // the import ended
         QCOMPARE(f.read("fitness_activities/W2").value("userId").toString(), QString("someone-else"));
         QCOMPARE(activities().size(), 1);
 

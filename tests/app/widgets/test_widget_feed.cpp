@@ -2,8 +2,10 @@
 
 #include "controllers/LanguageController.h"
 #include "facility/AppLifecycle.h"
+#include "health/FileHealthSource.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
+#include "services/HealthService.h"
 
 #include <QFile>
 
@@ -232,6 +234,21 @@ private slots:
         QVERIFY(!WidgetSync::isSyncScheduled());
         // Only the shown day changed: today's figures are the same.
         QCOMPARE(reloads().size(), 5);
+    }
+
+    // A fresh read of today's steps reaches the widgets through the same debounce.
+    void aStepsRefreshPublishesAfterTheDebounce()
+    {
+        auto *health = Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
+        WidgetSync::bind();
+        QTRY_COMPARE(reloads().size(), 5);
+        const int before = WidgetSync::syncRequests();
+        emit health->todayStepsUpdated();
+        emit health->todayStepsUpdated();
+        QVERIFY(WidgetSync::isSyncScheduled());
+        QCOMPARE(WidgetSync::syncRequests(), before);
+        QTRY_COMPARE(WidgetSync::syncRequests(), before + 1);
+        QVERIFY(!WidgetSync::isSyncScheduled());
     }
 };
 
