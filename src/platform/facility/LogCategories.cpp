@@ -1,5 +1,15 @@
 #include "facility/LogCategories.h"
 
-Q_LOGGING_CATEGORY(lcSettings, "nalvo.settings", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcWeight, "nalvo.weight", QtInfoMsg)
-Q_LOGGING_CATEGORY(lcCamera, "nalvo.camera", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcApp, "nalvo.app", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAuth, "nalvo.auth", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMeals, "nalvo.meals", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcProfile, "nalvo.profile", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcFitness, "nalvo.fitness", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcHealth, "nalvo.health", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcCoach, "nalvo.coach", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSync, "nalvo.sync", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcBackend, "nalvo.backend", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcUi, "nalvo.ui", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcSettings, "nalvo.settings", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcWeight, "nalvo.weight", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcCamera, "nalvo.camera", QtWarningMsg)
