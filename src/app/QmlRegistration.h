@@ -7,6 +7,18 @@
 
 #include "NelvoAppState.h"
 #include "controllers/ActivityLogController.h"
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h"
+#include "controllers/FriendsController.h"
+#include "controllers/GuideController.h"
+#include "controllers/MealPlansController.h"
+#include "controllers/NutriFeedbackController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/SavedMealsController.h"
+#include "controllers/WeightLogController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "services/LocationService.h"
 #include "controllers/AssistantController.h"
 #include "controllers/AuthController.h"
 #include "controllers/ChatController.h"
@@ -72,6 +84,17 @@ NALVO_REGISTRY_SINGLETON(ChatController)
 NALVO_REGISTRY_SINGLETON(MealsController)
 NALVO_REGISTRY_SINGLETON(NavigationController)
 NALVO_REGISTRY_SINGLETON(MealInputHandler)
+NALVO_REGISTRY_SINGLETON(ExerciseSessionController)
+NALVO_REGISTRY_SINGLETON(FitnessController)
+NALVO_REGISTRY_SINGLETON(FriendsController)
+NALVO_REGISTRY_SINGLETON(GuideController)
+NALVO_REGISTRY_SINGLETON(MealPlansController)
+NALVO_REGISTRY_SINGLETON(NutriFeedbackController)
+NALVO_REGISTRY_SINGLETON(RecipesController)
+NALVO_REGISTRY_SINGLETON(SavedMealsController)
+NALVO_REGISTRY_SINGLETON(WeightLogController)
+NALVO_REGISTRY_SINGLETON(WorkoutPlansController)
+NALVO_REGISTRY_SINGLETON(LocationService)
 
 // Process-wide objects.
 NALVO_SINGLETON_INSTANCE(Navigator, Nav, Navigator::instance())
