@@ -62,7 +62,7 @@
 #include "widgets/kit/KitShadowImages.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 
 #include <QDirIterator>
@@ -322,7 +322,7 @@ bool AppRuntime::start(QString *error)
     try {
         if (Cameras::available().isEmpty()) throw std::runtime_error("No cameras available");
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error initializing cameras: ") + errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Error initializing cameras: ") + errorText(e);
     }
     trace("step 6");
     // 6. Controllers.

@@ -1,9 +1,9 @@
 #include "controllers/ActivityLogController.h"
 
 #include "controllers/FollowedRecords.h"
+#include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 
@@ -61,14 +61,14 @@ QCoro::Task<void> ActivityLogController::addFitnessActivity(ActivityModel activi
         if (!healthKitId.isEmpty()) {
             auto write = db->doc(QStringLiteral("fitness_activities/") + healthKitId).set(activity.toFirestore());
             co_await write;
-            print(QStringLiteral("HealthKit activity added/updated successfully with ID: ") + healthKitId);
+            qCInfo(lcProfile).noquote() << QStringLiteral("HealthKit activity added/updated successfully with ID: ") + healthKitId;
         } else {
             auto write = db->collection(QStringLiteral("fitness_activities")).add(activity.toFirestore());
             co_await write;
-            print(QStringLiteral("Manual activity added successfully"));
+            qCInfo(lcProfile).noquote() << QStringLiteral("Manual activity added successfully");
         }
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding fitness activity: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error adding fitness activity: ") + errorText(e);
         throw;
     }
 }
@@ -87,7 +87,7 @@ QCoro::Task<void> ActivityLogController::deleteFitnessActivity(QString activityI
         auto write = database()->doc(QStringLiteral("fitness_activities/") + activityId).remove();
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting activity: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error deleting activity: ") + errorText(e);
         // The activity is still stored: show it again where it was.
         if (self && !removed.isEmpty()) {
             const bool back = std::any_of(self->m_fitnessActivities.cbegin(), self->m_fitnessActivities.cend(),

@@ -3,7 +3,7 @@
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include <algorithm>
 
 AssistantController::AssistantController(QObject *parent) : SignInAwareController(parent)
@@ -42,7 +42,7 @@ void AssistantController::_bind()
                   .addSnapshotListener([self](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
                       if (!self) return;
                       if (err) {
-                          print(QStringLiteral("Error streaming assistants: ") + err->message());
+                          qCWarning(lcCoach).noquote() << QStringLiteral("Error streaming assistants: ") + err->message();
                           self->m_isLoaded = true;
                           emit self->assistantsChanged();
                           self->m_retry.start();
@@ -54,7 +54,7 @@ void AssistantController::_bind()
                           try {
                               list.append(Assistant::fromDoc(d.id(), d.data()));
                           } catch (const std::exception &e) {
-                              print(QStringLiteral("Skipped an unreadable assistant: ") + QString::fromUtf8(e.what()));
+                              qCWarning(lcCoach).noquote() << QStringLiteral("Skipped an unreadable assistant: ") + QString::fromUtf8(e.what());
                           }
                       }
                       std::stable_sort(list.begin(), list.end(),

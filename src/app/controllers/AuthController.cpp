@@ -4,6 +4,7 @@
 #include "controllers/UserController.h"
 #include "device/PushService.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "models/UserModel.h"
 #include "services/AccountData.h"
@@ -11,7 +12,6 @@
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/LoadingOverlay.h"
@@ -210,7 +210,7 @@ QCoro::Task<void> AuthController::_fetchUserForPush(cloud::User user)
         if (!self) co_return;
         self->_dismissLoadingOverlay();
         // The reason (a stored path, a code) is for the log; the user gets the sentence.
-        print(QStringLiteral("Error fetching user data: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Error fetching user data: ") + errorText(e);
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_fetch_user")));
         self->showFailureToast(self->m_errorMessage);
     }
@@ -293,7 +293,7 @@ QCoro::Task<void> AuthController::handleEmailSignUp(QString email, QString passw
             auto signOut = auth()->signOut();
             co_await signOut;
         } catch (const std::exception &e) {
-            print(QStringLiteral("Error during sign out: ") + errorText(e));
+            qCWarning(lcAuth).noquote() << QStringLiteral("Error during sign out: ") + errorText(e);
         }
         if (!self) co_return;
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_create_profile")));
@@ -317,7 +317,7 @@ QCoro::Task<void> AuthController::_createUserDocument(cloud::User user, QString 
         co_await creation;
     } catch (const std::exception &e) {
         if (self) self->_dismissLoadingOverlay();
-        print(QStringLiteral("Error creating user document: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Error creating user document: ") + errorText(e);
         throw;
     }
 }
@@ -354,7 +354,7 @@ QCoro::Task<void> AuthController::_processSignedInUser(cloud::User user)
     } catch (const std::exception &e) {
         if (!self) co_return;
         self->_dismissLoadingOverlay();
-        print(QStringLiteral("Error processing signed in user: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Error processing signed in user: ") + errorText(e);
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_process_signin")));
         self->showFailureToast(self->m_errorMessage);
     }
@@ -376,7 +376,7 @@ QCoro::Task<void> AuthController::handleGoogleSignIn()
         self->_dismissLoadingOverlay();
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_google_signin")));
         self->showFailureToast(self->m_errorMessage + QStringLiteral(": ") + userErrorText(e));
-        print(QStringLiteral("Google sign in error: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Google sign in error: ") + errorText(e);
         co_return;
     }
     if (!self) co_return;
@@ -476,7 +476,7 @@ QCoro::Task<void> AuthController::signOut()
         if (!self) co_return;
         self->_dismissLoadingOverlay();
         self->setErrorMessage(AppTranslations::tr(QStringLiteral("auth.error_signout")));
-        print(QStringLiteral("Error during sign out: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Error during sign out: ") + errorText(e);
         self->showFailureToast(self->m_errorMessage);
     }
 }

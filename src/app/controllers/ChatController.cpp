@@ -3,12 +3,12 @@
 #include "controllers/AssistantController.h"
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Registry.h"
 #include "models/RecordReader.h"
 #include "services/LocationService.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "widgets/AppToast.h"
 
 #include <QJsonDocument>
@@ -35,7 +35,7 @@ QList<Record> readAll(const cloud::QuerySnapshot &snap, Record (*read)(const QSt
         try {
             out.append(read(d.id(), d.data()));
         } catch (const RecordError &e) {
-            print(QStringLiteral("Skipped an unreadable document: ") + e.toString());
+            qCWarning(lcCoach).noquote() << QStringLiteral("Skipped an unreadable document: ") + e.toString();
         }
     }
     return out;
@@ -53,7 +53,7 @@ cloud::ListenerRegistration listenTo(const cloud::Query &query, QObject *owner, 
     return query.addSnapshotListener([=](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
         if (!guard) return;
         if (err) {
-            print(QString::fromLatin1(what) + QStringLiteral(" stream error: ") + err->toString());
+            qCWarning(lcCoach).noquote() << QString::fromLatin1(what) + QStringLiteral(" stream error: ") + err->toString();
             return;
         }
         apply(readAll<Record>(snap, read));
@@ -319,7 +319,7 @@ void ChatController::_applyEvent(StreamingTurn &turn, const ChatEvent &event)
         _maybeReconcilePending();
     } else if (const auto *e = std::get_if<ErrorEvent>(&event)) {
         turn.failed = true;
-        print(QStringLiteral("[chat] ✗ backend error event: \"%1\"").arg(e->message));
+        qCWarning(lcCoach).noquote() << QStringLiteral("[chat] ✗ backend error event: \"%1\"").arg(e->message);
         _snack("chat.error.midstream");
     }
 }
@@ -348,18 +348,18 @@ void ChatController::_handleStreamError(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const ChatAuthException &e) {
-        print(QStringLiteral("[chat] ✗ stream error: ") + e.toString());
+        qCWarning(lcCoach).noquote() << QStringLiteral("[chat] ✗ stream error: ") + e.toString();
         _snack("chat.error.auth");
     } catch (const ChatHttpException &e) {
-        print(QStringLiteral("[chat] ✗ stream error: ") + e.toString());
-        print(QStringLiteral("[chat] status=%1 errorJson=%2 rawBody=%3")
-                  .arg(e.status)
-                  .arg(e.errorJson ? QString::fromUtf8(QJsonDocument(*e.errorJson).toJson(QJsonDocument::Compact))
-                                   : QStringLiteral("null"))
-                  .arg(e.rawBody));
+        qCWarning(lcCoach).noquote() << QStringLiteral("[chat] ✗ stream error: ") + e.toString();
+        qCWarning(lcCoach).noquote() << (QStringLiteral("[chat] status=%1 errorJson=%2 rawBody=%3")
+                                            .arg(e.status)
+                                            .arg(e.errorJson ? QString::fromUtf8(QJsonDocument(*e.errorJson).toJson(QJsonDocument::Compact))
+                                                             : QStringLiteral("null"))
+                                            .arg(e.rawBody));
         _handleHttpStatus(e.status);
     } catch (const std::exception &e) {
-        print(QStringLiteral("[chat] ✗ stream error: ") + QString::fromUtf8(e.what()));
+        qCWarning(lcCoach).noquote() << QStringLiteral("[chat] ✗ stream error: ") + QString::fromUtf8(e.what());
         _snack("chat.error.midstream");
     }
 }
@@ -387,13 +387,13 @@ void ChatController::_handleHttpStatus(int status)
     switch (status) {
     case 400:
         _snack("chat.error.bad_request");
-        print(QStringLiteral("chat 400 — client bug, malformed body"));
+        qCWarning(lcCoach).noquote() << QStringLiteral("chat 400 — client bug, malformed body");
         break;
     case 401: _snack("chat.error.auth"); break;
     case 429: _applyUsage(ChatUsage::capped()); break;
     default:
         _snack("common.error");
-        print(QStringLiteral("chat unexpected status: %1").arg(status));
+        qCWarning(lcCoach).noquote() << QStringLiteral("chat unexpected status: %1").arg(status);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "utils/NutritionCalculator.h"
 #include "widgets/AppToast.h"
 
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ UserController *DietPlanController::user() const
 void DietPlanController::fail(const QString &message)
 {
     m_error = message;
-    print(QStringLiteral("Error calculating nutrition: ") + message);
+    qCWarning(lcProfile).noquote() << QStringLiteral("Error calculating nutrition: ") + message;
 }
 
 QCoro::Task<void> DietPlanController::calculateAndUpdateNutrition()

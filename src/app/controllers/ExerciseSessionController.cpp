@@ -1,8 +1,8 @@
 #include "controllers/ExerciseSessionController.h"
 
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "utils/DayKey.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 
 #include <QJsonDocument>
@@ -50,11 +50,11 @@ void ExerciseSessionController::_initSessionsStream()
     const QString uid = this->uid();
     cloud::Database *db = cloud::Database::instance();
     if (uid.isEmpty() || !db) {
-        print(QStringLiteral("⚠️ Cannot init exercise sessions stream: user is null"));
+        qCWarning(lcFitness).noquote() << QStringLiteral("⚠️ Cannot init exercise sessions stream: user is null");
         return;
     }
     _cancel();
-    print(QStringLiteral("🎯 Initializing exercise sessions stream for user: ") + uid);
+    qCInfo(lcFitness).noquote() << QStringLiteral("🎯 Initializing exercise sessions stream for user: ") + uid;
     QPointer<ExerciseSessionController> self(this);
     m_sub = db->collection(kCollection)
                 .whereEqualTo(QStringLiteral("uid"), uid)
@@ -69,13 +69,13 @@ void ExerciseSessionController::_initSessionsStream()
 
 void ExerciseSessionController::_onError(const cloud::Error &error)
 {
-    print(QStringLiteral("❌ Error listening to exercise sessions: ") + error.toString());
+    qCWarning(lcFitness).noquote() << QStringLiteral("❌ Error listening to exercise sessions: ") + error.toString();
     // The local cloud ends a listener that reports an error: none is held now.
     m_sub.reset();
     QPointer<ExerciseSessionController> self(this);
     QTimer::singleShot(m_restartDelayMs, this, [self] {
         if (!self || self->m_sub) return;
-        print(QStringLiteral("🔄 Reinitializing exercise sessions stream..."));
+        qCInfo(lcFitness).noquote() << QStringLiteral("🔄 Reinitializing exercise sessions stream...");
         self->_initSessionsStream();
     });
 }
@@ -87,7 +87,7 @@ void ExerciseSessionController::_onSnapshot(const cloud::QuerySnapshot &snap)
             _onChange(change);
         } catch (const std::exception &e) {
             const QString data = QString::fromUtf8(QJsonDocument::fromVariant(change.doc().data()).toJson(QJsonDocument::Compact));
-            print(QStringLiteral("❌ Error processing session change: ") + errorText(e) + QStringLiteral(", data: ") + data);
+            qCWarning(lcFitness).noquote() << QStringLiteral("❌ Error processing session change: ") + errorText(e) + QStringLiteral(", data: ") + data;
         }
     }
     if (!m_loaded) {
@@ -111,21 +111,21 @@ void ExerciseSessionController::_onChange(const cloud::DocumentChange &change)
     switch (change.type()) {
     case cloud::DocumentChange::Removed:
         m_sessions.removeIf([&](const ExerciseSession &s) { return s.id == id; });
-        print(QStringLiteral("🗑️ Session REMOVED: ") + id);
+        qCInfo(lcFitness).noquote() << QStringLiteral("🗑️ Session REMOVED: ") + id;
         break;
     case cloud::DocumentChange::Modified:
         if (held != m_sessions.end()) {
             *held = session;
-            print(QStringLiteral("🔄 Session UPDATED: ") + id + QStringLiteral(" (") + session.exerciseSlug + QStringLiteral(")"));
+            qCInfo(lcFitness).noquote() << QStringLiteral("🔄 Session UPDATED: ") + id + QStringLiteral(" (") + session.exerciseSlug + QStringLiteral(")");
         } else {
             m_sessions.append(session);
-            print(QStringLiteral("⚠️ Session ADDED (was missing): ") + id);
+            qCWarning(lcFitness).noquote() << QStringLiteral("⚠️ Session ADDED (was missing): ") + id;
         }
         break;
     case cloud::DocumentChange::Added:
         if (held != m_sessions.end()) return;
         m_sessions.append(session);
-        print(QStringLiteral("✅ Session ADDED: ") + id + QStringLiteral(" (") + session.exerciseSlug + QStringLiteral(")"));
+        qCInfo(lcFitness).noquote() << QStringLiteral("✅ Session ADDED: ") + id + QStringLiteral(" (") + session.exerciseSlug + QStringLiteral(")");
         break;
     }
     emit sessionsChanged();

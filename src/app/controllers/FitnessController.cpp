@@ -7,10 +7,10 @@
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "services/HealthService.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 
@@ -85,7 +85,7 @@ int FitnessController::getStepsForDate(const QString &dayKey)
     for (int i = 0; ok && i < 3; ++i) ymd[i] = parts[i].toInt(&ok);
     const QDate date(ymd[0], ymd[1], ymd[2]);
     if (!ok || !date.isValid()) {
-        print(QStringLiteral("Error parsing date for steps fetch: FormatException: Invalid date format ") + dayKey);
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing date for steps fetch: FormatException: Invalid date format ") + dayKey;
         return 0;
     }
     m_health->getStepsForDate(date); // fills the cache later
@@ -154,7 +154,7 @@ QList<ExerciseSession> FitnessController::liftingSessionsForDate(const QString &
 {
     const auto *store = Registry::find<ExerciseSessionController>();
     if (!store) {
-        print(QStringLiteral("Error getting lifting sessions: ExerciseSessionController is not registered"));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error getting lifting sessions: ExerciseSessionController is not registered");
         return {};
     }
     QList<ExerciseSession> result;
@@ -244,7 +244,7 @@ int FitnessController::calculateSessionCalories(const ExerciseSession &session) 
         }
         return finishCalories(met * w * minutes / 60, profile);
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error in calculateSessionCalories: ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error in calculateSessionCalories: ") + errorText(e);
         const SessionFigures f = figuresOf(session, w);
         const double met = f.relative < 0.5 ? 5.5 : 7.5;
         const double minutes = f.reps * 3 / 60 + rests * 2;
@@ -284,9 +284,9 @@ QCoro::Task<void> FitnessController::addActivity(ActivityModel activity)
         if (!m_activities) throw std::runtime_error("ActivityLogController is not registered");
         auto add = m_activities->addFitnessActivity(activity);
         co_await add;
-        print(QStringLiteral("Activity added successfully"));
+        qCInfo(lcFitness).noquote() << QStringLiteral("Activity added successfully");
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding activity: ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error adding activity: ") + errorText(e);
         throw;
     }
 }
@@ -312,10 +312,10 @@ QCoro::Task<bool> FitnessController::addImportedActivity(ActivityModel activity)
         if (id.isEmpty()) throw std::invalid_argument("An imported activity needs its healthKitId");
         auto creating = createIfAbsent(QStringLiteral("fitness_activities/") + id, activity.toFirestore());
         const bool created = co_await creating;
-        if (created) print(QStringLiteral("Activity added successfully"));
+        if (created) qCInfo(lcFitness).noquote() << QStringLiteral("Activity added successfully");
         co_return created;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding activity: ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error adding activity: ") + errorText(e);
         throw;
     }
 }
@@ -335,14 +335,14 @@ QCoro::Task<void> FitnessController::importWorkouts(QList<health::Sample> workou
 
         for (const health::Sample &w : workouts) {
             if (w.id.isEmpty()) {
-                print(QStringLiteral("Skipping workout with null or empty healthKitId from Health API."));
+                qCWarning(lcFitness).noquote() << QStringLiteral("Skipping workout with null or empty healthKitId from Health API.");
                 continue;
             }
             if (known.contains(w.id) || processed.contains(w.id)) {
-                print(QStringLiteral("Skipping existing or already processed workout in this sync: ") + w.id);
+                qCInfo(lcFitness).noquote() << QStringLiteral("Skipping existing or already processed workout in this sync: ") + w.id;
                 continue;
             }
-            print(QStringLiteral("Processing new workout: ") + w.sourceId + QStringLiteral(", healthKitId: ") + w.id);
+            qCInfo(lcFitness).noquote() << QStringLiteral("Processing new workout: ") + w.sourceId + QStringLiteral(", healthKitId: ") + w.id;
             if (!user || !user->userModel()) throw std::runtime_error("No user profile loaded");
             ActivityModel activity;
             activity.userId = user->userModel()->userId;
@@ -356,22 +356,22 @@ QCoro::Task<void> FitnessController::importWorkouts(QList<health::Sample> workou
             activity.source = QStringLiteral("Apple Health");
             activity.healthKitId = w.id;
 
-            print(QStringLiteral("Attempting to save new workout with healthKitId: ") + w.id);
+            qCInfo(lcFitness).noquote() << QStringLiteral("Attempting to save new workout with healthKitId: ") + w.id;
             try {
                 auto add = self->addImportedActivity(activity);
                 const bool created = co_await add;
                 if (!self) co_return;
                 processed.insert(w.id);
-                print(created ? QStringLiteral("Successfully saved workout to Firestore and marked as processed: ") + w.id
-                              : QStringLiteral("Workout already stored, left as it is: ") + w.id);
+                qCInfo(lcFitness).noquote() << (created ? QStringLiteral("Successfully saved workout to Firestore and marked as processed: ") + w.id
+                                                       : QStringLiteral("Workout already stored, left as it is: ") + w.id);
             } catch (const std::exception &e) {
-                print(QStringLiteral("Error saving workout to Firestore: ") + errorText(e)
-                      + QStringLiteral(". HealthKitId: ") + w.id);
+                qCWarning(lcFitness).noquote() << QStringLiteral("Error saving workout to Firestore: ") + errorText(e)
+                                                  + QStringLiteral(". HealthKitId: ") + w.id;
                 if (!self) co_return;
             }
         }
-        print(QStringLiteral("Workout sync completed successfully"));
+        qCInfo(lcFitness).noquote() << QStringLiteral("Workout sync completed successfully");
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error during workout sync: ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error during workout sync: ") + errorText(e);
     }
 }

@@ -2,8 +2,8 @@
 
 #include "cloud/Database.h"
 #include "device/CrashReporter.h"
+#include "facility/LogCategories.h"
 #include "models/RecordReader.h"
-#include "utils/Console.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +21,7 @@ cloud::ListenerRegistration followRecords(const cloud::Query &query, QString wha
                                          const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &err) {
         if (!wanted()) return;
         if (err) {
-            print(QStringLiteral("Error streaming ") + what + QStringLiteral(": ") + err->toString());
+            qCWarning(lcProfile).noquote() << QStringLiteral("Error streaming ") + what + QStringLiteral(": ") + err->toString();
             return;
         }
         QList<Record> records;

@@ -2,11 +2,11 @@
 
 #include "controllers/FollowedRecords.h"
 #include "controllers/UserController.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 #include "widgets/AppToast.h"
@@ -88,7 +88,7 @@ QCoro::Task<void> FriendsController::fetchFriendsData()
         if (!self || !profile || !profile->userModel()) co_return;
         emit self->friendsChanged(profile->userModel()->friends);
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error fetching friends data: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error fetching friends data: ") + errorText(e);
     }
 }
 

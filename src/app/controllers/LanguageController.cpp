@@ -1,8 +1,8 @@
 #include "controllers/LanguageController.h"
 
+#include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 
@@ -55,6 +55,6 @@ QCoro::Task<void> LanguageController::syncToProfile(QString code)
         auto task = Session::updateProfileField(uid, QString::fromLatin1("preferredLanguage"), code);
         co_await task;
     } catch (const std::exception &e) {
-        print(QString::fromLatin1("Error syncing language to Firestore: ") + errorText(e));
+        qCWarning(lcSettings).noquote() << QString::fromLatin1("Error syncing language to Firestore: ") + errorText(e);
     }
 }

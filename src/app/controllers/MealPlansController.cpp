@@ -1,6 +1,6 @@
 #include "controllers/MealPlansController.h"
 
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 
 #include <QPointer>
@@ -33,7 +33,7 @@ QMap<QString, MealPlanDay> MealPlansController::daysOf(const cloud::QuerySnapsho
             MealPlanDay day = MealPlanDay::fromFirestore(doc.id(), doc.data());
             if (!day.date.isEmpty()) days.insert(day.date, day);
         } catch (const std::exception &e) {
-            print(QStringLiteral("Skipping unreadable meal plan ") + doc.id() + QStringLiteral(": ") + errorText(e));
+            qCWarning(lcMeals).noquote() << QStringLiteral("Skipping unreadable meal plan ") + doc.id() + QStringLiteral(": ") + errorText(e);
         }
     }
     return days;
@@ -52,7 +52,7 @@ void MealPlansController::_initStream(const QString &uid)
                                                         const std::optional<cloud::Error> &error) {
                     if (!self || self->m_generation != generation) return;
                     if (error) {
-                        print(QStringLiteral("❌ meal_plans stream error: ") + error->toString());
+                        qCWarning(lcMeals).noquote() << QStringLiteral("❌ meal_plans stream error: ") + error->toString();
                         return;
                     }
                     self->m_days = daysOf(snap);

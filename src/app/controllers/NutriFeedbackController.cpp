@@ -1,9 +1,9 @@
 #include "controllers/NutriFeedbackController.h"
 
 #include "cloud/Database.h"
+#include "facility/LogCategories.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 
@@ -44,7 +44,7 @@ QCoro::Task<void> NutriFeedbackController::_check(QString uid)
         const cloud::DocumentSnapshot doc = co_await read;
         exists = doc.exists();
     } catch (const std::exception &e) {
-        print(QStringLiteral("❌ nutri_feedback check error: ") + errorText(e));
+        qCWarning(lcCoach).noquote() << QStringLiteral("❌ nutri_feedback check error: ") + errorText(e);
         failed = true;
     }
     // An answer for a user who has left since is dropped.
@@ -70,7 +70,7 @@ QCoro::Task<bool> NutriFeedbackController::submit(QStringList areas, QString tex
         auto write = database()->collection(kFeedback).doc(uid).set(doc);
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("❌ nutri_feedback submit error: ") + errorText(e));
+        qCWarning(lcCoach).noquote() << QStringLiteral("❌ nutri_feedback submit error: ") + errorText(e);
         co_return false;
     }
     if (self) self->setState(true, self->m_isChecked);

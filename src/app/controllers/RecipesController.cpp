@@ -1,9 +1,9 @@
 #include "controllers/RecipesController.h"
 
 #include "controllers/UserController.h"
+#include "facility/LogCategories.h"
 #include "utils/ChatRecipeMapper.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 
@@ -67,7 +67,7 @@ void RecipesController::_initializeStreams()
     if (uid.isEmpty()) return;
     cloud::Database *db = cloud::Database::instance();
     if (!db) return;
-    print(QStringLiteral("🔥 Initializing recipes stream for user: ") + uid);
+    qCInfo(lcMeals).noquote() << QStringLiteral("🔥 Initializing recipes stream for user: ") + uid;
     _cancelSubscriptions();
     QPointer<RecipesController> self(this);
     const quint64 generation = m_generation;
@@ -109,7 +109,7 @@ void RecipesController::_clearAllLists()
 
 void RecipesController::_handleRecipesSnapshot(const cloud::QuerySnapshot &snapshot)
 {
-    print(QStringLiteral("📚 Received ") + QString::number(snapshot.size()) + QStringLiteral(" recipes from Firestore"));
+    qCInfo(lcMeals).noquote() << QStringLiteral("📚 Received ") + QString::number(snapshot.size()) + QStringLiteral(" recipes from Firestore");
     QList<RecipeModel> all;
     QList<RecipeModel> categories[CategoryCount];
     all.reserve(snapshot.size());
@@ -125,7 +125,7 @@ void RecipesController::_handleRecipesSnapshot(const cloud::QuerySnapshot &snaps
     for (auto &list : categories) std::stable_sort(list.begin(), list.end(), higherRating);
     m_allRecipes = std::move(all);
     for (int c = 0; c < CategoryCount; ++c) m_categories[c] = std::move(categories[c]);
-    print(QStringLiteral("🎯 Total recipes loaded: ") + QString::number(m_allRecipes.size()));
+    qCInfo(lcMeals).noquote() << QStringLiteral("🎯 Total recipes loaded: ") + QString::number(m_allRecipes.size());
     emit catalogueChanged();
 }
 
@@ -137,7 +137,7 @@ void RecipesController::_handleUserRecipesSnapshot(const cloud::QuerySnapshot &s
             recipes.append(RecipeModel::fromFirestore(doc.id(), doc.data(), kUserRecipes));
         } catch (const std::exception &e) {
             // One damaged recipe must not hide the others.
-            print(QStringLiteral("Skipping unreadable user recipe ") + doc.id() + QStringLiteral(": ") + errorText(e));
+            qCWarning(lcMeals).noquote() << QStringLiteral("Skipping unreadable user recipe ") + doc.id() + QStringLiteral(": ") + errorText(e);
         }
     }
     std::stable_sort(recipes.begin(), recipes.end(), newerFirst);
@@ -147,15 +147,15 @@ void RecipesController::_handleUserRecipesSnapshot(const cloud::QuerySnapshot &s
 
 void RecipesController::_handleError(const cloud::Error &error)
 {
-    print(QStringLiteral("❌ Error in recipes stream: ") + error.toString());
-    print(QStringLiteral("🔍 Error type: ") + error.code());
+    qCWarning(lcMeals).noquote() << QStringLiteral("❌ Error in recipes stream: ") + error.toString();
+    qCWarning(lcMeals).noquote() << QStringLiteral("🔍 Error type: ") + error.code();
     const QString text = error.toString() + QLatin1Char(' ') + error.code();
     if (text.contains(QLatin1String("permission-denied"))) {
-        print(QStringLiteral("💡 Permission denied by the database rules."));
-        print(QStringLiteral("💡 The recipes collection must allow reading."));
+        qCWarning(lcMeals).noquote() << QStringLiteral("💡 Permission denied by the database rules.");
+        qCWarning(lcMeals).noquote() << QStringLiteral("💡 The recipes collection must allow reading.");
     } else if (text.contains(QLatin1String("index"))) {
-        print(QStringLiteral("💡 A database index is missing."));
-        print(QStringLiteral("💡 Create the compound indexes in the database console."));
+        qCWarning(lcMeals).noquote() << QStringLiteral("💡 A database index is missing.");
+        qCWarning(lcMeals).noquote() << QStringLiteral("💡 Create the compound indexes in the database console.");
     }
 }
 
@@ -184,7 +184,7 @@ QCoro::Task<void> RecipesController::loadFeaturedRecipes()
             if (r.isFeatured || r.rating > 4) m_featuredRecipes.append(r);
         emit featuredRecipesChanged();
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error loading featured recipes: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error loading featured recipes: ") + errorText(e);
     }
 }
 
@@ -199,7 +199,7 @@ QCoro::Task<void> RecipesController::loadRecentRecipes()
         m_recentRecipes = std::move(*recipes);
         emit recentRecipesChanged();
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error loading recent recipes: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error loading recent recipes: ") + errorText(e);
     }
 }
 
@@ -212,7 +212,7 @@ QCoro::Task<void> RecipesController::saveUserRecipe(RecipeModel recipe)
         co_await write;
         touchPlanActivity();
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error saving user recipe: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error saving user recipe: ") + errorText(e);
         throw;
     }
 }
@@ -224,7 +224,7 @@ QCoro::Task<void> RecipesController::deleteUserRecipe(QString recipeId)
         auto write = database()->collection(kUserRecipes).doc(recipeId).remove();
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting user recipe: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error deleting user recipe: ") + errorText(e);
         throw;
     }
 }
@@ -260,18 +260,18 @@ bool RecipesController::isChatRecipeSaved(const ChatRecipeCardData &recipe) cons
 
 QCoro::Task<void> RecipesController::testFirestoreConnection()
 {
-    print(QStringLiteral("🧪 Testing Firestore connection..."));
+    qCInfo(lcMeals).noquote() << QStringLiteral("🧪 Testing Firestore connection...");
     try {
         auto read = database()->collection(kRecipes).limit(1).get();
         const cloud::QuerySnapshot snap = co_await read;
-        print(QStringLiteral("✅ Firestore connection successful!"));
-        print(QStringLiteral("📊 Total documents in collection: ") + QString::number(snap.size()));
+        qCInfo(lcMeals).noquote() << QStringLiteral("✅ Firestore connection successful!");
+        qCInfo(lcMeals).noquote() << QStringLiteral("📊 Total documents in collection: ") + QString::number(snap.size());
         if (!snap.empty()) {
             const cloud::DocumentSnapshot &doc = snap.docs().constFirst();
-            print(QStringLiteral("📄 Sample document ID: ") + doc.id());
-            print(QStringLiteral("📄 Sample document data keys: ") + doc.data().keys().join(QStringLiteral(", ")));
+            qCInfo(lcMeals).noquote() << QStringLiteral("📄 Sample document ID: ") + doc.id();
+            qCInfo(lcMeals).noquote() << QStringLiteral("📄 Sample document data keys: ") + doc.data().keys().join(QStringLiteral(", "));
         }
     } catch (const std::exception &e) {
-        print(QStringLiteral("❌ Firestore connection failed: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("❌ Firestore connection failed: ") + errorText(e);
     }
 }

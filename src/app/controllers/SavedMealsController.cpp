@@ -1,8 +1,8 @@
 #include "controllers/SavedMealsController.h"
 
+#include "facility/LogCategories.h"
 #include "models/RecordReader.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 
 #include <QPointer>
@@ -128,8 +128,10 @@ cloud::ListenerRegistration SavedMealsController::_listen(const QString &collect
     return cloud::Database::instance()->collection(collection).whereEqualTo(kUserId, uid).addSnapshotListener(
         [self, streamId, collection, apply](const cloud::QuerySnapshot &snap, const std::optional<cloud::Error> &error) {
             if (!self || self->m_streamId != streamId) return;
-            if (error) print(collection + QStringLiteral(" stream error: ") + error->toString());
-            else apply(self.data(), snap);
+            if (error)
+                qCWarning(lcMeals).noquote() << collection + QStringLiteral(" stream error: ") + error->toString();
+            else
+                apply(self.data(), snap);
         });
 }
 
@@ -144,7 +146,7 @@ void SavedMealsController::_startStream(const QString &uid)
             try {
                 meals.append(MealModel::fromFirestore(doc.id(), doc.data(), kSavedMeals));
             } catch (const std::exception &e) {
-                print(QStringLiteral("saved_meals stream error: ") + errorText(e));
+                qCWarning(lcMeals).noquote() << QStringLiteral("saved_meals stream error: ") + errorText(e);
             }
         }
         std::stable_sort(meals.begin(), meals.end(),
@@ -252,7 +254,7 @@ QCoro::Task<void> SavedMealsController::_migrateIfNeeded(QString uid)
             finished = co_await copy;
         }
     } catch (const std::exception &e) {
-        print(QStringLiteral("SavedMeals migration error: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("SavedMeals migration error: ") + errorText(e);
     }
     if (!self) co_return;
     // A sign-out meanwhile already cleared the flag for the next account.

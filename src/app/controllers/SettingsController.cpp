@@ -5,7 +5,6 @@
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
-#include "utils/Console.h"
 
 #include <QDebug>
 
@@ -33,7 +32,7 @@ void SettingsController::startWatch()
         db->doc(QStringLiteral("settings/barcode"))
             .addSnapshotListener([this](const cloud::DocumentSnapshot &snap, const std::optional<cloud::Error> &err) {
                 if (err) {
-                    print("Error watching settings: " + err->message());
+                    qCWarning(lcSettings).noquote() << "Error watching settings: " + err->message();
                     return;
                 }
                 // A missing document keeps the last flags seen.

@@ -4,12 +4,12 @@
 #include "controllers/WeightLogController.h"
 #include "device/CrashReporter.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "services/ProfileDocument.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 #include "utils/ProfileTargets.h"
@@ -121,7 +121,7 @@ void UserController::_watchProfile(const QString &uid)
                 if (!self || self->m_generation != generation) return;
                 if (err) {
                     const QString message = QStringLiteral("Error streaming user data: ") + err->toString();
-                    print(message);
+                    qCWarning(lcProfile).noquote() << message;
                     self->setError(message);
                     self->m_profileLoadError = err->toString();
                     self->m_profileLoaded = true;
@@ -132,14 +132,14 @@ void UserController::_watchProfile(const QString &uid)
             });
     } catch (const cloud::Error &e) {
         const QString message = QStringLiteral("Firebase error: ") + e.message();
-        print(message);
+        qCWarning(lcProfile).noquote() << message;
         setError(message);
         m_profileLoadError = e.toString();
         m_profileLoaded = true;
         emit profileChanged();
     } catch (const std::exception &e) {
         const QString message = QStringLiteral("Error accessing Firestore: ") + errorText(e);
-        print(message);
+        qCWarning(lcProfile).noquote() << message;
         setError(message);
         m_profileLoadError = errorText(e);
         m_profileLoaded = true;
@@ -160,7 +160,7 @@ void UserController::_onProfileSnapshot(const QString &uid, const cloud::Documen
         // An unreadable profile is reported; with nothing held yet it is the
         // gate's error state (retry or sign out), never a silent welcome page.
         const QString message = QStringLiteral("Error reading user profile: ") + e.toString();
-        print(message);
+        qCWarning(lcProfile).noquote() << message;
         CrashReporter::recordError(message, {}, false);
         if (!m_userModel) {
             m_profileLoadError = e.toString();
@@ -208,7 +208,7 @@ QCoro::Task<void> UserController::_createMissingProfile(QString uid, quint64 gen
         }
     } catch (const std::exception &e) {
         if (!self || self->m_generation != generation) co_return;
-        print(QStringLiteral("Error creating user profile: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error creating user profile: ") + errorText(e);
         self->m_profileLoadError = errorText(e);
         self->m_profileLoaded = true;
         emit self->profileChanged();
@@ -248,7 +248,7 @@ QCoro::Task<bool> UserController::updateFieldReporting(QString field, QVariant v
             written = true;
         } catch (const std::exception &e) {
             const QString message = QStringLiteral("Error updating ") + field + QStringLiteral(": ") + errorText(e);
-            print(message);
+            qCWarning(lcProfile).noquote() << message;
             if (self) self->setError(message);
         }
     }
@@ -286,7 +286,7 @@ QCoro::Task<bool> UserController::updateOnboardingStatus()
             done = true;
         } catch (const std::exception &e) {
             const QString message = QStringLiteral("Error updating onboarding status: ") + errorText(e);
-            print(message);
+            qCWarning(lcProfile).noquote() << message;
             if (self) self->setError(message);
         }
     }
@@ -317,7 +317,7 @@ QCoro::Task<void> UserController::_touchWrite(QString uid, ActivityType kind)
         co_await write;
     } catch (const std::exception &e) {
         if (self) self->m_lastActivityTouch.remove(int(kind)); // the next call tries again
-        print(QStringLiteral("touchActivity(") + kindName(kind) + QStringLiteral(") failed: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("touchActivity(") + kindName(kind) + QStringLiteral(") failed: ") + errorText(e);
     }
 }
 
@@ -338,7 +338,7 @@ QCoro::Task<void> UserController::setCoach(int coachId)
         auto write = database()->doc(kUsers + uid).update(fields);
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error setting coach: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error setting coach: ") + errorText(e);
     }
 }
 
@@ -375,10 +375,10 @@ QCoro::Task<bool> UserController::saveRecipe(QString recipeId)
         fields.insert(QStringLiteral("saved_recipes"), cloud::FieldValue::arrayUnion(QVariantList{recipeId}));
         auto write = database()->doc(kUsers + uid).update(fields);
         co_await write;
-        print(QStringLiteral("Recipe ") + recipeId + QStringLiteral(" saved successfully"));
+        qCInfo(lcMeals).noquote() << QStringLiteral("Recipe ") + recipeId + QStringLiteral(" saved successfully");
         co_return true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error saving recipe: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error saving recipe: ") + errorText(e);
         co_return false;
     }
 }
@@ -392,10 +392,10 @@ QCoro::Task<bool> UserController::unsaveRecipe(QString recipeId)
         fields.insert(QStringLiteral("saved_recipes"), cloud::FieldValue::arrayRemove(QVariantList{recipeId}));
         auto write = database()->doc(kUsers + uid).update(fields);
         co_await write;
-        print(QStringLiteral("Recipe ") + recipeId + QStringLiteral(" unsaved successfully"));
+        qCInfo(lcMeals).noquote() << QStringLiteral("Recipe ") + recipeId + QStringLiteral(" unsaved successfully");
         co_return true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error unsaving recipe: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error unsaving recipe: ") + errorText(e);
         co_return false;
     }
 }
@@ -446,19 +446,19 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
     QPointer<UserController> self(this);
     const std::optional<UserModel> profile = m_userModel;
     if (profile) {
-        print(QStringLiteral("Recalculating calories: currentWeight=%1, targetWeight=%2, height=%3, birthDate=%4, "
-                             "gender=%5, activityLevel=%6, weightChangePerWeek=%7")
-                  .arg(profile->currentWeightValue())
-                  .arg(profile->targetWeightValue())
-                  .arg(profile->heightValue())
-                  .arg(profile->birthDate ? profile->birthDate->toString(Qt::ISODate) : QStringLiteral("null"),
-                       profile->gender.value_or(QStringLiteral("null")),
-                       profile->activityLevel.value_or(QStringLiteral("null")))
-                  .arg(profile->weightChangePerWeekValue()));
+        qCInfo(lcProfile).noquote() << (QStringLiteral("Recalculating calories: currentWeight=%1, targetWeight=%2, height=%3, birthDate=%4, "
+                                                      "gender=%5, activityLevel=%6, weightChangePerWeek=%7")
+                                           .arg(profile->currentWeightValue())
+                                           .arg(profile->targetWeightValue())
+                                           .arg(profile->heightValue())
+                                           .arg(profile->birthDate ? profile->birthDate->toString(Qt::ISODate) : QStringLiteral("null"),
+                                                profile->gender.value_or(QStringLiteral("null")),
+                                                profile->activityLevel.value_or(QStringLiteral("null")))
+                                           .arg(profile->weightChangePerWeekValue()));
     }
     const std::optional<nutrition::Inputs> inputs = profile ? nutrition::profileInputs(*profile) : std::nullopt;
     if (!inputs) {
-        print(QStringLiteral("Missing required user data for calorie calculation"));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Missing required user data for calorie calculation");
         tellTargetsNotUpdated();
         co_return false;
     }
@@ -469,12 +469,12 @@ QCoro::Task<bool> UserController::recalculateAndUpdateCalories()
         co_await write;
     } catch (const nutrition::ImplausibleInput &e) {
         // A damaged or mistyped value: nothing absurd is stored.
-        print(QStringLiteral("Implausible user data for calorie calculation: ") + QString::fromUtf8(e.what()));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Implausible user data for calorie calculation: ") + QString::fromUtf8(e.what());
         tellTargetsNotUpdated();
         co_return false;
     } catch (const std::exception &e) {
         const QString message = QStringLiteral("Error recalculating calories: ") + errorText(e);
-        print(message);
+        qCWarning(lcProfile).noquote() << message;
         if (self) self->setError(message);
         throw;
     }

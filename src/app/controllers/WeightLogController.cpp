@@ -2,8 +2,8 @@
 
 #include "controllers/FollowedRecords.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 
@@ -48,7 +48,7 @@ QCoro::Task<void> WeightLogController::addWeightRecord(WeightRecordModel record)
         auto write = database()->collection(QStringLiteral("weight_records")).add(record.toFirestore());
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding weight record: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error adding weight record: ") + errorText(e);
         throw;
     }
     if (self) emit self->activityLogged(ActivityType::weight);
@@ -60,7 +60,7 @@ QCoro::Task<void> WeightLogController::deleteWeightRecord(QString recordId)
         auto write = database()->doc(QStringLiteral("weight_records/") + recordId).remove();
         co_await write;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting weight record: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error deleting weight record: ") + errorText(e);
         throw;
     }
 }

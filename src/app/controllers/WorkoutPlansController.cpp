@@ -3,7 +3,7 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 #include "utils/CloudAccess.h"
@@ -68,7 +68,7 @@ cloud::Query::Listener WorkoutPlansController::_listener(const char *errorPrefix
                                                                    const std::optional<cloud::Error> &error) {
         if (!self || self->m_generation != generation) return;
         if (error) {
-            print(QString::fromUtf8(errorPrefix) + error->toString());
+            qCWarning(lcFitness).noquote() << QString::fromUtf8(errorPrefix) + error->toString();
             return;
         }
         (self.data()->*handler)(snap);
@@ -125,12 +125,12 @@ void WorkoutPlansController::_onPlansSnapshot(const cloud::QuerySnapshot &snap)
             m_userPlans.append(plan);
             if (plan.status == QLatin1String("active") && !m_currentPlan) m_currentPlan = plan;
         } catch (const std::exception &e) {
-            print(QStringLiteral("Error parsing workout plan: ") + errorText(e));
+            qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing workout plan: ") + errorText(e);
         }
         try {
             m_plansV2.insert(doc.id(), WorkoutPlanV2::fromFirestore(doc.id(), data));
         } catch (const std::exception &e) {
-            print(QStringLiteral("Error parsing workout plan v2 ") + doc.id() + QStringLiteral(": ") + errorText(e));
+            qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing workout plan v2 ") + doc.id() + QStringLiteral(": ") + errorText(e);
         }
     }
     if (!m_currentPlan && !m_userPlans.isEmpty()) m_currentPlan = m_userPlans.constFirst();
@@ -148,7 +148,7 @@ void WorkoutPlansController::_onPlanDaysSnapshot(const cloud::QuerySnapshot &sna
             try {
                 m_planDays.insert(id, PlanDay::fromFirestore(id, change.doc().data()));
             } catch (const std::exception &e) {
-                print(QStringLiteral("Error parsing plan day ") + id + QStringLiteral(": ") + errorText(e));
+                qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing plan day ") + id + QStringLiteral(": ") + errorText(e);
             }
         }
         emit planDaysChanged();
@@ -168,7 +168,7 @@ void WorkoutPlansController::_onExercisesSnapshot(const cloud::QuerySnapshot &sn
             m_exercisesBySlug.insert(e.slug, e);
             m_exercisesById.insert(e.id, e);
         } catch (const std::exception &e) {
-            print(QStringLiteral("Error parsing exercise: ") + errorText(e));
+            qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing exercise: ") + errorText(e);
         }
     }
     emit exerciseCatalogChanged();
@@ -409,7 +409,7 @@ QCoro::Task<void> WorkoutPlansController::markPlanDayLate(QString dayKey)
         co_await write;
     } catch (const std::exception &e) {
         if (self) self->m_lateMarkedDays.remove(id);
-        print(QStringLiteral("Error marking plan day late ") + id + QStringLiteral(": ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error marking plan day late ") + id + QStringLiteral(": ") + errorText(e);
     }
 }
 

@@ -1,13 +1,13 @@
 #include "services/BackendClient.h"
 
 #include "facility/Config.h"
+#include "facility/LogCategories.h"
 #include "http/Http.h"
 #include "http/RoutePaths.h"
 #include "models/MealModel.h"
 #include "models/RecordWriter.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -144,8 +144,8 @@ QCoro::Task<void> retryAnalysis(MealModel meal, Caller caller)
 {
     auto request = post(photoAnalysisUrl(), retryBody(meal, caller), 0);
     const http::Response response = co_await request;
-    print(QStringLiteral("Retry analysis function call: ") + QString::number(response.status) +
-          QStringLiteral(" - ") + QString::fromUtf8(response.body));
+    qCInfo(lcBackend).noquote() << QStringLiteral("Retry analysis function call: ") + QString::number(response.status) +
+                                   QStringLiteral(" - ") + QString::fromUtf8(response.body);
     if (response.status >= 200 && response.status <= 299) co_return;
     // The service's `error` text when the body carries one, else the status code.
     QString failure = AppTranslations::tr(QStringLiteral("meals.retryImageError"), {{QStringLiteral("code"), response.status}});
@@ -153,8 +153,8 @@ QCoro::Task<void> retryAnalysis(MealModel meal, Caller caller)
         QString parseError;
         const std::optional<QJsonObject> answer = objectOf(response.body, &parseError);
         if (!answer) {
-            print(QStringLiteral("Error decoding retry response body: ") +
-                  (parseError.isEmpty() ? QStringLiteral("not a JSON object") : parseError));
+            qCWarning(lcBackend).noquote() << (QStringLiteral("Error decoding retry response body: ") +
+                                              (parseError.isEmpty() ? QStringLiteral("not a JSON object") : parseError));
         } else if (const QJsonValue error = answer->value(QLatin1String("error")); error.isString()) {
             failure = error.toString();
         }
@@ -177,7 +177,7 @@ QCoro::Task<void> reanalyse(MealModel meal, Caller caller)
     auto request = post(reanalysisUrl(), reanalysisBody(meal, caller), 0);
     const http::Response response = co_await request;
     if (response.status == 200) co_return;
-    print(QString::fromUtf8(response.body));
+    qCWarning(lcBackend).noquote() << QString::fromUtf8(response.body);
     throw Failure(Kind::Refused, response.status, text("widget.reanalysisError"));
 }
 
@@ -300,8 +300,8 @@ QCoro::Task<QJsonObject> extractProduct(QString frontLink, QString nutritionLink
     if (!(success.isBool() && success.toBool())) {
         const QJsonValue error = reply->value(QLatin1String("error"));
         const QString reason = error.isString() ? error.toString() : text("camera.unknownError");
-        print(QStringLiteral("API Error: ") + reason);
-        print(QStringLiteral("API Response: ") + QString::fromUtf8(QJsonDocument(*reply).toJson(QJsonDocument::Compact)));
+        qCWarning(lcBackend).noquote() << QStringLiteral("API Error: ") + reason;
+        qCWarning(lcBackend).noquote() << QStringLiteral("API Response: ") + QString::fromUtf8(QJsonDocument(*reply).toJson(QJsonDocument::Compact));
         throw Failure(Kind::Refused, response.status, reason);
     }
     co_return reply->value(QLatin1String("data")).toObject();
@@ -347,7 +347,7 @@ QCoro::Task<QString> addProduct(QString barcode, QVariantMap data, QVariantMap p
     const QJsonValue success = reply->value(QLatin1String("success"));
     if (!(success.isBool() && success.toBool())) {
         const QJsonValue error = reply->value(QLatin1String("error"));
-        print(QStringLiteral("API returned error: ") + error.toString());
+        qCWarning(lcBackend).noquote() << QStringLiteral("API returned error: ") + error.toString();
         throw Failure(Kind::Refused, response.status, error.isString() ? error.toString() : text("camera.unknownError"));
     }
     const QJsonValue id = reply->value(QLatin1String("data")).toObject().value(QLatin1String("product_id"));
@@ -371,7 +371,7 @@ QCoro::Task<bool> isUsernameAvailable(QString username, Caller caller)
                         checkUsernameBody(username, caller), 0);
     const http::Response response = co_await request;
     if (response.status != 200) {
-        print(QStringLiteral("Username check failed: ") + QString::fromUtf8(response.body));
+        qCWarning(lcBackend).noquote() << QStringLiteral("Username check failed: ") + QString::fromUtf8(response.body);
         throw Failure(Kind::Refused, response.status, QStringLiteral("Failed to check username availability"));
     }
     const std::optional<QJsonObject> answer = objectOf(response.body);

@@ -2,13 +2,13 @@
 
 #include "controllers/MealsController.h"
 #include "controllers/FriendsController.h"
+#include "facility/LogCategories.h"
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "services/WidgetSync.h"
 #include "store/AppGroupStore.h"
 #include "store/WidgetReload.h"
 #include "utils/Bounded.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/FeedWatch.h"
 #include "utils/MealImageLocator.h"
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QByteArray>> FriendFoodWidget::_loadBytes(QString refe
         auto loading = download(reference);
         co_return co_await loading;
     } catch (const std::exception &e) {
-        print(QStringLiteral("FriendFoodWidget.loadBytes error: ") + errorText(e));
+        qCWarning(lcSync).noquote() << QStringLiteral("FriendFoodWidget.loadBytes error: ") + errorText(e);
         co_return std::nullopt;
     }
 }
@@ -184,7 +184,7 @@ QCoro::Task<void> FriendFoodWidget::_stage()
                         {kTime, QVariant(qint64(chosen->timestamp.toMSecsSinceEpoch()))}});
         s.lastStagedId = chosen->id;
     } catch (const std::exception &e) {
-        print(QStringLiteral("FriendFoodWidget.stage error: ") + errorText(e));
+        qCWarning(lcSync).noquote() << QStringLiteral("FriendFoodWidget.stage error: ") + errorText(e);
     }
 }
 

@@ -3,10 +3,10 @@
 #include "cloud/Value.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
+#include "facility/LogCategories.h"
 #include "http/Http.h"
 #include "http/RoutePaths.h"
 #include "store/KeyValueStore.h"
-#include "utils/Console.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -75,7 +75,7 @@ QCoro::Task<void> LocationService::refreshIfStale()
         if (!self)
             co_return;
         if (reply.status != 200) {
-            print(QStringLiteral("[location] non-200: %1").arg(reply.status));
+            qCWarning(lcSync).noquote() << QStringLiteral("[location] non-200: %1").arg(reply.status);
             co_return;
         }
         QJsonParseError parseError;
@@ -83,7 +83,7 @@ QCoro::Task<void> LocationService::refreshIfStale()
         if (parseError.error != QJsonParseError::NoError)
             throw std::runtime_error(("FormatException: " + parseError.errorString()).toStdString());
         if (!doc.isObject()) {
-            print(QStringLiteral("[location] unexpected body: ") + QString::fromUtf8(reply.body));
+            qCWarning(lcSync).noquote() << QStringLiteral("[location] unexpected body: ") + QString::fromUtf8(reply.body);
             co_return;
         }
         const QJsonValue name = doc.object().value(QLatin1String("countryName"));
@@ -92,8 +92,8 @@ QCoro::Task<void> LocationService::refreshIfStale()
             m_store->setValue(kCountryKey, trimmed);
         m_store->setValue(kFetchedAtKey, Clock::nowMs());
         const QString stored = country();
-        print(QStringLiteral("[location] updated → country=") + (stored.isNull() ? QStringLiteral("null") : stored));
+        qCInfo(lcSync).noquote() << (QStringLiteral("[location] updated → country=") + (stored.isNull() ? QStringLiteral("null") : stored));
     } catch (const std::exception &e) {
-        print(QStringLiteral("[location] refresh failed: ") + QString::fromUtf8(e.what()));
+        qCWarning(lcSync).noquote() << QStringLiteral("[location] refresh failed: ") + QString::fromUtf8(e.what());
     }
 }

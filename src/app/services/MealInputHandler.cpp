@@ -5,9 +5,9 @@
 #include "controllers/UserController.h"
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "services/WeightEntryStore.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
@@ -148,7 +148,7 @@ QCoro::Task<void> MealInputHandler::runWeightInput()
     } catch (const std::exception &e) {
         closeOverlay();
         const QString error = errorText(e);
-        print(QString::fromLatin1("Error updating weight: ") + error);
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error updating weight: ") + error;
         AppToast::show(QString::fromLatin1("Error"), QString::fromLatin1("Failed to update weight: ") + error);
     }
 }

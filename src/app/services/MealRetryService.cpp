@@ -3,10 +3,10 @@
 #include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "facility/Config.h"
+#include "facility/LogCategories.h"
 #include "facility/Registry.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
@@ -97,7 +97,7 @@ QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)
     } catch (const std::exception &e) {
         failure = userErrorText(e);
     }
-    print(QString::fromLatin1("Error retrying meal analysis: ") + failure);
+    qCWarning(lcSync).noquote() << QString::fromLatin1("Error retrying meal analysis: ") + failure;
     QVariantMap params;
     params.insert(QString::fromLatin1("error"), failure);
     // A failure of this update is the caller's to report.

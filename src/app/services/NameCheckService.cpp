@@ -2,8 +2,8 @@
 
 #include "cloud/Auth.h"
 #include "facility/Config.h"
+#include "facility/LogCategories.h"
 #include "http/RoutePaths.h"
-#include "utils/Console.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ namespace {
 
 std::optional<QUrl> g_endpoint;
 
-void log(const QString &line) { print(QStringLiteral("[name-check] ") + line); }
+void log(const QString &line) { qCInfo(lcAuth).noquote() << QStringLiteral("[name-check] ") + line; }
 
 QString boolText(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 

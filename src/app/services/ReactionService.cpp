@@ -1,11 +1,11 @@
 #include "services/ReactionService.h"
 
 #include "cloud/Auth.h"
+#include "facility/LogCategories.h"
 #include "http/Http.h"
 #include "http/RoutePaths.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 
 #include <QVariantMap>
@@ -37,7 +37,7 @@ QCoro::Task<bool> ReactionService::addReaction(QString emoji, QString mealId, QS
         co_return CloudFunctions::decodeObject(response.body).value(QStringLiteral("status")).toString() ==
             QLatin1String("success");
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding reaction: ") + errorText(e));
+        qCWarning(lcProfile).noquote() << QStringLiteral("Error adding reaction: ") + errorText(e);
     }
     co_return false;
 }

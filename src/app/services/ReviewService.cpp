@@ -2,9 +2,9 @@
 
 #include "device/ReviewPrompt.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "store/KeyValueStore.h"
-#include "utils/Console.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -44,10 +44,10 @@ QCoro::Task<bool> ask(QString source, QString yesLine, QString noLine)
     const QVariant answer = co_await dialog;
     const QString word = answer.toString();
     if (word == QString::fromLatin1("yes")) {
-        if (!yesLine.isEmpty()) print(yesLine);
+        if (!yesLine.isEmpty()) qCInfo(lcApp).noquote() << yesLine;
         co_return true;
     }
-    if (word == QString::fromLatin1("no") && !noLine.isEmpty()) print(noLine);
+    if (word == QString::fromLatin1("no") && !noLine.isEmpty()) qCInfo(lcApp).noquote() << noLine;
     co_return false;
 }
 
@@ -57,13 +57,13 @@ ReviewService::Dialogs ReviewService::defaultDialogs()
 {
     Dialogs d;
     d.enjoyment = [] {
-        print(QStringLiteral("ReviewService: Showing enjoyment dialog"));
+        qCInfo(lcApp).noquote() << QStringLiteral("ReviewService: Showing enjoyment dialog");
         return ask(QStringLiteral("qrc:/Nalvo/screens/home/ReviewEnjoymentDialog.qml"),
                    QStringLiteral("ReviewService: User clicked \"Yes\""),
                    QStringLiteral("ReviewService: User clicked \"No\""));
     };
     d.preRating = [] {
-        print(QStringLiteral("ReviewService: Showing pre-rating message"));
+        qCInfo(lcApp).noquote() << QStringLiteral("ReviewService: Showing pre-rating message");
         return ask(QStringLiteral("qrc:/Nalvo/screens/home/ReviewPreRatingDialog.qml"),
                    QStringLiteral("ReviewService: User accepted pre-rating message"),
                    QStringLiteral("ReviewService: User declined pre-rating message"));
@@ -75,14 +75,14 @@ ReviewService::ReviewService(ReviewPrompt *prompt, Dialogs dialogs) : m_prompt(p
 
 QCoro::Task<void> ReviewService::recordFirstView()
 {
-    print(QString::fromLatin1("ReviewService: Checking first view..."));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Checking first view...");
     KeyValueStore *prefs = PreferencesStore::instance();
     if (prefs->contains(kFirstView)) {
-        print(QString::fromLatin1("ReviewService: First view already recorded at: ") +
-              QString::number(prefs->value(kFirstView).toLongLong()));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: First view already recorded at: ") +
+                                   QString::number(prefs->value(kFirstView).toLongLong());
         co_return;
     }
-    print(QString::fromLatin1("ReviewService: Recording first view timestamp"));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Recording first view timestamp");
     prefs->setValue(kFirstView, Clock::nowMs());
 }
 
@@ -95,7 +95,7 @@ bool g_checkRunning = false;
 QCoro::Task<void> ReviewService::checkAndRequestReview()
 {
     if (g_checkRunning) {
-        print(QString::fromLatin1("ReviewService: A review check is already running"));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: A review check is already running");
         co_return;
     }
     g_checkRunning = true;
@@ -106,41 +106,41 @@ QCoro::Task<void> ReviewService::checkAndRequestReview()
         auto check = run();
         co_await check;
     } catch (const std::exception &e) {
-        print(QString::fromLatin1("ReviewService ERROR: Error checking/requesting review: ") + QString::fromUtf8(e.what()));
-        print(QString::fromLatin1("ReviewService ERROR: Stack trace: ") + currentStack());
+        qCWarning(lcApp).noquote() << QString::fromLatin1("ReviewService ERROR: Error checking/requesting review: ") + QString::fromUtf8(e.what());
+        qCWarning(lcApp).noquote() << QString::fromLatin1("ReviewService ERROR: Stack trace: ") + currentStack();
     }
 }
 
 QCoro::Task<void> ReviewService::run()
 {
-    print(QString::fromLatin1("ReviewService: Starting review check..."));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Starting review check...");
     KeyValueStore *prefs = PreferencesStore::instance();
     if (prefs->value(kRated, false).toBool() || prefs->value(kResponded, false).toBool()) {
-        print(QString::fromLatin1("ReviewService: User has already rated or responded to review request"));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: User has already rated or responded to review request");
         co_return;
     }
     if (!prefs->contains(kFirstView)) {
-        print(QString::fromLatin1("ReviewService: No first view timestamp found"));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: No first view timestamp found");
         co_return;
     }
     const qint64 firstView = prefs->value(kFirstView).toLongLong();
     const qint64 hours = (Clock::nowMs() - firstView) / (3600 * 1000); // truncated
-    print(QString::fromLatin1("ReviewService: Hours since first view: ") + QString::number(hours));
-    print(QString::fromLatin1("ReviewService: First view timestamp: ") + QString::number(firstView));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Hours since first view: ") + QString::number(hours);
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: First view timestamp: ") + QString::number(firstView);
     if (hours < kHoursBeforeAsking) {
-        print(QString::fromLatin1("ReviewService: Not enough time has passed (") +
-              QString::number(kHoursBeforeAsking - hours) + QString::fromLatin1(" hours remaining)"));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Not enough time has passed (") +
+                                   QString::number(kHoursBeforeAsking - hours) + QString::fromLatin1(" hours remaining)");
         co_return;
     }
 
-    print(QString::fromLatin1("ReviewService: 12 hours have passed, showing enjoyment dialog"));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: 12 hours have passed, showing enjoyment dialog");
     auto enjoyment = m_dialogs.enjoyment();
     const bool enjoying = co_await enjoyment;
-    print(QString::fromLatin1("ReviewService: User enjoying app? ") +
-          (enjoying ? QString::fromLatin1("true") : QString::fromLatin1("false")));
+    qCInfo(lcApp).noquote() << (QString::fromLatin1("ReviewService: User enjoying app? ") +
+                               (enjoying ? QString::fromLatin1("true") : QString::fromLatin1("false")));
     store(kResponded, true);
     if (!enjoying) {
-        print(QString::fromLatin1("ReviewService: User not enjoying app, marking as responded"));
+        qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: User not enjoying app, marking as responded");
         co_return;
     }
 
@@ -149,14 +149,14 @@ QCoro::Task<void> ReviewService::run()
         auto availability = m_prompt->isAvailable();
         available = co_await availability;
     }
-    print(QString::fromLatin1("ReviewService: In-app review available? ") +
-          (available ? QString::fromLatin1("true") : QString::fromLatin1("false")));
+    qCInfo(lcApp).noquote() << (QString::fromLatin1("ReviewService: In-app review available? ") +
+                               (available ? QString::fromLatin1("true") : QString::fromLatin1("false")));
     if (!available) co_return;
     auto preRating = m_dialogs.preRating();
     if (!co_await preRating) co_return;
-    print(QString::fromLatin1("ReviewService: Requesting app review"));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Requesting app review");
     auto requestReview = m_prompt->requestReview();
     co_await requestReview;
     store(kRated, true);
-    print(QString::fromLatin1("ReviewService: Review requested and status saved"));
+    qCInfo(lcApp).noquote() << QString::fromLatin1("ReviewService: Review requested and status saved");
 }

@@ -8,13 +8,13 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
+#include "facility/LogCategories.h"
 #include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
 #include "store/WaterLimits.h"
 #include "store/WidgetReload.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 #include "utils/FeedWatch.h"
@@ -257,7 +257,7 @@ QCoro::Task<void> WidgetSync::_sync()
         for (const QString &kind : WidgetReload::kinds())
             if (!WidgetReload::reload(s.folder, kind)) throw std::runtime_error("The widgets could not be reloaded");
     } catch (const std::exception &e) {
-        print(QStringLiteral("WidgetSync.sync error: ") + errorText(e));
+        qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.sync error: ") + errorText(e);
     }
     co_return;
 }
@@ -305,7 +305,7 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
         for (const QJsonValue &element : *taken) {
             const Pending p = judge(element, uid, today);
             if (!p.dropped.isEmpty()) {
-                print(QStringLiteral("WidgetSync.reconcileWater dropped an entry: ") + p.dropped);
+                qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.reconcileWater dropped an entry: ") + p.dropped;
                 done.append(element);
                 continue;
             }
@@ -344,7 +344,7 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
         auto sync = _sync();
         co_await sync;
     } catch (const std::exception &e) {
-        print(QStringLiteral("WidgetSync.reconcileWater error: ") + errorText(e));
+        qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.reconcileWater error: ") + errorText(e);
     }
 }
 

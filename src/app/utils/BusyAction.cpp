@@ -1,6 +1,6 @@
 #include "utils/BusyAction.h"
 
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 
 #include <QPointer>
@@ -14,7 +14,7 @@ QCoro::Task<bool> runBusy(QObject *owner, std::function<void(bool)> setBusy,
         auto running = work();
         co_await running;
     } catch (const std::exception &e) {
-        if (!then.logPrefix.isEmpty()) print(then.logPrefix + errorText(e));
+        if (!then.logPrefix.isEmpty()) qCWarning(lcUi).noquote() << then.logPrefix + errorText(e);
         if (then.failed) then.failed(e);
         if (self) setBusy(false);
         co_return false;

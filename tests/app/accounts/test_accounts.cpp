@@ -279,7 +279,7 @@ private slots:
         const QString uid = createAccount();
         m_cloud.writeProfile(uid);
         damage("users", uid);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error fetching user data: .*users/" + uid + " cannot be read"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error fetching user data: .*users/" + uid + " cannot be read"));
         AuthController *auth = authController();
         QTRY_VERIFY(currentToast().value("message").isValid());
         QCOMPARE(currentToast().value("message").toString(), message);

@@ -46,6 +46,7 @@ private slots:
     void initTestCase()
     {
         cloud::Auth::setMinimumHashCostForTests(true);
+        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.auth.info=true"));
         g_previous = qInstallMessageHandler(collect);
     }
     void cleanupTestCase() { qInstallMessageHandler(g_previous); }

@@ -37,7 +37,7 @@ private slots:
         Gate gate;
         QList<bool> busySteps;
         bool told = false, done = false, busyWhileWorking = false;
-        if (fails) QTest::ignoreMessage(QtInfoMsg, "Saving failed: disk full");
+        if (fails) QTest::ignoreMessage(QtWarningMsg, "Saving failed: disk full");
         auto task = ::runBusy(owner.get(), [&](bool busy) { busySteps.append(busy); },
             [&]() -> QCoro::Task<void> {
                 busyWhileWorking = busySteps == QList<bool>{true};

@@ -101,6 +101,7 @@ struct HealthFixture : LocalCloudFixture {
     void open(const QDateTime &now)
     {
         printedLines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.fitness.info=true"));
         consoleHandler() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &at, const QString &line) {
             printedLines().append(line);
             if (consoleHandler()) consoleHandler()(type, at, line);

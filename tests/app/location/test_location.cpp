@@ -7,6 +7,7 @@
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@ class TestLocation : public QObject {
 private slots:
     void init()
     {
+        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.sync.info=true"));
         Clock::setFixed(QDateTime(QDate(2026, 2, 18), QTime(12, 0), Qt::UTC));
         m_now = Clock::nowMs();
         m_dir = std::make_unique<QTemporaryDir>();
@@ -130,10 +132,11 @@ private slots:
         if (!before.isNull())
             store()->setValue(kCountry, before);
         m_server->setScript(kRoute, {0, status, body, -1});
+        const QtMsgType type = stamped ? QtInfoMsg : QtWarningMsg; // only an answer read is news
         if (line.startsWith('^'))
-            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(line));
+            QTest::ignoreMessage(type, QRegularExpression(line));
         else
-            QTest::ignoreMessage(QtInfoMsg, line.toUtf8().constData());
+            QTest::ignoreMessage(type, line.toUtf8().constData());
 
         LocationService service;
         syncWait(service.refreshIfStale());
@@ -142,7 +145,7 @@ private slots:
 
         // Without a time stamp the next call asks again; with one it does not.
         if (!stamped)
-            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[location\\] "));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[location\\] "));
         syncWait(service.refreshIfStale());
         QCOMPARE(m_server->hits(kRoute), stamped ? 1 : 2);
     }
@@ -151,7 +154,7 @@ private slots:
     {
         store()->setValue(kCountry, "Oman");
         m_server.reset(); // nothing listens at the backend's address any more
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^\\[location\\] refresh failed: .+"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^\\[location\\] refresh failed: .+"));
         LocationService service;
         syncWait(service.refreshIfStale());
         QCOMPARE(service.country(), QStringLiteral("Oman"));
