@@ -18,6 +18,7 @@
 #include "facility/Registry.h"
 #include "services/WidgetSync.h"
 #include "store/AppGroupStore.h"
+#include "store/WaterQueue.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -120,7 +121,7 @@ void BM_WaterTapsRacingImports(benchmark::State &state)
         state.counters["lost"] = kTaps - distinct.size();
         state.counters["doubled"] = widgetDocs - distinct.size();
         state.counters["queued_after"] =
-            double(WaterLog::readPendingWater(WidgetStore::open(dataDir)->values()).size());
+            double(WaterQueue::read(WidgetStore::open(dataDir)->values()).value_or(QJsonArray()).size());
         state.counters["tap_median_us"] = median(tapUs);
         state.counters["tap_p95_us"] = [&] {
             std::sort(tapUs.begin(), tapUs.end());

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
-#include <QVariantList>
 
 #include <optional>
 
@@ -39,20 +38,9 @@ namespace WaterLog {
 
 inline constexpr char totalKey[] = "waterConsumedMl";
 inline constexpr char dayKey[] = "waterDate";
-inline constexpr char queueKey[] = "pendingWaterJson";
-// The last "ts" written: each entry gets a later one, since the app takes
-// entries equal in ts, date and amount for one.
-inline constexpr char lastTsKey[] = "pendingWaterLastTs";
-// Where an unreadable queue is set aside (with the moment, so none is overwritten).
-inline constexpr char unreadablePrefix[] = "pendingWaterJsonUnreadable.";
-
 // One locked read-modify-write of the store: the total, its day and the
-// queue commit together or not at all. Nothing for an amount outside
+// queue (WaterQueue) commit together or not at all. Nothing for an amount outside
 // WaterLimits (false then, as for a write that failed).
 bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now);
-
-// The queue as a list of objects; empty on any failure (no text, not JSON,
-// not an array of objects).
-QVariantList readPendingWater(const AppGroupStore::Values &values);
 
 } // namespace WaterLog

@@ -5,6 +5,7 @@
 #include "WidgetFormat.h"
 #include "WidgetStore.h"
 #include "facility/Clock.h"
+#include "store/WaterQueue.h"
 #include "store/WidgetReload.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,7 +35,7 @@ class TestWaterIntent : public QObject {
     QString folder() const { return WidgetStore::folder(dir->path()); }
     QJsonArray queue() const
     {
-        return QJsonDocument::fromJson(store->text(WaterLog::queueKey).value_or(QString()).toUtf8()).array();
+        return QJsonDocument::fromJson(store->text(WaterQueue::key).value_or(QString()).toUtf8()).array();
     }
     void tap(qint64 ml) { WaterLogIntent(ml).perform(dir->path()).waitForFinished(); }
 
@@ -73,7 +75,7 @@ private slots:
         QFETCH(qint64, total);
         QVERIFY(store->set(stored));
         const QJsonArray before{QJsonObject{{"amount", 100}, {"ts", 1}, {"date", kYesterday}, {"from", "app"}}};
-        QVERIFY(store->set({{WaterLog::queueKey, QString::fromUtf8(QJsonDocument(before).toJson(QJsonDocument::Compact))}}));
+        QVERIFY(store->set({{WaterQueue::key, QString::fromUtf8(QJsonDocument(before).toJson(QJsonDocument::Compact))}}));
         tap(250);
         QCOMPARE(store->integer(WaterLog::totalKey), total);
         QCOMPARE(store->text(WaterLog::dayKey), kToday);
@@ -124,25 +126,32 @@ private slots:
         QVERIFY(QFileInfo(file).isDir());
     }
 
-    // An unreadable queue is replaced by the new entry, its text set aside.
-    void unreadableQueue_data()
+    // A queue that is not a list is replaced by the new entry, its text set
+    // aside; a list keeps every element, bad ones too (the import drops those
+    // one by one), so no good entry is lost with them.
+    void queueBeforeTheTap_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::newRow("not JSON") << "[{\"amount\":250";
-        QTest::newRow("numbers") << "[1,2]";
-        QTest::newRow("one object") << "{\"amount\":250}";
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("not JSON") << "[{\"amount\":250" << false;
+        QTest::newRow("one object") << "{\"amount\":250}" << false;
+        QTest::newRow("numbers") << "[1,2]" << true;
+        QTest::newRow("a bad entry among good ones") << R"([{"amount":100,"ts":1,"date":"2026-12-14"},7])" << true;
     }
-    void unreadableQueue()
+    void queueBeforeTheTap()
     {
         QFETCH(QString, text);
-        QVERIFY(store->set({{WaterLog::queueKey, text}}));
+        QFETCH(bool, kept);
+        QVERIFY(store->set({{WaterQueue::key, text}}));
+        if (!kept) QTest::ignoreMessage(QtWarningMsg, QRegularExpression("unreadable water queue set aside"));
         tap(500);
         const QJsonArray q = queue();
-        QCOMPARE(q.size(), 1);
-        QCOMPARE(q[0].toObject().value("amount").toInteger(), 500);
-        const QString aside = QString::fromLatin1(WaterLog::unreadablePrefix) + QString::number(kNoon.toMSecsSinceEpoch());
-        QCOMPARE(store->text(aside), text);
-        QVERIFY(WaterLog::readPendingWater(store->values()).size() == 1);
+        const QJsonArray before = QJsonDocument::fromJson(text.toUtf8()).array();
+        QCOMPARE(q.size(), kept ? before.size() + 1 : 1);
+        for (qsizetype i = 0; kept && i < before.size(); ++i) QCOMPARE(q[i], before[i]);
+        QCOMPARE(q.last().toObject().value("amount").toInteger(), 500);
+        const QString aside = QString::fromLatin1(WaterQueue::unreadablePrefix) + QString::number(kNoon.toMSecsSinceEpoch());
+        QCOMPARE(store->text(aside), kept ? std::nullopt : std::optional<QString>(text));
     }
 
     // Two taps in the same millisecond stay two entries for the app.
@@ -159,7 +168,7 @@ private slots:
         QVERIFY(q[1].toObject().value("ts").toInteger() < q[2].toObject().value("ts").toInteger());
         QCOMPARE(store->integer(WaterLog::totalKey), 1000);
         // The queue is compact JSON.
-        QVERIFY(!store->text(WaterLog::queueKey)->contains(u' '));
+        QVERIFY(!store->text(WaterQueue::key)->contains(u' '));
     }
 
     // The entry's day and the total's day are one, in the digits 0 to 9, also
@@ -180,7 +189,7 @@ private slots:
         file.close();
         QCOMPARE(WaterLogIntent(250).perform(file.fileName()).result(), WaterLogIntent::Outcome::NoStore);
         QCOMPARE(WaterLogIntent().perform(dir->path()).result(), WaterLogIntent::Outcome::OutOfRange); // no amount
-        QVERIFY(!store->text(WaterLog::queueKey));
+        QVERIFY(!store->text(WaterQueue::key));
         QCOMPARE(WidgetReload::generation(folder(), WidgetReload::kWater), 1);
     }
 };

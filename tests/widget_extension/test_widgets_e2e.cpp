@@ -4,6 +4,7 @@
 #include "app/widgets/WidgetFixture.h"
 
 #include "NelvoAppState.h"
+#include "WaterLogIntent.h"
 #include "WidgetHost.h"
 #include "WidgetRecords.h"
 #include "WidgetStore.h"
@@ -104,6 +105,17 @@ private slots:
         QVERIFY(nav);
         host.open(QStringLiteral("nalvo://open?go=timeline"));
         QTRY_COMPARE(nav->currentIndex(), 1);
+    }
+
+    // A tap on a queue holding a bad element among good ones: the widget keeps
+    // the queue and the app imports every good entry, dropping only the bad one.
+    void aBadEntryCostsNoWater()
+    {
+        queue(R"([{"amount":300,"ts":1,"date":"2026-03-01"},7])");
+        QCOMPARE(WaterLogIntent(250).perform(DataDir::path()).result(), WaterLogIntent::Outcome::Logged);
+        QCoro::waitFor(WidgetSync::reconcileWater());
+        QCOMPARE(waterDocuments(), (QStringList{"250@2026-03-01", "300@2026-03-01"}));
+        QCOMPARE(queued(), "[]");
     }
 };
 

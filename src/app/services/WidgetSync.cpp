@@ -12,7 +12,7 @@
 #include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
-#include "store/WaterLimits.h"
+#include "store/WaterQueue.h"
 #include "store/WidgetReload.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
@@ -22,8 +22,6 @@
 
 #include <QCoroSignal>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPointer>
 
 #include <cmath>
@@ -61,57 +59,6 @@ QString languageCode()
     if (!language) return QStringLiteral("ar");
     // languageToCode gives the current code for a deprecated one.
     return QLocale::languageToCode(language->locale().language());
-}
-
-// One element of the widget's queue, judged.
-struct Pending {
-    int amount = 0;
-    QString day;
-    QString documentId;
-    QString dropped; // why it is not imported; empty when it is
-};
-
-Pending judge(const QJsonValue &element, const QString &uid, const QString &today)
-{
-    Pending p;
-    if (!element.isObject()) {
-        p.dropped = QStringLiteral("not an object");
-        return p;
-    }
-    const QJsonObject o = element.toObject();
-    // A number from another process: checked before it becomes an int.
-    const double amount = o.value(QStringLiteral("amount")).toDouble(0);
-    if (!std::isfinite(amount) || std::round(amount) < WaterLimits::kMinMl || std::round(amount) > WaterLimits::kMaxMl) {
-        p.dropped = QStringLiteral("amount out of range");
-        return p;
-    }
-    p.amount = int(std::round(amount));
-    const QJsonValue date = o.value(QStringLiteral("date"));
-    if (date.isUndefined() || date.isNull()) {
-        p.day = today;
-    } else if (date.isString() && dayOfKey(date.toString()).isValid()) {
-        p.day = date.toString();
-    } else {
-        p.dropped = QStringLiteral("not a day");
-        return p;
-    }
-    const QJsonValue ts = o.value(QStringLiteral("ts"));
-    const double tsValue = ts.toDouble(0);
-    const qint64 stamp = std::isfinite(tsValue) && tsValue >= 0 && tsValue < 9e15 ? qint64(tsValue) : 0;
-    p.documentId = QStringLiteral("widget_%1_%2_%3_%4").arg(uid).arg(stamp).arg(p.day).arg(p.amount);
-    return p;
-}
-
-std::optional<QJsonArray> parseQueue(const QString &text, QString *error)
-{
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &err);
-    if (err.error != QJsonParseError::NoError) {
-        if (error) *error = err.errorString();
-        return std::nullopt;
-    }
-    if (!doc.isArray()) return std::nullopt;
-    return doc.array();
 }
 } // namespace
 
@@ -289,29 +236,30 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
     if (!meals) co_return;
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return; // kept for the next sign-in
-    const QString key = QString::fromLatin1(kPendingWaterKey);
     try {
         if (state().folder.isEmpty()) throw std::runtime_error("The app group is not set");
         AppGroupStore store(state().folder);
-        const std::optional<QString> text = store.text(key);
+        const std::optional<QString> text = store.text(QString::fromLatin1(WaterQueue::key));
         if (!text || text->isEmpty()) co_return;
         QString error;
-        const std::optional<QJsonArray> taken = parseQueue(*text, &error);
+        const std::optional<QJsonArray> taken = WaterQueue::parse(*text, &error);
         if (!error.isEmpty()) throw std::runtime_error(error.toStdString());
         if (!taken || taken->isEmpty()) co_return;
 
         const QString today = _todayStr();
         QJsonArray done; // imported or dropped: leaves the queue
         for (const QJsonValue &element : *taken) {
-            const Pending p = judge(element, uid, today);
-            if (!p.dropped.isEmpty()) {
-                qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.reconcileWater dropped an entry: ") + p.dropped;
+            const WaterQueue::Entry entry = WaterQueue::judge(element, today);
+            if (!entry.dropped.isEmpty()) {
+                qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.reconcileWater dropped an entry: ") + entry.dropped;
                 done.append(element);
                 continue;
             }
             if (!meals) co_return;
+            const QString documentId =
+                QStringLiteral("widget_%1_%2_%3_%4").arg(uid).arg(entry.ts).arg(entry.day).arg(entry.amount);
             try {
-                auto adding = meals->addWaterOnce(p.amount, p.day, p.documentId);
+                auto adding = meals->addWaterOnce(entry.amount, entry.day, documentId);
                 co_await adding;
                 done.append(element);
             } catch (const std::exception &) {
@@ -320,27 +268,11 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
         }
 
         // The queue as it is now, less exactly the entries handled above.
-        bool readable = true;
-        const bool written = store.update([&](AppGroupStore::Values &v) {
-            QJsonArray now;
-            if (const auto current = v.text(key); current && !current->isEmpty()) {
-                const auto parsed = parseQueue(*current, nullptr);
-                if (!parsed) return readable = false;
-                now = *parsed;
-            }
-            for (const QJsonValue &handled : done) {
-                for (qsizetype i = 0; i < now.size(); ++i) {
-                    if (now.at(i) == handled) {
-                        now.removeAt(i);
-                        break;
-                    }
-                }
-            }
-            v.setText(key, QString::fromUtf8(QJsonDocument(now).toJson(QJsonDocument::Compact)));
-            return true;
-        });
-        if (!readable) throw std::runtime_error("The queue changed into something unreadable");
-        if (!written) throw std::runtime_error("The app-group store could not be written");
+        switch (WaterQueue::remove(store, done)) {
+        case WaterQueue::Removal::Done: break;
+        case WaterQueue::Removal::Unreadable: throw std::runtime_error("The queue changed into something unreadable");
+        case WaterQueue::Removal::NotWritten: throw std::runtime_error("The app-group store could not be written");
+        }
         auto sync = _sync();
         co_await sync;
     } catch (const std::exception &e) {

@@ -13,8 +13,8 @@
 // app-group store the widget program reads, asks it to reload the five widget
 // kinds, and imports the water logged on the water widget.
 //
-// Water import: the widget appends {amount, ts, date} to the text key
-// pendingWaterJson under the store's lock. An import takes the list as it is,
+// Water import: the widget appends {amount, ts, date} to the WaterQueue
+// under the store's lock. An import takes the list as it is,
 // logs each entry as the water document
 //     widget_<uid>_<ts>_<date>_<amount>
 // created only when absent, then removes under the lock exactly the entries it
@@ -24,7 +24,6 @@
 class WidgetSync {
 public:
     static constexpr int kDebounceMs = 300;
-    static constexpr const char *kPendingWaterKey = "pendingWaterJson";
 
     // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();

@@ -12,6 +12,7 @@
 #include "services/FriendFoodWidget.h"
 #include "services/WidgetSync.h"
 #include "store/AppGroupStore.h"
+#include "store/WaterQueue.h"
 #include "store/WidgetReload.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
@@ -103,7 +104,7 @@ struct WidgetFixture : LocalCloudFixture {
 
     void queue(const QString &json)
     {
-        QVERIFY(store().set({{QString::fromLatin1(WidgetSync::kPendingWaterKey), json}}));
+        QVERIFY(store().set({{QString::fromLatin1(WaterQueue::key), json}}));
     }
-    QString queued() const { return store().text(QString::fromLatin1(WidgetSync::kPendingWaterKey)).value_or("<none>"); }
+    QString queued() const { return store().text(QString::fromLatin1(WaterQueue::key)).value_or("<none>"); }
 };

@@ -83,9 +83,9 @@ private slots:
         connect(meals, &MealsController::activityLogged, &context, [&] {
             if (during) return;
             QVERIFY(store().update([](AppGroupStore::Values &v) {
-                QJsonArray a = QJsonDocument::fromJson(v.text(WidgetSync::kPendingWaterKey)->toUtf8()).array();
+                QJsonArray a = QJsonDocument::fromJson(v.text(WaterQueue::key)->toUtf8()).array();
                 a.append(QJsonObject{{"amount", 400}, {"ts", 4}});
-                v.setText(WidgetSync::kPendingWaterKey, QJsonDocument(a).toJson(QJsonDocument::Compact));
+                v.setText(WaterQueue::key, QJsonDocument(a).toJson(QJsonDocument::Compact));
                 return true;
             }));
             during = WidgetSync::reconcileWater();

@@ -3,11 +3,9 @@
 //   water_queue_writer <app-group folder> <count>
 
 #include "store/AppGroupStore.h"
+#include "store/WaterQueue.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -19,14 +17,9 @@ int main(int argc, char **argv)
     if (argc != 3) return 2;
     AppGroupStore store(QString::fromLocal8Bit(argv[1]));
     const int count = QByteArray(argv[2]).toInt();
-    const QString key = QStringLiteral("pendingWaterJson");
     for (int i = 0; i < count; ++i) {
         const bool ok = store.update([&](AppGroupStore::Values &v) {
-            QJsonArray queue = QJsonDocument::fromJson(v.text(key).value_or(QString()).toUtf8()).array();
-            queue.append(QJsonObject{{QStringLiteral("amount"), 100 + i % 5},
-                                     {QStringLiteral("ts"), 1772380000000LL + i},
-                                     {QStringLiteral("date"), QStringLiteral("2026-03-01")}});
-            v.setText(key, QString::fromUtf8(QJsonDocument(queue).toJson(QJsonDocument::Compact)));
+            WaterQueue::append(v, 100 + i % 5, 1772380000000LL + i, QStringLiteral("2026-03-01"));
             return true;
         });
         if (!ok) {
