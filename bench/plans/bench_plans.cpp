@@ -277,7 +277,7 @@ void setUpTab()
                        t->rebuilt = true;
                    });
     AppRuntime::registerUserControllers();
-    t->plans = Registry::put(new WorkoutPlansController);
+    t->plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
     t->sessions = Registry::put(new ExerciseSessionController);
     while (!t->sessions->isLoaded() || t->plans->planDaysForActivePlan().size() != kWeeks * 7)
         QCoreApplication::processEvents();

@@ -90,36 +90,41 @@ AppRuntime::~AppRuntime()
     if (cloud::Storage::instance() == m_storage.get()) cloud::Storage::setInstance(nullptr);
 }
 
-void AppRuntime::registerControllers()
+AppRuntime::Controllers AppRuntime::registerControllers()
 {
+    // Each is built with what it uses, so it comes after those.
+    Controllers c;
     Registry::put(new ThemeController);
-    Registry::put(new LanguageController);
-    Registry::put(new AuthController);
-    const UserControllers users = registerUserControllers();
-    UserController *user = users.user;
-    auto *meals = Registry::put(new MealsController);
-    connectControllers(users, meals);
+    c.language = Registry::put(new LanguageController);
+    c.users = registerUserControllers();
+    UserController *user = c.users.user;
+    c.auth = Registry::put(new AuthController(user));
+    c.meals = Registry::put(new MealsController);
+    connectControllers(c.users, c.meals);
     // The first frame shows the recent days; the main view asks for the rest after it.
-    meals->deferHistory();
-    connectSavedMeals(user, Registry::put(new SavedMealsController));
-    Registry::put(new RecipesController);
+    c.meals->deferHistory();
+    c.saved = Registry::put(new SavedMealsController);
+    connectSavedMeals(user, c.saved);
+    c.recipes = Registry::put(new RecipesController);
+    connect(c.recipes, &RecipesController::activityLogged, user, &UserController::touchActivity);
     Registry::put(new MealPlansController);
-    Registry::put(new NutriFeedbackController);
-    Registry::put(new DietPlanController);
-    Registry::put(new WorkoutPlansController);
-    auto *sessions = Registry::put(new ExerciseSessionController);
-    connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
-    Registry::put(new AssistantController);
-    Registry::put(new ChatController);
-    auto *health = Registry::put(new HealthService);
-    health->init(); // started, not waited for
-    Registry::put(new LocationService);
+    c.feedback = Registry::put(new NutriFeedbackController);
+    Registry::put(new DietPlanController(user));
+    c.plans = Registry::put(new WorkoutPlansController(user));
+    c.sessions = Registry::put(new ExerciseSessionController);
+    connect(c.sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
+    c.assistants = Registry::put(new AssistantController);
+    c.location = Registry::put(new LocationService);
+    c.chat = Registry::put(new ChatController(user, c.assistants, c.location));
+    c.health = Registry::put(new HealthService);
+    c.health->init(); // started, not waited for
+    return c;
 }
 
 QStringList AppRuntime::pendingLoads() const
 {
     QStringList names;
-    auto *meals = Registry::find<MealsController>();
+    const MealsController *meals = m_controllers.meals;
     if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyDeferred())
         names.append(QStringLiteral("meals history"));
     return names;
@@ -131,6 +136,10 @@ AppRuntime::UserControllers AppRuntime::registerUserControllers()
     auto *activities = Registry::put(new ActivityLogController);
     auto *user = Registry::put(new UserController(weights));
     auto *friends = Registry::put(new FriendsController(user));
+    // Gendered texts are worded for the profile's gender.
+    static QPointer<UserController> profile;
+    profile = user;
+    GenderedTranslation::setGenderSource([]() -> QString { return profile ? profile->gender() : QString(); });
     // The logs follow the profile's user: started with each read profile, emptied with the user.
     const auto unique = Qt::UniqueConnection;
     connect(user, &UserController::profileRead, weights, &WeightLogController::follow, unique);
@@ -158,13 +167,25 @@ void AppRuntime::connectSavedMeals(UserController *user, SavedMealsController *s
     connect(saved, &SavedMealsController::activityLogged, user, &UserController::touchActivity);
 }
 
-void AppRuntime::registerLateControllers()
+void AppRuntime::registerLateControllers(Controllers &c)
 {
-    Registry::put(new FitnessController(Registry::find<HealthService>()));
-    Registry::put(new SettingsController);
-    Registry::put(new NavigationController);
-    Registry::put(new MealInputHandler);
-    Registry::put(new GuideController(LightStore::instance()));
+    c.settings = Registry::put(new SettingsController);
+    FitnessController::Sources sources;
+    sources.user = c.users.user;
+    sources.activities = c.users.activities;
+    sources.sessions = c.sessions;
+    sources.plans = c.plans;
+    sources.settings = c.settings;
+    sources.health = c.health;
+    c.fitness = Registry::put(new FitnessController(sources));
+    c.navigation = Registry::put(new NavigationController);
+    c.input = Registry::put(new MealInputHandler(c.meals, c.users.user, c.users.weights, c.settings));
+    c.guide = Registry::put(new GuideController(LightStore::instance(), c.users.user));
+}
+
+NelvoAppState::Controllers AppRuntime::forAppState(const Controllers &c)
+{
+    return {c.users.user, c.meals, c.input, c.navigation, c.location};
 }
 
 void AppRuntime::initPushService()
@@ -326,7 +347,7 @@ bool AppRuntime::start(QString *error)
     }
     trace("step 6");
     // 6. Controllers.
-    registerControllers();
+    m_controllers = registerControllers();
     trace("step 7");
     // 7. Preferences store.
     PreferencesStore::instance();
@@ -337,7 +358,7 @@ bool AppRuntime::start(QString *error)
     FriendFoodWidget::bind();
     trace("step 9");
     // 9. The rest of the controllers.
-    registerLateControllers();
+    registerLateControllers(m_controllers);
     // 10. The push service; 11: locale data need nothing here.
     initPushService();
     trace("step 12");
@@ -345,16 +366,16 @@ bool AppRuntime::start(QString *error)
     useAppFont(m_fontsLoaded.get());
     if (!m_appFont.family().isEmpty()) QGuiApplication::setFont(m_appFont);
     trace("fonts loaded");
-    connect(Registry::find<LanguageController>(), &LanguageController::localeChanged, m_i18n, &I18n::refresh);
+    connect(m_controllers.language, &LanguageController::localeChanged, m_i18n, &I18n::refresh);
     // Gendered texts follow the profile's gender; other profile changes
     // (activity stamps, goals) must not re-evaluate every text on screen.
-    auto *user = Registry::find<UserController>();
+    UserController *user = m_controllers.users.user;
     connect(user, &UserController::profileChanged, m_i18n, [this, user, gender = QString()]() mutable {
         if (user->gender() == gender) return;
         gender = user->gender();
         m_i18n->refresh();
     });
-    m_state = new NelvoAppState(this);
+    m_state = new NelvoAppState(forAppState(m_controllers), this);
     QmlRegistration::setAppState(m_state);
     m_tablesRead.wait();
     prepareTextStyles(NelvoAppState::textStylesFor(firstGate));

@@ -17,12 +17,27 @@ class QQuickWindow;
 #include "NelvoAppState.h"
 class I18n;
 class BackendServer;
+class ActivityLogController;
+class AssistantController;
+class AuthController;
+class ChatController;
+class ExerciseSessionController;
+class FitnessController;
+class FriendsController;
+class GuideController;
+class HealthService;
+class LanguageController;
+class LocationService;
+class MealInputHandler;
 class MealsController;
+class NavigationController;
+class NutriFeedbackController;
+class RecipesController;
 class SavedMealsController;
+class SettingsController;
 class UserController;
 class WeightLogController;
-class ActivityLogController;
-class FriendsController;
+class WorkoutPlansController;
 namespace cloud { class Database; class Auth; class Storage; }
 
 // The whole app as the runner sees it: the start-up sequence, the cloud it
@@ -61,9 +76,6 @@ public:
     QStringList pendingLoads() const;
     static void registerRoutes();
 
-    // The controllers of start-up, created and registered in their order.
-    static void registerControllers();
-    static void registerLateControllers();
     // The profile with the user's weight log, activity log and friends,
     // registered and tied to the profile.
     struct UserControllers {
@@ -73,6 +85,35 @@ public:
         FriendsController *friends;
     };
     static UserControllers registerUserControllers();
+    // What start-up built, each with what it uses (so after those), and
+    // registered for the views' singletons.
+    struct Controllers {
+        UserControllers users{};
+        LanguageController *language = nullptr;
+        AuthController *auth = nullptr;
+        MealsController *meals = nullptr;
+        SavedMealsController *saved = nullptr;
+        RecipesController *recipes = nullptr;
+        NutriFeedbackController *feedback = nullptr;
+        WorkoutPlansController *plans = nullptr;
+        ExerciseSessionController *sessions = nullptr;
+        AssistantController *assistants = nullptr;
+        LocationService *location = nullptr;
+        ChatController *chat = nullptr;
+        HealthService *health = nullptr;
+        // The rest, after the widget feeds are bound.
+        SettingsController *settings = nullptr;
+        FitnessController *fitness = nullptr;
+        NavigationController *navigation = nullptr;
+        MealInputHandler *input = nullptr;
+        GuideController *guide = nullptr;
+    };
+    static Controllers registerControllers();
+    static void registerLateControllers(Controllers &controllers);
+    // What the root view's state acts on, out of `controllers`.
+    static NelvoAppState::Controllers forAppState(const Controllers &controllers);
+    // The controllers this run built (empty before start()).
+    const Controllers &controllers() const { return m_controllers; }
     // What one controller says happened, handed to the one that reacts.
     static void connectControllers(const UserControllers &user, MealsController *meals);
     static void connectSavedMeals(UserController *user, SavedMealsController *saved);
@@ -112,6 +153,7 @@ private:
     std::future<void> m_tablesRead;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::vector<std::unique_ptr<QQmlComponent>> m_preloads;
+    Controllers m_controllers;
     QPointer<NelvoAppState> m_state;
     I18n *m_i18n = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/LocationService.h"
 #include "services/MealInputHandler.h"
 #include "screens/auth/MainAuthPageState.h"
@@ -21,11 +20,12 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-NelvoAppState::NelvoAppState(QObject *parent) : QObject(parent)
+NelvoAppState::NelvoAppState(const Controllers &controllers, QObject *parent)
+    : QObject(parent), m_user(controllers.user), m_meals(controllers.meals), m_input(controllers.input),
+      m_navigation(controllers.navigation), m_location(controllers.location)
 {
     // The navigator's observer: every page on screen is a screen view.
     connect(Navigator::instance(), &Navigator::pageShown, this, &Analytics::logScreenView);
-    m_user = Registry::find<UserController>();
     if (m_user) connect(m_user, &UserController::profileChanged, this, &NelvoAppState::recompute);
     // The local cloud knows the sign-in state as soon as it is open, so the
     // first frame can already show it; the stream then follows changes.
@@ -135,7 +135,7 @@ void NelvoAppState::onResumed()
 
 void NelvoAppState::refreshLocation()
 {
-    if (auto *location = Registry::find<LocationService>()) location->refreshIfStale();
+    if (m_location) m_location->refreshIfStale();
 }
 
 void NelvoAppState::retryProfile()
@@ -147,8 +147,7 @@ void NelvoAppState::signOut() { Session::signOut(); }
 
 bool NelvoAppState::isReady() const
 {
-    return Navigator::instance()->isMounted() && Registry::isRegistered<MealInputHandler>()
-           && Registry::isRegistered<MealsController>();
+    return Navigator::instance()->isMounted() && m_input && m_meals;
 }
 
 void NelvoAppState::afterReady(std::function<void()> action, int attempts)
@@ -189,19 +188,18 @@ bool NelvoAppState::handleWidgetUri(const QUrl &uri)
     if (go == QLatin1String("timeline")) tab = 1;
     else if (go == QLatin1String("plans")) tab = 2;
     if (tab < 0) return false;
-    afterReady([tab] {
-        if (auto *nav = Registry::find<NavigationController>()) nav->changePage(tab);
+    afterReady([navigation = m_navigation, tab] {
+        if (navigation) navigation->changePage(tab);
     });
     return true;
 }
 
 void NelvoAppState::openMealLogging(const QString &method)
 {
-    afterReady([method] {
+    afterReady([meals = m_meals, input = m_input, method] {
         if (!Navigator::instance()->isMounted()) return;
-        if (auto *meals = Registry::find<MealsController>())
-            meals->updateSelectedDate(dayKey(Clock::today()));
-        if (auto *input = Registry::find<MealInputHandler>()) {
+        if (meals) meals->updateSelectedDate(dayKey(Clock::today()));
+        if (input) {
             const bool barcode = method == QLatin1String("barcode");
             input->showMealTypeDialog(/*isCamera=*/!barcode && method != QLatin1String("describe"), barcode);
         }

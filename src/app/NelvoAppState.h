@@ -8,6 +8,10 @@
 #include <functional>
 #include <optional>
 
+class LocationService;
+class MealInputHandler;
+class MealsController;
+class NavigationController;
 class UserController;
 
 // The root view's logic: the entry gate, the life cycle and widget links.
@@ -26,7 +30,16 @@ public:
     enum Gate { Waiting, SignedOut, ProfileLoading, ProfileError, Welcome, Onboarding, Main };
     Q_ENUM(Gate)
 
-    explicit NelvoAppState(QObject *parent = nullptr);
+    // What the gate and the links act on. The gate follows `user`; a link
+    // waits for the log and the meal roads (`meals`, `input`).
+    struct Controllers {
+        UserController *user = nullptr;
+        MealsController *meals = nullptr;
+        MealInputHandler *input = nullptr;
+        NavigationController *navigation = nullptr;
+        LocationService *location = nullptr;
+    };
+    explicit NelvoAppState(const Controllers &controllers, QObject *parent = nullptr);
 
     Gate gate() const { return m_gate; }
     QString gateError() const { return m_gateError; }
@@ -76,4 +89,8 @@ private:
     bool m_authKnown = false;
     bool m_signedIn = false;
     QPointer<UserController> m_user;
+    QPointer<MealsController> m_meals;
+    QPointer<MealInputHandler> m_input;
+    QPointer<NavigationController> m_navigation;
+    QPointer<LocationService> m_location;
 };

@@ -4,7 +4,7 @@
 #include "controllers/ChatController.h"
 #include "controllers/UserController.h"
 #include "controllers/AuthController.h"
-#include "facility/Registry.h"
+#include <QPointer>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -131,8 +131,8 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
                 if (a[QStringLiteral("email")] != gone) continue;
                 const cloud::User user =
                     syncWait(auth->signInWithEmailAndPassword(gone.toString(), a[QStringLiteral("password")].toString()));
-                auto *account = Registry::find<AuthController>();
-                auto *profile = Registry::find<UserController>();
+                AuthController *account = runtime.controllers().auth;
+                UserController *profile = runtime.controllers().users.user;
                 if (!account || !profile) throw std::runtime_error("no controllers to delete an account with");
                 // As from the settings: once the app follows the account.
                 QDeadlineTimer loaded(5000);
@@ -185,9 +185,9 @@ bool Scenario::applyAfterStart(AppRuntime &runtime, QString *error)
         auto tries = std::make_shared<int>(0);
         // Until it is sent the app is not at rest: a screenshot waits for it.
         auto pending = std::make_shared<PendingWork::Token>(PendingWork::begin("scenario message"));
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, say, pending] {
-            auto *chat = Registry::find<ChatController>();
-            auto *user = Registry::find<UserController>();
+        QObject::connect(timer, &QTimer::timeout, timer,
+                         [timer, tries, say, pending, chat = QPointer<ChatController>(runtime.controllers().chat),
+                          user = QPointer<UserController>(runtime.controllers().users.user)] {
             const bool ready = chat && user && user->userModel();
             if ((ready && chat->sendMessage(say)) || ++*tries >= 60) {
                 pending->end();

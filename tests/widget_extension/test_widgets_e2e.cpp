@@ -29,11 +29,11 @@ private slots:
         openAtEvening();
         signUp();
         writeProfile(uid, {{"dailyCalories", 1900}, {"dailyWaterGoal", 3000}});
-        AppRuntime::registerControllers();
+        AppRuntime::Controllers controllers = AppRuntime::registerControllers();
         QCoro::waitFor(WidgetSync::init());
         WidgetSync::bind();
-        AppRuntime::registerLateControllers();
-        app = std::make_unique<NelvoAppState>();
+        AppRuntime::registerLateControllers(controllers);
+        app = std::make_unique<NelvoAppState>(AppRuntime::forAppState(controllers));
         user = Registry::find<UserController>();
         meals = Registry::find<MealsController>();
         Navigator::instance()->setMounted(true);

@@ -76,6 +76,8 @@ private:
     bool m_started = false;
 };
 
+AuthController::AuthController(UserController *profile, QObject *parent) : QObject(parent), m_profile(profile) {}
+
 void AuthController::onInit()
 {
     auto *a = cloud::Auth::instance();
@@ -444,7 +446,7 @@ QCoro::Task<void> AuthController::deleteAccount()
     // The data goes first, while the account can still reach it: a deletion
     // refused after this leaves an empty account to try again from, never
     // data that no account can reach. A failure is thrown as it is.
-    QPointer<UserController> profile = Registry::find<UserController>();
+    QPointer<UserController> profile = m_profile;
     if (profile) profile->releaseAccount();
     try {
         auto removing = accountdata::removeAccountData(user->uid);
@@ -465,7 +467,7 @@ QCoro::Task<void> AuthController::signOut()
     if (!op.started()) co_return;
     QPointer<AuthController> self(this);
     try {
-        if (auto *user = Registry::find<UserController>()) user->clearUserData();
+        if (m_profile) m_profile->clearUserData();
         // The local cloud has no Google session to end: only ours.
         auto signOut = auth()->signOut();
         co_await signOut;

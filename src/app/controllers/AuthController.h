@@ -5,9 +5,12 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <optional>
+
+class UserController;
 
 // The one way in and out of an account: e-mail sign-in and sign-up, Google
 // and Apple sign-in, the password-reset mail and sign-out. Every operation
@@ -23,7 +26,9 @@ class AuthController : public QObject, public Registrable {
     Q_PROPERTY(QString errorMessage READ errorMessage WRITE setErrorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(bool isPasswordVisible READ isPasswordVisible NOTIFY isPasswordVisibleChanged)
 public:
-    explicit AuthController(QObject *parent = nullptr) : QObject(parent) {}
+    // `profile` is released, reloaded or cleared around the account's
+    // deletion and at sign-out; may be null.
+    explicit AuthController(UserController *profile, QObject *parent = nullptr);
     void onInit() override;
 
     bool isLoading() const { return m_isLoading; }
@@ -76,5 +81,6 @@ private:
     bool m_isLoading = false;
     QString m_errorMessage;
     bool m_isPasswordVisible = false;
+    QPointer<UserController> m_profile;
     int m_overlayRoute = 0;
 };

@@ -62,8 +62,10 @@ cloud::ListenerRegistration listenTo(const cloud::Query &query, QObject *owner, 
 
 } // namespace
 
-ChatController::ChatController(QObject *parent)
-    : SignInAwareController(parent), m_clearTimer([this] { setPending(std::nullopt); }, this)
+ChatController::ChatController(UserController *user, AssistantController *assistants, LocationService *location,
+                               QObject *parent)
+    : SignInAwareController(parent), m_user(user), m_assistants(assistants), m_location(location),
+      m_clearTimer([this] { setPending(std::nullopt); }, this)
 {
 }
 
@@ -253,7 +255,7 @@ QCoro::Task<void> ChatController::deleteMemory(QString memoryId)
 
 bool ChatController::canSendMessage()
 {
-    auto *user = Registry::find<UserController>();
+    const UserController *user = m_user;
     if (!user || !user->userModel()) {
         _snack("chat.error.auth");
         return false;
@@ -267,7 +269,7 @@ bool ChatController::sendMessage(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || m_isSending || isQuotaExhausted() || !canSendMessage()) return false;
-    auto *user = Registry::find<UserController>();
+    UserController *user = m_user;
     user->touchActivity(ActivityType::coachChat);
     if (m_activeThreadId.isEmpty()) {
         m_activeThreadId = user->userModel()->userId + QLatin1Char('_') + QString::number(Clock::nowMs());
@@ -282,9 +284,12 @@ bool ChatController::sendMessage(const QString &text)
     setSending(true);
 
     const std::optional<int> chosen = user->userModel()->coachId;
-    const int assistantId = chosen ? *chosen : currentAssistant().id;
+    // No coach chosen: the first of the catalogue, else the built-in one.
+    const bool catalogue = m_assistants && !m_assistants->assistantList().isEmpty();
+    const int assistantId = chosen ? *chosen
+                                   : (catalogue ? m_assistants->assistantList().constFirst() : Assistant::builtInDefault()).id;
     std::optional<QString> country;
-    if (auto *location = Registry::find<LocationService>()) {
+    if (const LocationService *location = m_location) {
         const QString c = location->country();
         if (!c.isNull()) country = c;
     }

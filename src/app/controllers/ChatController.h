@@ -9,11 +9,15 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 
 #include <optional>
 
+class AssistantController;
 class KeyValueStore;
+class LocationService;
+class UserController;
 
 // The coach conversation of the signed-in user: threads, the open thread's
 // messages, memories, the reply streaming in and today's usage.
@@ -28,7 +32,10 @@ class ChatController : public SignInAwareController {
 public:
     static constexpr int kClearMs = 5000;
 
-    explicit ChatController(QObject *parent = nullptr);
+    // The profile (who sends, the chosen coach), the coach catalogue and the
+    // country sent along with a message; the last two may be null.
+    ChatController(UserController *user, AssistantController *assistants, LocationService *location,
+                   QObject *parent = nullptr);
     ~ChatController() override;
     void onClose() override;
 
@@ -94,6 +101,9 @@ private:
     void bumpTick();
     QVariant usageValue() const;
 
+    QPointer<UserController> m_user;
+    QPointer<AssistantController> m_assistants;
+    QPointer<LocationService> m_location;
     ChatService m_service;
     QList<ChatThread> m_threads;
     QString m_activeThreadId;

@@ -28,14 +28,9 @@ bool answered(const QVariantMap &raw, const char *field)
 
 } // namespace
 
-DietPlanController::DietPlanController(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>())
-{
-}
+DietPlanController::DietPlanController(UserController *user, QObject *parent) : QObject(parent), m_user(user) {}
 
-UserController *DietPlanController::user() const
-{
-    return m_user ? m_user.data() : Registry::find<UserController>();
-}
+UserController *DietPlanController::user() const { return m_user; }
 
 void DietPlanController::fail(const QString &message)
 {

@@ -30,7 +30,7 @@ public:
     enum Target { Calories, Protein, Carbs, Fat };
     Q_ENUM(Target)
 
-    explicit DietPlanController(QObject *parent = nullptr);
+    explicit DietPlanController(UserController *user, QObject *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     QString error() const { return m_error; }

@@ -21,12 +21,10 @@
 #include <cmath>
 #include <stdexcept>
 
-FitnessController::FitnessController(HealthService *health, QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_activities(Registry::find<ActivityLogController>()),
-      m_health(health)
+FitnessController::FitnessController(const Sources &sources, QObject *parent)
+    : QObject(parent), m_user(sources.user), m_activities(sources.activities), m_sessions(sources.sessions),
+      m_plans(sources.plans), m_settings(sources.settings), m_health(sources.health)
 {
-    Q_ASSERT_X(m_user && m_activities, "FitnessController",
-               "UserController and ActivityLogController must be registered first");
     if (m_health) {
         connect(m_health, &HealthService::permissionChanged, this, &FitnessController::healthAccessChanged);
         connect(m_health, &HealthService::dailyStepsChanged, this, &FitnessController::stepsChanged);
@@ -43,11 +41,11 @@ FitnessController::FitnessController(HealthService *health, QObject *parent)
     }
     if (m_activities)
         connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessController::workoutsChanged);
-    if (auto *sessions = Registry::find<ExerciseSessionController>()) {
+    if (ExerciseSessionController *sessions = m_sessions) {
         connect(sessions, &ExerciseSessionController::sessionsChanged, this, &FitnessController::workoutsChanged);
         connect(sessions, &ExerciseSessionController::sessionsV2Changed, this, &FitnessController::workoutsChanged);
     }
-    if (auto *plans = Registry::find<WorkoutPlansController>())
+    if (WorkoutPlansController *plans = m_plans)
         connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, &FitnessController::workoutsChanged);
     m_refresh.setInterval(kHealthRefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &FitnessController::healthRefreshTick);
@@ -107,7 +105,7 @@ double FitnessController::getCaloriesBurnedForDate(const QString &dayKey) const
 
 QString FitnessController::_exerciseIdForSlug(const QString &slug) const
 {
-    const auto *plans = Registry::find<WorkoutPlansController>();
+    const WorkoutPlansController *plans = m_plans;
     if (!plans) return slug;
     const std::optional<ExerciseModel> exercise = plans->getExerciseBySlug(slug);
     return exercise ? exercise->id : slug;
@@ -125,12 +123,12 @@ ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v
     s.dayOfWeek = day.isValid() ? day.dayOfWeek() : 1;
     s.exerciseSlug = v2.exerciseId;
     s.exerciseName = v2.exerciseId;
-    if (const auto *plans = Registry::find<WorkoutPlansController>()) {
+    if (const WorkoutPlansController *plans = m_plans) {
         if (const std::optional<ExerciseModel> exercise = plans->getExerciseById(v2.exerciseId)) {
             s.exerciseSlug = exercise->slug;
             // The list shows the name in the language the app speaks.
             s.exerciseName = exercise->name(AppTranslations::languageCode() == QLatin1String("en"),
-                                            SettingsController::exerciseNamesInEnglish());
+                                            m_settings && m_settings->showExerciseEnglishNames());
         }
     }
     for (const SetEntryV2 &e : v2.sets) {
@@ -152,7 +150,7 @@ ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v
 
 QList<ExerciseSession> FitnessController::liftingSessionsForDate(const QString &dayKey) const
 {
-    const auto *store = Registry::find<ExerciseSessionController>();
+    const ExerciseSessionController *store = m_sessions;
     if (!store) {
         qCWarning(lcFitness).noquote() << QStringLiteral("Error getting lifting sessions: ExerciseSessionController is not registered");
         return {};
@@ -212,7 +210,7 @@ int FitnessController::calculateSessionCalories(const ExerciseSession &session) 
     const int rests = int(session.sets.size()) - 1;
     if (w <= 0) return 0; // no body weight to scale by
     try {
-        const auto *plans = Registry::find<WorkoutPlansController>();
+        const WorkoutPlansController *plans = m_plans;
         if (!plans) throw std::runtime_error("WorkoutPlansController is not registered");
         const std::optional<ExerciseModel> exercise = plans->getExerciseBySlug(session.exerciseSlug);
         const bool timeBased = exercise && exercise->isTimeBased();
@@ -254,7 +252,7 @@ int FitnessController::calculateSessionCalories(const ExerciseSession &session) 
 
 int FitnessController::_estimateSessionDuration(const ExerciseSession &session) const
 {
-    const auto *plans = Registry::find<WorkoutPlansController>();
+    const WorkoutPlansController *plans = m_plans;
     const std::optional<ExerciseModel> exercise = plans ? plans->getExerciseBySlug(session.exerciseSlug) : std::nullopt;
     if (exercise && exercise->isTimeBased()) {
         double seconds = 0;

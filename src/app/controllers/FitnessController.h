@@ -14,6 +14,7 @@
 class ExerciseSessionController;
 class HealthService;
 class ActivityLogController;
+class SettingsController;
 class UserController;
 class WorkoutPlansController;
 
@@ -22,8 +23,17 @@ class FitnessController : public QObject, public Registrable {
 public:
     static constexpr int kHealthRefreshMs = 30 * 60 * 1000;
 
-    // Needs UserController and ActivityLogController registered first.
-    explicit FitnessController(HealthService *health, QObject *parent = nullptr);
+    // What the training figures are read from. The profile and the activity
+    // log are needed; the others may be null (a view without them).
+    struct Sources {
+        UserController *user = nullptr;
+        ActivityLogController *activities = nullptr;
+        ExerciseSessionController *sessions = nullptr;
+        WorkoutPlansController *plans = nullptr;
+        SettingsController *settings = nullptr;
+        HealthService *health = nullptr;
+    };
+    explicit FitnessController(const Sources &sources, QObject *parent = nullptr);
     void onInit() override;
     HealthService *healthService() const { return m_health; }
     UserController *userController() const { return m_user; }
@@ -80,6 +90,9 @@ private:
 
     UserController *m_user = nullptr;
     ActivityLogController *m_activities = nullptr;
+    QPointer<ExerciseSessionController> m_sessions;
+    QPointer<WorkoutPlansController> m_plans;
+    QPointer<SettingsController> m_settings;
     QPointer<HealthService> m_health;
     QTimer m_refresh;
 };

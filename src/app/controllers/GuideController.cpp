@@ -14,6 +14,11 @@ const char *const kWelcomeSheet = "qrc:/Nalvo/screens/guide/GuideWelcomeSheet.qm
 const char *const kNalvo2Sheet = "qrc:/Nalvo/screens/guide/Nalvo2WelcomeSheet.qml";
 }
 
+GuideController::GuideController(KeyValueStore *store, UserController *user, QObject *parent)
+    : QObject(parent), m_store(store), m_user(user)
+{
+}
+
 std::optional<QString> GuideController::_uid()
 {
     const QString uid = Session::currentUid();
@@ -50,7 +55,7 @@ std::optional<bool> GuideController::shouldShowV2Welcome() const
 {
     const auto uid = _uid();
     if (!uid || _isSet(_v2WelcomeKey(*uid))) return false;
-    auto *users = Registry::find<UserController>();
+    const UserController *users = m_user;
     if (!users || !users->userModel() || !users->userModel()->createdAt.isValid()) return std::nullopt;
     // Compared as instants: the device's time zone plays no part.
     return users->userModel()->createdAt.toMSecsSinceEpoch() < nalvo2Launch.toMSecsSinceEpoch();

@@ -5,10 +5,13 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
 #include <QCoroTask>
+
+class UserController;
 
 // Per-user guide flags on this device, in the light store. Only a stored
 // boolean true counts as set; flags are never removed.
@@ -18,7 +21,8 @@ public:
     // The launch of version 2: older accounts get its welcome sheet.
     static const QDateTime nalvo2Launch;
 
-    explicit GuideController(KeyValueStore *store, QObject *parent = nullptr) : QObject(parent), m_store(store) {}
+    // `user` tells the account's age (the version-2 welcome); may be null.
+    GuideController(KeyValueStore *store, UserController *user, QObject *parent = nullptr);
     KeyValueStore *store() const { return m_store; }
 
     // Whether the guide welcome is due.
@@ -46,4 +50,5 @@ private:
     void _mark(QString (*key)(const QString &));
 
     KeyValueStore *m_store;
+    QPointer<UserController> m_user;
 };

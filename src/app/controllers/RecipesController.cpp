@@ -1,7 +1,7 @@
 #include "controllers/RecipesController.h"
 
-#include "controllers/UserController.h"
 #include "facility/LogCategories.h"
+#include "models/UserModel.h"
 #include "utils/ChatRecipeMapper.h"
 #include "utils/CloudAccess.h"
 #include "utils/ErrorText.h"
@@ -18,11 +18,6 @@ const QString kUserRecipes = QStringLiteral("user_recipes");
 
 bool higherRating(const RecipeModel &a, const RecipeModel &b) { return a.rating > b.rating; }
 bool newerFirst(const RecipeModel &a, const RecipeModel &b) { return a.createdAt > b.createdAt; }
-
-void touchPlanActivity()
-{
-    if (auto *user = Registry::find<UserController>()) user->touchActivity(ActivityType::plan);
-}
 
 } // namespace
 
@@ -207,10 +202,11 @@ QCoro::Task<void> RecipesController::saveUserRecipe(RecipeModel recipe)
 {
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return;
+    QPointer<RecipesController> self(this);
     try {
         auto write = database()->collection(kUserRecipes).doc(recipe.id).set(userRecipeDocFromModel(recipe, uid));
         co_await write;
-        touchPlanActivity();
+        if (self) emit self->activityLogged(ActivityType::plan);
     } catch (const std::exception &e) {
         qCWarning(lcMeals).noquote() << QStringLiteral("Error saving user recipe: ") + errorText(e);
         throw;

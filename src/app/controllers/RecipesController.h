@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "controllers/SignInAwareController.h"
 #include "models/RecipeModel.h"
+#include "models/UserModel.h"
 #include "models/chat/ChatRecipeCardData.h"
 
 #include <QCoroTask>
@@ -63,6 +64,8 @@ signals:
     void userRecipesChanged();
     void featuredRecipesChanged();
     void recentRecipesChanged();
+    // A recipe of the user's was stored (the profile keeps the last activity).
+    void activityLogged(ActivityType kind);
 
 protected:
     void onSignedIn(const QString &uid) override;

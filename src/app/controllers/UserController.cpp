@@ -36,13 +36,7 @@ void tellTargetsNotUpdated()
 
 } // namespace
 
-UserController::UserController(WeightLogController *weights, QObject *parent) : QObject(parent), m_weights(weights)
-{
-    GenderedTranslation::setGenderSource([]() -> QString {
-        auto *user = Registry::find<UserController>();
-        return user ? user->gender() : QString();
-    });
-}
+UserController::UserController(WeightLogController *weights, QObject *parent) : QObject(parent), m_weights(weights) {}
 
 UserController::~UserController() { m_profileListener.remove(); }
 

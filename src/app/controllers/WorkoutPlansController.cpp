@@ -176,9 +176,14 @@ void WorkoutPlansController::_onExercisesSnapshot(const cloud::QuerySnapshot &sn
 
 // ---------------------------------------------------------------- readers
 
+WorkoutPlansController::WorkoutPlansController(UserController *user, QObject *parent)
+    : SignInAwareController(parent), m_user(user)
+{
+}
+
 std::optional<QString> WorkoutPlansController::activePlanId() const
 {
-    if (auto *user = Registry::find<UserController>()) {
+    if (const UserController *user = m_user) {
         const std::optional<UserModel> &profile = user->userModel();
         if (profile && !profile->currentPlanId.isEmpty()) return profile->currentPlanId;
     }

@@ -9,9 +9,12 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 
 #include <optional>
+
+class UserController;
 
 // The signed-in user's workout plans (both generations of `user_plans`), their
 // dated plan days and the exercise catalogue, each followed by a live query,
@@ -20,7 +23,9 @@ class WorkoutPlansController : public SignInAwareController {
     Q_OBJECT
     Q_PROPERTY(bool hasActivePlan READ hasActivePlan NOTIFY currentPlanChanged)
 public:
-    explicit WorkoutPlansController(QObject *parent = nullptr) : SignInAwareController(parent) {}
+    // The profile names the plan the user follows (may be null: then the
+    // plan store's own current plan is the active one).
+    explicit WorkoutPlansController(UserController *user, QObject *parent = nullptr);
     ~WorkoutPlansController() override;
     void onClose() override;
 
@@ -82,6 +87,7 @@ protected:
     void onSignedOut() override;
 
 private:
+    QPointer<UserController> m_user;
     using SnapshotHandler = void (WorkoutPlansController::*)(const cloud::QuerySnapshot &);
     cloud::Query::Listener _listener(const char *errorPrefix, SnapshotHandler handler);
     void _initStreams();

@@ -3,7 +3,6 @@
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "utils/CloudAccess.h"
 #include "utils/DayKey.h"
 #include "utils/RunWrites.h"
@@ -374,10 +373,9 @@ LegacyMigrationPlan LegacyPlanMigrator::plan(const WorkoutPlanModel &plan, const
     return out;
 }
 
-QCoro::Task<LegacyMigrationPlan> LegacyPlanMigrator::migrate()
+QCoro::Task<LegacyMigrationPlan> LegacyPlanMigrator::migrate(WorkoutPlansController *plans,
+                                                              ExerciseSessionController *sessions)
 {
-    auto *plans = Registry::find<WorkoutPlansController>();
-    auto *sessions = Registry::find<ExerciseSessionController>();
     const QString uid = plans ? plans->uid() : QString();
     if (uid.isEmpty()) throw std::runtime_error("User not authenticated");
     const std::optional<WorkoutPlanModel> legacy = sessions ? legacyActivePlan(*plans) : std::nullopt;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class ExerciseSessionController;
 class WorkoutPlansController;
 
 // Documents by id in the order first written; a later write of an id
@@ -55,7 +56,7 @@ public:
     static LegacyMigrationPlan plan(const WorkoutPlanModel &plan, const std::function<QString(QString)> &idFor,
                                     const QDateTime &now, const QList<ExerciseSession> &sessions);
     // Writes the dry run in runs of 450; the profile's currentPlanId last.
-    static QCoro::Task<LegacyMigrationPlan> migrate();
+    static QCoro::Task<LegacyMigrationPlan> migrate(WorkoutPlansController *plans, ExerciseSessionController *sessions);
     // (reps text, sets)
     static QPair<QString, int> parsePrescription(const std::optional<QString> &text);
     static QString translateDayTitle(const QString &title);

@@ -46,10 +46,10 @@ QList<MealInputHandler::MealTypeTile> MealInputHandler::mealTypeTiles(bool ramad
     };
 }
 
-MealInputHandler::MealInputHandler(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>())
+MealInputHandler::MealInputHandler(MealsController *meals, UserController *user, WeightLogController *weights,
+                                   SettingsController *settings, QObject *parent)
+    : QObject(parent), m_meals(meals), m_user(user), m_weights(weights), m_settings(settings)
 {
-    Q_ASSERT_X(m_meals && m_user, "MealInputHandler", "MealsController and UserController must be registered first");
 }
 
 void MealInputHandler::showMealTypeDialog(bool isCamera, bool isBarcode, bool isManualEntry, bool isSearch,
@@ -59,7 +59,7 @@ void MealInputHandler::showMealTypeDialog(bool isCamera, bool isBarcode, bool is
         _proceedWithMealType(mealType, isCamera, isBarcode, isManualEntry, isSearch);
         return;
     }
-    const auto *settings = Registry::find<SettingsController>();
+    const SettingsController *settings = m_settings;
     const bool ramadan = settings && m_meals && settings->isRamadanDay(m_meals->selectedDate());
     QVariantList tiles;
     for (const MealTypeTile &t : mealTypeTiles(ramadan))
@@ -117,7 +117,7 @@ void MealInputHandler::showWeightInputDialog() { runWeightInput(); }
 QCoro::Task<void> MealInputHandler::runWeightInput()
 {
     QPointer<UserController> user = m_user;
-    QPointer<WeightLogController> weights = Registry::find<WeightLogController>();
+    QPointer<WeightLogController> weights = m_weights;
     if (!user || !user->userModel() || !user->userModel()->currentWeight) co_return;
     const UserModel profile = *user->userModel();
 

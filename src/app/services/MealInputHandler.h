@@ -11,7 +11,9 @@
 #include <QCoroTask>
 
 class MealsController;
+class SettingsController;
 class UserController;
+class WeightLogController;
 
 // Starts every road by which a meal enters the log: it asks for the meal type
 // unless the caller knows it, then opens the photo, barcode, product-search,
@@ -42,8 +44,10 @@ public:
     // The four tiles of the meal-type dialog; Ramadan renames only the first two.
     static QList<MealTypeTile> mealTypeTiles(bool ramadan);
 
-    // Needs MealsController and UserController registered first.
-    explicit MealInputHandler(QObject *parent = nullptr);
+    // The log the roads write to and the profile are needed; the weight log
+    // and the settings (Ramadan names) may be null.
+    MealInputHandler(MealsController *meals, UserController *user, WeightLogController *weights,
+                     SettingsController *settings, QObject *parent = nullptr);
 
     // With a meal type, goes straight to the road; otherwise asks for it first.
     Q_INVOKABLE void showMealTypeDialog(bool isCamera = true, bool isBarcode = false, bool isManualEntry = false,
@@ -69,4 +73,6 @@ private:
 
     QPointer<MealsController> m_meals;
     QPointer<UserController> m_user;
+    QPointer<WeightLogController> m_weights;
+    QPointer<SettingsController> m_settings;
 };

@@ -47,7 +47,7 @@ class AccountsTest : public QObject {
     // Registered, with the sign-in state it hears first already delivered.
     AuthController *authController()
     {
-        auto *auth = Registry::put(new AuthController);
+        auto *auth = Registry::put(new AuthController(userController()));
         QCoreApplication::processEvents();
         return auth;
     }
@@ -135,7 +135,7 @@ private slots:
     {
         AuthController *auth = authController();
         UserController *user = userController();
-        NelvoAppState gate;
+        NelvoAppState gate({user});
         QTRY_COMPARE(gate.gate(), NelvoAppState::SignedOut);
 
         QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
@@ -436,7 +436,7 @@ private slots:
         QCoro::waitFor(m_db->doc("users/" + uid).set({{"createdAt", QVariant::fromValue(Timestamp::fromDateTime(m_start))},
                                                       {"dailyCalories", 1800.0}}));
         UserController *user = userController();
-        NelvoAppState gate;
+        NelvoAppState gate({user});
         QTRY_VERIFY(user->profileLoaded());
         QVERIFY(!user->hasProfile());
         QVERIFY(user->profileLoadError().contains("dailyCalories"));

@@ -3,6 +3,7 @@
 // another device while the tab is shown.
 
 #include "support/LocalCloudFixture.h"
+#include "support/Registered.h"
 
 #include "AppRuntime.h"
 #include "controllers/WeightLogController.h"
@@ -145,8 +146,8 @@ private slots:
         Registry::put(new NavigationController);
         health = new GrantableHealth;
         Registry::put<HealthService>(health);
-        Registry::put(new FitnessController(Registry::find<HealthService>()));
-        Registry::put(new MealInputHandler);
+        registered::fitness(Registry::find<HealthService>());
+        registered::mealInput();
         QTRY_VERIFY(user->hasProfile());
         QTRY_COMPARE(meals->allMeals().size(), 4);
         QTRY_COMPARE(users.weights->weightRecords().size(), 1);

@@ -3,6 +3,8 @@
 // A local cloud with a signed-in user and a profile, the backend on
 // loopback, a fixed clock, and the coach's controllers in start-up order.
 
+#include "services/LocationService.h"
+#include "controllers/AssistantController.h"
 #include "AppRuntime.h"
 #include "support/LocalCloudFixture.h"
 
@@ -53,7 +55,7 @@ struct ChatFixture : LocalCloudFixture {
         users = AppRuntime::registerUserControllers();
         user = users.user;
         Registry::put(new AssistantController);
-        chat = Registry::put(new ChatController);
+        chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         QTRY_VERIFY(user->userModel().has_value());
     }
 

@@ -2,6 +2,8 @@
 // cache, and the chat views' logic (list items, composer button, tool label
 // pace, scrolling, banner).
 
+#include "services/LocationService.h"
+#include "controllers/AssistantController.h"
 #include "AppRuntime.h"
 #include "ChatFixture.h"
 
@@ -209,7 +211,7 @@ private slots:
                                          "{\"percent\":90,\"capReached\":false,\"resetsAt\":\"2026-02-28T21:00:00.000Z\"}");
         f.writeProfile(f.uid);
         AppRuntime::registerUserControllers();
-        auto *chat = Registry::put(new ChatController);
+        auto *chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         QTRY_VERIFY(!LightStore::instance()->contains(ChatController::usageKey(f.uid)));
         QVERIFY(!chat->usage());
         QVERIFY(LightStore::instance()->contains(other));
@@ -236,7 +238,7 @@ private slots:
     {
         f.signUp();
         AppRuntime::registerUserControllers(); // no profile document
-        f.chat = Registry::put(new ChatController);
+        f.chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         ComposerState composer;
         composer.setText("  keep me ");
         composer.press();

@@ -5,6 +5,7 @@
 // meals tab's per-row state kept across a change of another meal.
 
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "controllers/ActivityLogController.h"
 #include "FoodlogFixture.h"
 
@@ -256,7 +257,7 @@ private slots:
         auto *user = users.user;
         auto *meals = f.startMeals();
         Registry::put(new HealthService);
-        auto *fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
+        auto *fitness = registered::fitness(Registry::find<HealthService>());
         QTRY_VERIFY(user->userModel().has_value());
         QCoro::waitFor(users.activities->toggleBurnedCalories(includeBurned));
 
@@ -453,7 +454,7 @@ private slots:
     // answers that no welcome is due.
     void welcomeAsksTheGuide()
     {
-        auto *guide = Registry::put<GuideController>(new RecordingGuide(LightStore::instance()));
+        auto *guide = Registry::put<GuideController>(new RecordingGuide(LightStore::instance(), nullptr));
         auto *recording = static_cast<RecordingGuide *>(guide);
         HomeScreenState state;
         HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
@@ -472,7 +473,7 @@ private slots:
         QTRY_COMPARE(recording->calls, QStringList({"shouldShowV2Welcome", "shouldShowWelcome"}));
         QVERIFY(!second.welcomeArmed());
 
-        GuideController stub(LightStore::instance());
+        GuideController stub(LightStore::instance(), nullptr);
         QCOMPARE(stub.shouldShowV2Welcome(), std::optional<bool>(false));
         QVERIFY(!QCoro::waitFor(stub.shouldShowWelcome()));
     }
@@ -488,7 +489,7 @@ private slots:
         AppRuntime::registerUserControllers();
         auto *meals = f.startMeals();
         auto *health = static_cast<RecordingHealth *>(Registry::put<HealthService>(new RecordingHealth));
-        Registry::put(new FitnessController(Registry::find<HealthService>()));
+        registered::fitness(Registry::find<HealthService>());
 
         HomeScreenState state;
         state.start();

@@ -2,6 +2,7 @@
 // cards and the date strip.
 
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "FoodlogFixture.h"
 
 #include "app/kit/KitTestEnv.h"
@@ -63,8 +64,8 @@ private slots:
         Registry::put(new SettingsController);
         Registry::put(new NavigationController);
         Registry::put(new HealthService);
-        Registry::put(new FitnessController(Registry::find<HealthService>()));
-        Registry::put(new MealInputHandler);
+        registered::fitness(Registry::find<HealthService>());
+        registered::mealInput();
         QTRY_COMPARE(meals->lunchMeals().size(), 2);
 
         engine = std::make_unique<QQmlEngine>();

@@ -1,4 +1,5 @@
 #include "support/LocalCloudFixture.h"
+#include "support/Registered.h"
 #include "AppRuntime.h"
 #include "NelvoAppState.h"
 #include "cloud/Auth.h"
@@ -322,14 +323,14 @@ private slots:
         QFETCH(int, tab);
         QFETCH(bool, mealRoad);
         Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
-        AppRuntime::registerUserControllers();
+        UserController *user = AppRuntime::registerUserControllers().user;
         auto *meals = Registry::put(new MealsController);
-        Registry::put(new MealInputHandler);
+        MealInputHandler *input = registered::mealInput();
         auto *nav = Registry::put(new NavigationController);
         Navigator::resetForTests();
         Navigator::instance()->setMounted(true);
         meals->updateSelectedDate("2026-02-20");
-        NelvoAppState state;
+        NelvoAppState state({user, meals, input, nav});
         QCOMPARE(state.handleWidgetUri(QUrl(link)), taken);
         QCOMPARE(nav->currentIndex(), tab < 0 ? 0 : tab);
         QCOMPARE(Navigator::instance()->depth(), mealRoad ? 1 : 0);
@@ -340,8 +341,7 @@ private slots:
 
     void gateNeverWaitsForeverOnAnUnreadableProfile()
     {
-        AppRuntime::registerUserControllers();
-        NelvoAppState state;
+        NelvoAppState state({AppRuntime::registerUserControllers().user});
         const auto user = syncWait(m_auth->createUserWithEmailAndPassword("lina@example.com", "secret12"));
         QTRY_COMPARE(state.gate(), NelvoAppState::Onboarding);
         // The document turns unreadable, then the same user signs in again.
@@ -363,7 +363,7 @@ private slots:
     // comes on screen; sheets and the gate's own changes are not pages.
     void pagesOnScreenAreScreenViews()
     {
-        NelvoAppState state;
+        NelvoAppState state(NelvoAppState::Controllers{});
         QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
         Navigator *nav = Navigator::instance();
         nav->registerRoute("settings", QUrl("qrc:/screens/settings/SettingsScreen.qml"));
@@ -384,8 +384,7 @@ private slots:
 
     void gateFollowsSignInAndProfile()
     {
-        AppRuntime::registerUserControllers();
-        NelvoAppState state;
+        NelvoAppState state({AppRuntime::registerUserControllers().user});
         QTRY_COMPARE(state.gate(), NelvoAppState::SignedOut);
         const auto user = syncWait(m_auth->createUserWithEmailAndPassword("omar@example.com", "secret12"));
         // The user controller creates the missing profile on sign-in: onboarding next.

@@ -108,16 +108,16 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         DataDir::set(m_dir.path());
-        AppRuntime::registerControllers();
+        AppRuntime::Controllers controllers = AppRuntime::registerControllers();
         WidgetSync::bind();
         FriendFoodWidget::bind();
-        AppRuntime::registerLateControllers();
+        AppRuntime::registerLateControllers(controllers);
         const QStringList expected{
-            "ThemeController", "LanguageController", "AuthController", "WeightLogController", "ActivityLogController",
-            "UserController", "FriendsController", "MealsController",
+            "ThemeController", "LanguageController", "WeightLogController", "ActivityLogController",
+            "UserController", "FriendsController", "AuthController", "MealsController",
             "SavedMealsController", "RecipesController", "MealPlansController", "NutriFeedbackController",
             "DietPlanController", "WorkoutPlansController", "ExerciseSessionController", "AssistantController",
-            "ChatController", "HealthService", "LocationService", "FitnessController", "SettingsController",
+            "LocationService", "ChatController", "HealthService", "SettingsController", "FitnessController",
             "NavigationController", "MealInputHandler", "GuideController"};
         QCOMPARE(Registry::registrationOrder(), expected);
         QVERIFY(WidgetSync::isBound());

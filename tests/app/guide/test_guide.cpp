@@ -72,7 +72,7 @@ private slots:
     {
         m_cloud.openCloud();
         AppTranslations::setCurrentLocale(QLocale(QStringLiteral("en_US")));
-        m_guide = Registry::put(new GuideController(LightStore::instance()));
+        m_guide = Registry::put(new GuideController(LightStore::instance(), AppRuntime::registerUserControllers().user));
     }
     void cleanup() { m_cloud.closeCloud(); }
 
@@ -179,7 +179,7 @@ private slots:
     void homeScreenAsksTheGuide()
     {
         Registry::remove<GuideController>();
-        auto *guide = Registry::put(new CountingGuide(LightStore::instance()));
+        auto *guide = Registry::put(new CountingGuide(LightStore::instance(), Registry::find<UserController>()));
         const HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
         hooks.shouldShowV2Welcome();
         auto welcome = hooks.shouldShowWelcome();

@@ -40,7 +40,7 @@ struct GymFixture : LocalCloudFixture {
         writeProfile(uid, profile);
         users = AppRuntime::registerUserControllers();
         user = users.user;
-        plans = Registry::put(new WorkoutPlansController);
+        plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         sessions = Registry::put(new ExerciseSessionController);
         QObject::connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
         QTRY_VERIFY(user->hasProfile());

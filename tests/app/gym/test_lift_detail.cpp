@@ -2,6 +2,7 @@
 // removing sets, Cancel, and saving or deleting against the local cloud.
 
 #include "GymFixture.h"
+#include "support/Registered.h"
 
 #include "controllers/FitnessController.h"
 #include "facility/Navigator.h"
@@ -55,7 +56,7 @@ private slots:
     {
         m_f.open({{"gender", "male"}, {"currentWeight", 80.0}});
         Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
-        m_fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
+        m_fitness = registered::fitness(Registry::find<HealthService>());
         QTRY_VERIFY(m_f.user->userModel()->currentWeight);
     }
     void cleanup()

@@ -365,14 +365,14 @@ private slots:
                                    {"week_template", QVariantList{QVariantMap{{"dow", 5}, {"title", "ظهر"},
                                        {"items", QVariantList{QVariantMap{{"slug", "row"}, {"notes", "3 sets of 10 reps"}}}}}}}});
         QTRY_VERIFY(LegacyPlanMigrator::legacyActivePlan(*m_f.plans));
-        const LegacyMigrationPlan done = QCoro::waitFor(LegacyPlanMigrator::migrate());
+        const LegacyMigrationPlan done = QCoro::waitFor(LegacyPlanMigrator::migrate(Registry::find<WorkoutPlansController>(), Registry::find<ExerciseSessionController>()));
         QCOMPARE(done.daysScheduled, 1);
         QCOMPARE(m_f.read("plan_days/old_2026-03-06").value("title_en").toString(), QStringLiteral("Back"));
         QCOMPARE(m_f.read("users/" + m_f.uid).value("currentPlanId").toString(), QStringLiteral("old"));
         QCOMPARE(m_f.read("user_plans/old").value("status").toString(), QStringLiteral("active"));
         QTRY_VERIFY(!LegacyPlanMigrator::legacyActivePlan(*m_f.plans));
         QVERIFY(!LegacyPlanMigrator::instance()->isMigrating());
-        QVERIFY(fails(LegacyPlanMigrator::migrate()));
+        QVERIFY(fails(LegacyPlanMigrator::migrate(Registry::find<WorkoutPlansController>(), Registry::find<ExerciseSessionController>())));
     }
 };
 

@@ -2,6 +2,7 @@
 // manual activity estimate, the activity sheet's atomic edit, the banner.
 
 #include "controllers/ActivityLogController.h"
+#include "support/Registered.h"
 #include "GymFixture.h"
 
 #include "cloud/Value.h"
@@ -54,7 +55,7 @@ private slots:
         m_f.put("workouts/ex-press", catalogue("press", "repetition_based", false, "compound"));
         QTRY_COMPARE(m_f.plans->exerciseCatalog().size(), 5);
         Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
-        m_fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
+        m_fitness = registered::fitness(Registry::find<HealthService>());
     }
     void cleanup()
     {

@@ -43,8 +43,11 @@ private slots:
         QFETCH(bool, profileLoaded);
         m_f.open(profile, false);
         if (!profileLoaded) {
+            // A plan store with no profile to take the plan id from.
             Registry::remove<UserController>();
+            Registry::remove<WorkoutPlansController>();
             m_f.user = nullptr;
+            m_f.plans = Registry::put(new WorkoutPlansController(nullptr));
         }
         m_f.put("user_plans/older", {{"uid", m_f.uid}, {"status", "active"}, {"created_at", 1700000000},
                                      {"week_template", QVariantList{QVariantMap{{"dow", 2}, {"title", "Legs"}, {"items", QVariantList()}}}}});

@@ -4,6 +4,7 @@
 // and the health service over it, with a fixed clock.
 
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "support/LocalCloudFixture.h"
 
 #include "controllers/FitnessController.h"
@@ -162,7 +163,7 @@ struct HealthFixture : LocalCloudFixture {
         source = std::make_shared<CountingSource>(file());
         health = Registry::put(new HealthService(source));
         health->setWaits(shortWaits());
-        fitness = Registry::put(new FitnessController(health));
+        fitness = registered::fitness(health);
         if (!initialize) return;
         syncWait(health->init());
         syncWait(health->checkGranularPermissions());

@@ -1,4 +1,5 @@
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "controllers/ActivityLogController.h"
 #include "HealthFixture.h"
 
@@ -40,7 +41,7 @@ private slots:
         Registry::put(new MealsController);
         auto *health = Registry::put(new HealthService); // the data folder's health.json
         health->init();
-        f.fitness = Registry::put(new FitnessController(Registry::find<HealthService>()));
+        f.fitness = registered::fitness(Registry::find<HealthService>());
         QTRY_VERIFY(f.user->hasProfile());
 
         // Start-up: access, then the backfill of the days before yesterday

@@ -1,4 +1,5 @@
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "controllers/ActivityLogController.h"
 #include "HealthFixture.h"
 
@@ -427,7 +428,7 @@ private slots:
         slow->slowKey = dayKey(slowDay);
         f.health = Registry::put<HealthService>(slow);
         f.health->setWaits(HealthFixture::shortWaits());
-        f.fitness = Registry::put(new FitnessController(f.health));
+        f.fitness = registered::fitness(f.health);
         syncWait(f.health->init());
         QTRY_VERIFY(f.health->isAuthorized());
         f.settle();

@@ -4,6 +4,7 @@
 // look at the navigator's routes, for the meal input roads' tests.
 
 #include "AppRuntime.h"
+#include "support/Registered.h"
 #include "support/LocalCloudFixture.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
@@ -48,7 +49,8 @@ struct InputFixture : LocalCloudFixture {
     {
         AppRuntime::registerUserControllers();
         Registry::put(new MealsController);
-        return Registry::put(new MealInputHandler);
+        Registry::put(new SettingsController);
+        return registered::mealInput();
     }
 
     QList<cloud::DocumentSnapshot> docs(const QString &collection)

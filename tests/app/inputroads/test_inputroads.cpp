@@ -256,7 +256,7 @@ private slots:
     void coachHintOncePerUser()
     {
         f.startHandler();
-        Registry::put(new GuideController(LightStore::instance()));
+        Registry::put(new GuideController(LightStore::instance(), Registry::find<UserController>()));
         showQuickActionPanel();
         QVERIFY(!f.topState<QuickActionPanel>()->showCoachHint()); // nobody signed in
         f.closeTop();

@@ -357,7 +357,7 @@ private slots:
     // their sheets on a tap and, when focused, on Space.
     void signedOutButtonsOpenTheirSheets()
     {
-        Registry::put(new AuthController);
+        Registry::put(new AuthController(Registry::find<UserController>()));
         QQuickItem *root = env.show("MainAuthPage { anchors.fill: parent }");
         QVERIFY(root);
         QSignalSpy opened(Navigator::instance(), &Navigator::routeOpened);
@@ -378,7 +378,7 @@ private slots:
 
     void signedOutPageUsesItsStyles()
     {
-        Registry::put(new AuthController);
+        Registry::put(new AuthController(Registry::find<UserController>()));
         QQuickItem *root = env.show("MainAuthPage { anchors.fill: parent }");
         QVERIFY(root);
         // Every text on the page is listed under its style, and every listed

@@ -64,7 +64,7 @@ class OnboardingFlowTest : public QObject {
         const QString uid = m_cloud.signUp(kEmail);
         m_cloud.writeProfile(uid, fields);
         m_user = AppRuntime::registerUserControllers().user;
-        Registry::put(new DietPlanController);
+        Registry::put(new DietPlanController(m_user));
         [&] { QTRY_VERIFY(m_user->hasProfile()); }();
         return m_user;
     }
@@ -250,7 +250,7 @@ private slots:
 
     void computationWithoutProfile()
     {
-        auto *plan = Registry::put(new DietPlanController);
+        auto *plan = Registry::put(new DietPlanController(Registry::find<UserController>()));
         QCoro::waitFor(plan->calculateAndUpdateNutrition());
         QCOMPARE(plan->error(), QString("Exception: User not found"));
     }
@@ -437,7 +437,7 @@ private slots:
     void shownFirstDayBecomesThePlan()
     {
         signedInWithProfile({{"isOnboarded", false}});
-        auto *plans = Registry::put(new WorkoutPlansController);
+        auto *plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         const auto teaser = [](const QString &level) {
             auto state = std::make_unique<WorkoutTeaserState>();
             state->setProperty("place", "gym");
@@ -488,11 +488,11 @@ private slots:
     // another new account reaches the welcome page and the intro comes back.
     void signUpToMainNavigation()
     {
-        auto *auth = Registry::put(new AuthController);
         m_user = AppRuntime::registerUserControllers().user;
-        auto *plan = Registry::put(new DietPlanController);
+        auto *auth = Registry::put(new AuthController(m_user));
+        auto *plan = Registry::put(new DietPlanController(m_user));
         QCoreApplication::processEvents();
-        auto gate = std::make_unique<NelvoAppState>();
+        auto gate = std::make_unique<NelvoAppState>(NelvoAppState::Controllers{m_user});
         QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
         QTRY_COMPARE(gate->gate(), NelvoAppState::Onboarding);
         QTRY_VERIFY(m_user->hasProfile());
@@ -573,19 +573,19 @@ private slots:
         gate.reset();
         Registry::resetForTests();
         Navigator::resetForTests();
-        Registry::put(new AuthController);
         m_user = AppRuntime::registerUserControllers().user;
+        Registry::put(new AuthController(m_user));
         QCoreApplication::processEvents();
-        gate = std::make_unique<NelvoAppState>();
+        gate = std::make_unique<NelvoAppState>(NelvoAppState::Controllers{m_user});
         QTRY_COMPARE(gate->gate(), NelvoAppState::Main);
     }
 
     void logOutOnTheIntro()
     {
-        auto *auth = Registry::put(new AuthController);
         m_user = AppRuntime::registerUserControllers().user;
+        auto *auth = Registry::put(new AuthController(m_user));
         QCoreApplication::processEvents();
-        NelvoAppState gate;
+        NelvoAppState gate({m_user});
         QCoro::waitFor(auth->handleEmailSignUp(kEmail, kPassword, "Sara"));
         QTRY_COMPARE(gate.gate(), NelvoAppState::Onboarding);
         OnboardingFlow::instance()->saveGender("gender.female");

@@ -33,7 +33,7 @@ private slots:
     void init()
     {
         env.setUp();
-        Registry::put(new DietPlanController);
+        Registry::put(new DietPlanController(Registry::find<UserController>()));
         Registry::put(new AssistantController);
         if (!Registry::find<ThemeController>()->isDarkMode()) Registry::find<ThemeController>()->toggleTheme();
         warnings.clear();

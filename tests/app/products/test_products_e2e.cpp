@@ -1,4 +1,5 @@
 #include "ProductsFixture.h"
+#include "support/Registered.h"
 
 #include "cloud/Value.h"
 #include "screens/camera/BarcodeProcessingState.h"
@@ -40,7 +41,7 @@ private slots:
     {
         f.open();
         f.meals->updateSelectedDate("2026-02-28");
-        handler = Registry::put(new MealInputHandler);
+        handler = registered::mealInput();
     }
     void cleanup() { f.close(); }
 

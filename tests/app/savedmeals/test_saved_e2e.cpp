@@ -1,4 +1,5 @@
 #include "SavedMealsFixture.h"
+#include "support/Registered.h"
 
 #include "screens/meals/MealDetailsScreenState.h"
 #include "widgets/QuickActionPanel.h"
@@ -37,7 +38,7 @@ private slots:
 
         f.meals->updateSelectedDate("2026-02-27");
         // The quick action panel's saved foods tile opens the sheet.
-        Registry::put(new MealInputHandler);
+        registered::mealInput();
         const QList<QuickAction> panel = QuickActionPanel::buildEntries({});
         panel.last().action();
         Navigator *nav = Navigator::instance();

@@ -1,3 +1,5 @@
+#include "services/LocationService.h"
+#include "controllers/AssistantController.h"
 #include "SettingsFixture.h"
 
 #include "backend/BackendServer.h"
@@ -149,11 +151,11 @@ class AccountDeletionTest : public QObject {
         Registry::put(new SavedMealsController);
         Registry::put(new RecipesController);
         Registry::put(new NutriFeedbackController);
-        Registry::put(new WorkoutPlansController);
+        Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         Registry::put(new ExerciseSessionController);
         Registry::put(new AssistantController);
-        auto *chat = Registry::put(new ChatController);
-        Registry::put(new AuthController);
+        auto *chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
+        Registry::put(new AuthController(Registry::find<UserController>()));
 
         bob = f.signUp("bob@example.com");
         f.writeProfile(bob, {{"name", "Bob"}, {"username", "bob"}});

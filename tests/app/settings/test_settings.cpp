@@ -110,7 +110,7 @@ private slots:
     void aRefusedDeletionRemovesNothing()
     {
         m_f.open(m_now);
-        Registry::put(new AuthController);
+        Registry::put(new AuthController(Registry::find<UserController>()));
         m_f.put("weight_records/w1", {{"userId", m_f.uid}, {"weight", 80.0}});
         SettingsScreenState state;
         // The accounts service refuses (here: its session ended meanwhile).

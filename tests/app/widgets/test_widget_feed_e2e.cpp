@@ -26,12 +26,12 @@ private slots:
         writeProfile("friend1", {{"name", "Huda"}});
         writeProfile(uid, {{"friends", QVariantMap{{"friend1", true}}}, {"dailyCalories", 1900}});
         // Start-up steps 6 to 9, then the root view's state.
-        AppRuntime::registerControllers();
+        AppRuntime::Controllers controllers = AppRuntime::registerControllers();
         QCoro::waitFor(WidgetSync::init());
         WidgetSync::bind();
         FriendFoodWidget::bind();
-        AppRuntime::registerLateControllers();
-        app = std::make_unique<NelvoAppState>();
+        AppRuntime::registerLateControllers(controllers);
+        app = std::make_unique<NelvoAppState>(AppRuntime::forAppState(controllers));
         user = Registry::find<UserController>();
         meals = Registry::find<MealsController>();
         QTRY_COMPARE(store().integer("calorieGoal"), 1900);

@@ -2,6 +2,10 @@
 #include "utils/DayKey.h"
 
 #include "controllers/ActivityLogController.h"
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
@@ -97,7 +101,9 @@ QString FitnessRecordsScreenState::subtitle(const ActivityModel &a)
 FitnessRecordsScreenState::FitnessRecordsScreenState(QObject *parent)
     : QObject(parent), m_activities(Registry::find<ActivityLogController>()), m_days(new KeyedMapModel(this))
 {
-    if (!Registry::isRegistered<MealInputHandler>()) Registry::put(new MealInputHandler);
+    if (!Registry::isRegistered<MealInputHandler>())
+        Registry::put(new MealInputHandler(Registry::find<MealsController>(), Registry::find<UserController>(),
+                                           Registry::find<WeightLogController>(), Registry::find<SettingsController>()));
     if (m_activities)
         connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessRecordsScreenState::rebuild);
     rebuild();

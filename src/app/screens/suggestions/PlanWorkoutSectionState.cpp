@@ -353,7 +353,7 @@ void PlanWorkoutSectionState::runMigration()
 QCoro::Task<void> PlanWorkoutSectionState::_runMigration()
 {
     try {
-        auto run = LegacyPlanMigrator::migrate();
+        auto run = LegacyPlanMigrator::migrate(m_plans, m_sessions);
         co_await run;
         AppToast::show(text(QStringLiteral("migration.success_title")), text(QStringLiteral("migration.success_body")));
     } catch (const std::exception &) {

@@ -8,14 +8,14 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-void GuidePreview::showWelcome() const
+void GuidePreview::showWelcome(GuideController *guide) const
 {
-    if (auto *guide = Registry::find<GuideController>()) guide->showGuideWelcome();
+    if (guide) guide->showGuideWelcome();
 }
 
-void GuidePreview::showNalvo2() const
+void GuidePreview::showNalvo2(GuideController *guide) const
 {
-    if (auto *guide = Registry::find<GuideController>()) guide->showNalvo2Welcome();
+    if (guide) guide->showNalvo2Welcome();
 }
 
 void GuidePreview::startTourAt(int step) const

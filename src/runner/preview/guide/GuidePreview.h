@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/GuideController.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,8 +12,8 @@ class GuidePreview : public QObject {
     QML_SINGLETON
 public:
     using QObject::QObject;
-    Q_INVOKABLE void showWelcome() const;
-    Q_INVOKABLE void showNalvo2() const;
+    Q_INVOKABLE void showWelcome(GuideController *guide) const;
+    Q_INVOKABLE void showNalvo2(GuideController *guide) const;
     // Starts the tour and moves on to `step` (0-based).
     Q_INVOKABLE void startTourAt(int step) const;
 };

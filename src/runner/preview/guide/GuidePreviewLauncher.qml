@@ -29,8 +29,8 @@ Item {
                 break
             }
         }
-        if (mode === "welcome") GuidePreview.showWelcome()
-        else if (mode === "nalvo2") GuidePreview.showNalvo2()
+        if (mode === "welcome") GuidePreview.showWelcome(GuideController)
+        else if (mode === "nalvo2") GuidePreview.showNalvo2(GuideController)
         else if (mode === "tour") GuidePreview.startTourAt(step)
         else if (mode === "scrolled") { Nav.push("guide"); scroll.start() }
     }

@@ -1,8 +1,9 @@
 import QtQuick
+import Nalvo
 import NalvoPreview
 
 // Screenshot route "recipes-nutrition-thanks": feedback sent, then the tab.
 NutritionHalfPreview {
-    RecipesPreview { id: preview }
+    RecipesPreview { id: preview; recipes: RecipesController; feedback: NutriFeedbackController }
     Component.onCompleted: preview.sendFeedback()
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 import NalvoPreview
 
 // Screenshot routes "recipe-…": the recipe page of `recipeId`, with a dialog
@@ -9,7 +10,7 @@ Item {
     property int routeId
     property string recipeId: "grilled_chicken_salad"
     property string mode
-    RecipesPreview { id: preview }
+    RecipesPreview { id: preview; recipes: RecipesController; feedback: NutriFeedbackController }
     onRouteIdChanged: {
         if (routeId <= 0) return
         for (let host = parent; host; host = host.parent) {

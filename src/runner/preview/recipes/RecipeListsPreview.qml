@@ -1,4 +1,5 @@
 import QtQuick
+import Nalvo
 import NalvoPreview
 
 // Screenshot routes "recipes-list-…", "collection-…" and "my-recipes-…": a
@@ -10,7 +11,7 @@ Item {
     property string route: "recipes-list"
     property var props: ({})
     property var setup: ({})
-    RecipesPreview { id: preview }
+    RecipesPreview { id: preview; recipes: RecipesController; feedback: NutriFeedbackController }
     onRouteIdChanged: {
         if (routeId <= 0) return
         for (let host = parent; host; host = host.parent) {

@@ -4,7 +4,6 @@
 #include "controllers/RecipesController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/suggestions/CollectionsRecipeScreenState.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
 #include "screens/suggestions/RecipesListScreenState.h"
@@ -18,7 +17,7 @@
 
 void RecipesPreview::sendFeedback()
 {
-    if (auto *feedback = Registry::find<NutriFeedbackController>())
+    if (NutriFeedbackController *feedback = m_feedback)
         feedback->submit({QStringLiteral("recipes")}, QStringLiteral("More Gulf dishes"));
 }
 
@@ -56,7 +55,7 @@ void RecipesPreview::scrollToEnd(int attempt)
 
 bool RecipesPreview::tryOpen(const QString &recipeId, const QString &mode)
 {
-    auto *store = Registry::find<RecipesController>();
+    RecipesController *store = m_recipes;
     if (!store) return false;
     for (const RecipeModel &recipe : store->allRecipes()) {
         if (recipe.id != recipeId) continue;
@@ -112,7 +111,7 @@ void RecipesPreview::openList(const QString &route, const QVariantMap &props, co
 void RecipesPreview::applySetup(const QVariantMap &setup, int attempt)
 {
     // Soon after the page and the catalogue are there, well before the view settles.
-    auto *store = Registry::find<RecipesController>();
+    RecipesController *store = m_recipes;
     auto *list = findState<RecipesListScreenState>();
     auto *collection = findState<CollectionsRecipeScreenState>();
     auto *saved = findState<SavedRecipesScreenState>();

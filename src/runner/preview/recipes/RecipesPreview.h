@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controllers/NutriFeedbackController.h"
+#include "controllers/RecipesController.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +15,8 @@
 class RecipesPreview : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(RecipesController *recipes MEMBER m_recipes REQUIRED)
+    Q_PROPERTY(NutriFeedbackController *feedback MEMBER m_feedback REQUIRED)
 public:
     using QObject::QObject;
     // mode: "" (the page), "end" (scrolled to its end), "servings", "date",
@@ -24,6 +30,8 @@ public:
     Q_INVOKABLE void openList(const QString &route, const QVariantMap &props, const QVariantMap &setup);
 
 private:
+    QPointer<RecipesController> m_recipes;
+    QPointer<NutriFeedbackController> m_feedback;
     bool tryOpen(const QString &recipeId, const QString &mode);
     void scrollToEnd(int attempt);
     void applySetup(const QVariantMap &setup, int attempt);

@@ -1,0 +1,44 @@
+#pragma once
+
+// Controllers built with what a fixture registered before them, as AppRuntime
+// builds them with what it made before.
+
+#include "controllers/ActivityLogController.h"
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/FitnessController.h"
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "facility/Registry.h"
+#include "services/HealthService.h"
+#include "services/MealInputHandler.h"
+
+namespace registered {
+
+inline FitnessController::Sources fitnessSources(HealthService *health)
+{
+    FitnessController::Sources s;
+    s.user = Registry::find<UserController>();
+    s.activities = Registry::find<ActivityLogController>();
+    s.sessions = Registry::find<ExerciseSessionController>();
+    s.plans = Registry::find<WorkoutPlansController>();
+    s.settings = Registry::find<SettingsController>();
+    s.health = health;
+    return s;
+}
+
+inline FitnessController *fitness(HealthService *health)
+{
+    return Registry::put(new FitnessController(fitnessSources(health)));
+}
+
+inline MealInputHandler *mealInput()
+{
+    return Registry::put(new MealInputHandler(Registry::find<MealsController>(), Registry::find<UserController>(),
+                                              Registry::find<WeightLogController>(),
+                                              Registry::find<SettingsController>()));
+}
+
+} // namespace registered
