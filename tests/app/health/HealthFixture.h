@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtTest>
 
@@ -101,6 +102,8 @@ struct HealthFixture : LocalCloudFixture {
     void open(const QDateTime &now)
     {
         printedLines().clear();
+        // The lines are quiet by default; the tests wait on them.
+        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.health.info=true\nnalvo.fitness.info=true"));
         consoleHandler() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &at, const QString &line) {
             printedLines().append(line);
             if (consoleHandler()) consoleHandler()(type, at, line);
@@ -113,6 +116,7 @@ struct HealthFixture : LocalCloudFixture {
     {
         closeCloud();
         qInstallMessageHandler(consoleHandler());
+        QLoggingCategory::setFilterRules(QString());
     }
     // How many printed lines start with `prefix`.
     static int printed(const QString &prefix)
