@@ -264,6 +264,6 @@ QCoro::Task<void> MealsController::ensureDataLoaded()
                                          + QString::number(self->m_store.all().size());
     }
     if (!self) co_return;
-    qCInfo(lcMeals).noquote() << QString::fromUtf8("✅ Finished ensureDataLoaded() - Final allMeals length: ") +
-          QString::number(self->m_store.all().size());
+    qCInfo(lcMeals).noquote() << QString::fromUtf8("✅ Finished ensureDataLoaded() - Final allMeals length: ")
+                                     + QString::number(self->m_store.all().size());
 }

@@ -108,8 +108,8 @@ void MealIndex::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QSt
             try {
                 e = makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, doc.data())));
             } catch (const std::exception &err) {
-                qCWarning(lcMeals).noquote() << QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ")
-                                                    + errorText(err);
+                qCWarning(lcMeals).noquote()
+                    << QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ") + errorText(err);
                 continue;
             }
         }

@@ -204,7 +204,7 @@ QCoro::Task<void> HealthService::_checkPermissionsByDataFetch(QList<DataType> ty
                 const std::optional<int> total = co_await read;
                 found[int(DataType::Steps)] = true;
                 qCInfo(lcHealth).noquote() << QStringLiteral("✅ Steps permission: true (API access successful, got ")
-                      + QString::number(total.value_or(0)) + QStringLiteral(" steps)");
+                                                  + QString::number(total.value_or(0)) + QStringLiteral(" steps)");
             } catch (const std::exception &e) {
                 qCWarning(lcHealth).noquote() << QStringLiteral("❌ Steps data fetch failed: ") + errorText(e);
             }
@@ -238,7 +238,7 @@ QCoro::Task<void> HealthService::_checkPermissionsByDataFetch(QList<DataType> ty
                 const QList<health::Sample> workouts = co_await read;
                 found[int(DataType::Workouts)] = true;
                 qCInfo(lcHealth).noquote() << QStringLiteral("✅ Workout permission: true (API access successful, got ")
-                      + QString::number(workouts.size()) + QStringLiteral(" workouts)");
+                                                  + QString::number(workouts.size()) + QStringLiteral(" workouts)");
             } catch (const std::exception &e) {
                 qCWarning(lcHealth).noquote() << QStringLiteral("❌ Workout data fetch failed: ") + errorText(e);
             }

@@ -42,7 +42,7 @@ QCoro::Task<void> HealthService::_startHistoricalSyncWhenReady()
                 continue;
             }
             qCInfo(lcHealth).noquote() << QStringLiteral("✅ Authorization & User ID ready (") + uid
-                  + QStringLiteral("), starting historical sync...");
+                                              + QStringLiteral("), starting historical sync...");
             ensureHistoricalDataSynced();
             co_return;
         }
@@ -112,7 +112,7 @@ QCoro::Task<void> HealthService::ensureHistoricalDataSynced()
             co_return;
         }
         qCInfo(lcHealth).noquote() << QStringLiteral("📥 Fetching ") + QString::number(missing.size())
-              + QStringLiteral(" missing days from HealthKit...");
+                                          + QStringLiteral(" missing days from HealthKit...");
         std::vector<QCoro::Task<std::optional<int>>> fetches;
         for (int i : missing)
             fetches.push_back(within(_fetchStepsFromHealthKit(dates[i], keys[i]), m_waits.backfillReadMs));
@@ -124,7 +124,8 @@ QCoro::Task<void> HealthService::ensureHistoricalDataSynced()
         }
         if (!self) co_return;
         qCInfo(lcHealth).noquote() << QStringLiteral("✅ Historical sync complete: ") + QString::number(missing.size())
-              + QStringLiteral(" days synced, ") + QString::number(total) + QStringLiteral(" total steps");
+                                          + QStringLiteral(" days synced, ") + QString::number(total)
+                                          + QStringLiteral(" total steps");
         qCInfo(lcHealth).noquote() << QStringLiteral("📈 Average: ")
                                           + QString::number(std::llround(double(total) / missing.size()))
                                           + QStringLiteral(" steps/day");

@@ -24,10 +24,12 @@ QCoro::Task<void> HealthService::updateHealthData()
     const QDateTime now = Clock::now();
     const bool syncWorkouts = !m_lastWorkoutSync || m_lastWorkoutSync->secsTo(now) > kWorkoutSyncGapSecs;
     qCInfo(lcHealth).noquote() << QStringLiteral("Last workout sync: ")
-          + (m_lastWorkoutSync ? m_lastWorkoutSync->toString(Qt::ISODate) : QStringLiteral("never"));
+                                      + (m_lastWorkoutSync ? m_lastWorkoutSync->toString(Qt::ISODate)
+                                                           : QStringLiteral("never"));
     qCInfo(lcHealth).noquote() << QStringLiteral("Time since last sync: ")
-          + (m_lastWorkoutSync ? QString::number(m_lastWorkoutSync->secsTo(now)) + QStringLiteral("s")
-                               : QStringLiteral("N/A"));
+                                      + (m_lastWorkoutSync
+                                             ? QString::number(m_lastWorkoutSync->secsTo(now)) + QStringLiteral("s")
+                                             : QStringLiteral("N/A"));
     qCInfo(lcHealth).noquote() << QStringLiteral("Should sync workouts: ") + yesNo(syncWorkouts);
     QPointer<HealthService> self(this);
     m_updateLock.enqueue([self, syncWorkouts]() -> QCoro::Task<void> {

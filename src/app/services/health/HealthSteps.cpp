@@ -81,7 +81,7 @@ QCoro::Task<int> HealthService::getStepsForDate(const QDateTime &moment)
                 }
                 if (archived && archived->steps == 0) {
                     qCInfo(lcHealth).noquote() << QStringLiteral("Found cached 0 steps for ") + key
-                          + QStringLiteral(", refetching from HealthKit to verify...");
+                                                      + QStringLiteral(", refetching from HealthKit to verify...");
                     m_lastStepsFetch.insert(key, Clock::now());
                     auto fetch = _fetchStepsFromHealthKit(date, key);
                     co_return co_await fetch;
@@ -159,7 +159,7 @@ QCoro::Task<void> HealthService::saveStepsToFirestore(StepsModel model)
                      .set(model.toFirestore(), cloud::SetOptions::merge());
     co_await write;
     qCInfo(lcHealth).noquote() << QStringLiteral("Steps saved to Firestore: ") + model.date + QStringLiteral(" - ")
-          + QString::number(model.steps);
+                                      + QString::number(model.steps);
 }
 
 QCoro::Task<void> HealthService::updateSteps()
