@@ -2,6 +2,7 @@
 
 #include "cloud/Database.h"
 #include "controllers/SignInAwareController.h"
+#include "controllers/meals/MealIndex.h"
 #include "models/HealthRecords.h"
 #include "models/MealModel.h"
 #include "models/UserModel.h"
@@ -23,9 +24,8 @@
 // followed live, split by meal type, the day the log shows, and the photo
 // meals of the followed friends.
 //
-// A snapshot is turned into new lists aside and swapped in whole, so a reader
-// never sees a half-built day; a document that cannot be read is skipped and
-// logged. Sign-out stops every per-user query and empties every per-user list.
+// The meals are held in a MealIndex; sign-out stops every per-user query and
+// empties every per-user list.
 class MealsController : public SignInAwareController {
     Q_OBJECT
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY selectedDateChanged)
@@ -141,28 +141,6 @@ protected:
     void onSignedOut() override;
 
 private:
-    using MealPtr = std::shared_ptr<const MealModel>;
-    struct Entry {
-        qint64 sortKey = 0; // timestamp in ms
-        int type = -1;      // index into mealTypes(), -1 for any other meal type
-        MealPtr meal;
-    };
-    // One snapshot's worth of meals, built aside and swapped in whole.
-    struct Store {
-        QList<Entry> all;                      // newest first
-        std::array<QList<Entry>, 4> typed;     // newest first
-        QHash<QString, QList<Entry>> byDate;   // the four typed lists only, newest first
-        QHash<QString, Entry> byId;
-    };
-    // Snapshots that change more documents than this rebuild the lists whole.
-    static constexpr int kIncrementalLimit = 64;
-
-    static Entry makeEntry(MealPtr meal);
-    static bool newerFirst(const Entry &a, const Entry &b);
-    static void insertEntry(Store &store, const Entry &e);
-    static void removeEntry(Store &store, const Entry &e);
-    // Entries not in `changed` are kept from the store, unless the rebuild is `whole`.
-    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole);
     void _initMealsStream();
     void _openMealsQuery(const QString &uid);
     void _openWaterQuery(const QString &uid);
@@ -178,8 +156,6 @@ private:
     static WaterModel newWaterEntry(const QString &uid, int amount, const QString &dayKey);
     template <class F> double sumForDate(const QString &date, F value) const;
     template <class F> double sumForType(const QString &mealType, const QString &date, F value) const;
-    const QList<Entry> &entriesOfDate(const QString &date) const;
-    static QList<MealModel> materialize(const QList<Entry> &entries);
 
     QVariantList allMealsValue() const { return toVariantList(allMeals()); }
     QVariantList breakfastMealsValue() const { return toVariantList(breakfastMeals()); }
@@ -192,7 +168,7 @@ private:
     QString m_selectedDate;
     int m_currentPage = 0;
     int m_revision = 0;
-    Store m_store;
+    MealIndex m_store;
     // Value lists made from the store on first use after a snapshot.
     mutable std::optional<QList<MealModel>> m_allCache;
     mutable std::array<std::optional<QList<MealModel>>, 4> m_typedCache;

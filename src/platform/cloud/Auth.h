@@ -23,7 +23,7 @@
 // local backend (setPasswordResetPage): its code works once, for one hour,
 // for that account only; only a hash of it is stored.
 
-#include "cloud/Error.h"
+#include "cloud/auth/AuthTypes.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -36,33 +36,9 @@
 #include <memory>
 #include <optional>
 
-struct sqlite3;
-
 namespace cloud {
 
-// An authentication failure, told apart from other cloud errors by its type.
-class AuthError : public Error {
-public:
-    using Error::Error;
-};
-
-// The signed-in account as the app sees it.
-struct User {
-    QString uid;
-    QString email;
-    QString displayName; // empty for e-mail accounts
-    bool operator==(const User &) const = default;
-};
-
-// What a valid ID token says. Times are seconds since the epoch.
-struct IdTokenClaims {
-    QString uid;
-    QString email;
-    qint64 issuedAt = 0;
-    qint64 expiresAt = 0;
-};
-
-enum class TokenCheck { Valid, Malformed, BadSignature, Expired, NoAccount };
+class AccountStore;
 
 class Auth : public QObject {
     Q_OBJECT
@@ -127,15 +103,12 @@ signals:
     void authStateChanged();
 
 private:
-    Auth(sqlite3 *db, QString dataDir, QByteArray secret);
-    std::optional<User> loadAccount(const QString &uid) const;
-    std::optional<std::pair<User, QByteArray>> findByEmail(const QString &normalizedEmail) const;
+    Auth(std::unique_ptr<AccountStore> store, QString dataDir, QByteArray secret);
     void setSession(const std::optional<User> &user);
-    QString mintToken(const User &user, qint64 nowSecs) const;
     // Argon2id off the event loop; throws when it fails or the accounts closed.
     QCoro::Task<QByteArray> hashOnWorker(QString password);
 
-    sqlite3 *m_db = nullptr;
+    std::unique_ptr<AccountStore> m_store;
     QString m_dataDir;
     QByteArray m_secret;
     std::optional<User> m_user;

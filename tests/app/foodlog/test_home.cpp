@@ -518,7 +518,7 @@ private slots:
         row.setMeal(QVariant::fromValue(meals->lunchMeals().first()));
         QSignalSpy finished(&row, &MealListItemState::deleteFinished);
         f.db->failNextCommit();
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error deleting meal: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error deleting meal: "));
         row.deleteMeal();
         QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), false);

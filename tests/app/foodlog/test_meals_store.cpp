@@ -376,7 +376,7 @@ private slots:
         QCoro::waitFor(meals->updateMealFields("b10", {{"mealType", "Brunch"}}));
         QCoro::waitFor(meals->deleteMeal("b20"));
         f.put("meals/a-tie", FoodlogFixture::meal(f.uid, dayKey(today), "snack", 50, at(today, 6))); // same time as b00
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal b30"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Skipping unreadable meal b30"));
         QCoro::waitFor(meals->updateMealFields("b30", {{"calories", "many"}}));
         QTRY_COMPARE(meals->allMeals().size(), 69);
 
@@ -400,7 +400,7 @@ private slots:
         QVERIFY(!ids(meals->getMealsByDate(dayKey(today))).contains("b10")); // listed, counted nowhere
 
         const int revision = meals->revision();
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal b30"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Skipping unreadable meal b30"));
         meals->ensureStreamInitialized();
         QTRY_VERIFY(meals->revision() > revision);
         QCOMPARE(picture(), applied);
@@ -413,7 +413,7 @@ private slots:
         QTRY_COMPARE(meals->allMeals().size(), 1);
         QVariantMap bad = FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 300, at(today, 13));
         bad.insert("calories", "a lot");
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Skipping unreadable meal bad: .*calories"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Skipping unreadable meal bad: .*calories"));
         f.put("meals/bad", bad);
         f.put("meals/good2", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 100, at(today, 14)));
         QTRY_COMPARE(meals->allMeals().size(), 2);
@@ -490,7 +490,7 @@ private slots:
         // A failed deletion keeps the entry; a successful one removes it at once.
         const QString id = day.first().id;
         f.db->failNextCommit();
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error deleting water entry: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error deleting water entry: "));
         {
             const PrintedLines printed;
             meals->deleteWaterEntry(id);
@@ -582,7 +582,7 @@ private slots:
         QCoro::waitFor(meals->deleteMeal(id));
         QTRY_COMPARE(meals->breakfastMeals().size(), 0);
 
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error updating meal fields: "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error updating meal fields: "));
         QVERIFY(fails(meals->updateMealFields("missing", {{"calories", 1}})));
     }
 };

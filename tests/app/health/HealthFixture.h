@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QtTest>
 
@@ -102,7 +103,8 @@ struct HealthFixture : LocalCloudFixture {
     void open(const QDateTime &now)
     {
         printedLines().clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.fitness.info=true"));
+        // The lines are quiet by default; the tests wait on them.
+        QLoggingCategory::setFilterRules(QStringLiteral("nalvo.health.info=true\nnalvo.fitness.info=true"));
         consoleHandler() = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &at, const QString &line) {
             printedLines().append(line);
             if (consoleHandler()) consoleHandler()(type, at, line);
@@ -115,6 +117,7 @@ struct HealthFixture : LocalCloudFixture {
     {
         closeCloud();
         qInstallMessageHandler(consoleHandler());
+        QLoggingCategory::setFilterRules(QString());
     }
     // How many printed lines start with `prefix`.
     static int printed(const QString &prefix)

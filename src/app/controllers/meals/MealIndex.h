@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cloud/Database.h"
+#include "models/MealModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+// The followed meals as the live query gives them, indexed: all of them, by
+// meal type and by day, each newest first. A snapshot is applied to a copy
+// that is swapped in whole, so a reader never sees a half-built day; a
+// document that cannot be read is skipped and logged.
+class MealIndex {
+public:
+    using MealPtr = std::shared_ptr<const MealModel>;
+    struct Entry {
+        qint64 sortKey = 0; // timestamp in ms
+        int type = -1;      // index into mealTypes(), -1 for any other meal type
+        MealPtr meal;
+    };
+
+    static const std::array<QString, 4> &mealTypes(); // "breakfast", "lunch", "dinner", "snack"
+
+    // A new query's first snapshot (`fresh`) is read whole; later ones change
+    // only the documents they name.
+    void apply(const cloud::QuerySnapshot &snapshot, bool fresh);
+
+    const QList<Entry> &all() const { return m_all; }
+    const QList<Entry> &typed(int type) const { return m_typed[type]; }
+    // The four typed lists' meals of a day.
+    const QList<Entry> &ofDate(const QString &date) const;
+
+    static QList<MealModel> materialize(const QList<Entry> &entries);
+
+private:
+    // Snapshots that change more documents than this rebuild the lists whole.
+    static constexpr int kIncrementalLimit = 64;
+
+    static Entry makeEntry(MealPtr meal);
+    static bool newerFirst(const Entry &a, const Entry &b);
+    void insertEntry(const Entry &e);
+    void removeEntry(const Entry &e);
+    // Entries not in `changed` are kept, unless the rebuild is `whole`.
+    void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole);
+    void applyChanges(const QList<cloud::DocumentChange> &changes);
+
+    QList<Entry> m_all;
+    std::array<QList<Entry>, 4> m_typed;
+    QHash<QString, QList<Entry>> m_byDate; // the four typed lists only
+    QHash<QString, Entry> m_byId;
+};
