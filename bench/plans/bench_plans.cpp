@@ -276,12 +276,15 @@ void setUpTab()
                        t->copiedAt = SteadyClock::now();
                        t->rebuilt = true;
                    });
-    AppRuntime::registerUserControllers();
-    t->plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
+    UserController *user = AppRuntime::registerUserControllers().user;
+    t->plans = Registry::put(new WorkoutPlansController(user));
     t->sessions = Registry::put(new ExerciseSessionController);
     while (!t->sessions->isLoaded() || t->plans->planDaysForActivePlan().size() != kWeeks * 7)
         QCoreApplication::processEvents();
     t->section = new PlanWorkoutSectionState;
+    t->section->setPlans(t->plans);
+    t->section->setSessions(t->sessions);
+    t->section->setUser(user);
     QObject::connect(t->section, &PlanWorkoutSectionState::changed, [t] { t->rebuilt = true; });
     for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
     std::fprintf(stderr, "tab: layout %s, %d day cards, %s\n", qPrintable(t->section->layout()),

@@ -17,9 +17,9 @@
 #include "facility/Registry.h"
 #include "http/Http.h"
 #include "screens/camera/CameraScreenState.h"
+#include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
-#include "services/BackendClient.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -35,6 +35,7 @@ class MealCameraEndToEnd : public QObject {
     LocalCloudFixture f;
     std::unique_ptr<cloud::Storage> storage;
     std::unique_ptr<BackendServer> backend;
+    UserController *user = nullptr;
     MealsController *meals = nullptr;
     QTemporaryDir fixtures;
     QObject owner;
@@ -49,6 +50,8 @@ class MealCameraEndToEnd : public QObject {
     CameraScreenState *openScreen()
     {
         auto *state = new CameraScreenState(&owner);
+        state->setUser(user);
+        state->setMeals(meals);
         state->setMealType("lunch");
         state->setRouteId(nav()->push("qrc:/Nalvo/screens/camera/CameraScreen.qml", {{"mealType", "lunch"}}));
         state->start();
@@ -91,7 +94,7 @@ private slots:
         cloud::Storage::setInstance(storage.get());
         f.signUp();
         f.writeProfile(f.uid);
-        auto *user = AppRuntime::registerUserControllers().user;
+        user = AppRuntime::registerUserControllers().user;
         meals = Registry::put(new MealsController);
         QVERIFY(QTest::qWaitFor([&] { return user->userModel().has_value() && meals->hasMealsSubscription(); }, 5000));
         meals->updateSelectedDate("2026-02-28");

@@ -7,6 +7,7 @@
 #include "facility/Navigator.h"
 #include "screens/gym/PlanBuilderScreenState.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
@@ -26,6 +27,14 @@ QVariantMap card(const PlanBuilderScreenState &b, int weekday)
     for (const QVariant &v : b.days())
         if (v.toMap().value("weekday").toInt() == weekday) return v.toMap();
     return {};
+}
+
+// An entry of a card's exercise rows, in order.
+QStringList rowsOf(const PlanBuilderScreenState &b, int weekday, const char *name)
+{
+    QStringList out;
+    for (const QVariantMap &row : b.exercisesOf(weekday)->rows()) out.append(row.value(QLatin1String(name)).toString());
+    return out;
 }
 
 QStringList idsOf(const PlanBuilderScreenState &b, int weekday)
@@ -80,6 +89,7 @@ private slots:
     {
         QFETCH(QString, preset);
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         b.toggleDay(7);
         addTo(b, 7, {"plank"});
         b.applyPreset(preset);
@@ -104,6 +114,7 @@ private slots:
     void toggleDayForgets()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         b.applyPreset("ppl");
         b.setTitle(1, "Chest first");
         addTo(b, 1, {"push-up"});
@@ -123,6 +134,7 @@ private slots:
     void addExerciseFromPicker()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         b.applyPreset("ppl");
         addTo(b, 1, {"push-up"});
         b.addExercise(1);
@@ -156,6 +168,8 @@ private slots:
     void alikeRowsEditByPosition()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
+        QAbstractItemModelTester tester(b.exercisesOf(2), QAbstractItemModelTester::FailureReportingMode::QtTest);
         b.toggleDay(2);
         addTo(b, 2, {"plank"});
         addTo(b, 2, {"crunch"});
@@ -167,6 +181,7 @@ private slots:
         QVERIFY(!topProps().value("multiSelect").toBool());
         pick({"crunch"});
         QTRY_COMPARE(idsOf(b, 2), (QStringList{"crunch", "crunch"}));
+        QCOMPARE(rowsOf(b, 2, "key"), (QStringList{"crunch#0", "crunch#1"}));
         const auto rows = [&b] { return b.builderDays().constFirst().exercises; };
         QCOMPARE(rows().at(0), rows().at(1));
 
@@ -177,11 +192,13 @@ private slots:
         nav()->pop(QVariant::fromValue(edited));
         QTRY_COMPARE(rows().at(1).targetSets, 5);
         QCOMPARE(rows().at(0).targetSets, 3);
+        QCOMPARE(rowsOf(b, 2, "summary"), (QStringList{"3 × 8-12", "5 × 8-12"}));
 
         b.swapExercise(2, 1);
         pick({"plank"});
         QTRY_COMPARE(idsOf(b, 2), (QStringList{"crunch", "plank"}));
         QCOMPARE(rows().at(1).targetSets, 5); // a swap keeps the targets
+        QCOMPARE(rowsOf(b, 2, "key"), (QStringList{"crunch#0", "plank#0"}));
 
         // A sheet dismissed without Done keeps the row.
         b.editTargets(2, 0);
@@ -196,6 +213,7 @@ private slots:
     void unknownExerciseRow()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         b.toggleDay(3);
         addTo(b, 3, {"crunch"});
         QVariantMap doc = m_f.read("workouts/crunch");
@@ -213,6 +231,7 @@ private slots:
     void scheduleBounds()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         QCOMPARE(b.weeks(), 4);
         for (int i = 0; i < 30; ++i) b.stepWeeks(1);
         QCOMPARE(b.weeks(), PlanBuilderScreenState::kMaxWeeks);
@@ -247,6 +266,7 @@ private slots:
     void create()
     {
         PlanBuilderScreenState b;
+        b.setPlans(m_f.plans);
         b.toggleDay(4);
         b.setProperty("name", "   ");
         b.create();

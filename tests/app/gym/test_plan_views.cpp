@@ -4,11 +4,20 @@
 #include "screens/suggestions/PlanDayEditorState.h"
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 // The plans tab's day cards: their status, and the edit mode's working copy.
 class PlanViewsTest : public QObject {
     Q_OBJECT
+    // A row's entry of the editor's rows, in order.
+    static QStringList column(const PlanDayEditorState &editor, const char *name)
+    {
+        QStringList out;
+        for (const QVariantMap &row : editor.rows()->rows()) out.append(row.value(QLatin1String(name)).toString());
+        return out;
+    }
+
     GymFixture m_f;
 
 private slots:
@@ -67,18 +76,29 @@ private slots:
         m_f.putDay("p1", "2026-03-24", {GymFixture::exercise(1, "back-squat"), GymFixture::exercise(2, "deadlift"),
                                         GymFixture::exercise(3, "crunch")});
         PlanWorkoutSectionState section;
+        section.setPlans(m_f.plans);
+        section.setSessions(m_f.sessions);
+        section.setUser(m_f.user);
         QTRY_COMPARE(section.days()->count(), 1);
         QCOMPARE(section.layout(), QStringLiteral("plan"));
         PlanDayEditorState editor;
         editor.setProperty("section", QVariant::fromValue(&section));
         editor.setProperty("dayKey", "2026-03-24");
+        QAbstractItemModelTester tester(editor.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         editor.enterEdit();
+        const QPersistentModelIndex squat = editor.rows()->index(0);
+        const QPersistentModelIndex crunch = editor.rows()->index(2);
         editor.remove(0);                  // deadlift, crunch
+        QVERIFY(!squat.isValid());
         editor.move(0, 2);                 // crunch, deadlift
+        QCOMPARE(crunch.row(), 0);
         AppToast::instance()->pressButton(AppToast::instance()->currentId());
         QStringList ids;
         for (const PlanExercise &e : editor.editList()) ids.append(e.exerciseId);
         QCOMPARE(ids, (QStringList{"back-squat", "crunch", "deadlift"}));
+        // The rows follow the working copy in place: the moved row kept its place in the model.
+        QCOMPARE(column(editor, "exerciseId"), ids);
+        QCOMPARE(crunch.row(), 1);
         editor.remove(1);
         editor.save();
         QTRY_VERIFY(!editor.editing());
@@ -105,12 +125,17 @@ private slots:
         m_f.putPlan("p1");
         m_f.putDay("p1", "2026-03-24", {GymFixture::exercise(1, "crunch"), GymFixture::exercise(1, "crunch")});
         PlanWorkoutSectionState section;
+        section.setPlans(m_f.plans);
+        section.setSessions(m_f.sessions);
+        section.setUser(m_f.user);
         QTRY_COMPARE(section.days()->count(), 1);
         PlanDayEditorState editor;
         editor.setProperty("section", QVariant::fromValue(&section));
         editor.setProperty("dayKey", "2026-03-24");
+        QAbstractItemModelTester tester(editor.rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         editor.enterEdit();
         QCOMPARE(editor.editList().size(), 2);
+        QCOMPARE(column(editor, "key"), (QStringList{"crunch#0", "crunch#1"}));
         QCOMPARE(editor.editList().at(0), editor.editList().at(1));
         Navigator *nav = Navigator::instance();
 
@@ -128,6 +153,7 @@ private slots:
         nav->pop(QVariant::fromValue(*m_f.plans->getExerciseById("plank")));
         QTRY_COMPARE(editor.editList().at(1).exerciseId, QStringLiteral("plank"));
         QCOMPARE(editor.editList().at(0).exerciseId, QStringLiteral("crunch"));
+        QCOMPARE(column(editor, "key"), (QStringList{"crunch#0", "plank#0"}));
     }
 };
 

@@ -1,12 +1,12 @@
 #include "GymFixture.h"
 
 #include "facility/Navigator.h"
+#include "screens/fitness/ExerciseMediaState.h"
 #include "screens/gym/DailyMessageCardState.h"
 #include "screens/gym/ExerciseLogScreenState.h"
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/TargetEditorSheetState.h"
 #include "screens/gym/WorkoutDayScreenState.h"
-#include "screens/fitness/ExerciseMediaState.h"
 
 #include <QtTest>
 
@@ -165,6 +165,8 @@ private slots:
     {
         m_f.open();
         ExerciseLogScreenState log;
+        log.setPlans(m_f.plans);
+        log.setSessions(m_f.sessions);
         openLog(log, planExercise(3, "8-12", 299.8));
         log.stepWeight(key(log, 0), 1);
         QCOMPARE(log.sets()[0].weightKg, 300.0);
@@ -219,6 +221,8 @@ private slots:
                                         GymFixture::exercise(1, "push-up", 3, "10"),
                                         GymFixture::exercise(2, "gone-from-catalogue")});
         WorkoutDayScreenState day;
+        day.setPlans(m_f.plans);
+        day.setSessions(m_f.sessions);
         day.setPlanId("p1");
         day.setDate("2026-03-03");
         QTRY_COMPARE(day.total(), 3);
@@ -229,6 +233,10 @@ private slots:
         QVERIFY(!row(day, 2).value("canOpen").toBool());
 
         ExerciseLogScreenState log;
+
+        log.setPlans(m_f.plans);
+
+        log.setSessions(m_f.sessions);
         openLog(log, planExercise(3, "8-12", 40.0, 90, "barbell-bench-press"));
         log.stepReps(key(log, 0), 1);
         log.typeReps(key(log, 2), "0");
@@ -258,6 +266,8 @@ private slots:
 
         // Reopened: the stored sets, note and difficulty come back.
         ExerciseLogScreenState again;
+        again.setPlans(m_f.plans);
+        again.setSessions(m_f.sessions);
         openLog(again, planExercise(3, "8-12", 40.0, 90, "barbell-bench-press"));
         QCOMPARE(repsOf(again.sets()), (QList<int>{9, 8}));
         QCOMPARE(again.note(), QStringLiteral("grip felt wide"));
@@ -281,6 +291,8 @@ private slots:
     {
         m_f.open();
         ExerciseLogScreenState log;
+        log.setPlans(m_f.plans);
+        log.setSessions(m_f.sessions);
         openLog(log, planExercise(2, "none"));
         QVERIFY(!QCoro::waitFor(log.saveNow()));
         QCOMPARE(toastMessage(), QStringLiteral("Add at least one set with reps."));
@@ -310,9 +322,13 @@ private slots:
         m_f.putPlan("p1");
         m_f.putDay("p1", "2026-03-06", {GymFixture::exercise(0, "push-up", 3, "10")});
         WorkoutDayScreenState friday;
+        friday.setPlans(m_f.plans);
+        friday.setSessions(m_f.sessions);
         friday.setDate("2026-03-06");
         QTRY_COMPARE(friday.total(), 1);
         ExerciseLogScreenState log;
+        log.setPlans(m_f.plans);
+        log.setSessions(m_f.sessions);
         openLog(log, planExercise(3, "10"), "2026-03-06");
         QVERIFY(log.futureDay());
         QVERIFY(!QCoro::waitFor(log.saveNow()));
@@ -322,6 +338,10 @@ private slots:
         QCOMPARE(friday.completed(), 0);
 
         ExerciseLogScreenState today;
+
+        today.setPlans(m_f.plans);
+
+        today.setSessions(m_f.sessions);
         openLog(today, planExercise(3, "10"));
         QVERIFY(!today.futureDay());
         QVERIFY(QCoro::waitFor(today.saveNow()));
@@ -333,6 +353,8 @@ private slots:
     {
         m_f.open();
         ExerciseLogScreenState log;
+        log.setPlans(m_f.plans);
+        log.setSessions(m_f.sessions);
         openLog(log, planExercise(1, "10", 20.0));
         QVERIFY(log.bodyweight());
         QVERIFY(QCoro::waitFor(log.saveNow()));
@@ -398,6 +420,7 @@ private slots:
     {
         m_f.open();
         ExercisePickerScreenState picker;
+        picker.setPlans(m_f.plans);
         picker.setProperty("multiSelect", true);
         picker.setProperty("alreadyAddedIds", QStringList{"plank"});
         picker.setProperty("relatedMuscles", QStringList{"chest"});

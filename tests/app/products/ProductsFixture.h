@@ -11,15 +11,16 @@
 #include "backend/ProductRoutes.h"
 #include "cloud/Seed.h"
 #include "cloud/Storage.h"
-#include "device/CameraDevice.h"
-#include "facility/DataDir.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
+#include "device/CameraDevice.h"
 #include "device/ImagePicker.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
+#include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "screens/search/ProductControllers.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
@@ -56,6 +57,21 @@ struct ProductsFixture : LocalCloudFixture {
         addProductRoutes(*backend);
         if (!backend->listen(0)) qFatal("The backend does not listen");
         Config::setLocalBackendUrl(backend->baseUrl());
+    }
+
+    // What the product screens are handed where they are made.
+    ProductControllers controllers() const
+    {
+        return {user, meals, Registry::find<SettingsController>(), Registry::find<ThemeController>()};
+    }
+    template <class State>
+    State *wire(State *state) const
+    {
+        state->setUser(user);
+        state->setMeals(meals);
+        state->setSettings(Registry::find<SettingsController>());
+        state->setTheme(Registry::find<ThemeController>());
+        return state;
     }
 
     void close()

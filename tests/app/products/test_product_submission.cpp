@@ -13,8 +13,8 @@
 #include "screens/camera/ProductSubmissionState.h"
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
-#include "utils/Session.h"
 #include "services/BackendClient.h"
+#include "utils/Session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,7 +97,7 @@ private slots:
         camera->setFixtureZoomBounds(1, cameraMax);
         AdjustableCameraPreviewState preview;
         preview.setController(camera);
-        QCOMPARE(preview.maxZoom(), std::min(cameraMax, 8.0));
+        QCOMPARE(preview.highestZoom(), std::min(cameraMax, 8.0));
         preview._handleScaleStart();
         for (double scale : scales) preview._handleScaleUpdate(fingers, scale);
         preview._handleScaleEnd();
@@ -110,7 +110,7 @@ private slots:
     {
         CameraDevice *camera = runningCamera();
         camera->failFixtureOperation("maxZoomLevel", "zoomUnavailable");
-        QTest::ignoreMessage(QtInfoMsg, "WARN: zoom bounds unavailable: zoomUnavailable");
+        QTest::ignoreMessage(QtWarningMsg, "WARN: zoom bounds unavailable: zoomUnavailable");
         AdjustableCameraPreviewState preview;
         preview.setController(camera);
         preview._handleScaleUpdate(2, 3);
@@ -432,7 +432,7 @@ private slots:
         LoopTimer::useManualClock(false);
         if (status) f.backend->setScript(productAddingPath, BackendScript{0, status, reply, -1});
         const int review = f.nav()->pushGuarded(ProductFlow::reviewSource);
-        auto *adding = new ProductAddingState(&owner);
+        auto *adding = f.wire(new ProductAddingState(&owner));
         adding->setProperty("barcode", "6281000000009");
         adding->setProductData({{"product_name_ar", "شوفان"}, {"calories", 120}});
         adding->setProperty("mealType", "dinner");
@@ -463,7 +463,7 @@ private slots:
 
     void newProductReport()
     {
-        ProductDetailsState::showViaAdding({{"id", "p1"}, {"product_name_en", "Oats"}}, "lunch");
+        ProductDetailsState::showViaAdding({{"id", "p1"}, {"product_name_en", "Oats"}}, "lunch", f.controllers());
         f.topState<ProductDetailsState>()->showReportIssueSheet();
         auto *sheet = f.topState<ProductReportSheetState>();
         sheet->setIssue(0);

@@ -93,7 +93,7 @@ private slots:
         // Review, then add.
         const QVariantMap review = f.topProps();
         QCOMPARE(review.value("productData").toMap().value("product_name_en").toString(), QString("Crunchy Oats"));
-        auto *adding = new ProductAddingState(&owner);
+        auto *adding = f.wire(new ProductAddingState(&owner));
         adding->setProperty("barcode", review.value("barcode"));
         adding->setProductData(review.value("productData").toMap());
         adding->setProperty("photoLinks", review.value("photoLinks"));

@@ -32,7 +32,7 @@ class TestProducts : public QObject {
     void openScanner()
     {
         scannerRoute = f.nav()->push(QString::fromLatin1(MealInputHandler::barcodeSource), {{"mealType", "lunch"}});
-        scanner = new BarcodeScannerScreenState(this);
+        scanner = f.wire(new BarcodeScannerScreenState(this));
         scanner->setMealType("lunch");
         scanner->setRouteId(scannerRoute);
     }
@@ -41,6 +41,7 @@ class TestProducts : public QObject {
     ProductDetailsState *details(const QVariantMap &product)
     {
         auto *state = new ProductDetailsState(product, "snack", this);
+        state->setControllers(f.controllers());
         state->setRouteId(f.nav()->push(kDetails, {{"state", QVariant::fromValue<QObject *>(state)}}));
         return state;
     }
@@ -53,7 +54,7 @@ class TestProducts : public QObject {
 
     ProductSearchScreenState *openSearch()
     {
-        auto *search = new ProductSearchScreenState(this);
+        auto *search = f.wire(new ProductSearchScreenState(this));
         search->setMealType("dinner");
         search->setRouteId(f.nav()->push(QString::fromLatin1(MealInputHandler::searchSource), {{"mealType", "dinner"}}));
         return search;
@@ -461,7 +462,7 @@ private slots:
         QFETCH(int, issue);
         QFETCH(QString, issueType);
         AppTranslations::setCurrentLocale(QLocale(lang));
-        ProductReportSheetState *sheet = ProductReportSheetState::show(ProductRecord(f.product("laban-up-1l")));
+        ProductReportSheetState *sheet = ProductReportSheetState::show(ProductRecord(f.product("laban-up-1l")), f.controllers());
         sheet->setIssue(issue);
         sheet->setDetails("the pack says 1.5 L");
         const bool stored = QCoro::waitFor(sheet->_submit());

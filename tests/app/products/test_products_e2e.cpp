@@ -29,7 +29,7 @@ class ProductsEndToEnd : public QObject {
         if (!image.save(picture)) qFatal("The picture cannot be saved");
         ImagePicker::setFixturePath(picture);
         handler->showMealTypeDialog(false, true, false, false, "breakfast");
-        auto *scanner = new BarcodeScannerScreenState(owner);
+        auto *scanner = f.wire(new BarcodeScannerScreenState(owner));
         scanner->setMealType(f.topProps().value("mealType").toString());
         scanner->setRouteId(f.nav()->topRouteId());
         QCoro::waitFor(scanner->_pickPicture());
@@ -82,6 +82,7 @@ private slots:
         AppTranslations::setCurrentLocale(QLocale("ar_SA"));
         handler->showMealTypeDialog(false, false, false, true, "lunch");
         ProductSearchScreenState search;
+        f.wire(&search);
         search.setMealType(f.topProps().value("mealType").toString());
         search.setRouteId(f.nav()->topRouteId());
         search.setText("لبنه"); // taa marbuta written as haa

@@ -4,7 +4,6 @@
 // start-up order, and small recipe documents.
 
 #include "AppRuntime.h"
-#include "support/LocalCloudFixture.h"
 #include "controllers/MealPlansController.h"
 #include "controllers/MealsController.h"
 #include "controllers/NutriFeedbackController.h"
@@ -13,6 +12,12 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
+#include "screens/suggestions/MealSuggestionScreenState.h"
+#include "screens/suggestions/NutriFeedbackScreenState.h"
+#include "screens/suggestions/RecipeDetailsScreenState.h"
+#include "screens/suggestions/RecipeListPage.h"
+#include "screens/suggestions/SavedRecipesScreenState.h"
+#include "support/LocalCloudFixture.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
@@ -48,6 +53,29 @@ struct RecipesFixture : LocalCloudFixture {
     static RecipesController *recipes() { return Registry::find<RecipesController>(); }
     static UserController *user() { return Registry::find<UserController>(); }
     static MealsController *meals() { return Registry::find<MealsController>(); }
+    static NutriFeedbackController *feedback() { return Registry::find<NutriFeedbackController>(); }
+
+    // Hands a screen state the controllers its page hands it.
+    static void wire(MealSuggestionScreenState &s)
+    {
+        s.setUser(user());
+        s.setMeals(meals());
+        s.setRecipes(recipes());
+        s.setFeedback(feedback());
+    }
+    static void wire(RecipeDetailsScreenState &s)
+    {
+        s.setUser(user());
+        s.setMeals(meals());
+        s.setRecipes(recipes());
+    }
+    static void wire(NutriFeedbackScreenState &s) { s.setFeedback(feedback()); }
+    static void wire(RecipeListPage &s) { s.setStore(recipes()); }
+    static void wire(SavedRecipesScreenState &s)
+    {
+        s.setStore(recipes());
+        s.setUser(user());
+    }
 
     static QVariantMap recipeDoc(const QString &id, int calories, int protein = 10, double rating = 0,
                                  const QString &category = {}, const QStringList &tags = {})

@@ -75,6 +75,7 @@ private slots:
         doc["name"] = "chicken salad";
         doc["description"] = description;
         List list;
+        RecipesFixture::wire(list);
         list.setCatalogue({RecipeModel::fromFirestore("r", doc)});
         for (const QString &tag : selected) list.toggleTag(tag);
         list.setQuery(query);
@@ -86,6 +87,7 @@ private slots:
     void clearFiltersFollowsTagsAndQueryAndResetsAll()
     {
         List list;
+        RecipesFixture::wire(list);
         list.setCatalogue({named("a", "Apple Oats", 300, 10, 40, 5)});
         list.setRange(0, 500);
         list.setSortOption(List::caloriesHigh);
@@ -127,6 +129,7 @@ private slots:
         QFETCH(int, option);
         QFETCH(QStringList, order);
         List list;
+        RecipesFixture::wire(list);
         list.setCatalogue({named("a", "A", 400, 10, 60, 5), named("b", "B", 700, 20, 10, 30),
                            named("c", "C", 200, 40, 30, 10)});
         list.setSortOption(option);
@@ -139,6 +142,7 @@ private slots:
     {
         f.signInWithProfile();
         List list;
+        RecipesFixture::wire(list);
         QCOMPARE(list.recipes()->count(), 0);
         f.put("recipes/a", RecipesFixture::recipeDoc("a", 300));
         QTRY_COMPARE(list.recipes()->count(), 1);
@@ -147,6 +151,7 @@ private slots:
     void tagChips()
     {
         List list;
+        RecipesFixture::wire(list);
         const QList<QVariantMap> chips = list.tagChips()->rows();
         QCOMPARE(chips.size(), 14);
         QCOMPARE(chips.last().value("key").toString(), QString("air_fryer"));
@@ -186,6 +191,7 @@ private slots:
     void backToTopAfter300()
     {
         CollectionsRecipeScreenState page;
+        RecipesFixture::wire(page);
         QSignalSpy changed(&page, &RecipeListPage::showBackToTopChanged);
         page.setScrollOffset(300);
         QVERIFY(!page.showBackToTop());
@@ -211,6 +217,7 @@ private slots:
         f.put("recipes/b", b);
         f.put("recipes/c", c);
         CollectionsRecipeScreenState page;
+        RecipesFixture::wire(page);
         page.setTag("air_fryer");
         QTRY_COMPARE(f.recipes()->allRecipes().size(), 3);
         const QStringList catalogueOrder = ids(page.collectionRecipes());
@@ -238,6 +245,7 @@ private slots:
         f.put("recipes/b", b);
         f.put("recipes/c", RecipesFixture::recipeDoc("c", 300));
         SavedRecipesScreenState page;
+        RecipesFixture::wire(page);
         QTRY_COMPARE(ids(page.savedRecipes()), QStringList({"b"}));
         QCOMPARE(page.ownRecipes()->count(), 0);
         const QVariantMap row = page.savedRecipes()->rows().constFirst();
@@ -248,6 +256,7 @@ private slots:
 
         AppTranslations::setCurrentLocale(QLocale("ar"));
         SavedRecipesScreenState arabic;
+        RecipesFixture::wire(arabic);
         QCOMPARE(arabic.savedRecipes()->rows().constFirst().value("name").toString(), QString("b"));
     }
 
@@ -272,6 +281,7 @@ private slots:
         own["source"] = "coach_ai";
         f.put("user_recipes/ai_1", own);
         SavedRecipesScreenState page;
+        RecipesFixture::wire(page);
         QTRY_COMPARE(page.savedRecipes()->count(), 1);
         QTRY_COMPARE(page.ownRecipes()->count(), 1);
         KeyedMapModel *cards = coach ? page.ownRecipes() : page.savedRecipes();

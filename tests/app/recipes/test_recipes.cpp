@@ -8,6 +8,8 @@
 #include "support/TestGround.h"
 #include "utils/DayKey.h"
 
+#include <QAbstractItemModelTester>
+
 #include <cmath>
 
 using Screen = MealSuggestionScreenState;
@@ -239,14 +241,29 @@ private slots:
     {
         f.signInWithProfile();
         Screen screen;
+        RecipesFixture::wire(screen);
+        QAbstractItemModelTester tester(screen.collections(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         screen.setSelectedHalf(1);
-        QVERIFY(screen.collections().isEmpty());
+        QCOMPARE(screen.collections()->count(), 0);
         f.put("recipes/a", RecipesFixture::recipeDoc("a", 300, 10, 0, "lunch", {"vegan"}));
         QTRY_COMPARE(screen.fitsState(), QString("carousel"));
-        QVERIFY(screen.collections().isEmpty());
+        QCOMPARE(screen.collections()->count(), 0);
         screen.setSelectedHalf(0);
         screen.setSelectedHalf(1);
-        QCOMPARE(screen.collections().size(), 1);
+        QCOMPARE(screen.collections()->count(), 1);
+
+        // Built again, the grid changes in place: the vegan card stays and counts two.
+        const QPersistentModelIndex vegan = screen.collections()->index(0);
+        f.put("recipes/b", RecipesFixture::recipeDoc("b", 320, 10, 0, "lunch", {"vegan", "gulf"}));
+        QTRY_COMPARE(RecipesFixture::recipes()->allRecipes().size(), 2);
+        screen.setSelectedHalf(0);
+        screen.setSelectedHalf(1);
+        QStringList cards;
+        for (const QVariantMap &row : screen.collections()->rows())
+            cards << row.value("tag").toString() + "=" + row.value("count").toString();
+        QCOMPARE(cards, (QStringList{"vegan=2", "gulf=1"}));
+        QVERIFY(vegan.isValid());
+        QCOMPARE(vegan.row(), 0);
     }
 
     // ---- recipe details
@@ -323,6 +340,7 @@ private slots:
         r.tips = tips;
         r.nutritionBenefits = benefits;
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(r));
         QCOMPARE(details.display().value("showTipsCard").toBool(), shown);
     }
@@ -334,6 +352,7 @@ private slots:
         Clock::setFixed(QDateTime(QDate(2026, 4, 10), QTime(0, 30), Clock::zone()));
         f.signInWithProfile();
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.startAdd();
         f.closeTop(1);
@@ -353,6 +372,7 @@ private slots:
     {
         f.signInWithProfile();
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.changeServings(-1);
         QCOMPARE(details.servings(), 1);
@@ -369,6 +389,7 @@ private slots:
     {
         f.signInWithProfile();
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         details.startAdd();
         f.closeTop(1);
@@ -389,6 +410,7 @@ private slots:
     {
         f.startControllers();
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(RecipesFixture::recipe("r", 300)));
         QCoro::waitFor(details._addRecipeToMeals("2026-03-10", "lunch"));
         QCOMPARE(f.toastTitle(), QString("Error"));
@@ -409,6 +431,7 @@ private slots:
         RecipeModel r = RecipesFixture::recipe("r", 300);
         if (coach) r.source = QString("coach_ai");
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(r));
         f.db->failNextCommit();
         QCoro::waitFor(details._toggleSave());
@@ -427,6 +450,7 @@ private slots:
         RecipeModel r = RecipesFixture::recipe("r", 300);
         r.id.clear();
         Details details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(r));
         QCoro::waitFor(details._toggleSave());
         QCOMPARE(shownToast(AppToast::MessageRole).toString(), QString("Cannot save this recipe"));
@@ -450,6 +474,7 @@ private slots:
     {
         f.signInWithProfile();
         NutriFeedbackScreenState form;
+        RecipesFixture::wire(form);
         form.setText("   \n ");
         QVERIFY(!form.canSubmit());
         QCoro::waitFor(form._submit());
@@ -469,6 +494,7 @@ private slots:
 
         // Sent again: the document is replaced whole.
         NutriFeedbackScreenState again;
+        RecipesFixture::wire(again);
         again.setText("Later idea");
         QCoro::waitFor(again._submit());
         QCOMPARE(f.read("nutri_feedback/" + f.uid).value("areas").toList().size(), 0);
@@ -479,6 +505,7 @@ private slots:
     {
         f.signInWithProfile();
         NutriFeedbackScreenState form;
+        RecipesFixture::wire(form);
         form.setText("idea");
         QSignalSpy closed(&form, &NutriFeedbackScreenState::closeRequested);
         f.db->failNextCommit();

@@ -5,10 +5,10 @@
 #include "cloud/Seed.h"
 #include "cloud/Storage.h"
 #include "facility/DataDir.h"
+#include "screens/suggestions/CollectionsRecipeScreenState.h"
 #include "screens/suggestions/MealSuggestionScreenState.h"
 #include "screens/suggestions/NutriFeedbackScreenState.h"
 #include "screens/suggestions/RecipeDetailsScreenState.h"
-#include "screens/suggestions/CollectionsRecipeScreenState.h"
 #include "screens/suggestions/RecipesListScreenState.h"
 #include "screens/suggestions/SavedRecipesScreenState.h"
 #include "support/TestGround.h"
@@ -47,11 +47,12 @@ private slots:
         for (int c = 0; c < RecipesController::CategoryCount; ++c)
             QVERIFY(!f.recipes()->categoryRecipes(RecipesController::Category(c)).isEmpty());
         MealSuggestionScreenState screen;
+        RecipesFixture::wire(screen);
         QCOMPARE(screen.fitsState(), QString("carousel"));
         QCOMPARE(screen.fitsNow()->count(), 12);
         QCOMPARE(screen.slotCarousels()->count(), 4);
         screen.setSelectedHalf(1);
-        QCOMPARE(screen.collections().size(), 12); // every collection tag is used
+        QCOMPARE(screen.collections()->count(), 12); // every collection tag is used
 
         // Every picture the catalogue names is seeded into the storage.
         cloud::Storage storage(DataDir::path());
@@ -68,6 +69,7 @@ private slots:
         const QString day = dayKey(Clock::today().addDays(-3));
         const double before = f.meals()->getTotalDailyCalories(day);
         RecipeDetailsScreenState details;
+        RecipesFixture::wire(details);
         details.setRecipe(QVariant::fromValue(*catalogueRecipe("grilled_chicken_salad")));
         details.startAdd();
         QVERIFY(f.topSource().endsWith("RecipeServingsDialog.qml"));
@@ -90,6 +92,7 @@ private slots:
     {
         QTRY_VERIFY(catalogueRecipe("shakshuka"));
         RecipeDetailsScreenState library;
+        RecipesFixture::wire(library);
         library.setRecipe(QVariant::fromValue(*catalogueRecipe("shakshuka")));
         QCoro::waitFor(library._toggleSave());
         QCOMPARE(f.read("users/" + f.uid).value("saved_recipes").toStringList(), QStringList({"shakshuka"}));
@@ -102,6 +105,7 @@ private slots:
         coach.id = "ai_0123456789abcdef";
         coach.source = QString("coach_ai");
         RecipeDetailsScreenState kept;
+        RecipesFixture::wire(kept);
         kept.setRecipe(QVariant::fromValue(coach));
         QCoro::waitFor(kept._toggleSave());
         const QVariantMap doc = f.read("user_recipes/ai_0123456789abcdef");
@@ -119,9 +123,11 @@ private slots:
         QTRY_COMPARE(f.recipes()->allRecipes().size(), 42);
         AppRuntime::registerRoutes();
         MealSuggestionScreenState tab;
+        RecipesFixture::wire(tab);
         tab.openRecipeList();
         QVERIFY(f.topSource().endsWith("RecipesListScreen.qml"));
         RecipesListScreenState list;
+        RecipesFixture::wire(list);
         const int everything = list.recipes()->count();
         list.setQuery("CHICK");
         list.toggleTag("high-protein");
@@ -139,7 +145,7 @@ private slots:
         tab.setSelectedHalf(1);
         tab.openCollection(0);
         QVERIFY(f.topSource().endsWith("CollectionsRecipeScreen.qml"));
-        QCOMPARE(f.topProps().value("collection").value<CollectionData>().tag, tab.collections().constFirst().toMap().value("tag").toString());
+        QCOMPARE(f.topProps().value("collection").value<CollectionData>().tag, tab.collections()->rows().constFirst().value("tag").toString());
         tab.openSavedRecipes();
         QVERIFY(f.topSource().endsWith("SavedRecipesScreen.qml"));
     }
@@ -153,6 +159,7 @@ private slots:
         coach.source = QString("coach_ai");
         QCoro::waitFor(f.recipes()->saveUserRecipe(coach));
         SavedRecipesScreenState page;
+        RecipesFixture::wire(page);
         QTRY_COMPARE(page.ownRecipes()->count(), 1);
         QTRY_COMPARE(page.savedRecipes()->count(), 1);
 
@@ -168,9 +175,11 @@ private slots:
     void feedbackTurnsTheBannerToThanks()
     {
         MealSuggestionScreenState screen;
+        RecipesFixture::wire(screen);
         QTRY_VERIFY(screen.feedbackChecked());
         QVERIFY(!screen.feedbackSubmitted());
         NutriFeedbackScreenState form;
+        RecipesFixture::wire(form);
         form.toggleArea("plans");
         form.setText("Weekly plans please");
         QCoro::waitFor(form._submit());

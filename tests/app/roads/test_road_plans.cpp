@@ -17,11 +17,20 @@ QQuickItem *inside(QQuickItem *root, const QString &name)
         if (QQuickItem *found = inside(child, name)) return found;
     return nullptr;
 }
+
+// How many shown items under `root` are named `name`.
+int countInside(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible()) return 0;
+    int n = root->objectName() == name ? 1 : 0;
+    for (QQuickItem *child : root->childItems()) n += countInside(child, name);
+    return n;
+}
 } // namespace
 
 // Workout plans by touch: a plan built in the builder, today's exercise
 // logged set by set and found on the home training tab; a day still to
-// come opens but is not logged.
+// come opens but is not logged; a day's exercises edited on its card.
 class PlansRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -135,6 +144,30 @@ private slots:
                                     .replace(QStringLiteral("@count"), QStringLiteral("0"));
         ROAD_VERIFY(kit, kit.waitFor(nothing));
         QVERIFY(kit.findAll(QStringLiteral("trainingItem")).isEmpty());
+    }
+
+    // Monday 9 March in edit mode: a row's bin takes it off the list at once,
+    // Done for this day only stores two; the Monday after keeps its three.
+    void editDayRemovesARow()
+    {
+        QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
+        QQuickItem *monday = onPage(QStringLiteral("planDay_2026-03-09"));
+        ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
+        QVERIFY(kit.tap(inside(monday, QStringLiteral("editExercises"))));
+        const QString bin = QStringLiteral("deleteExercise");
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 3; }));
+        QVERIFY(kit.tap(inside(monday, bin)));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 2; }));
+        QQuickItem *done = inside(monday, QStringLiteral("saveEdit"));
+        ROAD_VERIFY(kit, done && kit.scrollIntoView(done));
+        QVERIFY(kit.tap(done));
+        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("gym.apply_this_only"))));
+
+        const auto planned = [](int n) {
+            return RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QString::number(n));
+        };
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 0 && inside(monday, planned(2)); }));
+        ROAD_VERIFY(kit, inside(onPage(QStringLiteral("planDay_2026-03-16")), planned(3)));
     }
 };
 

@@ -2,12 +2,14 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 // Logging a recipe that fits what is left of the day: the plans tab, its
 // nutrition half, the first card of "Fits you right now", two servings on
 // the recipe's page, then Add with its servings, day and meal-type dialogs.
-// Home shows the recipe with the figures of both servings.
+// Home shows the recipe with the figures of both servings. A collection
+// card of the same half opens the page of its recipes.
 class RecipeRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -22,6 +24,16 @@ class RecipeRoad : public QObject {
             return found != nullptr;
         });
         return found;
+    }
+
+    // The shown item named `name` under `root`, also below the fold.
+    static QQuickItem *onPage(QQuickItem *root, const QString &name)
+    {
+        if (!root || !root->isVisible()) return nullptr;
+        if (root->objectName() == name) return root;
+        for (QQuickItem *child : root->childItems())
+            if (QQuickItem *found = onPage(child, name)) return found;
+        return nullptr;
     }
 
     // The carousel's card at its leading edge.
@@ -75,6 +87,35 @@ private slots:
         ROAD_VERIFY(kit, row);
         QCOMPARE(roads::sectionOf(row), QStringLiteral("dinner"));
         QVERIFY2(roads::rowShows(row, 1380, {80, 116, 62}), qPrintable(roads::textsIn(row).join(" | ")));
+    }
+
+    void collectionOpensItsRecipes()
+    {
+        QVERIFY(roads::openHome(kit));
+        QVERIFY(kit.tap(QStringLiteral("navItem2")));
+        QVERIFY(kit.tap(roads::tr(QStringLiteral("suggestions.nutrition"))));
+        QQuickItem *grid = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] {
+            return (grid = onPage(kit.window()->contentItem(), QStringLiteral("collectionsGrid"))) != nullptr;
+        }));
+        QQuickItem *first = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] {
+            for (QQuickItem *card : grid->childItems())
+                if (card->isVisible() && card->height() > 0) return (first = card) != nullptr;
+            return false;
+        }));
+        const QStringList shown = roads::textsIn(first);
+        ROAD_VERIFY(kit, kit.scrollIntoView(first));
+        QVERIFY(kit.tap(first));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("collectionsRecipeScreen")));
+        QQuickItem *header = kit.waitFor(QStringLiteral("collectionHeader"));
+        ROAD_VERIFY(kit, header);
+        const QStringList title = roads::textsIn(header);
+        QVERIFY2(std::any_of(shown.cbegin(), shown.cend(), [&](const QString &t) { return title.contains(t); }),
+                 qPrintable(shown.join(" | ") + " / " + title.join(" | ")));
+        QQuickItem *cards = kit.waitFor(QStringLiteral("recipeCards"));
+        ROAD_VERIFY(kit, cards && kit.waitUntil([&] { return cards->height() > 0; }));
+        QVERIFY(!kit.find(QStringLiteral("emptyCollection")));
     }
 };
 

@@ -229,6 +229,7 @@ class AccountDeletionTest : public QObject {
                                      {"added_by", sara}});
         {
             ProductReportSheetState report(ProductRecord(f.read("products/code_6281")));
+            report.setControllers({Registry::find<UserController>()});
             report.setIssue(0);
             QVERIFY(QCoro::waitFor(report._submit()));
         }

@@ -19,6 +19,9 @@ Rectangle {
 
     AnalyticsScreenState {
         id: screen
+        meals: MealsController
+        user: UserController
+        fitness: FitnessController
         Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
     }
 

@@ -5,11 +5,11 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
+#include "facility/Navigator.h"
 #include "services/HealthService.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
-#include "facility/Navigator.h"
+#include "utils/Repoint.h"
 
 namespace {
 struct PeriodOption {
@@ -21,23 +21,43 @@ constexpr PeriodOption kOptions[] = {{"analytics.last3Days", 3}, {"analytics.las
 QVariantMap point(double x, double y) { return {{"x", x}, {"y", y}}; }
 } // namespace
 
-AnalyticsScreenState::AnalyticsScreenState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>()),
-      m_fitness(Registry::find<FitnessController>())
+AnalyticsScreenState::AnalyticsScreenState(QObject *parent) : QObject(parent)
 {
-    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, &AnalyticsScreenState::_rebuildHero);
-    if (m_user) {
-        connect(m_user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildHero);
-        connect(m_user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildSteps);
-    }
-    if (m_fitness) {
-        connect(m_fitness, &FitnessController::healthAccessChanged, this, &AnalyticsScreenState::_rebuildSteps);
-        // New counts arrive after a read: the line follows them while the tab is shown.
-        connect(m_fitness, &FitnessController::stepsChanged, this, &AnalyticsScreenState::_rebuildSteps);
-    }
-    if (m_fitness && m_fitness->healthService())
-        connect(m_fitness->healthService(), &HealthService::permissionChanged, this, &AnalyticsScreenState::_rebuildSteps);
     _rebuildHero();
+    _rebuildSteps();
+}
+
+void AnalyticsScreenState::setMeals(MealsController *meals)
+{
+    if (!repoint(m_meals, meals, this)) return;
+    if (meals) connect(meals, &MealsController::mealsChanged, this, &AnalyticsScreenState::_rebuildHero);
+    _rebuildHero();
+}
+
+void AnalyticsScreenState::setUser(UserController *user)
+{
+    if (!repoint(m_user, user, this)) return;
+    if (user) {
+        connect(user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildHero);
+        connect(user, &UserController::profileChanged, this, &AnalyticsScreenState::_rebuildSteps);
+    }
+    _rebuildHero();
+    _rebuildSteps();
+}
+
+void AnalyticsScreenState::setFitness(FitnessController *fitness)
+{
+    if (fitness == m_fitness) return;
+    if (m_fitness && m_fitness->healthService()) disconnect(m_fitness->healthService(), nullptr, this, nullptr);
+    repoint(m_fitness, fitness, this);
+    if (fitness) {
+        connect(fitness, &FitnessController::healthAccessChanged, this, &AnalyticsScreenState::_rebuildSteps);
+        // New counts arrive after a read: the line follows them while the tab is shown.
+        connect(fitness, &FitnessController::stepsChanged, this, &AnalyticsScreenState::_rebuildSteps);
+        if (fitness->healthService())
+            connect(fitness->healthService(), &HealthService::permissionChanged, this,
+                    &AnalyticsScreenState::_rebuildSteps);
+    }
     _rebuildSteps();
 }
 

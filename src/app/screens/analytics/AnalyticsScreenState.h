@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controllers/FitnessController.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
 #include "screens/analytics/AnalyticsFigures.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -7,10 +10,7 @@
 #include <QPointer>
 #include <QVariantList>
 
-class FitnessController;
 class HealthService;
-class MealsController;
-class UserController;
 
 // The analytics tab: the period (7 days on every visit, since the tab builds
 // a new screen each time it is shown), the hero figures and the steps
@@ -19,6 +19,9 @@ class UserController;
 class AnalyticsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY periodChanged)
     Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
     Q_PROPERTY(QString currentLabel READ currentLabel NOTIFY periodChanged)
@@ -36,6 +39,13 @@ public:
     static constexpr const char *stepsHistoryRoute = "steps-history";
 
     explicit AnalyticsScreenState(QObject *parent = nullptr);
+
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals);
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *fitness);
 
     int period() const { return m_period; }
     void setPeriod(int days);

@@ -9,7 +9,10 @@ AppCard {
     id: card
     implicitHeight: column.implicitHeight + 2 * verticalPadding
 
-    BMIStatusCardState { id: bmi }
+    BMIStatusCardState {
+        id: bmi
+        user: UserController
+    }
 
     Column {
         id: column

@@ -2,12 +2,15 @@
 
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "utils/Repoint.h"
 
-BMIStatusCardState::BMIStatusCardState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>())
+BMIStatusCardState::BMIStatusCardState(QObject *parent) : QObject(parent) { _update(); }
+
+void BMIStatusCardState::setUser(UserController *user)
 {
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &BMIStatusCardState::_update);
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, &BMIStatusCardState::_update);
     _update();
 }
 

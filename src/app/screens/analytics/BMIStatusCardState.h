@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/UserController.h"
 #include "screens/analytics/AnalyticsFigures.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -8,13 +9,12 @@
 #include <QPointer>
 #include <QVariantList>
 
-class UserController;
-
 // The body mass index of the profile: value, category and gauge position,
 // and the explanation dialog of the nine categories. Follows the profile.
 class BMIStatusCardState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(double bmi READ bmi NOTIFY changed)
     Q_PROPERTY(bool hasBmi READ hasBmi NOTIFY changed)
     Q_PROPERTY(QString valueText READ valueText NOTIFY changed)
@@ -26,6 +26,9 @@ public:
     static constexpr const char *dialogSource = "qrc:/Nalvo/screens/analytics/BMIExplanationDialog.qml";
 
     explicit BMIStatusCardState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
 
     double bmi() const { return m_bmi; }
     bool hasBmi() const { return m_bmi > 0; }

@@ -14,6 +14,7 @@ Item {
 
     MacroDistributionChartState {
         id: macros
+        meals: MealsController
         period: chart.period
         Component.onCompleted: if (chart.previewTouchedIndex >= 0) touchedIndex = chart.previewTouchedIndex
     }

@@ -1,12 +1,15 @@
 #include "MealPeriodChartState.h"
 
 #include "controllers/MealsController.h"
-#include "facility/Registry.h"
+#include "utils/Repoint.h"
 
-MealPeriodChartState::MealPeriodChartState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>())
+MealPeriodChartState::MealPeriodChartState(QObject *parent) : QObject(parent) {}
+
+void MealPeriodChartState::setMeals(MealsController *meals)
 {
-    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, [this] { prepare(); });
+    if (!repoint(m_meals, meals, this)) return;
+    if (meals) connect(meals, &MealsController::mealsChanged, this, [this] { prepare(); });
+    prepare();
 }
 
 void MealPeriodChartState::setPeriod(int days)

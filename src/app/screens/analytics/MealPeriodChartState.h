@@ -1,19 +1,23 @@
 #pragma once
 
+#include "controllers/MealsController.h"
+
 #include <QObject>
 #include <QPointer>
-
-class MealsController;
 
 // The base of the charts of the meal log over a period ending today, with
 // a touched item: recomputed (prepare()) when the period changes and when
 // the log changes while the chart is shown.
 class MealPeriodChartState : public QObject {
     Q_OBJECT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
     Q_PROPERTY(int touchedIndex READ touchedIndex WRITE setTouchedIndex NOTIFY changed)
 public:
     explicit MealPeriodChartState(QObject *parent = nullptr);
+
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals);
 
     int period() const { return m_period; }
     void setPeriod(int days);

@@ -13,6 +13,8 @@ Item {
 
     WeightTrendChartState {
         id: weights
+        user: UserController
+        weights: WeightLogController
         period: chart.period
     }
 

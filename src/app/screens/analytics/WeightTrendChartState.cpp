@@ -3,8 +3,8 @@
 #include "controllers/UserController.h"
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "utils/Repoint.h"
 #include "widgets/charts/ChartGeometry.h"
 
 #include <cmath>
@@ -13,11 +13,20 @@ namespace {
 QVariantMap point(double x, double y) { return {{"x", x}, {"y", y}}; }
 } // namespace
 
-WeightTrendChartState::WeightTrendChartState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_weights(Registry::find<WeightLogController>())
+WeightTrendChartState::WeightTrendChartState(QObject *parent) : QObject(parent) {}
+
+void WeightTrendChartState::setUser(UserController *user)
 {
-    if (m_weights) connect(m_weights, &WeightLogController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
+    _prepareData();
+}
+
+void WeightTrendChartState::setWeights(WeightLogController *weights)
+{
+    if (!repoint(m_weights, weights, this)) return;
+    if (weights) connect(weights, &WeightLogController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
+    _prepareData();
 }
 
 void WeightTrendChartState::setPeriod(int days)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "screens/analytics/AnalyticsFigures.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -7,15 +9,14 @@
 #include <QPointer>
 #include <QVariantList>
 
-class UserController;
-class WeightLogController;
-
 // The weighed days of the period as a line over a dashed least-squares
 // trend, the scale, the change and the average. Follows the weight records
 // and the profile while shown.
 class WeightTrendChartState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(WeightLogController *weights READ weights WRITE setWeights REQUIRED)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
     Q_PROPERTY(bool hasPoints READ hasPoints NOTIFY changed)
     Q_PROPERTY(QVariantList series READ series NOTIFY changed)
@@ -31,6 +32,11 @@ class WeightTrendChartState : public QObject {
     Q_PROPERTY(QString averageText READ averageText NOTIFY changed)
 public:
     explicit WeightTrendChartState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    WeightLogController *weights() const { return m_weights; }
+    void setWeights(WeightLogController *weights);
 
     int period() const { return m_period; }
     void setPeriod(int days);

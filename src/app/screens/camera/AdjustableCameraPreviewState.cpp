@@ -1,6 +1,6 @@
 #include "screens/camera/AdjustableCameraPreviewState.h"
 
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +38,7 @@ QString AdjustableCameraPreviewState::zoomText() const
 
 void AdjustableCameraPreviewState::warn(const char *what, const CameraError &e) const
 {
-    print(QStringLiteral("WARN: %1: ").arg(QLatin1String(what)) + e.code());
+    qCWarning(lcCamera).noquote() << QStringLiteral("WARN: %1: ").arg(QLatin1String(what)) + e.code();
 }
 
 void AdjustableCameraPreviewState::_loadZoomBounds()

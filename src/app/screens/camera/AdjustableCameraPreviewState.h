@@ -33,8 +33,8 @@ public:
 
     QObject *controller() const;
     void setController(QObject *controller);
-    double minZoom() const { return m_minZoom; }
-    double maxZoom() const { return m_maxZoom; }
+    double lowestZoom() const { return m_minZoom; }
+    double highestZoom() const { return m_maxZoom; }
     double currentZoom() const { return m_currentZoom; }
     double lastAppliedZoom() const { return m_lastAppliedZoom; }
     QString zoomText() const;

@@ -3,7 +3,6 @@
 #include "cloud/Database.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/search/ProductDetailsState.h"
 #include "services/BackendClient.h"
 #include "services/ProductService.h"
@@ -52,7 +51,7 @@ QCoro::Task<void> BarcodeProcessingState::_processBarcode()
             fail(AppTranslations::tr(QStringLiteral("camera.authVerificationFailed")));
             co_return;
         }
-        const auto *user = Registry::find<UserController>();
+        const UserController *user = m_controllers.user;
         const QString userId = user && user->userModel() ? user->userModel()->userId : QString();
         if (userId.isEmpty()) {
             fail(connectionError);
@@ -81,7 +80,7 @@ QCoro::Task<void> BarcodeProcessingState::_processBarcode()
 
     if (!product.isEmpty()) {
         m_outcome = Outcome::ProductShown;
-        auto details = ProductDetailsState::open(product, m_mealType);
+        auto details = ProductDetailsState::open(product, m_mealType, m_controllers);
         const QVariant result = co_await details;
         if (!self) co_return;
         finish(result.toBool() ? QVariant(true) : QVariant(false));

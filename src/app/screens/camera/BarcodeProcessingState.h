@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/search/ProductControllers.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -28,6 +30,8 @@ public:
     static constexpr const char *notFoundSource = "qrc:/Nalvo/screens/camera/ProductNotFoundScreen.qml";
 
     BarcodeProcessingState(QString barcode, QString mealType, QObject *parent = nullptr);
+    // The profile the lookup is for, handed on to the product page.
+    void setControllers(const ProductControllers &controllers) { m_controllers = controllers; }
 
     QString barcode() const { return m_barcode; }
     Outcome outcome() const { return m_outcome; }
@@ -46,4 +50,5 @@ private:
     QString m_mealType;
     int m_routeId = 0;
     Outcome m_outcome = Outcome::Pending;
+    ProductControllers m_controllers;
 };

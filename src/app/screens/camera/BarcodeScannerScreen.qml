@@ -14,6 +14,10 @@ Rectangle {
 
     BarcodeScannerScreenState {
         id: scanner
+        user: UserController
+        meals: MealsController
+        settings: SettingsController
+        theme: ThemeController
         mealType: page.mealType
         routeId: page.routeId
     }

@@ -98,6 +98,7 @@ QCoro::Task<void> BarcodeScannerScreenState::_processBarcode(QString code)
 {
     QPointer<BarcodeScannerScreenState> self(this);
     auto *lookup = new BarcodeProcessingState(code, m_mealType, this);
+    lookup->setControllers(m_controllers);
     auto *nav = Navigator::instance();
     auto opened = nav->openForResult(Navigator::Page, QString::fromLatin1(BarcodeProcessingState::source),
                                      {{QStringLiteral("state"), QVariant::fromValue<QObject *>(lookup)}});

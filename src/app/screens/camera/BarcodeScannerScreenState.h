@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/search/ProductControllers.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +23,10 @@ class CameraDevice;
 class BarcodeScannerScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(ThemeController *theme READ theme WRITE setTheme NOTIFY controllersChanged REQUIRED)
     Q_PROPERTY(QString mealType READ mealType WRITE setMealType NOTIFY mealTypeChanged)
     Q_PROPERTY(int routeId READ routeId WRITE setRouteId NOTIFY routeIdChanged)
     Q_PROPERTY(bool processing READ processing NOTIFY processingChanged)
@@ -31,6 +37,32 @@ public:
     static constexpr const char *invalidSource = "qrc:/Nalvo/screens/camera/InvalidBarcodeScreen.qml";
 
     explicit BarcodeScannerScreenState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_controllers.user; }
+    void setUser(UserController *user)
+    {
+        m_controllers.user = user;
+        emit controllersChanged();
+    }
+    MealsController *meals() const { return m_controllers.meals; }
+    void setMeals(MealsController *meals)
+    {
+        m_controllers.meals = meals;
+        emit controllersChanged();
+    }
+    SettingsController *settings() const { return m_controllers.settings; }
+    void setSettings(SettingsController *settings)
+    {
+        m_controllers.settings = settings;
+        emit controllersChanged();
+    }
+    ThemeController *theme() const { return m_controllers.theme; }
+    void setTheme(ThemeController *theme)
+    {
+        m_controllers.theme = theme;
+        emit controllersChanged();
+    }
+    const ProductControllers &controllers() const { return m_controllers; }
     ~BarcodeScannerScreenState() override;
 
     QString mealType() const { return m_mealType; }
@@ -52,6 +84,7 @@ public:
     QCoro::Task<void> _pickPicture();
 
 signals:
+    void controllersChanged();
     void mealTypeChanged();
     void routeIdChanged();
     void processingChanged();
@@ -75,4 +108,5 @@ private:
     // A code whose lookup failed is not looked up again while its toast shows.
     QString m_failedCode;
     int m_failedToastId = -1;
+    ProductControllers m_controllers;
 };

@@ -14,6 +14,8 @@ Rectangle {
 
     CameraScreenState {
         id: camState
+        user: UserController
+        meals: MealsController
         mealType: page.mealType
         routeId: page.routeId
     }

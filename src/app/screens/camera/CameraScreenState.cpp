@@ -9,13 +9,12 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "http/RoutePaths.h"
 #include "services/BackendClient.h"
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/MealImageLocator.h"
 #include "utils/Session.h"
@@ -30,7 +29,6 @@
 namespace {
 
 QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
-
 
 ToastOptions errorToast(int durationMs)
 {
@@ -66,6 +64,9 @@ struct CameraScreenState::RoadFiles {
 CameraScreenState::CameraScreenState(QObject *parent) : QObject(parent) {}
 
 CameraScreenState::~CameraScreenState() = default;
+
+void CameraScreenState::setUser(UserController *user) { m_user = user; }
+void CameraScreenState::setMeals(MealsController *meals) { m_meals = meals; }
 
 void CameraScreenState::setMealType(const QString &mealType)
 {
@@ -116,7 +117,7 @@ void CameraScreenState::start()
     m_camera = new CameraDevice(this);
     emit stateChanged();
     const auto failed = [this](const QString &key, const QString &error) {
-        print(QStringLiteral("خطأ في تهيئة الكاميرا: ") + error);
+        qCWarning(lcCamera).noquote() << QStringLiteral("خطأ في تهيئة الكاميرا: ") + error;
         m_cameraError = key;
         emit stateChanged();
     };
@@ -173,7 +174,7 @@ CameraScreenState::preparePhoto(QPointer<CameraScreenState> self, QString image,
 
 void CameraScreenState::failRoad(QPointer<CameraScreenState> self, const QString &logged, const QString &shown)
 {
-    print(logged);
+    qCWarning(lcCamera).noquote() << logged;
     if (!self || !self->mounted()) return;
     self->endBusy();
     AppToast::show(text("common.error"), shown, errorToast(2000));
@@ -203,7 +204,7 @@ QCoro::Task<void> CameraScreenState::_takePicture()
             failure = errorText(e);
         }
         if (!failure.isEmpty()) {
-            print(QStringLiteral("Primary upload failed, attempting fallback: ") + failure);
+            qCWarning(lcCamera).noquote() << QStringLiteral("Primary upload failed, attempting fallback: ") + failure;
             auto fallback = uploadFallback(photo->jpeg, failure);
             storagePath = co_await fallback;
             failure.clear();
@@ -284,6 +285,8 @@ QCoro::Task<bool> CameraScreenState::_startMealAnalysis(QString storagePath, QSt
 QCoro::Task<bool> CameraScreenState::startAnalysis(QPointer<CameraScreenState> self, QString mealType,
                                                    QString storagePath, QString notes)
 {
+    const QPointer<UserController> user = self ? self->m_user : nullptr;
+    const QPointer<MealsController> meals = self ? self->m_meals : nullptr;
     QString failure;
     // The service may hold the photo once it got the request: only a refusal
     // (or no request at all) lets it go.
@@ -295,13 +298,11 @@ QCoro::Task<bool> CameraScreenState::startAnalysis(QPointer<CameraScreenState> s
             photoUnused = true;
             throw ShownError(text("camera.authVerificationFailed"));
         }
-        const auto *user = Registry::find<UserController>();
-        const auto *meals = Registry::find<MealsController>();
         const QString userId = user && user->userModel() ? user->userModel()->userId : QString();
         auto request = BackendClient::analysePhoto(storagePath, notes, mealType, meals ? meals->selectedDate() : QString(),
                                                    {userId, token, MealRetryService::currentLanguageCode()});
         const QString mealId = co_await request;
-        print(QStringLiteral("Meal analysis started: ") + mealId);
+        qCInfo(lcCamera).noquote() << QStringLiteral("Meal analysis started: ") + mealId;
     } catch (const BackendClient::Failure &e) {
         // An answer other than 200 is a refusal: the service let the photo go.
         photoUnused = e.status() != 0 && e.status() != 200;
@@ -332,7 +333,7 @@ QCoro::Task<bool> CameraScreenState::startAnalysis(QPointer<CameraScreenState> s
                 auto removing = storage->remove(ref->fullPath);
                 co_await removing;
             } catch (const std::exception &e) {
-                print(QStringLiteral("Error deleting image: ") + errorText(e));
+                qCWarning(lcCamera).noquote() << QStringLiteral("Error deleting image: ") + errorText(e);
             }
         }
     }
@@ -359,7 +360,7 @@ QCoro::Task<std::optional<QString>> CameraScreenState::compressImage(QString fil
         auto encoding = JpegEncoder::compress(QFileInfo(file).absoluteFilePath(), target, JpegOptions{85, 1080, 1080});
         out = co_await encoding;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error in compressImage: ") + errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Error in compressImage: ") + errorText(e);
         co_return std::nullopt;
     }
     if (!out || !isUsableJpeg(*out)) co_return std::nullopt;
@@ -380,7 +381,7 @@ QCoro::Task<std::optional<QString>> CameraScreenState::convertToJpg(QString file
         auto compressing = compressImage(file, target);
         co_return co_await compressing;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error in convertToJpg: ") + errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Error in convertToJpg: ") + errorText(e);
     }
     try {
         const QString target = tempFile(QStringLiteral("fallback_"));
@@ -388,7 +389,7 @@ QCoro::Task<std::optional<QString>> CameraScreenState::convertToJpg(QString file
         const QString out = co_await encoding;
         co_return out;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Fallback compression failed: ") + errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Fallback compression failed: ") + errorText(e);
     }
     co_return std::nullopt;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +26,8 @@ class CameraDevice;
 class CameraScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(QString mealType READ mealType WRITE setMealType NOTIFY mealTypeChanged)
     Q_PROPERTY(int routeId READ routeId WRITE setRouteId NOTIFY routeIdChanged)
     Q_PROPERTY(bool isInitializing READ isInitializing NOTIFY stateChanged)
@@ -39,6 +44,11 @@ public:
     static constexpr const char *helpSource = "qrc:/Nalvo/screens/camera/CameraHelpSheet.qml";
 
     explicit CameraScreenState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals);
     ~CameraScreenState() override;
 
     QString mealType() const { return m_mealType; }
@@ -70,7 +80,6 @@ public:
     static QCoro::Task<std::optional<QString>> compressImage(QString file, QString target);
     // A re-encoder's output worth uploading: 100 bytes or more, starting FF D8.
     static bool isUsableJpeg(const QString &path);
-
 
 signals:
     void mealTypeChanged();
@@ -109,4 +118,6 @@ private:
     QString m_capturedImagePath;
     QString m_cameraError;
     CameraDevice *m_camera = nullptr;
+    QPointer<UserController> m_user;
+    QPointer<MealsController> m_meals;
 };

@@ -17,6 +17,10 @@ Rectangle {
 
     ProductAddingState {
         id: adding
+        user: UserController
+        meals: MealsController
+        settings: SettingsController
+        theme: ThemeController
         barcode: page.barcode
         productData: page.productData
         photoLinks: page.photoLinks

@@ -1,12 +1,12 @@
 #include "screens/camera/ProductAddingState.h"
 
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
 #include "services/BackendClient.h"
 #include "services/ProductService.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "utils/Within.h"
@@ -31,7 +31,7 @@ void toast(const QString &title, const QString &message, QRgb colour, int durati
 // The product is stored but cannot be shown: home, with the good news.
 void endAtHome()
 {
-    print(QStringLiteral("Navigating to MainNavigation"));
+    qCInfo(lcCamera).noquote() << QStringLiteral("Navigating to MainNavigation");
     ProductFlow::goHome();
     toast(text("camera.productAdded"), text("camera.productAddedSuccessfully"), AppToast::kSuccessColor, 3000);
 }
@@ -53,7 +53,7 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
     QPointer<ProductAddingState> self(this);
     const int routeId = m_routeId;
     const QString mealType = mealTypeValue();
-    print(QStringLiteral("Starting _submitProduct()"));
+    qCInfo(lcCamera).noquote() << QStringLiteral("Starting _submitProduct()");
     m_submitting = true;
     m_errorText.clear();
     emit submittingChanged();
@@ -61,23 +61,23 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
     // failure is only logged.
     const auto open = [&] { return self && Navigator::instance()->contains(routeId); };
     try {
-        print(QStringLiteral("Getting current user..."));
+        qCInfo(lcCamera).noquote() << QStringLiteral("Getting current user...");
         const QString uid = Session::currentUid();
         if (uid.isEmpty()) {
-            print(QStringLiteral("No current user found"));
+            qCWarning(lcCamera).noquote() << QStringLiteral("No current user found");
             fail(text("camera.userNotFoundPleaseLogin"), {});
             co_return;
         }
-        print(QStringLiteral("Getting ID token..."));
+        qCInfo(lcCamera).noquote() << QStringLiteral("Getting ID token...");
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
         if (!self) co_return;
         if (token.isEmpty()) {
-            print(QStringLiteral("Failed to get ID token"));
+            qCWarning(lcCamera).noquote() << QStringLiteral("Failed to get ID token");
             fail(text("camera.authTokenFailed"), {});
             co_return;
         }
-        print(QStringLiteral("Making API call..."));
+        qCInfo(lcCamera).noquote() << QStringLiteral("Making API call...");
         QString id;
         try {
             auto adding = BackendClient::addProduct(barcodeValue(), productData(), photoLinksValue(),
@@ -90,26 +90,26 @@ QCoro::Task<void> ProductAddingState::_submitProduct()
                  AppTranslations::tr(QStringLiteral("camera.failedToAddProduct"), {{QStringLiteral("error"), e.message()}}));
             co_return;
         }
-        print(QStringLiteral("Product added successfully"));
-        print(QStringLiteral("Product ID: ") + id);
-        print(QStringLiteral("MealType: ") + mealType);
+        qCInfo(lcCamera).noquote() << QStringLiteral("Product added successfully");
+        qCInfo(lcCamera).noquote() << QStringLiteral("Product ID: ") + id;
+        qCInfo(lcCamera).noquote() << QStringLiteral("MealType: ") + mealType;
         // Stored, whatever comes next: never invite a second submission.
         if (id.isEmpty()) {
             endAtHome();
             co_return;
         }
-        print(QStringLiteral("MealType provided, fetching product data..."));
+        qCInfo(lcCamera).noquote() << QStringLiteral("MealType provided, fetching product data...");
         auto read = within(ProductService::readProducts({id}), kTimeoutMs, QStringLiteral("Reading the product"));
         const QList<QVariantMap> found = co_await read;
         if (found.isEmpty() || !open()) {
             endAtHome();
             co_return;
         }
-        print(QStringLiteral("Product found, navigating to ProductDetailsViaAddingScreen"));
-        ProductDetailsState::showViaAdding(found.first(), mealType);
+        qCInfo(lcCamera).noquote() << QStringLiteral("Product found, navigating to ProductDetailsViaAddingScreen");
+        ProductDetailsState::showViaAdding(found.first(), mealType, controllers());
         Navigator::instance()->close(routeId);
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error in _submitProduct: ") + ::errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Error in _submitProduct: ") + ::errorText(e);
         if (!open()) co_return;
         fail(text("camera.errorAddingProductRetry"),
              AppTranslations::tr(QStringLiteral("camera.errorAddingProduct"), {{QStringLiteral("error"), ::errorText(e)}}));

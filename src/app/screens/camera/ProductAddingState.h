@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/camera/ProductReviewState.h"
+#include "screens/search/ProductControllers.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -12,12 +13,42 @@
 class ProductAddingState : public ProductReviewState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(ThemeController *theme READ theme WRITE setTheme NOTIFY controllersChanged REQUIRED)
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY submittingChanged)
 public:
     static constexpr int kTimeoutMs = 60000;
 
     explicit ProductAddingState(QObject *parent = nullptr) : ProductReviewState(parent) {}
+
+    UserController *user() const { return m_controllers.user; }
+    void setUser(UserController *user)
+    {
+        m_controllers.user = user;
+        emit controllersChanged();
+    }
+    MealsController *meals() const { return m_controllers.meals; }
+    void setMeals(MealsController *meals)
+    {
+        m_controllers.meals = meals;
+        emit controllersChanged();
+    }
+    SettingsController *settings() const { return m_controllers.settings; }
+    void setSettings(SettingsController *settings)
+    {
+        m_controllers.settings = settings;
+        emit controllersChanged();
+    }
+    ThemeController *theme() const { return m_controllers.theme; }
+    void setTheme(ThemeController *theme)
+    {
+        m_controllers.theme = theme;
+        emit controllersChanged();
+    }
+    const ProductControllers &controllers() const { return m_controllers; }
 
     bool submitting() const { return m_submitting; }
     QString errorText() const { return m_errorText; }
@@ -26,6 +57,7 @@ public:
     QCoro::Task<void> _submitProduct();
 
 signals:
+    void controllersChanged();
     void submittingChanged();
 
 private:
@@ -34,4 +66,5 @@ private:
 
     bool m_submitting = false;
     QString m_errorText;
+    ProductControllers m_controllers;
 };

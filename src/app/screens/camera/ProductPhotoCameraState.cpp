@@ -7,7 +7,6 @@
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
@@ -121,7 +120,7 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
     m_camera = camera;
     emit cameraChanged();
     if (!camera->isAvailable()) {
-        print(QStringLiteral("ERROR: No cameras available."));
+        qCWarning(lcCamera).noquote() << QStringLiteral("ERROR: No cameras available.");
         errorToast("camera.noCamerasFound");
         co_return;
     }
@@ -145,17 +144,17 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
         m_isCameraInitialized = true;
         emit cameraChanged();
     } catch (const CameraError &e) {
-        print(line("ERROR: Camera initialization or focus set failed: ",
+        qCWarning(lcCamera).noquote() << line("ERROR: Camera initialization or focus set failed: ",
                    "ERROR: Nutrition screen camera initialization or focus set failed: ") +
-              e.code() + QStringLiteral(": ") + e.description());
+              e.code() + QStringLiteral(": ") + e.description();
         errorToast("camera.cameraOrFocusError");
         if (self && m_isCameraInitialized) {
             m_isCameraInitialized = false;
             emit cameraChanged();
         }
     } catch (const std::exception &e) {
-        print(line("ERROR: Camera initialization failed: ", "ERROR: Nutrition screen camera initialization failed: ") +
-              errorText(e));
+        qCWarning(lcCamera).noquote() << line("ERROR: Camera initialization failed: ", "ERROR: Nutrition screen camera initialization failed: ") +
+              errorText(e);
         errorToast("camera.cameraStartError");
         if (self && m_isCameraInitialized) {
             m_isCameraInitialized = false;

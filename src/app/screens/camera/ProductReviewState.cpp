@@ -1,9 +1,9 @@
 #include "screens/camera/ProductReviewState.h"
 
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/NumberFormat.h"
 
 #include <QJsonDocument>
@@ -30,7 +30,7 @@ QVariantList ProductReviewState::packageTotalsList() const
 void ProductReviewState::setProductData(const QVariantMap &data)
 {
     m_data = data;
-    print(QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact)));
+    qCInfo(lcCamera).noquote() << QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(data)).toJson(QJsonDocument::Compact));
     emit argsChanged();
 }
 

@@ -1,14 +1,14 @@
 #include "screens/camera/ProductSubmissionState.h"
 
 #include "cloud/Storage.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
-#include "utils/Within.h"
 #include "utils/Session.h"
+#include "utils/Within.h"
 #include "widgets/AppToast.h"
 
 #include <QCoroSignal>
@@ -162,10 +162,10 @@ QCoro::Task<void> ProductSubmissionState::_submitProduct()
         handleReply(data, frontLink, nutritionLink);
     } catch (const std::exception &e) {
         if (!self) co_return;
-        print(QStringLiteral("Error submitting product: ") + errorText(e));
+        qCWarning(lcCamera).noquote() << QStringLiteral("Error submitting product: ") + errorText(e);
         if (const auto *f = dynamic_cast<const BackendClient::Failure *>(&e)) {
-            if (f->kind() == BackendClient::Failure::Kind::NoAnswer) print(QStringLiteral("Network Error: ") + f->message());
-            else print(QStringLiteral("JSON Parse Error: ") + f->message());
+            if (f->kind() == BackendClient::Failure::Kind::NoAnswer) qCWarning(lcCamera).noquote() << QStringLiteral("Network Error: ") + f->message();
+            else qCWarning(lcCamera).noquote() << QStringLiteral("JSON Parse Error: ") + f->message();
         }
         if (!mounted()) co_return;
         const QString message = _getArabicErrorMessage(errorText(e));

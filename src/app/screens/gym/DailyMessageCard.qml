@@ -5,7 +5,12 @@ import Nalvo
 // The coach's line for the selected day of the log.
 Rectangle {
     id: card
-    DailyMessageCardState { id: message }
+    DailyMessageCardState {
+        id: message
+        meals: MealsController
+        plans: WorkoutPlansController
+        user: UserController
+    }
 
     implicitWidth: 358
     implicitHeight: row.implicitHeight + 24

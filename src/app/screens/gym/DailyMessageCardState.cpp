@@ -3,7 +3,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
-#include "facility/Registry.h"
+#include "utils/Repoint.h"
 
 QString DailyMessageCardState::keyFor(const std::optional<QString> &activePlanId, const std::optional<PlanDay> &day)
 {
@@ -12,17 +12,31 @@ QString DailyMessageCardState::keyFor(const std::optional<QString> &activePlanId
     return QStringLiteral("gym.ai_message_rest");
 }
 
-DailyMessageCardState::DailyMessageCardState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_plans(Registry::find<WorkoutPlansController>())
+DailyMessageCardState::DailyMessageCardState(QObject *parent) : QObject(parent) {}
+
+void DailyMessageCardState::setMeals(MealsController *meals)
 {
-    if (m_meals) connect(m_meals, &MealsController::selectedDateChanged, this, &DailyMessageCardState::changed);
-    if (m_plans) {
-        connect(m_plans, &WorkoutPlansController::planDaysChanged, this, &DailyMessageCardState::changed);
-        connect(m_plans, &WorkoutPlansController::currentPlanChanged, this, &DailyMessageCardState::changed);
+    if (!repoint(m_meals, meals, this)) return;
+    if (meals) connect(meals, &MealsController::selectedDateChanged, this, &DailyMessageCardState::changed);
+    emit changed();
+}
+
+void DailyMessageCardState::setPlans(WorkoutPlansController *plans)
+{
+    if (!repoint(m_plans, plans, this)) return;
+    if (plans) {
+        connect(plans, &WorkoutPlansController::planDaysChanged, this, &DailyMessageCardState::changed);
+        connect(plans, &WorkoutPlansController::currentPlanChanged, this, &DailyMessageCardState::changed);
     }
+    emit changed();
+}
+
+void DailyMessageCardState::setUser(UserController *user)
+{
     // The active plan id follows the profile's currentPlanId.
-    if (auto *user = Registry::find<UserController>())
-        connect(user, &UserController::profileChanged, this, &DailyMessageCardState::changed);
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, &DailyMessageCardState::changed);
+    emit changed();
 }
 
 QString DailyMessageCardState::messageKey() const

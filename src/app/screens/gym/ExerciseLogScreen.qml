@@ -19,6 +19,10 @@ NalvoPageScaffold {
 
     ExerciseLogScreenState {
         id: log
+        plans: WorkoutPlansController
+        sessions: ExerciseSessionController
+        language: LanguageController
+        settings: SettingsController
         routeId: page.routeId
         planId: page.planId
         date: page.date

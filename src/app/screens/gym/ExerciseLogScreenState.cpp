@@ -4,13 +4,13 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/GymText.h"
 #include "screens/gym/WorkoutDayScreenState.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
+#include "utils/Repoint.h"
 #include "widgets/AppToast.h"
 
 #include <QRegularExpression>
@@ -62,13 +62,28 @@ QList<SetEntryV2> ExerciseLogScreenState::setsToSave(const QList<EditableSet> &s
     return out;
 }
 
-ExerciseLogScreenState::ExerciseLogScreenState(QObject *parent)
-    : QObject(parent), m_plans(Registry::find<WorkoutPlansController>()),
-      m_sessions(Registry::find<ExerciseSessionController>()), m_setsModel(new KeyedMapModel(this))
+ExerciseLogScreenState::ExerciseLogScreenState(QObject *parent) : QObject(parent), m_setsModel(new KeyedMapModel(this)) {}
+
+void ExerciseLogScreenState::setPlans(WorkoutPlansController *plans)
 {
-    gym::onNamesChanged(this, [this] { emit namesChanged(); });
-    if (m_plans) connect(m_plans, &WorkoutPlansController::exerciseCatalogChanged, this, [this] { resolveExercise(); });
-    if (m_sessions) connect(m_sessions, &ExerciseSessionController::loadedChanged, this, [this] { tryPrefill(); });
+    if (!repoint(m_plans, plans, this)) return;
+    if (plans) connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, [this] { resolveExercise(); });
+}
+
+void ExerciseLogScreenState::setSessions(ExerciseSessionController *sessions)
+{
+    if (!repoint(m_sessions, sessions, this)) return;
+    if (sessions) connect(sessions, &ExerciseSessionController::loadedChanged, this, [this] { tryPrefill(); });
+}
+
+void ExerciseLogScreenState::setLanguage(LanguageController *language)
+{
+    if (repoint(m_language, language, this)) gym::followLanguage(this, language, [this] { emit namesChanged(); });
+}
+
+void ExerciseLogScreenState::setSettings(SettingsController *settings)
+{
+    if (repoint(m_settings, settings, this)) gym::followNameSwitch(this, settings, [this] { emit namesChanged(); });
 }
 
 void ExerciseLogScreenState::componentComplete()
@@ -333,7 +348,7 @@ QCoro::Task<bool> ExerciseLogScreenState::saveNow()
         co_await write;
     } catch (const std::exception &e) {
         // The screen keeps what was typed, so the user can save again.
-        print(QStringLiteral("Error saving exercise session: ") + errorText(e));
+        qCWarning(lcFitness).noquote() << QStringLiteral("Error saving exercise session: ") + errorText(e);
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), userErrorText(e));
         if (self) self->setSaving(false);
         co_return false;

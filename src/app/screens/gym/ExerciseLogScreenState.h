@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "models/ExerciseModel.h"
 #include "models/ExerciseSessionModels.h"
 #include "models/WorkoutPlanModels.h"
@@ -13,9 +17,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class ExerciseSessionController;
-class WorkoutPlansController;
 
 // One set as the log screen edits it.
 struct EditableSet {
@@ -32,6 +33,10 @@ class ExerciseLogScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(QVariant planId READ planIdValue WRITE setPlanId NOTIFY argumentsChanged)
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY argumentsChanged)
     Q_PROPERTY(QVariant planExercise READ planExerciseValue WRITE setPlanExercise NOTIFY argumentsChanged)
@@ -64,6 +69,15 @@ public:
                                         std::optional<int> restSeconds, qint64 timestamp);
 
     explicit ExerciseLogScreenState(QObject *parent = nullptr);
+
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans);
+    ExerciseSessionController *sessions() const { return m_sessions; }
+    void setSessions(ExerciseSessionController *sessions);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings);
 
     void classBegin() override {}
     void componentComplete() override;
@@ -135,6 +149,8 @@ private:
     void setSaving(bool saving);
 
     QPointer<WorkoutPlansController> m_plans;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
     QPointer<ExerciseSessionController> m_sessions;
     std::optional<QString> m_planId;
     QString m_date;

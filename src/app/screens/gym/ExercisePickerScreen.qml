@@ -21,6 +21,9 @@ NalvoPageScaffold {
 
     ExercisePickerScreenState {
         id: picker
+        plans: WorkoutPlansController
+        language: LanguageController
+        settings: SettingsController
         routeId: page.routeId
         titleKey: page.titleKey
         multiSelect: page.multiSelect

@@ -3,9 +3,9 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/GymText.h"
 #include "translations/AppTranslations.h"
+#include "utils/Repoint.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -113,15 +113,26 @@ QCoro::Task<QList<ExerciseModel>> ExercisePickerScreenState::pick(Options option
     co_return out;
 }
 
-ExercisePickerScreenState::ExercisePickerScreenState(QObject *parent)
-    : QObject(parent), m_plans(Registry::find<WorkoutPlansController>()), m_results(new KeyedMapModel(this))
+ExercisePickerScreenState::ExercisePickerScreenState(QObject *parent) : QObject(parent), m_results(new KeyedMapModel(this)) {}
+
+void ExercisePickerScreenState::setPlans(WorkoutPlansController *plans)
 {
-    if (m_plans)
-        connect(m_plans, &WorkoutPlansController::exerciseCatalogChanged, this, [this] {
+    if (!repoint(m_plans, plans, this)) return;
+    if (plans)
+        connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, [this] {
             if (!m_replacing && !m_replacingId.isEmpty()) setReplacing(m_replacingId);
             rebuild();
         });
-    gym::onNamesChanged(this, [this] { rebuild(); });
+}
+
+void ExercisePickerScreenState::setLanguage(LanguageController *language)
+{
+    if (repoint(m_language, language, this)) gym::followLanguage(this, language, [this] { rebuild(); });
+}
+
+void ExercisePickerScreenState::setSettings(SettingsController *settings)
+{
+    if (repoint(m_settings, settings, this)) gym::followNameSwitch(this, settings, [this] { rebuild(); });
 }
 
 void ExercisePickerScreenState::componentComplete()

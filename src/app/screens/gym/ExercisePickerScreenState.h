@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "models/ExerciseModel.h"
 #include "utils/KeyedMapModel.h"
 
@@ -13,8 +16,6 @@
 
 #include <optional>
 
-class WorkoutPlansController;
-
 // Choosing exercises from the live catalogue: search, three filters, a card
 // per exercise, a preview, and in multi-select mode a selection confirmed
 // at once. Swapping an exercise hides it and ranks the rest by likeness.
@@ -22,6 +23,9 @@ class ExercisePickerScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(QString titleKey MEMBER m_titleKey NOTIFY argumentsChanged)
     Q_PROPERTY(bool multiSelect MEMBER m_multiSelect NOTIFY argumentsChanged)
     Q_PROPERTY(QStringList alreadyAddedIds MEMBER m_alreadyAddedIds NOTIFY argumentsChanged)
@@ -76,6 +80,13 @@ public:
 
     explicit ExercisePickerScreenState(QObject *parent = nullptr);
 
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings);
+
     void classBegin() override {}
     void componentComplete() override;
 
@@ -123,6 +134,8 @@ private:
     void finish(const QVariant &result);
 
     QPointer<WorkoutPlansController> m_plans;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
     QString m_titleKey;
     bool m_multiSelect = false;
     QStringList m_alreadyAddedIds;

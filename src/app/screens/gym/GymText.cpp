@@ -2,7 +2,6 @@
 
 #include "controllers/LanguageController.h"
 #include "controllers/SettingsController.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
@@ -10,12 +9,15 @@ namespace gym {
 
 bool englishUi() { return AppTranslations::languageCode() == QLatin1String("en"); }
 
-void onNamesChanged(QObject *context, std::function<void()> react)
+void followLanguage(QObject *context, LanguageController *language, std::function<void()> react)
 {
-    if (auto *language = Registry::find<LanguageController>())
-        QObject::connect(language, &LanguageController::localeChanged, context, react);
-    if (auto *settings = Registry::find<SettingsController>())
-        QObject::connect(settings, &SettingsController::showExerciseEnglishNamesChanged, context, react);
+    if (language) QObject::connect(language, &LanguageController::localeChanged, context, std::move(react));
+}
+
+void followNameSwitch(QObject *context, SettingsController *settings, std::function<void()> react)
+{
+    if (settings)
+        QObject::connect(settings, &SettingsController::showExerciseEnglishNamesChanged, context, std::move(react));
 }
 
 } // namespace gym

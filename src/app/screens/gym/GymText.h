@@ -5,14 +5,19 @@
 
 #include <functional>
 
+class LanguageController;
+class SettingsController;
+
 // What the workout screens share about how exercise texts show.
 namespace gym {
 
 // Exercise texts count as English when the UI language is "en".
 bool englishUi();
-// Calls `react` whenever the shown exercise names may change (the UI
-// language or the English-names switch), for as long as `context` lives.
-void onNamesChanged(QObject *context, std::function<void()> react);
+// The shown exercise names change with the UI language and with the
+// English-names switch: each calls `react` on that change, for as long as
+// `context` lives. A null controller is not followed.
+void followLanguage(QObject *context, LanguageController *language, std::function<void()> react);
+void followNameSwitch(QObject *context, SettingsController *settings, std::function<void()> react);
 
 } // namespace gym
 

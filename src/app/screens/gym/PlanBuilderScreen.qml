@@ -14,6 +14,9 @@ NalvoPageScaffold {
 
     PlanBuilderScreenState {
         id: builder
+        plans: WorkoutPlansController
+        language: LanguageController
+        settings: SettingsController
         routeId: page.routeId
     }
 
@@ -130,18 +133,18 @@ NalvoPageScaffold {
                     }
                     Rectangle { visible: dayCard.info.on; width: parent.width; height: 1; color: page.Theme.divider }
                     Repeater {
-                        model: dayCard.info.on ? dayCard.info.exercises : []
+                        model: builder.exercisesOf(dayCard.info.weekday)
                         delegate: RowLayout {
                             id: exRow
-                            required property var modelData
+                            required property var row
                             required property int index
                             width: dayCard.width - 24
                             spacing: 6
                             Column {
                                 Layout.fillWidth: true
                                 TapHandler { onTapped: builder.editTargets(dayCard.info.weekday, exRow.index) }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: exRow.modelData.name }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; text: exRow.modelData.summary + "  ✎" }
+                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: exRow.row.name }
+                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; text: exRow.row.summary + "  ✎" }
                             }
                             PressableScale {
                                 implicitWidth: 36

@@ -3,14 +3,14 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/GymText.h"
 #include "screens/gym/TargetEditorSheetState.h"
 #include "screens/gym/WorkoutDayScreenState.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
+#include "utils/Repoint.h"
 #include "widgets/AppToast.h"
 
 namespace {
@@ -49,10 +49,38 @@ const QStringList kUpper{QStringLiteral("chest"),      QStringLiteral("front_del
                          QStringLiteral("lats"),       QStringLiteral("upper_back"),  QStringLiteral("mid_back")};
 } // namespace
 
-PlanBuilderScreenState::PlanBuilderScreenState(QObject *parent)
-    : QObject(parent), m_plans(Registry::find<WorkoutPlansController>()), m_startDate(Clock::today())
+PlanBuilderScreenState::PlanBuilderScreenState(QObject *parent) : QObject(parent), m_startDate(Clock::today())
 {
-    gym::onNamesChanged(this, [this] { emit daysChanged(); });
+    for (int weekday = 1; weekday <= 7; ++weekday) m_exerciseRows.insert(weekday, new KeyedMapModel(this));
+    connect(this, &PlanBuilderScreenState::daysChanged, this, &PlanBuilderScreenState::syncExerciseRows);
+}
+
+void PlanBuilderScreenState::syncExerciseRows()
+{
+    for (const QVariant &v : days()) {
+        const QVariantMap day = v.toMap();
+        QList<QVariantMap> rows;
+        QHash<QString, int> seen;
+        for (const QVariant &e : day.value(QStringLiteral("exercises")).toList()) {
+            QVariantMap row = e.toMap();
+            const QString id = row.value(QStringLiteral("exerciseId")).toString();
+            row.insert(QStringLiteral("key"), id + QLatin1Char('#') + QString::number(seen[id]++));
+            rows.append(row);
+        }
+        m_exerciseRows.value(day.value(QStringLiteral("weekday")).toInt())->setRows(std::move(rows));
+    }
+}
+
+void PlanBuilderScreenState::setPlans(WorkoutPlansController *plans) { m_plans = plans; }
+
+void PlanBuilderScreenState::setLanguage(LanguageController *language)
+{
+    if (repoint(m_language, language, this)) gym::followLanguage(this, language, [this] { emit daysChanged(); });
+}
+
+void PlanBuilderScreenState::setSettings(SettingsController *settings)
+{
+    if (repoint(m_settings, settings, this)) gym::followNameSwitch(this, settings, [this] { emit daysChanged(); });
 }
 
 QDate PlanBuilderScreenState::firstDate() const { return Clock::now().addSecs(-86'400).date(); }
@@ -96,7 +124,8 @@ QVariantList PlanBuilderScreenState::days() const
         if (it != m_days.cend()) {
             for (const PlanExercise &e : it->exercises) {
                 const std::optional<ExerciseModel> ex = m_plans ? m_plans->getExerciseById(e.exerciseId) : std::nullopt;
-                rows.append(QVariantMap{{QStringLiteral("name"), ex ? ex->name(english, SettingsController::exerciseNamesInEnglish()) : e.exerciseId},
+                rows.append(QVariantMap{{QStringLiteral("exerciseId"), e.exerciseId},
+                                        {QStringLiteral("name"), ex ? ex->name(english, SettingsController::exerciseNamesInEnglish()) : e.exerciseId},
                                         {QStringLiteral("summary"), prescriptionSummary(e)}});
             }
         }
@@ -263,7 +292,7 @@ QCoro::Task<void> PlanBuilderScreenState::_create()
     QPointer<PlanBuilderScreenState> self(this);
     const auto days = dayMap();
     if (days.isEmpty()) {
-        print(QStringLiteral("[plan_builder] _create aborted — no days with exercises"));
+        qCInfo(lcFitness).noquote() << QStringLiteral("[plan_builder] _create aborted — no days with exercises");
         toast(text(QStringLiteral("plan.error_no_days")), true);
         co_return;
     }

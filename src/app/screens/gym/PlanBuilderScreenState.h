@@ -1,21 +1,27 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "models/WorkoutPlanModels.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
-class WorkoutPlansController;
 
 // A week template put together by hand (presets, seven days, exercises and
 // their targets, 1–24 weeks, a start date) and turned into a dated plan.
 class PlanBuilderScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged)
     Q_PROPERTY(QString preset READ preset NOTIFY daysChanged)
     // Seven cards, Sunday first: {weekday, label, on, title, exercises: [{name, summary}]}.
@@ -38,8 +44,19 @@ public:
 
     explicit PlanBuilderScreenState(QObject *parent = nullptr);
 
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings);
+
     QString preset() const { return m_preset; }
     QVariantList days() const;
+    // The exercise rows of a weekday's card ({key, name, summary}), kept in
+    // step with days(); a row's key is its exercise id and its occurrence
+    // among alike rows.
+    Q_INVOKABLE KeyedMapModel *exercisesOf(int weekday) const { return m_exerciseRows.value(weekday); }
     int weeks() const { return m_weeks; }
     QDate startDate() const { return m_startDate; }
     void setStartDate(const QDate &date);
@@ -71,6 +88,7 @@ signals:
     void savingChanged();
 
 private:
+    void syncExerciseRows();
     BuilderDay *dayOf(int weekday);
     // The day, when the row the picker or the sheet was opened for is still in its place.
     BuilderDay *rowStillAt(int weekday, int position, const PlanExercise &row);
@@ -81,8 +99,11 @@ private:
     QCoro::Task<void> _create();
 
     QPointer<WorkoutPlansController> m_plans;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
     QString m_name;
     QList<BuilderDay> m_days; // insertion order
+    QHash<int, KeyedMapModel *> m_exerciseRows; // by weekday
     int m_weeks = 4;
     QDate m_startDate;
     QString m_preset;

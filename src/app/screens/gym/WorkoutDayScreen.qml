@@ -13,6 +13,10 @@ NalvoPageScaffold {
 
     WorkoutDayScreenState {
         id: day
+        plans: WorkoutPlansController
+        sessions: ExerciseSessionController
+        language: LanguageController
+        settings: SettingsController
         planId: page.planId
         date: page.date
     }

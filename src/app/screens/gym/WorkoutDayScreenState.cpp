@@ -4,9 +4,9 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/GymText.h"
 #include "translations/AppTranslations.h"
+#include "utils/Repoint.h"
 
 #include <cmath>
 #include <cstdio>
@@ -44,19 +44,40 @@ int WorkoutDayScreenState::progressPercent(int completed, int total)
     return int(std::round(progressFraction(completed, total) * 100.0));
 }
 
-WorkoutDayScreenState::WorkoutDayScreenState(QObject *parent)
-    : QObject(parent), m_plans(Registry::find<WorkoutPlansController>()),
-      m_sessions(Registry::find<ExerciseSessionController>()), m_rows(new KeyedMapModel(this))
+WorkoutDayScreenState::WorkoutDayScreenState(QObject *parent) : QObject(parent), m_rows(new KeyedMapModel(this))
 {
-    const auto refresh = [this] { rebuild(); };
-    if (m_plans) {
-        connect(m_plans, &WorkoutPlansController::planDaysChanged, this, refresh);
-        connect(m_plans, &WorkoutPlansController::exerciseCatalogChanged, this, refresh);
-        connect(m_plans, &WorkoutPlansController::currentPlanChanged, this, refresh);
-    }
-    if (m_sessions) connect(m_sessions, &ExerciseSessionController::sessionsV2Changed, this, refresh);
-    gym::onNamesChanged(this, refresh);
     rebuild();
+}
+
+void WorkoutDayScreenState::setPlans(WorkoutPlansController *plans)
+{
+    if (!repoint(m_plans, plans, this)) return;
+    if (plans) {
+        const auto refresh = [this] { rebuild(); };
+        connect(plans, &WorkoutPlansController::planDaysChanged, this, refresh);
+        connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, refresh);
+        connect(plans, &WorkoutPlansController::currentPlanChanged, this, refresh);
+    }
+    rebuild();
+}
+
+void WorkoutDayScreenState::setSessions(ExerciseSessionController *sessions)
+{
+    if (!repoint(m_sessions, sessions, this)) return;
+    if (sessions) connect(sessions, &ExerciseSessionController::sessionsV2Changed, this, [this] { rebuild(); });
+    rebuild();
+}
+
+void WorkoutDayScreenState::setLanguage(LanguageController *language)
+{
+    if (!repoint(m_language, language, this)) return;
+    gym::followLanguage(this, language, [this] { rebuild(); });
+}
+
+void WorkoutDayScreenState::setSettings(SettingsController *settings)
+{
+    if (!repoint(m_settings, settings, this)) return;
+    gym::followNameSwitch(this, settings, [this] { rebuild(); });
 }
 
 void WorkoutDayScreenState::setPlanId(const QString &id)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "models/ExerciseModel.h"
 #include "models/WorkoutPlanModels.h"
 #include "utils/KeyedMapModel.h"
@@ -8,9 +12,6 @@
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class ExerciseSessionController;
-class WorkoutPlansController;
 
 // A weight in kg as text: whole numbers without a point (40), otherwise one
 // decimal (42.5). An exact half of a tenth rounds up: 42.25 gives 42.3.
@@ -24,6 +25,10 @@ QString prescriptionSummary(const PlanExercise &exercise);
 class WorkoutDayScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(QString planId READ planId WRITE setPlanId NOTIFY argumentsChanged)
     Q_PROPERTY(QString date READ date WRITE setDate NOTIFY argumentsChanged)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -40,6 +45,15 @@ public:
     static int progressPercent(int completed, int total);
 
     explicit WorkoutDayScreenState(QObject *parent = nullptr);
+
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans);
+    ExerciseSessionController *sessions() const { return m_sessions; }
+    void setSessions(ExerciseSessionController *sessions);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings);
 
     QString planId() const { return m_planId; }
     void setPlanId(const QString &id);
@@ -65,6 +79,8 @@ private:
     std::optional<ExerciseModel> catalogueExercise(const QString &id) const;
 
     QPointer<WorkoutPlansController> m_plans;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
     QPointer<ExerciseSessionController> m_sessions;
     QString m_planId;
     QString m_date;

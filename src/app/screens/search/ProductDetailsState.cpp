@@ -3,13 +3,12 @@
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "models/MealModel.h"
 #include "screens/camera/ProductFlow.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
@@ -29,9 +28,16 @@ ProductDetailsState::ProductDetailsState(QVariantMap product, QString mealType, 
     m_customAmount = m_record.servingSize();
 }
 
-QCoro::Task<QVariant> ProductDetailsState::open(QVariantMap product, QString mealType)
+void ProductDetailsState::setControllers(const ProductControllers &controllers)
+{
+    m_controllers = controllers;
+    emit controllersChanged();
+}
+
+QCoro::Task<QVariant> ProductDetailsState::open(QVariantMap product, QString mealType, ProductControllers controllers)
 {
     auto *state = new ProductDetailsState(std::move(product), std::move(mealType));
+    state->setControllers(controllers);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     auto *nav = Navigator::instance();
     auto shown = nav->openForResult(Navigator::Page, QString::fromLatin1(source),
@@ -42,9 +48,10 @@ QCoro::Task<QVariant> ProductDetailsState::open(QVariantMap product, QString mea
     co_return result;
 }
 
-int ProductDetailsState::showViaAdding(QVariantMap product, QString mealType)
+int ProductDetailsState::showViaAdding(QVariantMap product, QString mealType, const ProductControllers &controllers)
 {
     auto *state = new ProductDetailsState(std::move(product), std::move(mealType), nullptr, true);
+    state->setControllers(controllers);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     const int id = Navigator::instance()->open(Navigator::Page, QString::fromLatin1(viaAddingSource),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}},
@@ -102,7 +109,7 @@ ProductDetailsState::Nutrition ProductDetailsState::_calculateNutrition() const
 
 bool ProductDetailsState::isBeta() const
 {
-    const auto *settings = Registry::find<SettingsController>();
+    const SettingsController *settings = m_controllers.settings;
     return settings && settings->isBarcodeInBeta();
 }
 
@@ -161,8 +168,8 @@ QCoro::Task<bool> ProductDetailsState::_addToMeal()
     setAdding(true);
     bool added = false;
     try {
-        auto *user = Registry::find<UserController>();
-        auto *meals = Registry::find<MealsController>();
+        UserController *user = m_controllers.user;
+        MealsController *meals = m_controllers.meals;
         if (!user || !user->userModel() || !meals) throw std::runtime_error("The profile is not loaded");
         const MealModel meal = MealModel::fromProduct(
             m_useCustomAmount, meals->selectedDate(), m_mealType, m_record.data(), user->userModel()->userId,
@@ -171,7 +178,7 @@ QCoro::Task<bool> ProductDetailsState::_addToMeal()
         co_await adding;
         added = true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding product meal: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error adding product meal: ") + errorText(e);
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), errorText(e));
     }
     if (!self) co_return added;
@@ -181,7 +188,7 @@ QCoro::Task<bool> ProductDetailsState::_addToMeal()
     co_return added;
 }
 
-void ProductDetailsState::showReportIssueSheet() { ProductReportSheetState::show(m_record, m_viaAdding); }
+void ProductDetailsState::showReportIssueSheet() { ProductReportSheetState::show(m_record, m_controllers, m_viaAdding); }
 
 void ProductDetailsState::showFullScreenImage()
 {

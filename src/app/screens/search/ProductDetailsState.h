@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ProductRecord.h"
+#include "screens/search/ProductControllers.h"
 
 #include <QObject>
 #include <QString>
@@ -30,7 +31,7 @@ class ProductDetailsState : public QObject {
     Q_PROPERTY(int protein READ protein NOTIFY amountChanged)
     Q_PROPERTY(int carbs READ carbs NOTIFY amountChanged)
     Q_PROPERTY(int fat READ fat NOTIFY amountChanged)
-    Q_PROPERTY(bool isBeta READ isBeta CONSTANT)
+    Q_PROPERTY(bool isBeta READ isBeta NOTIFY controllersChanged)
     Q_PROPERTY(bool adding READ adding NOTIFY addingChanged)
     // Reached at the end of the product submission flow: no way back into
     // it, the Arabic name in both languages, and home after adding.
@@ -49,9 +50,11 @@ public:
 
     // Pushes the details screen and waits: true when a meal was added, else
     // nothing.
-    static QCoro::Task<QVariant> open(QVariantMap product, QString mealType);
+    static QCoro::Task<QVariant> open(QVariantMap product, QString mealType, ProductControllers controllers);
     // ProductDetailsViaAddingScreen, a page that refuses the back key; its id.
-    static int showViaAdding(QVariantMap product, QString mealType);
+    static int showViaAdding(QVariantMap product, QString mealType, const ProductControllers &controllers);
+    // The profile and log a meal goes to, the beta flag, the report sheet's.
+    void setControllers(const ProductControllers &controllers);
     static constexpr const char *viaAddingSource = "qrc:/Nalvo/screens/search/ProductDetailsViaAddingScreen.qml";
     bool viaAdding() const { return m_viaAdding; }
     Q_INVOKABLE void backToHome();
@@ -100,6 +103,7 @@ public:
 signals:
     void amountChanged();
     void addingChanged();
+    void controllersChanged();
 
 private:
     void setAdding(bool adding);
@@ -113,4 +117,5 @@ private:
     bool m_adding = false;
     int m_routeId = 0;
     bool m_viaAdding = false;
+    ProductControllers m_controllers;
 };

@@ -2,13 +2,12 @@
 
 #include "cloud/Database.h"
 #include "controllers/ThemeController.h"
-#include "utils/AppTheme.h"
 #include "controllers/UserController.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
+#include "utils/AppTheme.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
@@ -25,9 +24,11 @@ ProductReportSheetState::ProductReportSheetState(ProductRecord product, QObject 
 {
 }
 
-ProductReportSheetState *ProductReportSheetState::show(const ProductRecord &product, bool newProduct)
+ProductReportSheetState *ProductReportSheetState::show(const ProductRecord &product,
+                                                       const ProductControllers &controllers, bool newProduct)
 {
     auto *state = new ProductReportSheetState(product, nullptr, newProduct);
+    state->setControllers(controllers);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(source),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}},
@@ -73,7 +74,7 @@ QCoro::Task<bool> ProductReportSheetState::_submit()
     setSubmitting(true);
     bool stored = false;
     try {
-        const auto *user = Registry::find<UserController>();
+        const UserController *user = m_controllers.user;
         if (!user || !user->userModel()) throw std::runtime_error("The profile is not loaded");
         QVariantMap report{
             {QStringLiteral("userId"), user->userModel()->userId},
@@ -93,7 +94,7 @@ QCoro::Task<bool> ProductReportSheetState::_submit()
         co_await adding;
         stored = true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error submitting product report: ") + errorText(e));
+        qCWarning(lcBackend).noquote() << QStringLiteral("Error submitting product report: ") + errorText(e);
     }
     if (!self) co_return stored;
     setSubmitting(false);
@@ -103,7 +104,7 @@ QCoro::Task<bool> ProductReportSheetState::_submit()
         co_return false;
     }
     Navigator::instance()->close(m_routeId);
-    const auto *theme = Registry::find<ThemeController>();
+    const ThemeController *theme = m_controllers.theme;
     const AppColorSet &colours = AppTheme::colors(theme && theme->isDarkMode());
     AppToast::Options options;
     options.backgroundColor = colours.textPrimary;

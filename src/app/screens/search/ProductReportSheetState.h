@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/ProductRecord.h"
+#include "screens/search/ProductControllers.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,10 @@ public:
     // only (null when it has none).
     explicit ProductReportSheetState(ProductRecord product, QObject *parent = nullptr, bool newProduct = false);
     // Opens a new sheet for `product`; the state ends with it.
-    static ProductReportSheetState *show(const ProductRecord &product, bool newProduct = false);
+    static ProductReportSheetState *show(const ProductRecord &product, const ProductControllers &controllers,
+                                         bool newProduct = false);
+    // The signed-in profile the report names and the theme of its toast.
+    void setControllers(const ProductControllers &controllers) { m_controllers = controllers; }
 
     QStringList issueLabels() const;
     int issue() const { return m_issue; }
@@ -56,4 +60,5 @@ private:
     bool m_submitting = false;
     int m_routeId = 0;
     bool m_newProduct = false;
+    ProductControllers m_controllers;
 };

@@ -16,6 +16,10 @@ Rectangle {
 
     ProductSearchScreenState {
         id: search
+        user: UserController
+        meals: MealsController
+        settings: SettingsController
+        theme: ThemeController
         mealType: page.mealType
         routeId: page.routeId
     }

@@ -3,7 +3,6 @@
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "models/ProductRecord.h"
 #include "screens/search/ProductDetailsState.h"
 #include "services/BackendClient.h"
@@ -93,7 +92,7 @@ void ProductSearchScreenState::setText(const QString &text)
 
 bool ProductSearchScreenState::isBeta() const
 {
-    const auto *settings = Registry::find<SettingsController>();
+    const SettingsController *settings = m_controllers.settings;
     return settings && settings->isBarcodeInBeta();
 }
 
@@ -131,7 +130,7 @@ QCoro::Task<void> ProductSearchScreenState::performSearch(QString query)
     setLoading(true);
     setErrorMessage({});
     try {
-        const auto *user = Registry::find<UserController>();
+        const UserController *user = m_controllers.user;
         const QString userId = user && user->userModel() ? user->userModel()->userId : QString();
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
@@ -166,7 +165,7 @@ void ProductSearchScreenState::openProduct(int row)
 QCoro::Task<void> ProductSearchScreenState::_showProductDetailsSheet(QVariantMap product)
 {
     QPointer<ProductSearchScreenState> self(this);
-    auto details = ProductDetailsState::open(std::move(product), m_mealType);
+    auto details = ProductDetailsState::open(std::move(product), m_mealType, m_controllers);
     const QVariant result = co_await details;
     if (self && result.toBool() && m_routeId && Navigator::instance()->contains(m_routeId))
         Navigator::instance()->close(m_routeId, true);

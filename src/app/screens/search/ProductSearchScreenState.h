@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/search/ProductControllers.h"
 #include "utils/KeyedListModel.h"
 
 #include <QObject>
@@ -36,6 +37,10 @@ protected:
 class ProductSearchScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings NOTIFY controllersChanged REQUIRED)
+    Q_PROPERTY(ThemeController *theme READ theme WRITE setTheme NOTIFY controllersChanged REQUIRED)
     Q_PROPERTY(QString mealType READ mealType WRITE setMealType NOTIFY mealTypeChanged)
     Q_PROPERTY(int routeId READ routeId WRITE setRouteId NOTIFY routeIdChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -44,11 +49,37 @@ class ProductSearchScreenState : public QObject {
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorMessageChanged)
     Q_PROPERTY(ProductResultsModel *results READ results CONSTANT)
     Q_PROPERTY(int resultCount READ resultCount NOTIFY resultCountChanged)
-    Q_PROPERTY(bool isBeta READ isBeta CONSTANT)
+    Q_PROPERTY(bool isBeta READ isBeta NOTIFY controllersChanged)
 public:
     static constexpr int kDebounceMs = 500;
 
     explicit ProductSearchScreenState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_controllers.user; }
+    void setUser(UserController *user)
+    {
+        m_controllers.user = user;
+        emit controllersChanged();
+    }
+    MealsController *meals() const { return m_controllers.meals; }
+    void setMeals(MealsController *meals)
+    {
+        m_controllers.meals = meals;
+        emit controllersChanged();
+    }
+    SettingsController *settings() const { return m_controllers.settings; }
+    void setSettings(SettingsController *settings)
+    {
+        m_controllers.settings = settings;
+        emit controllersChanged();
+    }
+    ThemeController *theme() const { return m_controllers.theme; }
+    void setTheme(ThemeController *theme)
+    {
+        m_controllers.theme = theme;
+        emit controllersChanged();
+    }
+    const ProductControllers &controllers() const { return m_controllers; }
 
     QString mealType() const { return m_mealType; }
     void setMealType(const QString &mealType);
@@ -70,6 +101,7 @@ public:
     QCoro::Task<void> _showProductDetailsSheet(QVariantMap product);
 
 signals:
+    void controllersChanged();
     void mealTypeChanged();
     void routeIdChanged();
     void textChanged();
@@ -91,4 +123,5 @@ private:
     ProductResultsModel m_results;
     QTimer m_debounce;
     quint64 m_searchNumber = 0;
+    ProductControllers m_controllers;
 };

@@ -15,6 +15,8 @@ NalvoPageScaffold {
 
     CollectionsRecipeScreenState {
         id: screen
+        store: RecipesController
+        language: LanguageController
         tag: page.collection.tag || ""
     }
     Connections {

@@ -12,6 +12,11 @@ Rectangle {
 
     MealSuggestionScreenState {
         id: suggestions
+        user: UserController
+        meals: MealsController
+        recipes: RecipesController
+        feedback: NutriFeedbackController
+        language: LanguageController
     }
 
     Flickable {

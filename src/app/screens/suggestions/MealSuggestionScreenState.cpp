@@ -8,10 +8,10 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/RecipeFit.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
+#include "utils/Repoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,30 +40,54 @@ const QList<RecipeModel> kNone;
 } // namespace
 
 MealSuggestionScreenState::MealSuggestionScreenState(QObject *parent)
-    : QObject(parent),
-      m_user(Registry::find<UserController>()),
-      m_meals(Registry::find<MealsController>()),
-      m_recipes(Registry::find<RecipesController>()),
-      m_feedback(Registry::find<NutriFeedbackController>()),
-      m_fitsCards(new KeyedMapModel(this)),
-      m_slotCards(new KeyedMapModel(this))
+    : QObject(parent), m_fitsCards(new KeyedMapModel(this)), m_slotCards(new KeyedMapModel(this)),
+      m_collections(new KeyedMapModel(this))
 {
-    if (m_user) {
-        connect(m_user, &UserController::profileChanged, this, &MealSuggestionScreenState::refreshFigures);
-        connect(m_user, &UserController::profileChanged, this, &MealSuggestionScreenState::savedCountChanged);
-    }
-    if (m_meals) connect(m_meals, &MealsController::mealsChanged, this, &MealSuggestionScreenState::refreshFigures);
-    if (m_recipes) {
-        connect(m_recipes, &RecipesController::catalogueChanged, this, &MealSuggestionScreenState::refreshRecipes);
-        connect(m_recipes, &RecipesController::userRecipesChanged, this,
-                &MealSuggestionScreenState::savedCountChanged);
-    }
-    if (m_feedback)
-        connect(m_feedback, &NutriFeedbackController::stateChanged, this, &MealSuggestionScreenState::feedbackChanged);
-    // Card names are in the interface language.
-    if (auto *language = Registry::find<LanguageController>())
-        connect(language, &LanguageController::localeChanged, this, &MealSuggestionScreenState::refreshRecipes);
     refreshFigures();
+}
+
+void MealSuggestionScreenState::setUser(UserController *user)
+{
+    if (!repoint(m_user, user, this)) return;
+    if (user) {
+        connect(user, &UserController::profileChanged, this, &MealSuggestionScreenState::refreshFigures);
+        connect(user, &UserController::profileChanged, this, &MealSuggestionScreenState::savedCountChanged);
+    }
+    refreshFigures();
+    emit savedCountChanged();
+}
+
+void MealSuggestionScreenState::setMeals(MealsController *meals)
+{
+    if (!repoint(m_meals, meals, this)) return;
+    if (meals) connect(meals, &MealsController::mealsChanged, this, &MealSuggestionScreenState::refreshFigures);
+    refreshFigures();
+}
+
+void MealSuggestionScreenState::setRecipes(RecipesController *recipes)
+{
+    if (!repoint(m_recipes, recipes, this)) return;
+    if (recipes) {
+        connect(recipes, &RecipesController::catalogueChanged, this, &MealSuggestionScreenState::refreshRecipes);
+        connect(recipes, &RecipesController::userRecipesChanged, this, &MealSuggestionScreenState::savedCountChanged);
+    }
+    refreshRecipes();
+    emit savedCountChanged();
+}
+
+void MealSuggestionScreenState::setFeedback(NutriFeedbackController *feedback)
+{
+    if (!repoint(m_feedback, feedback, this)) return;
+    if (feedback)
+        connect(feedback, &NutriFeedbackController::stateChanged, this, &MealSuggestionScreenState::feedbackChanged);
+    emit feedbackChanged();
+}
+
+void MealSuggestionScreenState::setLanguage(LanguageController *language)
+{
+    // Card names are in the interface language.
+    if (!repoint(m_language, language, this)) return;
+    if (language) connect(language, &LanguageController::localeChanged, this, &MealSuggestionScreenState::refreshRecipes);
 }
 
 MealSuggestionScreenState::Goals MealSuggestionScreenState::goalsOf(const UserController *user)
@@ -248,13 +272,14 @@ void MealSuggestionScreenState::refreshRecipes()
 void MealSuggestionScreenState::buildCollections()
 {
     m_collectionData = _collections(m_recipes ? m_recipes->allRecipes() : kNone);
-    m_collections.clear();
+    QList<QVariantMap> rows;
     for (const Collection &c : m_collectionData)
-        m_collections.append(QVariantMap{{QStringLiteral("nameKey"), c.nameKey},
-                                         {QStringLiteral("tag"), c.tag},
-                                         {QStringLiteral("icon"), c.icon},
-                                         {QStringLiteral("count"), c.count}});
-    emit collectionsChanged();
+        rows.append(QVariantMap{{QStringLiteral("key"), c.tag},
+                                {QStringLiteral("nameKey"), c.nameKey},
+                                {QStringLiteral("tag"), c.tag},
+                                {QStringLiteral("icon"), c.icon},
+                                {QStringLiteral("count"), c.count}});
+    m_collections->setRows(std::move(rows));
 }
 
 int MealSuggestionScreenState::remainingCalories() const { return leftOf(m_goals.calories, m_eaten.calories); }

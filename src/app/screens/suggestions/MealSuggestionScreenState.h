@@ -1,5 +1,10 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NutriFeedbackController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/UserController.h"
 #include "models/RecipeModel.h"
 #include "utils/KeyedMapModel.h"
 
@@ -11,17 +16,17 @@
 
 #include <optional>
 
-class UserController;
-class MealsController;
-class RecipesController;
-class NutriFeedbackController;
-
 // The plans tab: the half selector, and the nutrition half's figures for
 // today (the device's local day): what is left of the goals, the recipes
 // that fit it, the meal-slot carousels and the collections by tag.
 class MealSuggestionScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(RecipesController *recipes READ recipes WRITE setRecipes REQUIRED)
+    Q_PROPERTY(NutriFeedbackController *feedback READ feedback WRITE setFeedback REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(int selectedHalf READ selectedHalf WRITE setSelectedHalf NOTIFY selectedHalfChanged)
     Q_PROPERTY(int calorieGoal READ calorieGoal NOTIFY figuresChanged)
     Q_PROPERTY(int remainingCalories READ remainingCalories NOTIFY figuresChanged)
@@ -39,8 +44,8 @@ class MealSuggestionScreenState : public QObject {
     Q_PROPERTY(KeyedMapModel *fitsNow READ fitsNow CONSTANT)
     // {key: slot, emoji, titleKey}; a slot's cards are slotRecipes(key).
     Q_PROPERTY(KeyedMapModel *slotCarousels READ slotCarousels CONSTANT)
-    // {nameKey, tag, icon, count}; made when the nutrition half is built.
-    Q_PROPERTY(QVariantList collections READ collections NOTIFY collectionsChanged)
+    // {key: tag, nameKey, tag, icon, count}; made when the nutrition half is built.
+    Q_PROPERTY(KeyedMapModel *collections READ collections CONSTANT)
 public:
     struct Goals {
         double calories = 2000, protein = 150, carbs = 200, fat = 65;
@@ -75,6 +80,17 @@ public:
 
     explicit MealSuggestionScreenState(QObject *parent = nullptr);
 
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals);
+    RecipesController *recipes() const { return m_recipes; }
+    void setRecipes(RecipesController *recipes);
+    NutriFeedbackController *feedback() const { return m_feedback; }
+    void setFeedback(NutriFeedbackController *feedback);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+
     static FitsNow _fitsNow(const QList<RecipeModel> &catalogue, const Goals &goals, const Eaten &eaten);
     static QList<Slot> _slots(const Catalogue &catalogue, double calorieGoal);
     static QList<Collection> _collections(const QList<RecipeModel> &catalogue);
@@ -95,7 +111,7 @@ public:
     KeyedMapModel *fitsNow() const { return m_fitsCards; }
     KeyedMapModel *slotCarousels() const { return m_slotCards; }
     Q_INVOKABLE KeyedMapModel *slotRecipes(const QString &slot) const { return m_slotRecipes.value(slot); }
-    QVariantList collections() const { return m_collections; }
+    KeyedMapModel *collections() const { return m_collections; }
 
     // The card map of a recipe (name, picture, rating, calories, protein).
     static QVariantMap cardOf(const RecipeModel &recipe, bool english);
@@ -112,7 +128,6 @@ signals:
     void savedCountChanged();
     void feedbackChanged();
     void recipesChanged();
-    void collectionsChanged();
 
 private:
     void refreshFigures();
@@ -123,6 +138,7 @@ private:
     QPointer<MealsController> m_meals;
     QPointer<RecipesController> m_recipes;
     QPointer<NutriFeedbackController> m_feedback;
+    QPointer<LanguageController> m_language;
     int m_selectedHalf = 0;
     Goals m_goals;
     Eaten m_eaten;
@@ -131,7 +147,7 @@ private:
     KeyedMapModel *m_slotCards;
     // A model per slot, kept while the slot comes and goes.
     QHash<QString, KeyedMapModel *> m_slotRecipes;
-    QVariantList m_collections;
+    KeyedMapModel *m_collections;
     QList<Collection> m_collectionData;
     // The recipes the cards show, by id, for opening one.
     QHash<QString, RecipeModel> m_shown;

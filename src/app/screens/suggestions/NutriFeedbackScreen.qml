@@ -10,6 +10,7 @@ NalvoPageScaffold {
 
     NutriFeedbackScreenState {
         id: form
+        feedback: NutriFeedbackController
         onCloseRequested: Nav.close(page.routeId)
     }
 

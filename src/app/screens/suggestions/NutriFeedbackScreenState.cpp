@@ -1,7 +1,6 @@
 #include "screens/suggestions/NutriFeedbackScreenState.h"
 
 #include "controllers/NutriFeedbackController.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
@@ -20,10 +19,9 @@ void feedbackToast(const QString &key, QColor background)
 
 } // namespace
 
-NutriFeedbackScreenState::NutriFeedbackScreenState(QObject *parent)
-    : QObject(parent), m_controller(Registry::find<NutriFeedbackController>())
-{
-}
+NutriFeedbackScreenState::NutriFeedbackScreenState(QObject *parent) : QObject(parent) {}
+
+void NutriFeedbackScreenState::setFeedback(NutriFeedbackController *feedback) { m_controller = feedback; }
 
 QVariantList NutriFeedbackScreenState::areas()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/NutriFeedbackController.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -7,13 +9,12 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class NutriFeedbackController;
-
 // The nutrition feedback form: areas picked in order, a suggestion, and the
 // send that closes the form once it is written.
 class NutriFeedbackScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(NutriFeedbackController *feedback READ feedback WRITE setFeedback REQUIRED)
     Q_PROPERTY(QVariantList areas READ areas CONSTANT)
     Q_PROPERTY(QStringList selectedAreas READ selectedAreas NOTIFY selectedAreasChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -21,6 +22,9 @@ class NutriFeedbackScreenState : public QObject {
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
 public:
     explicit NutriFeedbackScreenState(QObject *parent = nullptr);
+
+    NutriFeedbackController *feedback() const { return m_controller; }
+    void setFeedback(NutriFeedbackController *feedback);
 
     // {id, labelKey} in display order.
     static QVariantList areas();

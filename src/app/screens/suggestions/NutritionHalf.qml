@@ -225,7 +225,7 @@ Column {
 
     AppText {
         width: half.width
-        visible: half.suggestions.collections.length === 0
+        visible: half.suggestions.collections.count === 0
         horizontalAlignment: Text.AlignHCenter
         kind: Kit.Caption
         text: Tr.t("suggestions.noRecipesAvailable")
@@ -238,7 +238,7 @@ Column {
             model: half.suggestions.collections
             delegate: AppCard {
                 id: collectionCard
-                required property var modelData
+                required property var row
                 required property int index
                 width: (half.width - 12) / 2
                 height: width / 1.3
@@ -252,17 +252,17 @@ Column {
                         height: 40
                         radius: 12
                         color: Qt.rgba(half.Theme.accent.r, half.Theme.accent.g, half.Theme.accent.b, 0.15)
-                        KitEmoji { anchors.centerIn: parent; emoji: collectionCard.modelData.icon; size: 22 }
+                        KitEmoji { anchors.centerIn: parent; emoji: collectionCard.row.icon; size: 22 }
                     }
                     AppText {
                         width: parent.width
                         kind: Kit.Section
                         elide: Text.ElideRight
-                        text: Tr.t(collectionCard.modelData.nameKey)
+                        text: Tr.t(collectionCard.row.nameKey)
                     }
                     AppText {
                         kind: Kit.Caption
-                        text: Tr.t("suggestions.recipeCount", { count: collectionCard.modelData.count })
+                        text: Tr.t("suggestions.recipeCount", { count: collectionCard.row.count })
                     }
                 }
             }

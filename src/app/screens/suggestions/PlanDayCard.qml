@@ -166,7 +166,7 @@ Rectangle {
             visible: card.editing
             AppText {
                 width: parent.width
-                visible: editor.rows.length === 0
+                visible: editor.rows.count === 0
                 horizontalAlignment: Text.AlignHCenter
                 kind: Kit.Caption
                 text: Tr.t("gym.no_exercises_in_day")
@@ -179,7 +179,7 @@ Rectangle {
                     model: editor.rows
                     delegate: Rectangle {
                         id: editRow
-                        required property var modelData
+                        required property var row
                         required property int index
                         width: editRows.width
                         height: 60
@@ -201,7 +201,7 @@ Rectangle {
                                     drag.target: editRow
                                     drag.axis: Drag.YAxis
                                     onReleased: {
-                                        const target = Math.max(0, Math.min(editor.rows.length - 1, Math.round(editRow.y / (editRow.height + editRows.spacing))))
+                                        const target = Math.max(0, Math.min(editor.rows.count - 1, Math.round(editRow.y / (editRow.height + editRows.spacing))))
                                         editor.move(editRow.index, target > editRow.index ? target + 1 : target)
                                         editRow.y = editRow.index * (editRow.height + editRows.spacing)
                                     }
@@ -211,8 +211,8 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 TapHandler { onTapped: editor.editTargets(editRow.index) }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.modelData.name }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.modelData.summary + "  ✎" }
+                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.name }
+                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.summary + "  ✎" }
                             }
                             PressableScale {
                                 implicitWidth: 36

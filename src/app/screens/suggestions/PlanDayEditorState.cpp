@@ -10,11 +10,18 @@
 #include "utils/BusyAction.h"
 #include "widgets/AppToast.h"
 
-QVariantList PlanDayEditorState::rows() const
+#include <QHash>
+
+void PlanDayEditorState::syncRows()
 {
-    QVariantList out;
-    for (const PlanExercise &e : m_editList) out.append(m_section ? m_section->rowOf(e) : QVariantMap());
-    return out;
+    QList<QVariantMap> rows;
+    QHash<QString, int> seen;
+    for (const PlanExercise &e : m_editList) {
+        QVariantMap row = m_section ? m_section->rowOf(e) : QVariantMap();
+        row.insert(QStringLiteral("key"), e.exerciseId + QLatin1Char('#') + QString::number(seen[e.exerciseId]++));
+        rows.append(row);
+    }
+    m_rows->setRows(std::move(rows));
 }
 
 bool PlanDayEditorState::rowStillAt(int position, const PlanExercise &row) const
@@ -25,7 +32,7 @@ bool PlanDayEditorState::rowStillAt(int position, const PlanExercise &row) const
 void PlanDayEditorState::setEditList(QList<PlanExercise> list)
 {
     m_editList = std::move(list);
-    emit rowsChanged();
+    syncRows();
 }
 
 QPair<QStringList, QStringList> PlanDayEditorState::changes(const QStringList &before, const QStringList &after)
@@ -78,14 +85,14 @@ void PlanDayEditorState::move(int from, int to)
     to = std::clamp<int>(to, 0, int(m_editList.size()) - 1);
     const PlanExercise moved = m_editList.takeAt(from);
     m_editList.insert(to, moved);
-    emit rowsChanged();
+    syncRows();
 }
 
 void PlanDayEditorState::remove(int position)
 {
     if (position < 0 || position >= m_editList.size()) return;
     const PlanExercise removed = m_editList.takeAt(position);
-    emit rowsChanged();
+    syncRows();
     ToastOptions o;
     o.backgroundColor = QColor::fromRgbF(0, 0, 0, 0.87);
     o.colorText = Qt::white;
@@ -97,7 +104,7 @@ void PlanDayEditorState::remove(int position)
     o.mainButtonAction = [self, removed, position] {
         if (self) {
             self->m_editList.insert(PlanWorkoutSectionState::undoPosition(position, int(self->m_editList.size())), removed);
-            emit self->rowsChanged();
+            self->syncRows();
         }
         AppToast::instance()->dismissNow();
     };
@@ -121,7 +128,7 @@ QCoro::Task<void> PlanDayEditorState::_add()
     pe.targetReps = QStringLiteral("8-12");
     pe.restSeconds = 90;
     m_editList.append(pe);
-    emit rowsChanged();
+    syncRows();
 }
 
 void PlanDayEditorState::swap(int position) { _swap(position); }
@@ -141,7 +148,7 @@ QCoro::Task<void> PlanDayEditorState::_swap(int position)
     PlanExerciseChanges c;
     c.exerciseId = picked.constFirst().id;
     m_editList[position] = old.copyWith(c);
-    emit rowsChanged();
+    syncRows();
 }
 
 void PlanDayEditorState::editTargets(int position) { _editTargets(position); }
@@ -155,7 +162,7 @@ QCoro::Task<void> PlanDayEditorState::_editTargets(int position)
     const std::optional<PlanExercise> edited = co_await sheet;
     if (!self || !edited || !rowStillAt(position, old)) co_return;
     m_editList[position] = *edited;
-    emit rowsChanged();
+    syncRows();
 }
 
 void PlanDayEditorState::save()

@@ -2,13 +2,12 @@
 
 #include "models/WorkoutPlanModels.h"
 #include "screens/suggestions/PlanWorkoutSectionState.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
-
 
 // The edit mode of one plan day card: a working copy of the day's
 // exercises (reorder, add, remove with undo, replace, targets), saved for
@@ -20,9 +19,11 @@ class PlanDayEditorState : public QObject {
     Q_PROPERTY(QString dayKey MEMBER m_dayKey NOTIFY sectionChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The working copy's rows, keyed by exercise id and its occurrence among
+    // alike rows (a day may hold one exercise twice).
+    Q_PROPERTY(KeyedMapModel *rows READ rows CONSTANT)
 public:
-    explicit PlanDayEditorState(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PlanDayEditorState(QObject *parent = nullptr) : QObject(parent), m_rows(new KeyedMapModel(this)) {}
 
     PlanWorkoutSectionState *section() const { return m_section; }
     void setSection(PlanWorkoutSectionState *section)
@@ -30,10 +31,11 @@ public:
         if (m_section == section) return;
         m_section = section;
         emit sectionChanged();
+        syncRows();
     }
     bool editing() const { return m_editing; }
     bool busy() const { return m_busy; }
-    QVariantList rows() const;
+    KeyedMapModel *rows() const { return m_rows; }
     const QList<PlanExercise> &editList() const { return m_editList; }
     void setEditList(QList<PlanExercise> list);
 
@@ -55,9 +57,9 @@ signals:
     void sectionChanged();
     void editingChanged();
     void busyChanged();
-    void rowsChanged();
 
 private:
+    void syncRows();
     QList<PlanExercise> storedExercises() const;
     // The row the picker or the sheet was opened for is still in its place.
     bool rowStillAt(int position, const PlanExercise &row) const;
@@ -74,4 +76,5 @@ private:
     bool m_editing = false;
     bool m_busy = false;
     QList<PlanExercise> m_editList;
+    KeyedMapModel *m_rows;
 };

@@ -10,7 +10,15 @@ Column {
     readonly property alias sectionState: plans
     spacing: 14
 
-    PlanWorkoutSectionState { id: plans }
+    PlanWorkoutSectionState {
+        id: plans
+        plans: WorkoutPlansController
+        sessions: ExerciseSessionController
+        user: UserController
+        navigation: NavigationController
+        language: LanguageController
+        settings: SettingsController
+    }
 
     PlanHeaderCard {
         width: parent.width

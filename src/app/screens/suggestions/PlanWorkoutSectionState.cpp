@@ -7,13 +7,13 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/GymText.h"
 #include "screens/gym/WorkoutDayScreenState.h"
 #include "services/LegacyPlanMigrator.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
+#include "utils/Repoint.h"
 #include "widgets/AppToast.h"
 
 #include <QRegularExpression>
@@ -119,27 +119,58 @@ QString PlanWorkoutSectionState::cap(const QString &text)
 
 // ---------------------------------------------------------------- state
 
-PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent)
-    : QObject(parent), m_plans(Registry::find<WorkoutPlansController>()),
-      m_sessions(Registry::find<ExerciseSessionController>()), m_days(new KeyedMapModel(this))
+PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent) : QObject(parent), m_days(new KeyedMapModel(this))
 {
-    const auto refresh = [this] { scheduleRebuild(); };
-    if (m_plans) {
-        connect(m_plans, &WorkoutPlansController::planDaysChanged, this, refresh);
-        connect(m_plans, &WorkoutPlansController::plansChanged, this, refresh);
-        connect(m_plans, &WorkoutPlansController::exerciseCatalogChanged, this, refresh);
-        connect(m_plans, &WorkoutPlansController::currentPlanChanged, this, refresh);
-    }
-    if (m_sessions) {
-        connect(m_sessions, &ExerciseSessionController::sessionsV2Changed, this, refresh);
-        connect(m_sessions, &ExerciseSessionController::sessionsChanged, this, refresh);
-    }
-    if (auto *user = Registry::find<UserController>())
-        connect(user, &UserController::profileChanged, this, refresh);
     connect(LegacyPlanMigrator::instance(), &LegacyPlanMigrator::migratingChanged, this,
             &PlanWorkoutSectionState::migratingChanged);
-    gym::onNamesChanged(this, refresh);
     rebuild();
+}
+
+void PlanWorkoutSectionState::componentComplete()
+{
+    m_loading = false;
+    rebuild();
+}
+
+void PlanWorkoutSectionState::setPlans(WorkoutPlansController *plans)
+{
+    if (!repoint(m_plans, plans, this)) return;
+    if (plans) {
+        const auto refresh = [this] { scheduleRebuild(); };
+        connect(plans, &WorkoutPlansController::planDaysChanged, this, refresh);
+        connect(plans, &WorkoutPlansController::plansChanged, this, refresh);
+        connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, refresh);
+        connect(plans, &WorkoutPlansController::currentPlanChanged, this, refresh);
+    }
+    if (!m_loading) scheduleRebuild();
+}
+
+void PlanWorkoutSectionState::setSessions(ExerciseSessionController *sessions)
+{
+    if (!repoint(m_sessions, sessions, this)) return;
+    if (sessions) {
+        const auto refresh = [this] { scheduleRebuild(); };
+        connect(sessions, &ExerciseSessionController::sessionsV2Changed, this, refresh);
+        connect(sessions, &ExerciseSessionController::sessionsChanged, this, refresh);
+    }
+    if (!m_loading) scheduleRebuild();
+}
+
+void PlanWorkoutSectionState::setUser(UserController *user)
+{
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, [this] { scheduleRebuild(); });
+    if (!m_loading) scheduleRebuild();
+}
+
+void PlanWorkoutSectionState::setLanguage(LanguageController *language)
+{
+    if (repoint(m_language, language, this)) gym::followLanguage(this, language, [this] { scheduleRebuild(); });
+}
+
+void PlanWorkoutSectionState::setSettings(SettingsController *settings)
+{
+    if (repoint(m_settings, settings, this)) gym::followNameSwitch(this, settings, [this] { scheduleRebuild(); });
 }
 
 WorkoutPlansController *PlanWorkoutSectionState::plans() const { return m_plans; }
@@ -315,7 +346,7 @@ void PlanWorkoutSectionState::showSaveFailed()
 
 void PlanWorkoutSectionState::startWithAI()
 {
-    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(3);
+    if (m_navigation) m_navigation->changePage(3);
 }
 
 void PlanWorkoutSectionState::startCreateOwn() { Navigator::instance()->push(QStringLiteral("plan-builder")); }

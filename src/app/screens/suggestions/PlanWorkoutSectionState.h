@@ -1,5 +1,11 @@
 #pragma once
 
+#include "controllers/ExerciseSessionController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "models/ExerciseModel.h"
 #include "models/ExerciseSessionModels.h"
 #include "models/WorkoutPlanModels.h"
@@ -10,19 +16,24 @@
 #include <functional>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QSet>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class ExerciseSessionController;
-class WorkoutPlansController;
-
 // The plans tab's workout half: the active plan's header and one card per
 // plan day (keyed by its document id), or the migration offer for an older
 // plan, or the no-plan card; and the day-level changes the cards start.
-class PlanWorkoutSectionState : public QObject {
+class PlanWorkoutSectionState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     // "plan", "migration" or "noPlan".
     Q_PROPERTY(QString layout READ layout NOTIFY changed)
     // A partly written migration still leaves the offer above the days.
@@ -53,6 +64,22 @@ public:
     static int undoPosition(int former, int length) { return std::max(0, std::min(former, length)); }
 
     explicit PlanWorkoutSectionState(QObject *parent = nullptr);
+
+    // Made in QML, the section reads its controllers once they are all set:
+    // a day read without its sessions would be marked late.
+    void classBegin() override { m_loading = true; }
+    void componentComplete() override;
+
+    void setPlans(WorkoutPlansController *plans);
+    void setSessions(ExerciseSessionController *sessions);
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    NavigationController *navigation() const { return m_navigation; }
+    void setNavigation(NavigationController *navigation) { m_navigation = navigation; }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings);
 
     QString layout() const { return m_layout; }
     bool offerMigration() const { return m_offerMigration; }
@@ -96,6 +123,11 @@ private:
 
     QPointer<WorkoutPlansController> m_plans;
     QPointer<ExerciseSessionController> m_sessions;
+    QPointer<UserController> m_user;
+    QPointer<NavigationController> m_navigation;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
+    bool m_loading = false;
     QString m_layout = QStringLiteral("noPlan");
     bool m_offerMigration = false;
     QVariantMap m_header;

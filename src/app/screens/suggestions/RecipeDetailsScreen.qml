@@ -16,6 +16,10 @@ Rectangle {
 
     RecipeDetailsScreenState {
         id: details
+        user: UserController
+        meals: MealsController
+        recipes: RecipesController
+        language: LanguageController
         recipe: page.recipe
     }
 

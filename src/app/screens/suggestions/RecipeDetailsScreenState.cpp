@@ -5,12 +5,12 @@
 #include "controllers/RecipesController.h"
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
+#include "utils/Repoint.h"
 #include "widgets/AppToast.h"
 
 #include <QHash>
@@ -80,18 +80,29 @@ QString weekdayKey(int isoDay)
 
 } // namespace
 
-RecipeDetailsScreenState::RecipeDetailsScreenState(QObject *parent)
-    : QObject(parent),
-      m_user(Registry::find<UserController>()),
-      m_meals(Registry::find<MealsController>()),
-      m_recipes(Registry::find<RecipesController>())
+RecipeDetailsScreenState::RecipeDetailsScreenState(QObject *parent) : QObject(parent) {}
+
+void RecipeDetailsScreenState::setUser(UserController *user)
 {
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &RecipeDetailsScreenState::savedChanged);
-    if (m_recipes)
-        connect(m_recipes, &RecipesController::userRecipesChanged, this, &RecipeDetailsScreenState::savedChanged);
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, &RecipeDetailsScreenState::savedChanged);
+    emit savedChanged();
+}
+
+void RecipeDetailsScreenState::setMeals(MealsController *meals) { m_meals = meals; }
+
+void RecipeDetailsScreenState::setRecipes(RecipesController *recipes)
+{
+    if (!repoint(m_recipes, recipes, this)) return;
+    if (recipes) connect(recipes, &RecipesController::userRecipesChanged, this, &RecipeDetailsScreenState::savedChanged);
+    emit savedChanged();
+}
+
+void RecipeDetailsScreenState::setLanguage(LanguageController *language)
+{
     // The page is drawn in the interface language.
-    if (auto *language = Registry::find<LanguageController>())
-        connect(language, &LanguageController::localeChanged, this, &RecipeDetailsScreenState::recipeChanged);
+    if (!repoint(m_language, language, this)) return;
+    if (language) connect(language, &LanguageController::localeChanged, this, &RecipeDetailsScreenState::recipeChanged);
 }
 
 QString RecipeDetailsScreenState::translateTag(const QString &tag)
@@ -345,7 +356,7 @@ QCoro::Task<void> RecipeDetailsScreenState::_addRecipeToMeals(QString dayKey, QS
         toast(text(QStringLiteral("common.success")), text(QStringLiteral("common.success")), kGreen,
               QStringLiteral("✓"));
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding recipe to meals: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error adding recipe to meals: ") + errorText(e);
         toast(text(QStringLiteral("common.error")), text(QStringLiteral("common.error")), kRed);
     }
     if (self) self->setAdding(false);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/UserController.h"
 #include "models/MealModel.h"
 #include "models/RecipeModel.h"
 
@@ -10,10 +14,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class UserController;
-class MealsController;
-class RecipesController;
-
 // The recipe page (the logged-meal page of the food log is another type):
 // the recipe drawn for the interface language, nutrition for the chosen
 // servings, the save button over both stores and the add flow of three
@@ -21,6 +21,10 @@ class RecipesController;
 class RecipeDetailsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(RecipesController *recipes READ recipes WRITE setRecipes REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(QVariant recipe READ recipeValue WRITE setRecipe NOTIFY recipeChanged)
     Q_PROPERTY(QVariantMap display READ display NOTIFY recipeChanged)
     Q_PROPERTY(int servings READ servings NOTIFY servingsChanged)
@@ -36,6 +40,15 @@ public:
     static constexpr int kDaysAhead = 3;
 
     explicit RecipeDetailsScreenState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals);
+    RecipesController *recipes() const { return m_recipes; }
+    void setRecipes(RecipesController *recipes);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
 
     // The text of a tag chip: the table row of the tag as written, lower-cased,
     // with "-" as "_", or with "_" as "-"; else the tag itself.
@@ -87,4 +100,5 @@ private:
     QPointer<UserController> m_user;
     QPointer<MealsController> m_meals;
     QPointer<RecipesController> m_recipes;
+    QPointer<LanguageController> m_language;
 };

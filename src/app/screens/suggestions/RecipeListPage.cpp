@@ -3,20 +3,33 @@
 #include "controllers/LanguageController.h"
 #include "controllers/RecipesController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
+#include "utils/Repoint.h"
 
-RecipeListPage::RecipeListPage(QObject *parent) : QObject(parent), m_recipes(Registry::find<RecipesController>()) {}
+RecipeListPage::RecipeListPage(QObject *parent) : QObject(parent) {}
 
-void RecipeListPage::followStore(const std::function<void()> &refresh, bool withOwnRecipes)
+void RecipeListPage::followStore(std::function<void()> refresh, bool withOwnRecipes)
 {
-    if (m_recipes) {
-        connect(m_recipes, &RecipesController::catalogueChanged, this, refresh);
-        if (withOwnRecipes) connect(m_recipes, &RecipesController::userRecipesChanged, this, refresh);
+    m_refresh = std::move(refresh);
+    m_withOwnRecipes = withOwnRecipes;
+    m_refresh();
+}
+
+void RecipeListPage::setStore(RecipesController *recipes)
+{
+    if (!repoint(m_recipes, recipes, this)) return;
+    if (!m_refresh) return;
+    if (recipes) {
+        connect(recipes, &RecipesController::catalogueChanged, this, [this] { m_refresh(); });
+        if (m_withOwnRecipes) connect(recipes, &RecipesController::userRecipesChanged, this, [this] { m_refresh(); });
     }
+    m_refresh();
+}
+
+void RecipeListPage::setLanguage(LanguageController *language)
+{
     // Names, times and difficulties are in the interface language.
-    if (auto *language = Registry::find<LanguageController>())
-        connect(language, &LanguageController::localeChanged, this, refresh);
-    refresh();
+    if (!repoint(m_language, language, this)) return;
+    if (m_refresh && language) connect(language, &LanguageController::localeChanged, this, [this] { m_refresh(); });
 }
 
 void RecipeListPage::setScrollOffset(double offset)

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/RecipesController.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <QtQml/qqmlregistration.h>
 
-class RecipesController;
 class RecipeModel;
 
 // What the recipe list, collection and saved screens share: the store they
@@ -14,9 +16,16 @@ class RecipeModel;
 class RecipeListPage : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(RecipesController *store READ store WRITE setStore REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(bool showBackToTop READ showBackToTop NOTIFY showBackToTopChanged)
 public:
     static constexpr double kBackToTopAfter = 300;
+
+    RecipesController *store() const { return m_recipes; }
+    void setStore(RecipesController *store);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
 
     bool showBackToTop() const { return m_showBackToTop; }
     // The page's scroll offset; the flag changes only when it crosses the line.
@@ -29,12 +38,16 @@ signals:
 
 protected:
     explicit RecipeListPage(QObject *parent);
-    // Calls refresh now and whenever the store's lists or the language change.
-    void followStore(const std::function<void()> &refresh, bool withOwnRecipes = false);
+    // Calls refresh now and whenever the store's lists or the language change
+    // (the store and the language are followed once they are handed in).
+    void followStore(std::function<void()> refresh, bool withOwnRecipes = false);
     const RecipeModel *findRecipe(const QString &recipeId) const;
 
     QPointer<RecipesController> m_recipes;
 
 private:
+    QPointer<LanguageController> m_language;
+    std::function<void()> m_refresh;
+    bool m_withOwnRecipes = false;
     bool m_showBackToTop = false;
 };

@@ -14,7 +14,11 @@ NalvoPageScaffold {
         flickable: page.flickable
     }
 
-    RecipesListScreenState { id: screen }
+    RecipesListScreenState {
+        id: screen
+        store: RecipesController
+        language: LanguageController
+    }
 
     Connections {
         target: page.flickable

@@ -13,7 +13,12 @@ NalvoPageScaffold {
         flickable: page.flickable
     }
 
-    SavedRecipesScreenState { id: screen }
+    SavedRecipesScreenState {
+        id: screen
+        store: RecipesController
+        language: LanguageController
+        user: UserController
+    }
     Connections {
         target: page.flickable
         function onContentYChanged() { screen.setScrollOffset(page.flickable.contentY) }

@@ -3,9 +3,9 @@
 #include "controllers/RecipesController.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
+#include "utils/Repoint.h"
 #include "widgets/AppToast.h"
 
 #include <QSet>
@@ -29,13 +29,16 @@ void toast(const QString &title, const QString &message, const QColor &color)
 } // namespace
 
 SavedRecipesScreenState::SavedRecipesScreenState(QObject *parent)
-    : RecipeListPage(parent),
-      m_user(Registry::find<UserController>()),
-      m_own(new KeyedMapModel(this)),
-      m_saved(new KeyedMapModel(this))
+    : RecipeListPage(parent), m_own(new KeyedMapModel(this)), m_saved(new KeyedMapModel(this))
 {
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &SavedRecipesScreenState::refresh);
     followStore([this] { refresh(); }, true);
+}
+
+void SavedRecipesScreenState::setUser(UserController *user)
+{
+    if (!repoint(m_user, user, this)) return;
+    if (user) connect(user, &UserController::profileChanged, this, &SavedRecipesScreenState::refresh);
+    refresh();
 }
 
 void SavedRecipesScreenState::refresh()

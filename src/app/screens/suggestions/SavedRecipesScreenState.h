@@ -1,12 +1,11 @@
 #pragma once
 
+#include "controllers/UserController.h"
 #include "screens/suggestions/RecipeDisplay.h"
 #include "screens/suggestions/RecipeListPage.h"
 #include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
-
-class UserController;
 
 // "My Recipes": the user's own (coach) recipes, then the catalogue recipes
 // bookmarked in the profile. Both lists follow the store and the profile; a
@@ -14,10 +13,14 @@ class UserController;
 class SavedRecipesScreenState : public RecipeListPage {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(KeyedMapModel *ownRecipes READ ownRecipes CONSTANT)
     Q_PROPERTY(KeyedMapModel *savedRecipes READ savedRecipes CONSTANT)
 public:
     explicit SavedRecipesScreenState(QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
 
     KeyedMapModel *ownRecipes() const { return m_own; }
     KeyedMapModel *savedRecipes() const { return m_saved; }

@@ -2,14 +2,24 @@
 
 #include "cloud/Database.h"
 #include "facility/Navigator.h"
+#include "facility/Registry.h"
 #include "screens/camera/ProductAddingState.h"
 #include "screens/camera/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
-#include "translations/AppTranslations.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "services/ProductService.h"
+#include "translations/AppTranslations.h"
 
 #include <QQmlEngine>
+
+namespace {
+// The app's controllers, as the screens that open these pages hand them on.
+ProductControllers appControllers()
+{
+    return {Registry::find<UserController>(), Registry::find<MealsController>(), Registry::find<SettingsController>(),
+            Registry::find<ThemeController>()};
+}
+} // namespace
 
 void ProductsPreview::openDetails(const QString &productId, double customAmount, bool report)
 {
@@ -22,6 +32,7 @@ QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, 
     const QList<QVariantMap> found = co_await read;
     if (found.isEmpty()) co_return;
     auto *state = new ProductDetailsState(found.first(), QStringLiteral("lunch"), Navigator::instance());
+    state->setControllers(appControllers());
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     if (customAmount > 0) {
         state->setUseCustomAmount(true);
@@ -29,7 +40,7 @@ QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, 
     }
     state->setRouteId(Navigator::instance()->push(QString::fromLatin1(ProductDetailsState::source),
                                                   {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}));
-    if (report) ProductReportSheetState::show(state->record())->setIssue(1);
+    if (report) ProductReportSheetState::show(state->record(), appControllers())->setIssue(1);
 }
 
 void ProductsPreview::openFlowStep(const QString &step, const QVariantMap &props)
@@ -40,7 +51,7 @@ void ProductsPreview::openFlowStep(const QString &step, const QVariantMap &props
         auto read = ProductService::readProducts({props.value(QStringLiteral("productId")).toString()});
         [](QCoro::Task<QList<QVariantMap>> reading) -> QCoro::Task<void> {
             const QList<QVariantMap> found = co_await reading;
-            if (!found.isEmpty()) ProductDetailsState::showViaAdding(found.first(), QStringLiteral("dinner"));
+            if (!found.isEmpty()) ProductDetailsState::showViaAdding(found.first(), QStringLiteral("dinner"), appControllers());
         }(std::move(read));
         return;
     }
