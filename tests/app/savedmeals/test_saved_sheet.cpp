@@ -39,7 +39,7 @@ class SavedSheetTest : public QObject {
         save("kabsa", "كَبْسَة", 700, 3000, 1, {"Chicken"});
         save("rice", "ارز بالدجاج", 500, 4000);
         if (!QTest::qWaitFor([this] { return f.saved->items().size() == 4; }, 5000)) qFatal("not saved");
-        return SavedMealsSheetState::show();
+        return SavedMealsSheetState::show(f.meals, f.saved, nullptr);
     }
 
 private slots:

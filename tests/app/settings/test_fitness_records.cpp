@@ -105,7 +105,7 @@ private slots:
         store("late", "2026-04-20", m_monday, 200, {{"source", "Apple Health"}});
         store("idle", "2026-04-20", m_monday.addSecs(-7200), 0, {{"duration", 0}});
         store("old", "2026-04-18", m_monday.addDays(-2), 300);
-        FitnessRecordsScreenState state;
+        FitnessRecordsScreenState state(m_f.users.activities);
         QTRY_COMPARE(state.days()->count(), 2);
         const QVariantMap today = dayRow(state, 0);
         QCOMPARE(today.value("key").toString(), QString("2026-04-20"));
@@ -125,7 +125,7 @@ private slots:
         store("a", "2026-04-20", m_monday, 100);
         store("b", "2026-04-20", m_monday.addSecs(-60), 100);
         store("c", "2026-04-19", m_monday.addDays(-1), 100);
-        FitnessRecordsScreenState state;
+        FitnessRecordsScreenState state(m_f.users.activities);
         QTRY_COMPARE(state.days()->count(), 2);
 
         m_f.db->failNextCommit();
