@@ -92,6 +92,8 @@ private slots:
     void selectionUnderSearch()
     {
         SavedMealsSheetState *sheet = openSheet();
+        QAbstractItemModelTester items(qobject_cast<QAbstractItemModel *>(sheet->itemsModel()),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
         sheet->enterSelectionMode();
         sheet->toggleSelected("tea");
         sheet->setQuery("ا"); // rice, salad (alef)
@@ -242,6 +244,8 @@ private slots:
     void renamingAndDeletingAGroup()
     {
         SavedMealsSheetState *sheet = openSheet();
+        QAbstractItemModelTester groups(qobject_cast<QAbstractItemModel *>(sheet->groupsModel()),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString id = QCoro::waitFor(f.saved->createGroup("Lunch", "🍕", {"tea"}));
         QTRY_COMPARE(sheet->groupCount(), 1);
         auto renaming = sheet->_renameGroup(id);
@@ -294,3 +298,5 @@ private slots:
 
 QTEST_GUILESS_MAIN(SavedSheetTest)
 #include "test_saved_sheet.moc"
+
+#include <QAbstractItemModelTester>
