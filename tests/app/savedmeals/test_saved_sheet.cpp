@@ -2,6 +2,8 @@
 
 #include "widgets/SavedMealsSheetState.h"
 
+#include <QAbstractItemModelTester>
+
 // The saved meals sheet's state: search in both scripts, selection under a
 // search, groups and the logging of copies.
 class SavedSheetTest : public QObject {
@@ -298,5 +300,3 @@ private slots:
 
 QTEST_GUILESS_MAIN(SavedSheetTest)
 #include "test_saved_sheet.moc"
-
-#include <QAbstractItemModelTester>
