@@ -100,10 +100,10 @@ void setUp()
                       savedMeal(g->uid, i));
         if (!run(batch.commit())) qFatal("seeding failed");
     }
-    Registry::put(new MealsController);
+    auto *meals = Registry::put(new MealsController);
     auto *store = Registry::put(new SavedMealsController);
     while (store->items().size() != kMeals) QCoreApplication::processEvents();
-    g->sheet = new SavedMealsSheetState;
+    g->sheet = new SavedMealsSheetState(meals, store, nullptr);
     std::fprintf(stderr, "sheet holds %d saved meals\n", g->sheet->totalCount());
 }
 

@@ -1,6 +1,10 @@
 #include "services/MealInputHandler.h"
 
+#include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SavedMealsController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WeightLogController.h"
@@ -83,7 +87,7 @@ void MealInputHandler::_proceedWithMealType(const QString &mealType, bool isCame
     const QVariantMap props{{QStringLiteral("mealType"), mealType}};
     auto *nav = Navigator::instance();
     switch (roadFor(isCamera, isBarcode, isManualEntry, isSearch)) {
-    case Road::ManualEntry: ManualEntrySheet::show(mealType); return;
+    case Road::ManualEntry: ManualEntrySheet::show(mealType, m_user, m_meals); return;
     case Road::Barcode: nav->push(QString::fromLatin1(barcodeSource), props); return;
     case Road::Camera: nav->push(QString::fromLatin1(cameraSource), props); return;
     case Road::Search: nav->push(QString::fromLatin1(searchSource), props); return;
@@ -94,23 +98,33 @@ void MealInputHandler::_proceedWithMealType(const QString &mealType, bool isCame
 void MealInputHandler::showFoodDescriptionSheet(const QString &mealType)
 {
     // Each opening starts empty and not busy; the state ends with the sheet.
-    auto *state = new DescribeMealSheetState(mealType, this);
+    auto *state = new DescribeMealSheetState(mealType, m_meals, this);
     const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(describeSheetSource),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}, true,
                                                [state](const QVariant &) { state->deleteLater(); });
     state->setRouteId(id);
 }
 
-QObject *MealInputHandler::showManualEntrySheet(const QString &mealType) { return ManualEntrySheet::show(mealType); }
+QObject *MealInputHandler::showManualEntrySheet(const QString &mealType)
+{
+    return ManualEntrySheet::show(mealType, m_user, m_meals);
+}
 
-QObject *MealInputHandler::showSavedMeals() { return SavedMealsSheetState::show(); }
+QObject *MealInputHandler::showSavedMeals()
+{
+    return SavedMealsSheetState::show(m_meals, Registry::find<SavedMealsController>(), Registry::find<SettingsController>());
+}
 
 void MealInputHandler::showAddWorkout(const QString &dayKey)
 {
     Navigator::instance()->push(QString::fromLatin1(kAddWorkoutRoute), {{QStringLiteral("dayKey"), dayKey}});
 }
 
-void MealInputHandler::showQuickActionPanel() { ::showQuickActionPanel(); }
+void MealInputHandler::showQuickActionPanel()
+{
+    ::showQuickActionPanel({this, Registry::find<NavigationController>(), m_meals, Registry::find<LanguageController>(),
+                            Registry::find<SettingsController>(), Registry::find<GuideController>()});
+}
 
 void MealInputHandler::showWeightInputDialog() { runWeightInput(); }
 

@@ -15,6 +15,8 @@ Item {
 
     ActivityBottomSheetState {
         id: act
+        fitness: FitnessController
+        activities: ActivityLogController
         routeId: sheet.routeId
         activity: sheet.activity
     }

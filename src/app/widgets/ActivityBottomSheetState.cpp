@@ -5,10 +5,8 @@
 #include "controllers/ActivityLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
@@ -128,8 +126,7 @@ QCoro::Task<void> ActivityBottomSheetState::_updateActivity()
     }
     const QString id = m_activity.id;
     auto update = runBusy(this, [this](bool busy) { setBusy(busy); },
-        [id, activity = *next]() {
-            auto *fitness = Registry::find<FitnessController>();
+        [id, activity = *next, fitness = QPointer<FitnessController>(m_fitness)]() {
             if (!fitness) throw std::runtime_error("FitnessController is not registered");
             return fitness->replaceActivity(id, activity);
         },
@@ -166,8 +163,7 @@ QCoro::Task<void> ActivityBottomSheetState::deleteActivity()
 {
     if (m_busy) co_return;
     auto removal = runBusy(this, [this](bool busy) { setBusy(busy); },
-        [id = m_activity.id]() {
-            auto *activities = Registry::find<ActivityLogController>();
+        [id = m_activity.id, activities = QPointer<ActivityLogController>(m_activities)]() {
             if (!activities) throw std::runtime_error("ActivityLogController is not registered");
             return activities->deleteFitnessActivity(id);
         },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/ActivityLogController.h"
+#include "controllers/FitnessController.h"
 #include "models/HealthRecords.h"
 
 #include <QCoroTask>
@@ -12,6 +14,9 @@
 class ActivityBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // Edits go through the fitness controller, deletions through the activity log.
+    Q_PROPERTY(FitnessController *fitness MEMBER m_fitness REQUIRED)
+    Q_PROPERTY(ActivityLogController *activities MEMBER m_activities REQUIRED)
     Q_PROPERTY(QVariant activity READ activityValue WRITE setActivity NOTIFY changed)
     Q_PROPERTY(int routeId MEMBER m_routeId)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
@@ -33,6 +38,10 @@ public:
     static QString _formatDate(const QDateTime &when);
 
     explicit ActivityBottomSheetState(QObject *parent = nullptr) : QObject(parent) {}
+    ActivityBottomSheetState(FitnessController *fitness, ActivityLogController *activities, QObject *parent = nullptr)
+        : QObject(parent), m_fitness(fitness), m_activities(activities)
+    {
+    }
 
     QVariant activityValue() const { return QVariant::fromValue(m_activity); }
     void setActivity(const QVariant &value);
@@ -71,6 +80,8 @@ private:
     void _close();
     void setBusy(bool busy);
 
+    FitnessController *m_fitness = nullptr;
+    ActivityLogController *m_activities = nullptr;
     ActivityModel m_activity;
     int m_routeId = 0;
     bool m_editing = false;

@@ -1,21 +1,16 @@
 #include "widgets/DaySummaryPreviewSheet.h"
 
-#include "controllers/LanguageController.h"
-#include "controllers/MealsController.h"
-#include "controllers/SettingsController.h"
-#include "controllers/ThemeController.h"
 #include "device/ShareSheet.h"
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
-#include "facility/Registry.h"
 #include "models/MealTotals.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/DayKey.h"
 #include "utils/NumberFormat.h"
 #include "utils/ScreenCapture.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,13 +133,23 @@ QVariantMap DaySummaryData::toCardMap() const
             {QStringLiteral("moreItemsLabel"), mealCount() > kMaxMeals ? moreItemsLabel.value_or(QString()) : QString()}};
 }
 
-DaySummaryPreviewSheet::DaySummaryPreviewSheet(QObject *parent) : QObject(parent)
+DaySummaryPreviewSheet::DaySummaryPreviewSheet(QObject *parent) : QObject(parent) {}
+
+DaySummaryPreviewSheet::DaySummaryPreviewSheet(MealsController *meals, ThemeController *theme,
+                                               LanguageController *language, SettingsController *settings,
+                                               QObject *parent)
+    : QObject(parent), m_meals(meals), m_theme(theme), m_language(language), m_settings(settings)
 {
-    if (auto *theme = Registry::find<ThemeController>()) m_isDarkMode = theme->isDarkMode();
-    if (auto *meals = Registry::find<MealsController>()) {
-        for (const MealModel &m : meals->getMealsByDate(meals->selectedDate()))
+    start();
+}
+
+void DaySummaryPreviewSheet::start()
+{
+    if (m_theme) setDarkMode(m_theme->isDarkMode());
+    if (m_meals) {
+        for (const MealModel &m : m_meals->getMealsByDate(m_meals->selectedDate()))
             m_hasMeals = m_hasMeals || m.status == QLatin1String("completed");
-        connect(meals, &MealsController::mealsChanged, this, &DaySummaryPreviewSheet::rebuild);
+        connect(m_meals, &MealsController::mealsChanged, this, &DaySummaryPreviewSheet::rebuild);
     }
     rebuild();
 }
@@ -192,7 +197,7 @@ DaySummaryData DaySummaryPreviewSheet::_buildSummaryData(const DaySummaryInput &
 
 void DaySummaryPreviewSheet::rebuild()
 {
-    auto *meals = Registry::find<MealsController>();
+    MealsController *meals = m_meals;
     if (!meals) return;
     DaySummaryInput input;
     const QString day = meals->selectedDate();
@@ -202,10 +207,8 @@ void DaySummaryPreviewSheet::rebuild()
     input.protein = meals->getTotalDailyProtein(day);
     input.carbs = meals->getTotalDailyCarbs(day);
     input.fat = meals->getTotalDailyFat(day);
-    auto *language = Registry::find<LanguageController>();
-    const bool rtl = language ? language->isRTL() : true;
-    auto *settings = Registry::find<SettingsController>();
-    const bool ramadan = settings && settings->isRamadanDate(input.day.startOfDay());
+    const bool rtl = m_language ? m_language->isRTL() : true;
+    const bool ramadan = m_settings && m_settings->isRamadanDate(input.day.startOfDay());
     m_card = _buildSummaryData(input, rtl, ramadan).toCardMap();
     emit cardChanged();
 }
@@ -273,7 +276,7 @@ QCoro::Task<bool> DaySummaryPreviewSheet::_captureAndShare(QPointer<QQuickItem> 
         ShareSheet::shareFile(path, origin);
         ok = true;
     } catch (const std::exception &e) {
-        print(QString::fromLatin1("Day summary share error: ") + QString::fromUtf8(e.what()));
+        qCWarning(lcUi).noquote() << QString::fromLatin1("Day summary share error: ") + QString::fromUtf8(e.what());
         if (self) AppToast::error(text("common.error"), text("share.generateFailed"));
     }
     if (self) setSharing(false);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/ThemeController.h"
 #include "models/MealModel.h"
 #include "utils/AppTheme.h"
 
@@ -11,6 +15,7 @@
 #include <QVariant>
 
 #include <QCoroTask>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -58,10 +63,16 @@ struct DaySummaryInput {
 // The preview sheet of the day summary and its share. The card's data are
 // built again on every change of the log; the theme toggle affects only the
 // card and starts from the app's theme when the sheet opens.
-class DaySummaryPreviewSheet : public QObject {
+class DaySummaryPreviewSheet : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(DaySummaryPreviewState)
-    Q_PROPERTY(bool hasMeals READ hasMeals CONSTANT)
+    // The day shown is `meals`' selected day; `theme` gives the starting look.
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(ThemeController *theme READ theme WRITE setTheme REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
+    Q_PROPERTY(bool hasMeals READ hasMeals NOTIFY cardChanged)
     Q_PROPERTY(bool isDarkMode READ isDarkMode WRITE setDarkMode NOTIFY isDarkModeChanged)
     Q_PROPERTY(bool isSharing READ isSharing NOTIFY isSharingChanged)
     Q_PROPERTY(QVariantMap card READ card NOTIFY cardChanged)
@@ -75,6 +86,20 @@ public:
     static constexpr const char *filePrefix = "nelvo_day_summary_";
 
     explicit DaySummaryPreviewSheet(QObject *parent = nullptr);
+    // Starts at once from the given controllers (any may be missing).
+    DaySummaryPreviewSheet(MealsController *meals, ThemeController *theme, LanguageController *language,
+                           SettingsController *settings, QObject *parent = nullptr);
+
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals) { m_meals = meals; }
+    ThemeController *theme() const { return m_theme; }
+    void setTheme(ThemeController *theme) { m_theme = theme; }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language) { m_language = language; }
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *settings) { m_settings = settings; }
+    void classBegin() override {}
+    void componentComplete() override { start(); }
 
     static DaySummaryData _buildSummaryData(const DaySummaryInput &input, bool isRtl, bool isRamadan);
     // "EEEE، d MMMM" in Arabic or English.
@@ -103,8 +128,13 @@ signals:
     void cardChanged();
 
 private:
+    void start();
     void rebuild();
     void setSharing(bool on);
+    QPointer<MealsController> m_meals;
+    QPointer<ThemeController> m_theme;
+    QPointer<LanguageController> m_language;
+    QPointer<SettingsController> m_settings;
     bool m_hasMeals = false;
     bool m_isDarkMode = false;
     bool m_isSharing = false;

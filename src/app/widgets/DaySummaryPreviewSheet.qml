@@ -18,7 +18,13 @@ Item {
     implicitWidth: 390
     implicitHeight: screenHeight * extent
 
-    DaySummaryPreviewState { id: summary }
+    DaySummaryPreviewState {
+        id: summary
+        meals: MealsController
+        theme: ThemeController
+        language: LanguageController
+        settings: SettingsController
+    }
 
     function chooseDark(dark) { summary.isDarkMode = dark }
     function shareCard() {

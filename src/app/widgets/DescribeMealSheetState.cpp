@@ -3,18 +3,17 @@
 #include "cloud/Auth.h"
 #include "controllers/MealsController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <QDebug>
 #include <QPointer>
 
-DescribeMealSheetState::DescribeMealSheetState(QString mealType, QObject *parent)
-    : QObject(parent), m_mealType(std::move(mealType))
+DescribeMealSheetState::DescribeMealSheetState(QString mealType, MealsController *meals, QObject *parent)
+    : QObject(parent), m_mealType(std::move(mealType)), m_meals(meals)
 {
 }
 
@@ -66,17 +65,16 @@ QCoro::Task<bool> DescribeMealSheetState::send()
         if (!self) co_return false;
 
         // The request names the token's own user: the service refuses any other.
-        const auto *meals = Registry::find<MealsController>();
-        const QString date = meals ? meals->selectedDate() : QString();
+        const QString date = m_meals ? m_meals->selectedDate() : QString();
         auto request = BackendClient::analyseText(description, m_mealType, date, {user->uid, token, languageCode()});
         co_await request;
         accepted = true;
     } catch (const ShownError &e) {
-        print(QString::fromLatin1("Error analyzing meal: ") + e.message());
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error analyzing meal: ") + e.message();
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), e.message());
     } catch (const std::exception &e) {
         const QString message = errorText(e);
-        print(QString::fromLatin1("Error analyzing meal: ") + message);
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error analyzing meal: ") + message;
         AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), message);
     }
     if (!self) co_return accepted;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
+
+class MealsController;
 
 // One opening of the description sheet: the typed text and the busy flag.
 // Sending posts the description to the text-analysis service, which creates
@@ -18,7 +21,8 @@ class DescribeMealSheetState : public QObject {
 public:
     static constexpr int kMaxLength = 400;
 
-    explicit DescribeMealSheetState(QString mealType, QObject *parent = nullptr);
+    // `meals` gives the day the description is logged for.
+    DescribeMealSheetState(QString mealType, MealsController *meals, QObject *parent = nullptr);
 
     QString mealType() const { return m_mealType; }
     QString text() const { return m_text; }
@@ -45,6 +49,7 @@ private:
     void setBusy(bool busy);
 
     QString m_mealType;
+    QPointer<MealsController> m_meals;
     QString m_text;
     bool m_busy = false;
     int m_routeId = 0;

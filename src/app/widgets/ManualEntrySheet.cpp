@@ -4,7 +4,6 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
 #include "widgets/AppToast.h"
@@ -103,9 +102,9 @@ MealModel ManualEntrySheet::buildMeal(const Fields &fields, const QString &mealT
     return m;
 }
 
-ManualEntrySheet *ManualEntrySheet::show(const QString &mealType)
+ManualEntrySheet *ManualEntrySheet::show(const QString &mealType, UserController *user, MealsController *meals)
 {
-    auto *sheet = new ManualEntrySheet(mealType, Navigator::instance());
+    auto *sheet = new ManualEntrySheet(mealType, user, meals, Navigator::instance());
     const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(source),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(sheet)}}, true,
                                                [sheet](const QVariant &) { sheet->deleteLater(); });
@@ -113,7 +112,10 @@ ManualEntrySheet *ManualEntrySheet::show(const QString &mealType)
     return sheet;
 }
 
-ManualEntrySheet::ManualEntrySheet(QString mealType, QObject *parent) : QObject(parent), m_mealType(std::move(mealType)) {}
+ManualEntrySheet::ManualEntrySheet(QString mealType, UserController *user, MealsController *meals, QObject *parent)
+    : QObject(parent), m_mealType(std::move(mealType)), m_user(user), m_meals(meals)
+{
+}
 
 void ManualEntrySheet::setField(const QString &field, const QString &text)
 {
@@ -141,8 +143,8 @@ QCoro::Task<bool> ManualEntrySheet::saveMeal()
     m_errors = validate(m_fields);
     emit changed();
     if (m_errors.any()) co_return false;
-    auto *user = Registry::find<UserController>();
-    auto *meals = Registry::find<MealsController>();
+    UserController *user = m_user;
+    MealsController *meals = m_meals;
     if (!user || !user->userModel() || !meals) co_return false;
 
     const MealModel meal = buildMeal(m_fields, m_mealType, user->userModel()->userId, meals->selectedDate(),

@@ -4,12 +4,16 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 
 #include <optional>
+
+class MealsController;
+class UserController;
 
 // The manual road: an emoji, a name, the calories and optional protein,
 // carbohydrates and fat, logged complete (no analysis) into the selected day.
@@ -65,11 +69,12 @@ public:
     static MealModel buildMeal(const Fields &fields, const QString &mealType, const QString &userId,
                                const QString &dayKey, const QDateTime &now, const QString &defaultName);
 
-    // Opens the sheet for a meal type; the sheet saves by itself. The
-    // returned object lives until the sheet closes.
-    static ManualEntrySheet *show(const QString &mealType);
+    // Opens the sheet for a meal type; the sheet saves by itself into
+    // `meals`' selected day for `user`. The returned object lives until the
+    // sheet closes.
+    static ManualEntrySheet *show(const QString &mealType, UserController *user, MealsController *meals);
 
-    explicit ManualEntrySheet(QString mealType, QObject *parent = nullptr);
+    ManualEntrySheet(QString mealType, UserController *user, MealsController *meals, QObject *parent = nullptr);
 
     QString mealType() const { return m_mealType; }
     QStringList foodEmojiList() const { return foodEmojis(); }
@@ -103,4 +108,6 @@ private:
     Errors m_errors;
     bool m_busy = false;
     int m_routeId = 0;
+    QPointer<UserController> m_user;
+    QPointer<MealsController> m_meals;
 };

@@ -7,7 +7,6 @@
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 
@@ -28,18 +27,18 @@ QString coachPicture()
 
 } // namespace
 
-QList<QuickAction> QuickActionPanel::buildEntries(const Flags &flags)
+QList<QuickAction> QuickActionPanel::buildEntries(const Flags &flags, const Links &links)
 {
     const auto tr = [](const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); };
-    const auto input = [](std::function<void(MealInputHandler *)> f) {
-        return [f = std::move(f)] {
-            if (auto *handler = Registry::find<MealInputHandler>()) f(handler);
+    const auto input = [handler = links.input](std::function<void(MealInputHandler *)> f) {
+        return [handler, f = std::move(f)] {
+            if (handler) f(handler);
         };
     };
     QList<QuickAction> out;
     out.append({QStringLiteral("✨"), tr("nav.nalvoAI"),
-                [] {
-                    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(3);
+                [nav = links.navigation] {
+                    if (nav) nav->changePage(3);
                 },
                 false, flags.coachAvatar});
     out.append({QStringLiteral("📸"), tr("utils.photoFood"),
@@ -54,9 +53,8 @@ QList<QuickAction> QuickActionPanel::buildEntries(const Flags &flags)
                     std::nullopt});
     out.append({QStringLiteral("🔢"), tr("utils.manualCalories"),
                 input([](MealInputHandler *h) { h->showMealTypeDialog(true, false, true); }), false, std::nullopt});
-    out.append({QStringLiteral("🏃"), tr("fitness.logWorkout"), input([](MealInputHandler *h) {
+    out.append({QStringLiteral("🏃"), tr("fitness.logWorkout"), input([meals = links.meals](MealInputHandler *h) {
                     // The day the home dashboard shows, not today.
-                    const auto *meals = Registry::find<MealsController>();
                     h->showAddWorkout(meals ? meals->selectedDate() : QString());
                 }),
                 false, std::nullopt});
@@ -73,8 +71,9 @@ double QuickActionPanel::tileWidthFor(double width)
     return (width - (columns - 1) * kTileGap) / columns;
 }
 
-QuickActionPanel::QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QObject *parent)
-    : QObject(parent), m_entries(std::move(entries)), m_showCoachHint(showCoachHint)
+QuickActionPanel::QuickActionPanel(QList<QuickAction> entries, bool showCoachHint,
+                                   QPointer<LanguageController> language, QObject *parent)
+    : QObject(parent), m_entries(std::move(entries)), m_showCoachHint(showCoachHint), m_language(std::move(language))
 {
 }
 
@@ -91,8 +90,7 @@ QVariantList QuickActionPanel::entriesValue() const
 
 QString QuickActionPanel::coachName() const
 {
-    const auto *lang = Registry::find<LanguageController>();
-    return currentAssistant().nameFor(lang ? lang->isRTL() : true);
+    return currentAssistant().nameFor(m_language ? m_language->isRTL() : true);
 }
 
 QString QuickActionPanel::coachAvatar() const { return coachPicture(); }
@@ -113,9 +111,9 @@ void QuickActionPanel::dismiss()
     m_routeId = 0;
 }
 
-QCoro::Task<void> showQuickActionPanel()
+QCoro::Task<void> showQuickActionPanel(QuickActionPanel::Links links)
 {
-    const auto *settings = Registry::find<SettingsController>();
+    const SettingsController *settings = links.settings;
     QuickActionPanel::Flags flags;
     flags.isBeta = settings && settings->isBarcodeInBeta();
     flags.showSearch = settings && settings->isProductSearchEnabled();
@@ -124,11 +122,12 @@ QCoro::Task<void> showQuickActionPanel()
 
     // Marked before the panel shows: the hint appears once, even if the
     // panel is closed right away.
-    auto *guide = Registry::find<GuideController>();
+    GuideController *guide = links.guide;
     const bool hint = guide && guide->shouldCoachPanel();
     if (hint) guide->markPanelCoached();
 
-    auto *panel = new QuickActionPanel(QuickActionPanel::buildEntries(flags), hint, Navigator::instance());
+    auto *panel = new QuickActionPanel(QuickActionPanel::buildEntries(flags, links), hint, links.language,
+                                       Navigator::instance());
     QPointer<QuickActionPanel> guard(panel);
     QVariantMap props;
     props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(panel));

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
@@ -10,7 +11,12 @@
 #include <functional>
 #include <optional>
 
+class GuideController;
+class LanguageController;
 class MealInputHandler;
+class MealsController;
+class NavigationController;
+class SettingsController;
 
 // One tile of the quick action panel.
 struct QuickAction {
@@ -36,6 +42,16 @@ public:
     static constexpr double kTileStride = 92;
     static constexpr double kTileGap = 10;
 
+    // What the panel and its tiles reach; any may be missing (a tile then does nothing).
+    struct Links {
+        QPointer<MealInputHandler> input;        // the meal roads
+        QPointer<NavigationController> navigation; // the coach tab
+        QPointer<MealsController> meals;         // the day the dashboard shows
+        QPointer<LanguageController> language;   // the coach's name
+        QPointer<SettingsController> settings;   // remote flags
+        QPointer<GuideController> guide;         // the one-time coach hint
+    };
+
     struct Flags {
         bool isBeta = false;     // remote flag "isBeta"
         bool showSearch = false; // remote flag "showSearch"
@@ -43,12 +59,13 @@ public:
     };
 
     // The tiles in their order; meal tiles hand over to `input`.
-    static QList<QuickAction> buildEntries(const Flags &flags);
+    static QList<QuickAction> buildEntries(const Flags &flags, const Links &links);
     // Columns for a card width: width / 92, kept between 3 and 6.
     static int columnsFor(double width);
     static double tileWidthFor(double width);
 
-    QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QObject *parent = nullptr);
+    QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QPointer<LanguageController> language,
+                     QObject *parent = nullptr);
 
     const QList<QuickAction> &entries() const { return m_entries; }
     QVariantList entriesValue() const;
@@ -68,9 +85,10 @@ public:
 private:
     QList<QuickAction> m_entries;
     bool m_showCoachHint = false;
+    QPointer<LanguageController> m_language;
     int m_routeId = 0;
 };
 
 // Builds the entries, decides about the coach hint (marking it shown at
 // once) and shows the panel; completes when the panel has closed.
-QCoro::Task<void> showQuickActionPanel();
+QCoro::Task<void> showQuickActionPanel(QuickActionPanel::Links links);

@@ -4,15 +4,14 @@
 #include "controllers/SavedMealsController.h"
 #include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "models/MealTotals.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
+#include "facility/LogCategories.h"
 
 #include <QTimer>
 
@@ -38,7 +37,7 @@ QCoro::Task<bool> written(QCoro::Task<void> write, QString logPrefix, std::funct
     try {
         co_await write;
     } catch (const std::exception &e) {
-        print(logPrefix + errorText(e));
+        qCWarning(lcMeals).noquote() << logPrefix + errorText(e);
         if (onFailure) onFailure();
         co_return false;
     }
@@ -186,9 +185,10 @@ SavedMealsSheetState::Totals SavedMealsSheetState::totalsOf(const QList<MealMode
 
 // ---------------------------------------------------------------- life
 
-SavedMealsSheetState *SavedMealsSheetState::show()
+SavedMealsSheetState *SavedMealsSheetState::show(MealsController *meals, SavedMealsController *store,
+                                                 SettingsController *settings)
 {
-    auto *state = new SavedMealsSheetState(Navigator::instance());
+    auto *state = new SavedMealsSheetState(meals, store, settings, Navigator::instance());
     const int id = Navigator::instance()->open(Navigator::Sheet, QString::fromLatin1(source),
                                                {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}, true,
                                                [state](const QVariant &) { state->deleteLater(); });
@@ -196,8 +196,9 @@ SavedMealsSheetState *SavedMealsSheetState::show()
     return state;
 }
 
-SavedMealsSheetState::SavedMealsSheetState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_store(Registry::find<SavedMealsController>())
+SavedMealsSheetState::SavedMealsSheetState(MealsController *meals, SavedMealsController *store,
+                                           SettingsController *settings, QObject *parent)
+    : QObject(parent), m_meals(meals), m_store(store), m_settings(settings)
 {
     if (m_store) {
         connect(m_store, &SavedMealsController::itemsChanged, this, [this] {
@@ -436,8 +437,7 @@ void SavedMealsSheetState::_showResultSnackbar(bool success, const QString &titl
 
 QCoro::Task<QString> SavedMealsSheetState::_pickMealType(QString title)
 {
-    const auto *settings = Registry::find<SettingsController>();
-    const bool ramadan = settings && m_meals && settings->isRamadanDay(m_meals->selectedDate());
+    const bool ramadan = m_settings && m_meals && m_settings->isRamadanDay(m_meals->selectedDate());
     auto picker = showNalvoSheet(QString::fromLatin1(mealTypeSource),
         {{QStringLiteral("title"), title}, {QStringLiteral("buttons"), mealTypeButtons(ramadan)}});
     const QVariant chosen = co_await picker;
@@ -457,7 +457,7 @@ QCoro::Task<bool> SavedMealsSheetState::_showMealTypeSelector(QString id)
         auto adding = self->m_meals->addMeal(saved.copyForNewDay(type, self->m_meals->selectedDate()));
         co_await adding;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding meal from saved: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error adding meal from saved: ") + errorText(e);
         AppToast::error(translated("common.error"), translated("widget.errorAddingMeal"));
         co_return false;
     }
@@ -484,7 +484,7 @@ QCoro::Task<bool> SavedMealsSheetState::_logMeals(QList<MealModel> meals, QStrin
         co_await adding;
         written = true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding meals from saved: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error adding meals from saved: ") + errorText(e);
     }
     if (written) {
         if (self) self->closeSheet();
@@ -558,7 +558,7 @@ QCoro::Task<bool> SavedMealsSheetState::_createGroupFromSelection()
         auto creating = store->createGroup(named->first, named->second, ids);
         co_await creating;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error creating group: ") + errorText(e));
+        qCWarning(lcMeals).noquote() << QStringLiteral("Error creating group: ") + errorText(e);
         _showResultSnackbar(false, QStringLiteral("common.error"), translated("common.error"));
         co_return false;
     }

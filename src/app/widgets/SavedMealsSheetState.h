@@ -17,6 +17,7 @@
 
 class MealsController;
 class SavedMealsController;
+class SettingsController;
 
 struct SavedMealRow {
     QString id; // docIdFor of the meal
@@ -114,9 +115,12 @@ public:
     static QVariantList mealTypeButtons(bool ramadan);
 
     // Opens the sheet over the current screen; the state lives until it closes.
-    static SavedMealsSheetState *show();
+    static SavedMealsSheetState *show(MealsController *meals, SavedMealsController *store, SettingsController *settings);
 
-    explicit SavedMealsSheetState(QObject *parent = nullptr);
+    // Copies go into `meals`' selected day; `settings` tells a Ramadan day
+    // for the meal-type picker and may be missing.
+    SavedMealsSheetState(MealsController *meals, SavedMealsController *store, SettingsController *settings,
+                         QObject *parent = nullptr);
 
     QString query() const { return m_query; }
     void setQuery(const QString &query);
@@ -199,6 +203,7 @@ private:
 
     QPointer<MealsController> m_meals;
     QPointer<SavedMealsController> m_store;
+    QPointer<SettingsController> m_settings;
     QList<Entry> m_entries;
     QHash<QString, qsizetype> m_indexById;
     QList<qsizetype> m_visible; // indexes into m_entries

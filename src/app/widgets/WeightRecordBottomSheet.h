@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/WeightEntryStore.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -10,12 +12,6 @@
 #include <QCoroTask>
 
 #include <optional>
-
-// What the weight sheet returns: kilograms and the chosen moment.
-struct WeightEntry {
-    double weight = 0;
-    QDateTime date;
-};
 
 // The one sheet for entering a body weight: a keypad for kilograms with one
 // decimal and a wheel of the last 15 days. It writes nothing; its caller

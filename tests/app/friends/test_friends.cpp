@@ -5,6 +5,7 @@
 #include "screens/settings/FriendsGroupState.h"
 #include "screens/settings/UsernameSheetState.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 // Friend requests, the username sheet and friend removal against scripted
@@ -127,17 +128,33 @@ private slots:
         QCOMPARE(toastMessage(), message);
     }
 
+    // The incoming list is a model whose rows stay in place as requests come and go.
     void requestsAreListedWithTheirCount()
     {
-        FriendsGroupState group;
+        FriendsGroupState group(f.user, f.users.friends);
+        QAbstractItemModelTester tester(group.incoming(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(group.manageSubtitleKey(), QString("settings.no_incoming_requests"));
         putRequest("r1", "bob", "sara");
         QTRY_COMPARE(group.incomingCount(), 1);
         QCOMPARE(group.manageSubtitleKey(), QString("settings.one_friend_request"));
-        QCOMPARE(group.incoming().at(0).toMap().value("username").toString(), QString("bob"));
+        QCOMPARE(group.incoming()->count(), 1);
+        QCOMPARE(group.incoming()->rows().first().value("username").toString(), QString("bob"));
+        QCOMPARE(group.incoming()->rows().first().value("key").toString(), QString("r1"));
+
+        QSignalSpy removed(group.incoming(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(group.incoming(), &QAbstractItemModel::modelReset);
         for (int i = 2; i <= 5; ++i) putRequest(QString("r%1").arg(i), QString("friend%1").arg(i), "sara");
         QTRY_COMPARE(group.incomingCount(), 5);
+        QCOMPARE(group.incoming()->count(), 5);
         QCOMPARE(group.manageSubtitleKey(), QString("settings.friend_requests_count"));
+        QCOMPARE(removed.count(), 0); // bob's row was never taken out to be put back
+        QCOMPARE(reset.count(), 0);
+        QVERIFY(group.incoming()->indexOfKey("r1") >= 0);
+
+        QCoro::waitFor(f.db->doc("friendRequests/r3").remove());
+        QTRY_COMPARE(group.incoming()->count(), 4);
+        QCOMPARE(group.incoming()->indexOfKey("r3"), -1);
+        QCOMPARE(removed.count(), 1);
     }
 
     void friendsListShowsWhatIsKnown()
@@ -178,7 +195,7 @@ private slots:
 
     void ownNameSendsNothing()
     {
-        AddFriendSheetState sheet;
+        AddFriendSheetState sheet(f.user, f.users.friends);
         sheet.setText("@sara");
         QCoro::waitFor(sheet._send());
         QCOMPARE(sheet.fieldError(), QString("settings.cannot_add_self"));
@@ -200,7 +217,7 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(bool, removed);
         f.script("/removeFriend", status, body);
-        FriendsGroupState group;
+        FriendsGroupState group(f.user, f.users.friends);
         QCOMPARE(QCoro::waitFor(group.removeFriend("bob-id")), removed);
         QCOMPARE(toastMessage(), removed ? QString("Friend removed successfully")
                                          : QString("An error occurred while removing friend"));
@@ -210,7 +227,7 @@ private slots:
 
     void theSheetStartsFromTheProfile()
     {
-        UsernameSheetState sheet;
+        UsernameSheetState sheet(f.user);
         QVERIFY(sheet.editing());
         QCOMPARE(sheet.username(), QString("sara"));
         QCOMPARE(sheet.selectedEmoji(), QString("😎"));
@@ -218,7 +235,7 @@ private slots:
 
     void usernameChecks()
     {
-        UsernameSheetState sheet;
+        UsernameSheetState sheet(f.user);
         QSignalSpy answered(&sheet, &UsernameSheetState::checkFinished);
         // The own name is available without a request.
         sheet.checkUsername("sara");
@@ -254,7 +271,7 @@ private slots:
 
     void aLateAnswerForAnotherTextIsIgnored()
     {
-        UsernameSheetState sheet;
+        UsernameSheetState sheet(f.user);
         QSignalSpy answered(&sheet, &UsernameSheetState::checkFinished);
         f.script("/checkUsername", 200, "{\"available\":true}");
         sheet.checkUsername("bobx");
@@ -292,7 +309,7 @@ private slots:
 
     void savingWritesBothFieldsOnce()
     {
-        UsernameSheetState sheet;
+        UsernameSheetState sheet(f.user);
         QSignalSpy closed(&sheet, &UsernameSheetState::closeRequested);
         // Unchanged: closes, writes nothing.
         QCoro::waitFor(sheet._save());

@@ -87,14 +87,14 @@ private slots:
     {
         // Sara takes a name; Bob finds it taken, in any case, and takes his own.
         {
-            UsernameSheetState sheet;
+            UsernameSheetState sheet(f.user);
             QCOMPARE(checkName(sheet, "sara"), QString("available"));
             QCoro::waitFor(sheet._save());
         }
         QCOMPARE(f.read("users/" + sara).value("username").toString(), QString("sara"));
         signInAs("bob@example.com", bob);
         {
-            UsernameSheetState sheet;
+            UsernameSheetState sheet(f.user);
             QCOMPARE(checkName(sheet, "SARA"), QString("taken"));
             QCOMPARE(checkName(sheet, "bob"), QString("available"));
             QCoro::waitFor(sheet._save());
@@ -103,7 +103,7 @@ private slots:
         // Sara asks "@bob".
         signInAs("sara@example.com", sara);
         QTRY_COMPARE(f.user->userModel()->usernameText(), QString("sara"));
-        AddFriendSheetState add;
+        AddFriendSheetState add(f.user, f.users.friends);
         add.setText("@bob");
         QCoro::waitFor(add._send());
         QCOMPARE(toastMessage(), QString("Friend request sent successfully"));
@@ -116,7 +116,7 @@ private slots:
         QCoro::waitFor(add._send());
         QCOMPARE(toastMessage(), QString("A pending friend request already exists"));
         {
-            FriendsGroupState group;
+            FriendsGroupState group(f.user, f.users.friends);
             group.accept(requestId);
             QVERIFY(f.users.friends->isProcessingRequest(requestId));
             QTRY_VERIFY(!f.users.friends->isProcessingRequest(requestId));
@@ -136,8 +136,8 @@ private slots:
         ProfileAvatarState avatar;
         QTRY_COMPARE(avatar.pendingCount(), 1);
         {
-            FriendsGroupState group;
-            QCOMPARE(group.incoming().first().toMap().value("username").toString(), QString("sara"));
+            FriendsGroupState group(f.user, f.users.friends);
+            QCOMPARE(group.incoming()->rows().first().value("username").toString(), QString("sara"));
             group.accept(requestId);
             QTRY_COMPARE(requestStatus(requestId), QString("accepted"));
         }
@@ -185,7 +185,7 @@ private slots:
         wireTimeline(timeline);
         timeline.start();
         QTRY_COMPARE(timeline.friendsMode(), QString("list"));
-        FriendsGroupState group;
+        FriendsGroupState group(f.user, f.users.friends);
         QVERIFY(QCoro::waitFor(group.removeFriend(bob)));
         QVERIFY(friendsOf(sara).isEmpty());
         QVERIFY(friendsOf(bob).isEmpty());

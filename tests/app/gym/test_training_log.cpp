@@ -234,7 +234,7 @@ private slots:
                                            {"timestamp", QVariant::fromValue(cloud::Timestamp::fromDateTime(
                                                              QDate(2026, 3, 3).startOfDay()))}});
         QTRY_COMPARE(m_f.users.activities->fitnessActivities().size(), 1);
-        ActivityBottomSheetState sheet;
+        ActivityBottomSheetState sheet(m_fitness, m_f.users.activities);
         sheet.setActivity(QVariant::fromValue(m_f.users.activities->fitnessActivities().first()));
         QCOMPARE(sheet.selectedIntensity(), QString("متوسط"));
         QCOMPARE(sheet.intensityLabel(), QString("Moderate")); // the stored word, said in the app's language

@@ -4,6 +4,7 @@
 #include "backend/BackendServer.h"
 #include "backend/TextAnalysisRoute.h"
 #include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
 #include "widgets/DescribeMealSheetState.h"
@@ -53,6 +54,14 @@ class InputRoadsTest : public QObject {
         if (!settings) settings = Registry::put(new SettingsController);
         QCoro::waitFor(f.db->doc("settings/barcode").set(flags));
         QTRY_COMPARE(settings->settings(), flags);
+    }
+
+    // The panel with what the registry holds now, as the main navigation opens it.
+    static void showPanel()
+    {
+        showQuickActionPanel({Registry::find<MealInputHandler>(), Registry::find<NavigationController>(),
+                              Registry::find<MealsController>(), Registry::find<LanguageController>(),
+                              Registry::find<SettingsController>(), Registry::find<GuideController>()});
     }
 
     // A signed-in user whose profile is loaded.
@@ -172,7 +181,7 @@ private slots:
         QuickActionPanel::Flags flags;
         flags.showSearch = showSearch;
         flags.isBeta = isBeta;
-        const QList<QuickAction> entries = QuickActionPanel::buildEntries(flags);
+        const QList<QuickAction> entries = QuickActionPanel::buildEntries(flags, {});
         QCOMPARE(entries.size(), labels.size());
         for (int i = 0; i < entries.size(); ++i) {
             QCOMPARE(entries[i].label, AppTranslations::tr(labels[i]));
@@ -222,7 +231,7 @@ private slots:
         QFETCH(QString, source);
         f.startHandler();
         setRemoteFlags({{"showSearch", true}});
-        showQuickActionPanel();
+        showPanel();
         auto *panel = f.topState<QuickActionPanel>();
         QVERIFY(panel);
         panel->activate(index);
@@ -238,7 +247,7 @@ private slots:
     {
         f.startHandler();
         auto *navigation = Registry::put(new NavigationController);
-        showQuickActionPanel();
+        showPanel();
         f.topState<QuickActionPanel>()->activate(0);
         QCOMPARE(f.depth(), 0);
         QCOMPARE(navigation->currentIndex(), 3);
@@ -246,7 +255,7 @@ private slots:
         // The day the home dashboard shows, not today.
         f.nav()->registerRoute("add-workout", QUrl("qrc:/test/AddWorkoutScreen.qml"));
         Registry::find<MealsController>()->updateSelectedDate("2026-02-25");
-        showQuickActionPanel();
+        showPanel();
         f.topState<QuickActionPanel>()->activate(5);
         QCOMPARE(f.depth(), 1);
         QCOMPARE(f.topRole(Navigator::NameRole).toString(), QString("add-workout"));
@@ -257,21 +266,21 @@ private slots:
     {
         f.startHandler();
         Registry::put(new GuideController(LightStore::instance(), Registry::find<UserController>()));
-        showQuickActionPanel();
+        showPanel();
         QVERIFY(!f.topState<QuickActionPanel>()->showCoachHint()); // nobody signed in
         f.closeTop();
 
         f.signUp();
-        showQuickActionPanel();
+        showPanel();
         QVERIFY(f.topState<QuickActionPanel>()->showCoachHint());
         f.closeTop(); // closed at once: still counts as shown
-        showQuickActionPanel();
+        showPanel();
         QVERIFY(!f.topState<QuickActionPanel>()->showCoachHint());
         f.closeTop();
 
         QCoro::waitFor(f.auth->signOut());
         f.signUp("omar@example.com");
-        showQuickActionPanel();
+        showPanel();
         QVERIFY(f.topState<QuickActionPanel>()->showCoachHint());
     }
 

@@ -2,6 +2,7 @@
 #include "support/Registered.h"
 
 #include "screens/meals/MealDetailsScreenState.h"
+#include "services/MealInputHandler.h"
 #include "widgets/QuickActionPanel.h"
 #include "widgets/SavedMealsSheetState.h"
 
@@ -40,8 +41,9 @@ private slots:
 
         f.meals->updateSelectedDate("2026-02-27");
         // The quick action panel's saved foods tile opens the sheet.
-        registered::mealInput();
-        const QList<QuickAction> panel = QuickActionPanel::buildEntries({});
+        QuickActionPanel::Links links;
+        links.input = registered::mealInput();
+        const QList<QuickAction> panel = QuickActionPanel::buildEntries({}, links);
         panel.last().action();
         Navigator *nav = Navigator::instance();
         const QVariantMap props = nav->data(nav->index(nav->rowCount() - 1), Navigator::PropsRole).toMap();

@@ -2,6 +2,8 @@
 
 #include "widgets/SavedMealsSheetState.h"
 
+#include <QAbstractItemModelTester>
+
 // The saved meals sheet's state: search in both scripts, selection under a
 // search, groups and the logging of copies.
 class SavedSheetTest : public QObject {
@@ -39,7 +41,7 @@ class SavedSheetTest : public QObject {
         save("kabsa", "كَبْسَة", 700, 3000, 1, {"Chicken"});
         save("rice", "ارز بالدجاج", 500, 4000);
         if (!QTest::qWaitFor([this] { return f.saved->items().size() == 4; }, 5000)) qFatal("not saved");
-        return SavedMealsSheetState::show();
+        return SavedMealsSheetState::show(f.meals, f.saved, nullptr);
     }
 
 private slots:
@@ -92,6 +94,8 @@ private slots:
     void selectionUnderSearch()
     {
         SavedMealsSheetState *sheet = openSheet();
+        QAbstractItemModelTester items(qobject_cast<QAbstractItemModel *>(sheet->itemsModel()),
+                                       QAbstractItemModelTester::FailureReportingMode::QtTest);
         sheet->enterSelectionMode();
         sheet->toggleSelected("tea");
         sheet->setQuery("ا"); // rice, salad (alef)
@@ -242,6 +246,8 @@ private slots:
     void renamingAndDeletingAGroup()
     {
         SavedMealsSheetState *sheet = openSheet();
+        QAbstractItemModelTester groups(qobject_cast<QAbstractItemModel *>(sheet->groupsModel()),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString id = QCoro::waitFor(f.saved->createGroup("Lunch", "🍕", {"tea"}));
         QTRY_COMPARE(sheet->groupCount(), 1);
         auto renaming = sheet->_renameGroup(id);

@@ -52,7 +52,7 @@ private slots:
         QCoro::waitFor(f.saved->saveItem(SavedMealsFixture::meal("salad", "سلطة", 150, 1000)));
         QTRY_COMPARE(f.saved->items().size(), 3);
 
-        state = new SavedMealsSheetState(this);
+        state = new SavedMealsSheetState(f.meals, f.saved, nullptr, this);
         engine = std::make_unique<QQmlEngine>();
         AppRuntime::prepareEngine(engine.get());
         QQmlComponent component(engine.get(), QUrl(QString::fromLatin1(SavedMealsSheetState::source)));

@@ -98,7 +98,7 @@ class AccountDeletionTest : public QObject {
     }
     void askFriend(const QString &username)
     {
-        AddFriendSheetState add;
+        AddFriendSheetState add(f.user, f.users.friends);
         add.setText("@" + username);
         QCoro::waitFor(add._send());
         QCOMPARE(toastMessage(), QString("Friend request sent successfully"));
@@ -174,7 +174,7 @@ class AccountDeletionTest : public QObject {
         signInAs("bob@example.com", bob);
         {
             QTRY_COMPARE(Registry::find<FriendsController>()->incomingRequests().size(), 1);
-            FriendsGroupState group;
+            FriendsGroupState group(f.user, f.users.friends);
             group.accept(Registry::find<FriendsController>()->incomingRequests().first().id);
             QTRY_COMPARE(f.read("users/" + bob).value("friends").toMap(), QVariantMap({{sara, true}}));
         }
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(storedFilesNaming(sara).size(), 2);
 
         Navigator::instance()->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
-        SettingsScreenState state;
+        SettingsScreenState state(f.user, Registry::find<AuthController>());
         QCoro::waitFor(state.deleteAccount());
 
         QVERIFY(toastTitle() != QString("Error"));
@@ -305,7 +305,7 @@ private slots:
     {
         makeSaraAndFriends();
         Navigator::instance()->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
-        SettingsScreenState state;
+        SettingsScreenState state(f.user, Registry::find<AuthController>());
         f.db->failNextCommit();
         QCoro::waitFor(state.deleteAccount());
 

@@ -22,7 +22,7 @@ private slots:
     void caloriesAndMacrosFollowEachOther()
     {
         m_f.open(m_now, m_goals);
-        EditGoalsScreenState s;
+        EditGoalsScreenState s(m_f.user);
         QCOMPARE(s.targetWeight(), QString("70.0"));
         QCOMPARE(s.proteinShare(), 0.3);
         QCOMPARE(s.carbsShare(), 0.4);
@@ -45,7 +45,7 @@ private slots:
     void clearedCaloriesSaveNothing()
     {
         m_f.open(m_now, m_goals);
-        EditGoalsScreenState s;
+        EditGoalsScreenState s(m_f.user);
         s.toggleMode();
         s.setCalories("");
         QCOMPARE(s.protein(), QString("0"));
@@ -58,7 +58,7 @@ private slots:
     void gainingClampsTheWeeklyChangeAndSavesItPositive()
     {
         m_f.open(m_now, m_goals);
-        EditGoalsScreenState s;
+        EditGoalsScreenState s(m_f.user);
         QVERIFY(s.losing());
         QCOMPARE(s.weeklyChange(), QString("1.2"));
         QVERIFY(!s.planPending());
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QString, protein);
         QFETCH(bool, failWrite);
         m_f.open(m_now, m_goals);
-        EditGoalsScreenState s;
+        EditGoalsScreenState s(m_f.user);
         s.setTargetWeight(target);
         s.setProtein(protein);
         QSignalSpy saved(&s, &EditGoalsScreenState::saved);
@@ -130,7 +130,7 @@ private slots:
     void recalculationNeedsNumbers()
     {
         m_f.open(m_now, m_goals);
-        EditGoalsScreenState s;
+        EditGoalsScreenState s(m_f.user);
         s.setTargetWeight(".");
         QCoro::waitFor(s._recalculatePlan());
         QCOMPARE(toastMessage(), QString("An error occurred while recalculating"));

@@ -2,6 +2,7 @@
 
 #include "screens/settings/FitnessRecordsScreenState.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 // The activity history page: emoji and type labels, this week, the shares,
@@ -105,7 +106,7 @@ private slots:
         store("late", "2026-04-20", m_monday, 200, {{"source", "Apple Health"}});
         store("idle", "2026-04-20", m_monday.addSecs(-7200), 0, {{"duration", 0}});
         store("old", "2026-04-18", m_monday.addDays(-2), 300);
-        FitnessRecordsScreenState state;
+        FitnessRecordsScreenState state(m_f.users.activities);
         QTRY_COMPARE(state.days()->count(), 2);
         const QVariantMap today = dayRow(state, 0);
         QCOMPARE(today.value("key").toString(), QString("2026-04-20"));
@@ -119,13 +120,47 @@ private slots:
         QCOMPARE(state.weekMinutes(), QString("60"));
     }
 
+    // The statistics tab's shares: one row per type, updated where it stands.
+    void distributionRowsStayInPlace()
+    {
+        m_f.open(m_monday);
+        store("run1", "2026-04-20", m_monday, 100);
+        store("run2", "2026-04-19", m_monday.addDays(-1), 100);
+        FitnessRecordsScreenState state(m_f.users.activities);
+        KeyedMapModel *shares = state.distribution();
+        QAbstractItemModelTester tester(shares, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(shares->count(), 1);
+        QCOMPARE(shares->rows().first().value("key").toString(), QString("cardio"));
+        QCOMPARE(shares->rows().first().value("percent").toInt(), 100);
+
+        QSignalSpy changed(shares, &QAbstractItemModel::dataChanged);
+        QSignalSpy removed(shares, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(shares, &QAbstractItemModel::modelReset);
+        // The newest activity's type comes first: the cardio row moves and changes, it is not rebuilt.
+        store("lift", "2026-04-20", m_monday.addSecs(60), 100, {{"activityType", "strength"}});
+        QTRY_COMPARE(shares->count(), 2);
+        const auto percentOf = [shares](const QString &type) {
+            return shares->rows().at(shares->indexOfKey(type)).value("percent").toInt();
+        };
+        QCOMPARE(shares->indexOfKey("strength"), 0);
+        QCOMPARE(percentOf("cardio"), 67);
+        QCOMPARE(percentOf("strength"), 33);
+        QVERIFY(changed.count() >= 1);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(reset.count(), 0);
+
+        QCoro::waitFor(state.deleteActivity("lift"));
+        QTRY_COMPARE(shares->count(), 1);
+        QCOMPARE(shares->rows().first().value("percent").toInt(), 100);
+    }
+
     void deletionsTellAFailureAndShowTheActivityAgain()
     {
         m_f.open(m_monday);
         store("a", "2026-04-20", m_monday, 100);
         store("b", "2026-04-20", m_monday.addSecs(-60), 100);
         store("c", "2026-04-19", m_monday.addDays(-1), 100);
-        FitnessRecordsScreenState state;
+        FitnessRecordsScreenState state(m_f.users.activities);
         QTRY_COMPARE(state.days()->count(), 2);
 
         m_f.db->failNextCommit();

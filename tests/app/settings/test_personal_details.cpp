@@ -58,7 +58,7 @@ private slots:
         profile.remove(missing);
         if (missing == "name") profile.insert("name", "   ");
         open(profile);
-        PersonalDetailsScreenState s;
+        PersonalDetailsScreenState s(m_f.user);
         QCOMPARE(s.shownHeight(), missing == "height" ? 170 : 165);
         QVERIFY(!QCoro::waitFor(s.saveChanges()));
         QCOMPARE(toastMessage(), QString("Please fill in all fields"));
@@ -78,7 +78,7 @@ private slots:
         QVariantMap profile = m_complete;
         profile.insert("name", name); // stored: the field itself takes 40 at most
         open(profile);
-        PersonalDetailsScreenState s;
+        PersonalDetailsScreenState s(m_f.user);
         QTEST(QCoro::waitFor(s.saveChanges()), "saved");
         QFETCH(bool, saved);
         QCOMPARE(s.nameError().isEmpty(), saved);
@@ -109,7 +109,7 @@ private slots:
             script.times = 10;
             m_server->setScript(QStringLiteral("/check-name"), script);
         }
-        PersonalDetailsScreenState s;
+        PersonalDetailsScreenState s(m_f.user);
         s.setName(typed);
         QCoro::waitFor(s.saveChanges());
         QTEST(checks(), "requests");
@@ -125,7 +125,7 @@ private slots:
     void aFailedWriteStopsTheSave()
     {
         open(m_complete);
-        PersonalDetailsScreenState s;
+        PersonalDetailsScreenState s(m_f.user);
         s.setHeight(180);
         m_f.db->failNextCommit();
         QVERIFY(!QCoro::waitFor(s.saveChanges()));

@@ -43,7 +43,7 @@ private slots:
     void summariesOfTheProfile()
     {
         m_f.open(m_now, {{"height", 170.0}, {"personalEmoji", "  "}, {"name", "  "}, {"activityLevel", "3-5"}});
-        SettingsScreenState state;
+        SettingsScreenState state(m_f.user, nullptr);
         QCOMPARE(state.heroEmoji(), QString("👤"));
         QCOMPARE(state.heroName(), QString("Your profile"));
         QCOMPARE(state.heroUsername(), QString("Create Username"));
@@ -110,9 +110,9 @@ private slots:
     void aRefusedDeletionRemovesNothing()
     {
         m_f.open(m_now);
-        Registry::put(new AuthController(Registry::find<UserController>()));
+        auto *auth = Registry::put(new AuthController(Registry::find<UserController>()));
         m_f.put("weight_records/w1", {{"userId", m_f.uid}, {"weight", 80.0}});
-        SettingsScreenState state;
+        SettingsScreenState state(m_f.user, auth);
         // The accounts service refuses (here: its session ended meanwhile).
         QCoro::waitFor(m_f.auth->signOut());
         QCoro::waitFor(state.deleteAccount());

@@ -107,7 +107,7 @@ private slots:
         m_f.open(m_now, {{"height", 0.0}, {"targetWeight", 0.0}});
         store("a", m_now.addDays(-2), 81);
         store("b", m_now.addDays(-1), 80);
-        WeightRecordsScreenState state;
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
         QTRY_COMPARE(state.rows()->count(), 2);
         QCOMPARE(tile(state, 2, "value"), QString("—"));
         QVERIFY(!state.hasTarget());
@@ -121,7 +121,7 @@ private slots:
         m_f.open(m_now, {{"height", 170.0}, {"targetWeight", 70.0}});
         store("old", m_now.addDays(-30), 90); // exactly one period old
         store("new", m_now.addDays(-10), 80);
-        WeightRecordsScreenState state;
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
         QTRY_VERIFY(state.hasRecords());
         QCOMPARE(state.rows()->count(), 1);
         QCOMPARE(tile(state, 0, "value"), QString("0.0"));
@@ -143,7 +143,7 @@ private slots:
     {
         m_f.open(m_now, {{"currentWeight", 75.0}, {"height", 170.0}});
         store("today", m_now, 74);
-        WeightRecordsScreenState state;
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
         QTRY_COMPARE(state.rows()->count(), 1);
         QSignalSpy opened(Navigator::instance(), &Navigator::routeOpened);
 
@@ -166,7 +166,7 @@ private slots:
         m_f.open(m_now);
         store("a", m_now.addDays(-1), 80);
         store("b", m_now, 79);
-        WeightRecordsScreenState state;
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
         QTRY_COMPARE(state.rows()->count(), 2);
 
         m_f.db->failNextCommit();

@@ -5,8 +5,12 @@
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/FriendsController.h"
+#include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
+#include "services/MealInputHandler.h"
 #include "widgets/AssetImages.h"
 #include "widgets/QuickActionPanel.h"
 
@@ -67,7 +71,9 @@ QUrl MainNavigationState::currentScreen() const { return screenFor(m_navigation 
 namespace {
 QCoro::Task<void> openPanel(QPointer<QObject> owner, QJSValue onClosed)
 {
-    auto panel = showQuickActionPanel();
+    auto panel = showQuickActionPanel({Registry::find<MealInputHandler>(), Registry::find<NavigationController>(),
+                                       Registry::find<MealsController>(), Registry::find<LanguageController>(),
+                                       Registry::find<SettingsController>(), Registry::find<GuideController>()});
     co_await panel;
     if (owner && onClosed.isCallable()) onClosed.call();
 }

@@ -12,6 +12,8 @@ FriendsSheetFrame {
 
     AddFriendSheetState {
         id: form
+        user: UserController
+        friendships: FriendsController
         routeId: sheet.routeId
     }
 

@@ -1,11 +1,9 @@
 #include "screens/settings/AddFriendSheetState.h"
 
-#include "controllers/FriendsController.h"
-#include "controllers/UserController.h"
-#include "facility/Registry.h"
+AddFriendSheetState::AddFriendSheetState(QObject *parent) : QObject(parent) {}
 
-AddFriendSheetState::AddFriendSheetState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>()),
-      m_friends(Registry::find<FriendsController>())
+AddFriendSheetState::AddFriendSheetState(UserController *user, FriendsController *friendships, QObject *parent)
+    : QObject(parent), m_user(user), m_friends(friendships)
 {
 }
 

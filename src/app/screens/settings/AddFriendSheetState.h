@@ -1,18 +1,20 @@
 #pragma once
 
+#include "controllers/FriendsController.h"
+#include "controllers/UserController.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-
-class FriendsController;
-class UserController;
 
 // The add-friend sheet: one username field, checked on send, then the
 // request through FriendsController, which closes this sheet on success.
 class AddFriendSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(FriendsController *friendships READ friendships WRITE setFriendships REQUIRED)
     Q_PROPERTY(int routeId MEMBER m_routeId NOTIFY changed)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -25,7 +27,12 @@ public:
     static QString validate(const QString &text, const QString &ownUsername);
 
     explicit AddFriendSheetState(QObject *parent = nullptr);
+    AddFriendSheetState(UserController *user, FriendsController *friendships, QObject *parent = nullptr);
 
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
+    FriendsController *friendships() const { return m_friends; }
+    void setFriendships(FriendsController *friendships) { m_friends = friendships; }
     QString text() const { return m_text; }
     void setText(const QString &text);
     bool busy() const { return m_busy; }

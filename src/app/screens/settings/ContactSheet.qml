@@ -8,7 +8,11 @@ Column {
     property int routeId
     spacing: 12
 
-    SettingsScreenState { id: settings }
+    SettingsScreenState {
+        id: settings
+        user: UserController
+        auth: AuthController
+    }
 
     SheetHeader { width: parent.width; title: Tr.t("settings.contact_us") }
     AppText {

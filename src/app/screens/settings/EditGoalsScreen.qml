@@ -17,6 +17,7 @@ NalvoPageScaffold {
 
     EditGoalsScreenState {
         id: goals
+        user: UserController
         onSaved: Nav.close(page.routeId)
     }
 

@@ -2,12 +2,12 @@
 
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "screens/settings/SettingsScreenState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -68,11 +68,19 @@ bool EditGoalsScreenState::validateMacros(int protein, int carbs, int fat)
     return 4 * protein + 4 * carbs + 9 * fat < 10000;
 }
 
-EditGoalsScreenState::EditGoalsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>())
+EditGoalsScreenState::EditGoalsScreenState(QObject *parent) : QObject(parent) {}
+
+EditGoalsScreenState::EditGoalsScreenState(UserController *user, QObject *parent) : QObject(parent) { setUser(user); }
+
+void EditGoalsScreenState::setUser(UserController *user)
 {
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
     if (m_user) connect(m_user, &UserController::profileChanged, this, &EditGoalsScreenState::profileChanged);
     _initializeFields();
+    emit fieldsChanged();
+    emit profileChanged();
 }
 
 void EditGoalsScreenState::_initializeFields()
@@ -241,7 +249,7 @@ QCoro::Task<void> EditGoalsScreenState::_recalculatePlan()
         setFlag(m_planPending, false);
         toast(true, "common.done", "settings.recalculated_success", {}, 2000);
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error recalculating: ") + errorText(e);
+        qCWarning(lcUi).noquote() << QString::fromLatin1("Error recalculating: ") + errorText(e);
         toast(false, "common.error", "settings.recalculate_error");
     }
     setFlag(m_recalculating, false);
@@ -289,7 +297,7 @@ QCoro::Task<bool> EditGoalsScreenState::_saveChanges()
             toast(true, "common.done", "settings.changes_saved_success");
         }
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error saving goals: ") + errorText(e);
+        qCWarning(lcUi).noquote() << QString::fromLatin1("Error saving goals: ") + errorText(e);
         toast(false, "common.error", "settings.changes_save_error");
     }
     if (self) self->setFlag(self->m_saving, false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/UserController.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -7,14 +9,13 @@
 
 #include <optional>
 
-class UserController;
-
 // The goals editor: target weight and weekly change, activity and diet
 // (written at once), calories and macros kept consistent at 4/4/9 kcal per
 // gram, a recalculation from the profile, and the save of six fields.
 class EditGoalsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QString targetWeight READ targetWeight WRITE setTargetWeight NOTIFY fieldsChanged)
     Q_PROPERTY(QString weeklyChange READ weeklyChange NOTIFY fieldsChanged)
     Q_PROPERTY(QString calories READ calories WRITE setCalories NOTIFY fieldsChanged)
@@ -46,6 +47,11 @@ public:
     static bool validateMacros(int protein, int carbs, int fat);
 
     explicit EditGoalsScreenState(QObject *parent = nullptr);
+    explicit EditGoalsScreenState(UserController *user, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    // The fields start from this profile.
+    void setUser(UserController *user);
 
     QString targetWeight() const { return m_targetWeight; }
     QString weeklyChange() const { return m_weeklyChange; }

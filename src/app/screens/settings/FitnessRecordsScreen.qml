@@ -11,7 +11,11 @@ NalvoPageScaffold {
     scrollable: false
     property int initialTab: 0
 
-    FitnessRecordsScreenState { id: records }
+    FitnessRecordsScreenState {
+        id: records
+        activities: ActivityLogController
+        input: MealInputHandler
+    }
 
     floatingActionButton: RecordsAddButton {
         width: page.width - 32
@@ -118,17 +122,17 @@ NalvoPageScaffold {
                                 Repeater {
                                     model: records.distribution
                                     delegate: Column {
-                                        required property var modelData
+                                        required property var row
                                         width: parent.width
                                         spacing: 6
                                         RowLayout {
                                             width: parent.width
                                             AppText {
                                                 Layout.fillWidth: true
-                                                text: modelData.label
+                                                text: row.label
                                             }
                                             AppText {
-                                                text: modelData.percent + "%"
+                                                text: row.percent + "%"
                                                 font.weight: Font.DemiBold
                                             }
                                         }
@@ -139,7 +143,7 @@ NalvoPageScaffold {
                                             color: page.Theme.surfaceRaised
                                             Rectangle {
                                                 anchors.left: parent.left // mirrored: fills from the reading side
-                                                width: parent.width * Math.min(1, modelData.percent / 100)
+                                                width: parent.width * Math.min(1, row.percent / 100)
                                                 height: 8
                                                 radius: 4
                                                 color: page.Theme.accent

@@ -2,18 +2,14 @@
 #include "utils/DayKey.h"
 
 #include "controllers/ActivityLogController.h"
-#include "controllers/MealsController.h"
-#include "controllers/SettingsController.h"
-#include "controllers/UserController.h"
-#include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <QMap>
 
@@ -99,11 +95,22 @@ QString FitnessRecordsScreenState::subtitle(const ActivityModel &a)
 }
 
 FitnessRecordsScreenState::FitnessRecordsScreenState(QObject *parent)
-    : QObject(parent), m_activities(Registry::find<ActivityLogController>()), m_days(new KeyedMapModel(this))
+    : QObject(parent), m_days(new KeyedMapModel(this)), m_distribution(new KeyedMapModel(this))
 {
-    if (!Registry::isRegistered<MealInputHandler>())
-        Registry::put(new MealInputHandler(Registry::find<MealsController>(), Registry::find<UserController>(),
-                                           Registry::find<WeightLogController>(), Registry::find<SettingsController>()));
+    rebuild();
+}
+
+FitnessRecordsScreenState::FitnessRecordsScreenState(ActivityLogController *activities, QObject *parent)
+    : FitnessRecordsScreenState(parent)
+{
+    setActivities(activities);
+}
+
+void FitnessRecordsScreenState::setActivities(ActivityLogController *activities)
+{
+    if (m_activities == activities) return;
+    if (m_activities) disconnect(m_activities, nullptr, this, nullptr);
+    m_activities = activities;
     if (m_activities)
         connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &FitnessRecordsScreenState::rebuild);
     rebuild();
@@ -151,9 +158,10 @@ void FitnessRecordsScreenState::rebuild()
     }
     m_weekCalories = QString::number(calories);
     m_weekMinutes = QString::number(minutes);
-    m_distribution.clear();
+    QList<QVariantMap> shares;
     for (const Share &s : distributionOf(all))
-        m_distribution.append(QVariantMap{{"label", s.label}, {"percent", s.percent}});
+        shares.append(QVariantMap{{"key", s.type}, {"label", s.label}, {"percent", s.percent}});
+    m_distribution->setRows(shares);
     emit changed();
 }
 
@@ -162,7 +170,7 @@ void FitnessRecordsScreenState::confirmDeleteDay(const QString &dayKey) { _confi
 
 void FitnessRecordsScreenState::showAddWorkout()
 {
-    if (auto *handler = Registry::find<MealInputHandler>()) handler->showAddWorkout(QString());
+    if (m_input) m_input->showAddWorkout(QString());
 }
 
 QCoro::Task<void> FitnessRecordsScreenState::_confirmDeleteActivity(QString activityId)
@@ -214,7 +222,7 @@ QCoro::Task<void> FitnessRecordsScreenState::deleteDay(QString dayKey)
             auto deleting = activities->deleteFitnessActivity(id);
             co_await deleting;
         } catch (const std::exception &e) {
-            qInfo().noquote() << QString::fromLatin1("Error deleting activity: ") + errorText(e);
+            qCWarning(lcUi).noquote() << QString::fromLatin1("Error deleting activity: ") + errorText(e);
             AppToast::error(text("common.error"), text("settings.activity_delete_error"));
             co_return;
         }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "controllers/ActivityLogController.h"
 #include "models/HealthRecords.h"
+#include "services/MealInputHandler.h"
 #include "utils/KeyedMapModel.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -9,18 +11,20 @@
 #include <QPointer>
 #include <QVariantList>
 
-class ActivityLogController;
-
 // The activity history page: the activities of ActivityLogController by day with
 // their deletion, and this week's totals with each type's share.
 class FitnessRecordsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(ActivityLogController *activities READ activities WRITE setActivities REQUIRED)
+    // Opens the workout entry; none in tests that do not add.
+    Q_PROPERTY(MealInputHandler *input READ input WRITE setInput)
     Q_PROPERTY(bool hasActivities READ hasActivities NOTIFY changed)
     Q_PROPERTY(KeyedMapModel *days READ days CONSTANT)
     Q_PROPERTY(QString weekCalories READ weekCalories NOTIFY changed)
     Q_PROPERTY(QString weekMinutes READ weekMinutes NOTIFY changed)
-    Q_PROPERTY(QVariantList distribution READ distribution NOTIFY changed)
+    // Rows {key, label, percent} keyed by the stored type.
+    Q_PROPERTY(KeyedMapModel *distribution READ distribution CONSTANT)
 public:
     struct Share {
         QString type;   // as stored
@@ -40,12 +44,18 @@ public:
     static QString subtitle(const ActivityModel &activity);
 
     explicit FitnessRecordsScreenState(QObject *parent = nullptr);
+    explicit FitnessRecordsScreenState(ActivityLogController *activities, QObject *parent = nullptr);
+
+    ActivityLogController *activities() const { return m_activities; }
+    void setActivities(ActivityLogController *activities);
+    MealInputHandler *input() const { return m_input; }
+    void setInput(MealInputHandler *input) { m_input = input; }
 
     bool hasActivities() const;
     KeyedMapModel *days() const { return m_days; }
     QString weekCalories() const { return m_weekCalories; }
     QString weekMinutes() const { return m_weekMinutes; }
-    QVariantList distribution() const { return m_distribution; }
+    KeyedMapModel *distribution() const { return m_distribution; }
 
     Q_INVOKABLE void confirmDeleteActivity(const QString &activityId);
     Q_INVOKABLE void confirmDeleteDay(const QString &dayKey);
@@ -66,8 +76,9 @@ private:
     QCoro::Task<void> _confirmDeleteDay(QString dayKey);
 
     QPointer<ActivityLogController> m_activities;
+    QPointer<MealInputHandler> m_input;
     KeyedMapModel *m_days;
     QString m_weekCalories;
     QString m_weekMinutes;
-    QVariantList m_distribution;
+    KeyedMapModel *m_distribution;
 };

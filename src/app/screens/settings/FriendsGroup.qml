@@ -7,7 +7,11 @@ SettingsGroup {
     id: group
     objectName: "friendsGroup"
 
-    FriendsGroupState { id: friends }
+    FriendsGroupState {
+        id: friends
+        user: UserController
+        friendships: FriendsController
+    }
 
     SettingsRow {
         objectName: "usernameRow"

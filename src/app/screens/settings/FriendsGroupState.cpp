@@ -3,29 +3,40 @@
 #include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "screens/settings/SettingsScreenState.h"
 #include "services/BackendClient.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/Avatar.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 namespace {
 
 QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
-QVariantList requestRows(const QList<FriendRequest> &requests, bool incoming)
+QList<QVariantMap> requestRows(const QList<FriendRequest> &requests, bool incoming)
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const FriendRequest &r : requests)
-        rows.append(QVariantMap{{QStringLiteral("id"), r.id},
+        rows.append(QVariantMap{{QStringLiteral("key"), r.id},
+                                {QStringLiteral("id"), r.id},
                                 {QStringLiteral("username"), incoming ? r.fromUsername : r.toUsername}});
     return rows;
+}
+
+QList<QVariantMap> keyedById(const QVariantList &rows)
+{
+    QList<QVariantMap> out;
+    for (const QVariant &row : rows) {
+        QVariantMap map = row.toMap();
+        map.insert(QStringLiteral("key"), map.value(QStringLiteral("id")));
+        out.append(map);
+    }
+    return out;
 }
 
 } // namespace
@@ -54,13 +65,47 @@ QVariantList FriendsGroupState::friendRows(const UserModel *profile, const QMap<
 }
 
 FriendsGroupState::FriendsGroupState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_friends(Registry::find<FriendsController>())
+    : QObject(parent), m_incoming(new KeyedMapModel(this)), m_outgoing(new KeyedMapModel(this)),
+      m_friendRows(new KeyedMapModel(this))
 {
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &FriendsGroupState::changed);
-    if (!m_friends) return;
-    for (auto signal : {&FriendsController::friendRequestsChanged, &FriendsController::friendsDataChanged,
-                        &FriendsController::processingRequestIdsChanged})
-        connect(m_friends, signal, this, &FriendsGroupState::changed);
+}
+
+FriendsGroupState::FriendsGroupState(UserController *user, FriendsController *friendships, QObject *parent)
+    : FriendsGroupState(parent)
+{
+    setUser(user);
+    setFriendships(friendships);
+}
+
+void FriendsGroupState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &FriendsGroupState::refresh);
+    refresh();
+}
+
+void FriendsGroupState::setFriendships(FriendsController *friendships)
+{
+    if (m_friends == friendships) return;
+    if (m_friends) disconnect(m_friends, nullptr, this, nullptr);
+    m_friends = friendships;
+    if (m_friends)
+        for (auto signal : {&FriendsController::friendRequestsChanged, &FriendsController::friendsDataChanged,
+                            &FriendsController::processingRequestIdsChanged})
+            connect(m_friends, signal, this, &FriendsGroupState::refresh);
+    refresh();
+}
+
+void FriendsGroupState::refresh()
+{
+    m_incoming->setRows(m_friends ? requestRows(m_friends->incomingRequests(), true) : QList<QVariantMap>());
+    m_outgoing->setRows(m_friends ? requestRows(m_friends->outgoingRequests(), false) : QList<QVariantMap>());
+    m_friendRows->setRows(m_user && m_user->userModel() && m_friends
+                              ? keyedById(friendRows(&*m_user->userModel(), m_friends->friendsData()))
+                              : QList<QVariantMap>());
+    emit changed();
 }
 
 QString FriendsGroupState::username() const
@@ -76,22 +121,6 @@ QString FriendsGroupState::avatarEmoji() const
 
 int FriendsGroupState::incomingCount() const { return m_friends ? m_friends->pendingIncomingRequestsCount() : 0; }
 int FriendsGroupState::outgoingCount() const { return m_friends ? m_friends->pendingOutgoingRequestsCount() : 0; }
-
-QVariantList FriendsGroupState::incoming() const
-{
-    return m_friends ? requestRows(m_friends->incomingRequests(), true) : QVariantList();
-}
-
-QVariantList FriendsGroupState::outgoing() const
-{
-    return m_friends ? requestRows(m_friends->outgoingRequests(), false) : QVariantList();
-}
-
-QVariantList FriendsGroupState::friends() const
-{
-    if (!m_user || !m_user->userModel() || !m_friends) return {};
-    return friendRows(&*m_user->userModel(), m_friends->friendsData());
-}
 
 QStringList FriendsGroupState::processing() const
 {
@@ -147,13 +176,13 @@ QCoro::Task<bool> FriendsGroupState::removeFriend(QString friendId)
         const QString token = co_await tokenRead;
         if (uid.isEmpty() || token.isEmpty()) throw CloudFunctions::Failure(QStringLiteral("User not authenticated"));
         auto removing = BackendClient::removeFriend(friendId, {uid, token, {}});
-        print(QStringLiteral("user id: ") + uid);
-        print(QStringLiteral("friend id: ") + friendId);
+        qCInfo(lcUi).noquote() << QStringLiteral("user id: ") + uid;
+        qCInfo(lcUi).noquote() << QStringLiteral("friend id: ") + friendId;
         co_await removing;
         AppToast::success(trKey("common.done"), trKey("settings.friend_removed_success"));
         co_return true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error removing friend: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error removing friend: ") + errorText(e);
     }
     AppToast::error(trKey("common.error"), trKey("settings.friend_remove_error"));
     co_return false;

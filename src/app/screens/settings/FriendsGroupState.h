@@ -1,5 +1,9 @@
 #pragma once
 
+#include "controllers/FriendsController.h"
+#include "controllers/UserController.h"
+#include "utils/KeyedMapModel.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -7,8 +11,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class FriendsController;
-class UserController;
 class UserModel;
 
 // The friends group of the settings screen and the two sheets it opens:
@@ -18,17 +20,19 @@ class UserModel;
 class FriendsGroupState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(FriendsController *friendships READ friendships WRITE setFriendships REQUIRED)
     Q_PROPERTY(bool hasUsername READ hasUsername NOTIFY changed)
     Q_PROPERTY(QString username READ username NOTIFY changed)
     Q_PROPERTY(QString avatarEmoji READ avatarEmoji NOTIFY changed)
     Q_PROPERTY(int incomingCount READ incomingCount NOTIFY changed)
     Q_PROPERTY(int outgoingCount READ outgoingCount NOTIFY changed)
     Q_PROPERTY(QString manageSubtitleKey READ manageSubtitleKey NOTIFY changed)
-    // [{id, username}] in the live query's order.
-    Q_PROPERTY(QVariantList incoming READ incoming NOTIFY changed)
-    Q_PROPERTY(QVariantList outgoing READ outgoing NOTIFY changed)
-    // [{id, loaded, name, username, avatar}] of the friends flagged true.
-    Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
+    // Rows {key, id, username} in the live query's order, keyed by the request's id.
+    Q_PROPERTY(KeyedMapModel *incoming READ incoming CONSTANT)
+    Q_PROPERTY(KeyedMapModel *outgoing READ outgoing CONSTANT)
+    // Rows {key, id, loaded, name, username, avatar} of the friends flagged true, keyed by their id.
+    Q_PROPERTY(KeyedMapModel *friends READ friends CONSTANT)
     Q_PROPERTY(QStringList processing READ processing NOTIFY changed)
 public:
     static constexpr const char *addFriendSheet = "qrc:/Nalvo/screens/settings/AddFriendSheet.qml";
@@ -38,6 +42,12 @@ public:
     static QVariantList friendRows(const UserModel *profile, const QMap<QString, UserModel> &friendsData);
 
     explicit FriendsGroupState(QObject *parent = nullptr);
+    FriendsGroupState(UserController *user, FriendsController *friendships, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    FriendsController *friendships() const { return m_friends; }
+    void setFriendships(FriendsController *friendships);
 
     bool hasUsername() const { return !username().isEmpty(); }
     QString username() const;
@@ -45,9 +55,9 @@ public:
     int incomingCount() const;
     int outgoingCount() const;
     QString manageSubtitleKey() const { return manageSubtitleKeyOf(incomingCount()); }
-    QVariantList incoming() const;
-    QVariantList outgoing() const;
-    QVariantList friends() const;
+    KeyedMapModel *incoming() const { return m_incoming; }
+    KeyedMapModel *outgoing() const { return m_outgoing; }
+    KeyedMapModel *friends() const { return m_friendRows; }
     QStringList processing() const;
 
     Q_INVOKABLE void openUsernameSheet();
@@ -68,9 +78,13 @@ signals:
     void changed();
 
 private:
+    void refresh();
     QCoro::Task<void> _answer(QString requestId, QString action);
     QCoro::Task<void> _showRemoveFriendConfirmation(QString friendId, QString shownName);
 
     QPointer<UserController> m_user;
     QPointer<FriendsController> m_friends;
+    KeyedMapModel *m_incoming;
+    KeyedMapModel *m_outgoing;
+    KeyedMapModel *m_friendRows;
 };

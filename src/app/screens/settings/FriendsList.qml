@@ -5,12 +5,12 @@ import Nalvo
 // remove button.
 Item {
     id: list
-    property var friends: []
+    property KeyedMapModel friends
     property var removeAction: null
 
     FriendsEmptyNote {
         anchors.fill: parent
-        visible: list.friends.length === 0
+        visible: !list.friends || list.friends.count === 0
         text: Tr.t("settings.no_friends")
     }
 
@@ -18,7 +18,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        visible: list.friends.length > 0
+        visible: !!list.friends && list.friends.count > 0
         clip: true
         spacing: 10
         topMargin: 8
@@ -26,9 +26,9 @@ Item {
         model: list.friends
         delegate: AppCard {
             id: card
-            required property var modelData
-            readonly property string shownName: modelData.loaded ? modelData.name : Tr.t("settings.friend")
-            objectName: "friend-" + modelData.id
+            required property var row
+            readonly property string shownName: row.loaded ? row.name : Tr.t("settings.friend")
+            objectName: "friend-" + row.id
             width: ListView.view.width
             Row {
                 width: card.width - 32
@@ -38,7 +38,7 @@ Item {
                     height: 44
                     radius: 22
                     color: card.Theme.surfaceRaised
-                    KitEmoji { anchors.centerIn: parent; emoji: card.modelData.avatar; size: 22 }
+                    KitEmoji { anchors.centerIn: parent; emoji: card.row.avatar; size: 22 }
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
@@ -47,9 +47,9 @@ Item {
                     AppText { width: parent.width; kind: Kit.Section; text: card.shownName; elide: Text.ElideRight }
                     AppText {
                         width: parent.width
-                        visible: card.modelData.username !== ""
+                        visible: card.row.username !== ""
                         kind: Kit.Caption
-                        text: "@" + card.modelData.username
+                        text: "@" + card.row.username
                         elide: Text.ElideRight
                     }
                 }
@@ -58,7 +58,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 44
                     height: 44
-                    tapAction: function () { list.removeAction(card.modelData.id, card.shownName) }
+                    tapAction: function () { list.removeAction(card.row.id, card.shownName) }
                     Rectangle {
                         anchors.fill: parent
                         radius: 22

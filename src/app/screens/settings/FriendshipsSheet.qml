@@ -11,7 +11,11 @@ FriendsSheetFrame {
     title: Tr.t("settings.manage_friendships")
     property int tab: 0
 
-    FriendsGroupState { id: group }
+    FriendsGroupState {
+        id: group
+        user: UserController
+        friendships: FriendsController
+    }
 
     RowLayout {
         id: tabs

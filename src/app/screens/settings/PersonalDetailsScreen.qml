@@ -11,6 +11,7 @@ NalvoPageScaffold {
 
     PersonalDetailsScreenState {
         id: details
+        user: UserController
         onCloseRequested: Nav.close(page.routeId)
     }
     Component.onCompleted: {

@@ -2,19 +2,19 @@
 
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "models/RecordWriter.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
+#include "facility/LogCategories.h"
 
 #include <QCoroTimer>
 #include <typeinfo>
 
 namespace {
 QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
-void log(const QString &line) { qInfo().noquote() << QString::fromLatin1("[personal-details] ") + line; }
+void log(const QString &line) { qCInfo(lcUi).noquote() << QString::fromLatin1("[personal-details] ") + line; }
 } // namespace
 
 QDate PersonalDetailsScreenState::firstAllowedDay(const QDate &today) { return QDate(today.year() - 114, 1, 1); }
@@ -34,10 +34,20 @@ QDate PersonalDetailsScreenState::pickedDay(int year, int month, int day, const 
     return std::clamp(picked, firstAllowedDay(today), lastAllowedDay(today));
 }
 
-PersonalDetailsScreenState::PersonalDetailsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>())
+PersonalDetailsScreenState::PersonalDetailsScreenState(QObject *parent) : QObject(parent) {}
+
+PersonalDetailsScreenState::PersonalDetailsScreenState(UserController *user, QObject *parent) : QObject(parent)
 {
+    setUser(user);
+}
+
+void PersonalDetailsScreenState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    m_user = user;
     _initializeFields();
+    emit nameChanged();
+    emit fieldsChanged();
 }
 
 void PersonalDetailsScreenState::_initializeFields()

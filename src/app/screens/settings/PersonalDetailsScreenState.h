@@ -2,6 +2,8 @@
 
 #include "services/NameCheckService.h"
 
+#include "controllers/UserController.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QDate>
@@ -9,13 +11,13 @@
 #include <QPointer>
 #include <QVariantList>
 
-class UserController;
 
 // The personal details editor: name (checked by the moderation service when
 // it changed), birth date, gender and height, saved one field at a time.
 class PersonalDetailsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameChanged)
     Q_PROPERTY(int height READ height WRITE setHeight NOTIFY fieldsChanged)
@@ -37,6 +39,11 @@ public:
     static QDate pickedDay(int year, int month, int day, const QDate &today);
 
     explicit PersonalDetailsScreenState(QObject *parent = nullptr);
+    explicit PersonalDetailsScreenState(UserController *user, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    // The fields start from this profile.
+    void setUser(UserController *user);
 
     QString name() const { return m_name; }
     void setName(const QString &name);

@@ -7,7 +7,7 @@ import Nalvo
 Item {
     id: list
     property bool incoming: true
-    property var requests: []
+    property KeyedMapModel requests
     property var processing: []
     property string emptyKey
     property var acceptAction: null
@@ -16,7 +16,7 @@ Item {
 
     FriendsEmptyNote {
         anchors.fill: parent
-        visible: list.requests.length === 0
+        visible: !list.requests || list.requests.count === 0
         text: Tr.t(list.emptyKey)
     }
 
@@ -24,7 +24,7 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 16
-        visible: list.requests.length > 0
+        visible: !!list.requests && list.requests.count > 0
         clip: true
         spacing: 10
         topMargin: 8
@@ -32,9 +32,9 @@ Item {
         model: list.requests
         delegate: AppCard {
             id: card
-            required property var modelData
-            readonly property bool busy: list.processing.indexOf(modelData.id) >= 0
-            objectName: "request-" + modelData.id
+            required property var row
+            readonly property bool busy: list.processing.indexOf(row.id) >= 0
+            objectName: "request-" + row.id
             width: ListView.view.width
             Column {
                 width: card.width - 32
@@ -45,7 +45,7 @@ Item {
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         kind: Kit.Section
-                        text: "@" + card.modelData.username
+                        text: "@" + card.row.username
                     }
                 }
                 Row {
@@ -58,14 +58,14 @@ Item {
                         filled: true
                         label: Tr.t("settings.accept")
                         busy: card.busy
-                        pressAction: function () { list.acceptAction(card.modelData.id) }
+                        pressAction: function () { list.acceptAction(card.row.id) }
                     }
                     RequestButton {
                         objectName: "reject"
                         width: (parent.width - 10) / 2
                         label: Tr.t("settings.reject")
                         busy: card.busy
-                        pressAction: function () { list.rejectAction(card.modelData.id) }
+                        pressAction: function () { list.rejectAction(card.row.id) }
                     }
                 }
                 RequestButton {
@@ -74,7 +74,7 @@ Item {
                     width: parent.width
                     label: Tr.t("settings.cancel_request")
                     busy: card.busy
-                    pressAction: function () { list.cancelAction(card.modelData.id) }
+                    pressAction: function () { list.cancelAction(card.row.id) }
                 }
             }
         }

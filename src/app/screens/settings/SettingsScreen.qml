@@ -10,7 +10,11 @@ NalvoPageScaffold {
     // dialog; "bottom" shows the end of the page, "friends" its friends group.
     property string previewOpen: ""
 
-    SettingsScreenState { id: settings }
+    SettingsScreenState {
+        id: settings
+        user: UserController
+        auth: AuthController
+    }
 
     function showLanguageSheet() { Kit.showNalvoSheet("qrc:/Nalvo/screens/settings/SettingsLanguageSheet.qml", {}, page) }
     function showContactSheet() { Kit.showNalvoSheet("qrc:/Nalvo/screens/settings/ContactSheet.qml", {}, page) }

@@ -6,13 +6,13 @@
 #include "device/PushService.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/WidgetsShowcase.h"
+#include "facility/LogCategories.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -66,12 +66,26 @@ QVariantList SettingsScreenState::detailRowsOf(const UserModel *p, int age)
                        text("settings.weight_value", {{"value", decimalText(p ? p->currentWeightValue() : 0)}}))};
 }
 
-SettingsScreenState::SettingsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_auth(Registry::find<AuthController>())
+SettingsScreenState::SettingsScreenState(QObject *parent) : QObject(parent)
 {
     if (auto *auth = cloud::Auth::instance(); auth && auth->currentUser()) m_memberId = auth->currentUser()->uid;
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &SettingsScreenState::profileChanged);
     _checkNotificationPermission();
+}
+
+SettingsScreenState::SettingsScreenState(UserController *user, AuthController *auth, QObject *parent)
+    : SettingsScreenState(parent)
+{
+    setUser(user);
+    setAuth(auth);
+}
+
+void SettingsScreenState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &SettingsScreenState::profileChanged);
+    emit profileChanged();
 }
 
 const UserModel *SettingsScreenState::profile() const
@@ -133,7 +147,7 @@ QCoro::Task<void> SettingsScreenState::_requestNotificationPermission()
         auto asking = PushService::requestPermission(true);
         granted = co_await asking;
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error requesting notification permission: ") + errorText(e);
+        qCWarning(lcUi).noquote() << QString::fromLatin1("Error requesting notification permission: ") + errorText(e);
         AppToast::error(text("common.error"), text("settings.notifications_error"));
         co_return;
     }
@@ -204,7 +218,7 @@ QCoro::Task<void> SettingsScreenState::deleteAccount()
         auto deleting = auth->deleteAccount();
         co_await deleting;
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error deleting account: ") + errorText(e);
+        qCWarning(lcUi).noquote() << QString::fromLatin1("Error deleting account: ") + errorText(e);
         AppToast::error(text("common.error"), text("settings.delete_account_error"));
     }
 }

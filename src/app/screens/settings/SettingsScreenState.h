@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controllers/AuthController.h"
+#include "controllers/UserController.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -7,8 +10,6 @@
 #include <QUrl>
 #include <QVariantList>
 
-class AuthController;
-class UserController;
 class UserModel;
 
 // The settings hub: the profile hero, the goal and detail summaries, the
@@ -16,6 +17,8 @@ class UserModel;
 class SettingsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
     Q_PROPERTY(QString memberId READ memberId CONSTANT)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
     Q_PROPERTY(QString heroEmoji READ heroEmoji NOTIFY profileChanged)
@@ -41,6 +44,12 @@ public:
     static QVariantList detailRowsOf(const UserModel *profile, int age);
 
     explicit SettingsScreenState(QObject *parent = nullptr);
+    SettingsScreenState(UserController *user, AuthController *auth, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString memberId() const { return m_memberId; }
     bool bannerVisible() const { return !m_permissionCheckPending && !m_permissionGranted; }

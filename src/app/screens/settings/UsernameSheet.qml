@@ -16,6 +16,7 @@ FriendsSheetFrame {
 
     UsernameSheetState {
         id: form
+        user: UserController
         onCloseRequested: Nav.close(sheet.routeId)
     }
 

@@ -2,15 +2,14 @@
 
 #include "cloud/Database.h"
 #include "controllers/UserController.h"
-#include "facility/Registry.h"
 #include "services/BackendClient.h"
 #include "services/CloudFunctions.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <QRegularExpression>
 
@@ -89,20 +88,36 @@ QString UsernameSheetState::statusMessageKeyOf(const QString &status)
     return {};
 }
 
-UsernameSheetState::UsernameSheetState(QObject *parent) : QObject(parent), m_user(Registry::find<UserController>())
+UsernameSheetState::UsernameSheetState(QObject *parent) : QObject(parent)
 {
+    m_selectedEmoji = QStringLiteral("👤");
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(kCheckDelayMs);
+    connect(&m_debounce, &QTimer::timeout, this, &UsernameSheetState::runScheduledCheck);
+}
+
+UsernameSheetState::UsernameSheetState(UserController *user, QObject *parent) : UsernameSheetState(parent)
+{
+    setUser(user);
+}
+
+void UsernameSheetState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    m_user = user;
     if (m_user && m_user->userModel()) {
         m_uid = m_user->uid();
         m_profileUsername = m_user->userModel()->usernameText();
         m_profileEmoji = m_user->userModel()->personalEmojiText();
         m_selectedEmoji = m_user->userModel()->personalEmoji.value_or(QStringLiteral("👤"));
     } else {
+        m_uid.clear();
+        m_profileUsername.clear();
+        m_profileEmoji.clear();
         m_selectedEmoji = QStringLiteral("👤");
     }
     m_username = m_profileUsername;
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(kCheckDelayMs);
-    connect(&m_debounce, &QTimer::timeout, this, &UsernameSheetState::runScheduledCheck);
+    emit changed();
 }
 
 bool UsernameSheetState::canSave() const
@@ -172,7 +187,7 @@ QCoro::Task<bool> UsernameSheetState::checkUsernameAvailability(QString username
         auto asking = BackendClient::isUsernameAvailable(username.trimmed(), {uid, token, {}});
         co_return co_await asking;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error checking username: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error checking username: ") + errorText(e);
         throw;
     }
 }
@@ -210,7 +225,7 @@ QCoro::Task<void> UsernameSheetState::_save()
         co_await write;
         saved = true;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error updating account: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error updating account: ") + errorText(e);
     }
     if (saved) AppToast::success(trKey("common.done"), trKey("settings.account_updated_success"));
     else AppToast::error(trKey("common.error"), trKey("settings.account_update_error"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controllers/UserController.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -7,16 +9,15 @@
 #include <QStringList>
 #include <QTimer>
 
-class UserController;
-
 // The username and emoji sheet: a fixed grid of 103 emojis and a username
 // field whose availability is asked of the backend 500 ms after the last
 // change. The profile it compares with is the one it was opened with.
 class UsernameSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QStringList emojis READ emojis CONSTANT)
-    Q_PROPERTY(bool editing READ editing CONSTANT)
+    Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(QString username READ username NOTIFY changed)
     Q_PROPERTY(QString selectedEmoji READ selectedEmoji NOTIFY changed)
     Q_PROPERTY(bool checking READ checking NOTIFY changed)
@@ -38,6 +39,11 @@ public:
     static QString statusMessageKeyOf(const QString &status);
 
     explicit UsernameSheetState(QObject *parent = nullptr);
+    explicit UsernameSheetState(UserController *user, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    // The sheet compares with this profile as it is now.
+    void setUser(UserController *user);
 
     QStringList emojis() const { return emojiChoices(); }
     bool editing() const { return !m_profileUsername.isEmpty(); }

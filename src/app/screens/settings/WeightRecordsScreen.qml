@@ -10,7 +10,11 @@ NalvoPageScaffold {
     // Screenshots: the log row of this index shows swiped open.
     property int previewSwipedIndex: -1
 
-    WeightRecordsScreenState { id: records }
+    WeightRecordsScreenState {
+        id: records
+        user: UserController
+        weights: WeightLogController
+    }
 
     floatingActionButton: RecordsAddButton {
         width: page.width - 32

@@ -4,13 +4,14 @@
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "services/WeightEntryStore.h"
+#include "widgets/WeightRecordBottomSheet.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/KeyedMapModel.h"
 #include "widgets/AppToast.h"
+#include "facility/LogCategories.h"
 
 #include <cmath>
 
@@ -91,11 +92,32 @@ QString WeightRecordsScreenState::signedOneDecimal(double value)
     return std::round(value * 10) > 0 ? ltr + QString::fromLatin1("+") + text : std::round(value * 10) < 0 ? ltr + text : text;
 }
 
-WeightRecordsScreenState::WeightRecordsScreenState(QObject *parent)
-    : QObject(parent), m_user(Registry::find<UserController>()), m_weights(Registry::find<WeightLogController>()),
-      m_rows(new KeyedMapModel(this))
+WeightRecordsScreenState::WeightRecordsScreenState(QObject *parent) : QObject(parent), m_rows(new KeyedMapModel(this))
 {
+    rebuild();
+}
+
+WeightRecordsScreenState::WeightRecordsScreenState(UserController *user, WeightLogController *weights, QObject *parent)
+    : WeightRecordsScreenState(parent)
+{
+    setUser(user);
+    setWeights(weights);
+}
+
+void WeightRecordsScreenState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
     if (m_user) connect(m_user, &UserController::profileChanged, this, &WeightRecordsScreenState::rebuild);
+    rebuild();
+}
+
+void WeightRecordsScreenState::setWeights(WeightLogController *weights)
+{
+    if (m_weights == weights) return;
+    if (m_weights) disconnect(m_weights, nullptr, this, nullptr);
+    m_weights = weights;
     if (m_weights) connect(m_weights, &WeightLogController::weightRecordsChanged, this, &WeightRecordsScreenState::rebuild);
     rebuild();
 }
@@ -289,7 +311,7 @@ QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
         }
         AppToast::success(text("common.done"), text("settings.weight_recorded_success"));
     } catch (const std::exception &e) {
-        qInfo().noquote() << QString::fromLatin1("Error recording weight: ") + errorText(e);
+        qCWarning(lcWeight).noquote() << QString::fromLatin1("Error recording weight: ") + errorText(e);
         AppToast::error(text("common.error"), text("settings.weight_record_error"));
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
 #include "models/HealthRecords.h"
+#include "services/WeightEntryStore.h"
 #include "utils/KeyedMapModel.h"
-#include "widgets/WeightRecordBottomSheet.h"
 #include "widgets/charts/ChartGeometry.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -13,9 +15,6 @@
 #include <QVariantList>
 
 #include <optional>
-
-class UserController;
-class WeightLogController;
 
 // The figures of one period's records (newest first).
 struct WeightStats {
@@ -31,6 +30,8 @@ struct WeightStats {
 class WeightRecordsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(WeightLogController *weights READ weights WRITE setWeights REQUIRED)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
     Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
     Q_PROPERTY(bool hasRecords READ hasRecords NOTIFY changed)
@@ -64,6 +65,12 @@ public:
     static QString signedOneDecimal(double value);
 
     explicit WeightRecordsScreenState(QObject *parent = nullptr);
+    WeightRecordsScreenState(UserController *user, WeightLogController *weights, QObject *parent = nullptr);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    WeightLogController *weights() const { return m_weights; }
+    void setWeights(WeightLogController *weights);
 
     int period() const { return m_period; }
     void setPeriod(int days);

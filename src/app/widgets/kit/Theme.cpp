@@ -1,14 +1,23 @@
 #include "widgets/kit/Theme.h"
 
 #include "controllers/ThemeController.h"
-#include "facility/Registry.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 
-Theme::Theme(QObject *attachee) : QObject(attachee), m_item(qobject_cast<QQuickItem *>(attachee))
+Theme *Theme::qmlAttachedProperties(QObject *object)
 {
-    m_controller = Registry::find<ThemeController>();
+    ThemeController *controller = nullptr;
+    if (QQmlEngine *engine = qmlEngine(object)) {
+        static const int type = qmlTypeId("Nalvo", 1, 0, "ThemeController");
+        controller = engine->singletonInstance<ThemeController *>(type);
+    }
+    return new Theme(object, controller);
+}
+
+Theme::Theme(QObject *attachee, ThemeController *controller)
+    : QObject(attachee), m_item(qobject_cast<QQuickItem *>(attachee)), m_controller(controller)
+{
     if (m_controller) connect(m_controller, &ThemeController::themeChanged, this, &Theme::update);
     if (m_item) connect(m_item, &QQuickItem::parentChanged, this, &Theme::followParent);
     followParent();

@@ -42,8 +42,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor glassFill READ glassFill NOTIFY changed)
     Q_PROPERTY(QColor glassBorder READ glassBorder NOTIFY changed)
 public:
-    explicit Theme(QObject *attachee = nullptr);
-    static Theme *qmlAttachedProperties(QObject *object) { return new Theme(object); }
+    explicit Theme(QObject *attachee = nullptr, ThemeController *controller = nullptr);
+    // The engine's ThemeController singleton: the engine that made `object`
+    // answers for the theme its items follow.
+    static Theme *qmlAttachedProperties(QObject *object);
 
     bool lightOnly() const;
     void setLightOnly(bool lightOnly);

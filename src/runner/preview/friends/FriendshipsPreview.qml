@@ -10,15 +10,20 @@ Item {
     property int tab: 0
     property bool processFirst: false
     onRouteIdChanged: if (routeId > 0) Qt.callLater(open) // qmllint disable type
-    FriendsGroupState { id: group }
+    FriendsGroupState {
+        id: group
+        user: UserController
+        friendships: FriendsController
+    }
     Timer {
         id: waitForRequests
         interval: 100
         repeat: true
         onTriggered: {
-            if (group.incoming.length === 0) return
+            if (group.incoming.count === 0) return
             stop()
-            group.accept(group.incoming[0].id)
+            // A request row's key (Qt.UserRole + 1) is the request's id.
+            group.accept(group.incoming.data(group.incoming.index(0, 0), Qt.UserRole + 1)) // qmllint disable type
             Nav.close(launcher.routeId)
         }
     }
