@@ -4,6 +4,7 @@
 #include "models/ExerciseSessionModels.h"
 #include "health/HealthSource.h"
 #include "models/HealthRecords.h"
+#include "services/HealthService.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,6 @@
 #include <QCoroTask>
 
 class ExerciseSessionController;
-class HealthService;
 class ActivityLogController;
 class SettingsController;
 class UserController;
