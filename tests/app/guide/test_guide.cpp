@@ -180,9 +180,7 @@ private slots:
     {
         Registry::remove<GuideController>();
         auto *guide = Registry::put(new CountingGuide(LightStore::instance(), Registry::find<UserController>()));
-        HomeScreenState home;
-        home.setGuide(guide);
-        const HomeScreenState::WelcomeHooks hooks = home.defaultWelcomeHooks();
+        const HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
         hooks.shouldShowV2Welcome();
         auto welcome = hooks.shouldShowWelcome();
         QCoro::waitFor(std::move(welcome));

@@ -14,8 +14,6 @@
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include <QAbstractItemModelTester>
-
-#include <QAbstractItemModelTester>
 #include <QCoroTask>
 
 namespace {
@@ -47,13 +45,7 @@ class VitalTabTest : public QObject {
             (void)QTest::qWaitFor([&] { return f.user->profile().value(profile.firstKey()) == profile.first(); });
         }
         meals = Registry::put(new MealsController);
-        auto *tab = new StepsWidgetState(this);
-        tab->setMeals(meals);
-        tab->setUser(f.user);
-        tab->setWeights(f.users.weights);
-        tab->setActivities(f.users.activities);
-        tab->setFitness(f.fitness);
-        return tab;
+        return new StepsWidgetState(this);
     }
     QList<QVariantMap> docs(const QString &collection)
     {
@@ -160,8 +152,6 @@ private slots:
     void water()
     {
         StepsWidgetState *tab = startTab(HealthFixture::healthFile());
-        WaterEntriesModel *log = tab->waterEntries();
-        QAbstractItemModelTester tester(log, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString today = dayKey(now.date());
         QVERIFY(tab->addWaterText("0.50"));
         QTRY_COMPARE(tab->waterText(), QString("0.50"));
@@ -182,7 +172,7 @@ private slots:
         }
         std::sort(amounts.begin(), amounts.end());
         QCOMPARE(amounts, (QList<int>{400, 500, 3100, 5000}));
-        QCOMPARE(log->rowCount(), 4);
+        QCOMPARE(tab->waterEntries().size(), 4);
 
         // A failed addition is told although the sheet has closed.
         f.db->failNextCommit();
@@ -193,9 +183,8 @@ private slots:
 
         // Deleting asks first; Cancel keeps the entry.
         meals->updateSelectedDate(today);
-        QTRY_COMPARE(log->rowCount(), 4);
-        const QString id = log->data(log->index(0), WaterEntriesModel::EntryIdRole).toString();
-        const QString kept = log->data(log->index(1), WaterEntriesModel::EntryIdRole).toString();
+        QTRY_COMPARE(tab->waterEntries().size(), 4);
+        const QString id = tab->waterEntries().first().toMap().value("id").toString();
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);
         closeTop(false);
@@ -203,15 +192,9 @@ private slots:
         QCOMPARE(docs("water").size(), 4);
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);
-        // Only the deleted entry's row leaves; the others stay in place.
-        QSignalSpy removed(log, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy reset(log, &QAbstractItemModel::modelReset);
         closeTop(true);
         QTRY_COMPARE(docs("water").size(), 3);
-        QTRY_COMPARE(log->rowCount(), 3);
-        QCOMPARE(removed.count(), 1);
-        QCOMPARE(reset.count(), 0);
-        QCOMPARE(log->data(log->index(0), WaterEntriesModel::EntryIdRole).toString(), kept);
+        QTRY_COMPARE(tab->waterEntries().size(), 3);
     }
 
     // Recording a weight: the newest day updates the current weight and asks
@@ -294,8 +277,6 @@ private slots:
         StepsWidgetState *tab = startTab(HealthFixture::healthFile({}, {}, QString(), "honest"), false);
         Q_UNUSED(tab);
         StepsHistoryScreenState history;
-        history.setFitness(f.fitness);
-        history.setUser(f.user);
         QVERIFY(!history.authorized());
         QCOMPARE(history.goalText(), QString("10,000"));
         QAbstractItemModelTester tester(history.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -13,8 +13,6 @@ NalvoPageScaffold {
 
     AddWorkoutScreenState {
         id: entry
-        fitness: FitnessController
-        user: UserController
         routeId: page.routeId
         dayKey: page.dayKey
     }
@@ -49,14 +47,12 @@ NalvoPageScaffold {
                     model: entry.days
                     delegate: Rectangle {
                         id: chip
-                        required property string weekday
-                        required property string day
-                        required property bool selected
+                        required property var modelData
                         required property int index
                         width: (content.width - 36) / 7
                         height: 58
                         radius: 12
-                        color: chip.selected ? chip.Theme.textPrimary : chip.Theme.surface
+                        color: chip.modelData.selected ? chip.Theme.textPrimary : chip.Theme.surface
                         border.width: 1
                         border.color: chip.Theme.border
                         Column {
@@ -64,16 +60,16 @@ NalvoPageScaffold {
                             spacing: 2
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: chip.weekday
+                                text: chip.modelData.weekday
                                 font.pixelSize: 11
-                                color: chip.selected ? chip.Theme.background : chip.Theme.textSecondary
+                                color: chip.modelData.selected ? chip.Theme.background : chip.Theme.textSecondary
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: chip.day
+                                text: chip.modelData.day
                                 font.pixelSize: 16
                                 font.weight: Font.Bold
-                                color: chip.selected ? chip.Theme.background : chip.Theme.textPrimary
+                                color: chip.modelData.selected ? chip.Theme.background : chip.Theme.textPrimary
                             }
                         }
                         MouseArea {

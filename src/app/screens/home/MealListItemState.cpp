@@ -2,6 +2,7 @@
 
 #include "controllers/MealsController.h"
 #include "facility/Navigator.h"
+#include "facility/Registry.h"
 #include "device/CrashReporter.h"
 #include "screens/meals/MealDetailsScreenState.h"
 #include "services/MealRetryService.h"
@@ -59,8 +60,6 @@ void MealListItemState::answerDelete(bool yes)
     else setSwiped(false);
 }
 
-void MealListItemState::setStore(MealsController *store) { m_store = store; }
-
 void MealListItemState::deleteMeal() { runDelete(); }
 
 QCoro::Task<void> MealListItemState::runDelete()
@@ -73,7 +72,7 @@ QCoro::Task<void> MealListItemState::runDelete()
     bool ok = true;
     QString message;
     try {
-        MealsController *store = m_store;
+        MealsController *store = Registry::find<MealsController>();
         if (!store) throw std::runtime_error("The meal log is not available");
         auto deleteMeal = store->deleteMeal(id);
         co_await deleteMeal;

@@ -12,9 +12,6 @@ Item {
 
     RecordedMealsState {
         id: mealsState
-        meals: MealsController
-        settings: SettingsController
-        inputs: MealInputHandler
         onAddMealOptionsRequested: mealType => tab.showFoodInputOptions(mealType)
     }
 

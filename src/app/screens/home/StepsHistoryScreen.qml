@@ -13,9 +13,6 @@ NalvoPageScaffold {
 
     StepsHistoryScreenState {
         id: history
-        fitness: FitnessController
-        user: UserController
-        language: LanguageController
         Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
     }
 

@@ -12,15 +12,7 @@ Item {
     // Screenshots open the tab's sheets and dialogs through it.
     readonly property alias vitalState: vital
 
-    StepsWidgetState {
-        id: vital
-        meals: MealsController
-        user: UserController
-        weights: WeightLogController
-        fitness: FitnessController
-        activities: ActivityLogController
-        language: LanguageController
-    }
+    StepsWidgetState { id: vital }
 
     Column {
         id: column

@@ -11,17 +11,7 @@ Item {
     property QtObject swipeBus: null
     implicitHeight: column.implicitHeight
 
-    TrainingWidgetState {
-        id: training
-        user: UserController
-        activities: ActivityLogController
-        meals: MealsController
-        fitness: FitnessController
-        plans: WorkoutPlansController
-        navigation: NavigationController
-        inputs: MealInputHandler
-        sessions: ExerciseSessionController
-    }
+    TrainingWidgetState { id: training }
 
     Column {
         id: column

@@ -9,9 +9,10 @@
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
+#include "facility/Registry.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
-#include "facility/LogCategories.h"
+#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
@@ -54,25 +55,19 @@ bool TrainingListModel::update(UnifiedWorkoutItem &held, UnifiedWorkoutItem &inc
 
 TrainingWidgetState::TrainingWidgetState(QObject *parent)
     : QObject(parent),
+      m_user(Registry::find<UserController>()),
+      m_activities(Registry::find<ActivityLogController>()),
+      m_meals(Registry::find<MealsController>()),
+      m_fitness(Registry::find<FitnessController>()),
+      m_plans(Registry::find<WorkoutPlansController>()),
       m_items(new TrainingListModel(this))
 {
-    recompute();
-}
-
-void TrainingWidgetState::wire()
-{
-    if (m_building) return;
-    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
-    m_wires.clear();
-    if (m_fitness)
-        m_wires << connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
-    if (m_meals)
-        m_wires << connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
-    if (m_plans) m_wires << connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
-    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
+    if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
+    if (m_meals) connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
+    if (m_plans) connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
     if (m_activities)
-        m_wires << connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this,
-                           &TrainingWidgetState::changed);
+        connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this, &TrainingWidgetState::changed);
     recompute();
 }
 
@@ -109,12 +104,12 @@ void TrainingWidgetState::setIncludeBurnedCalories(bool on)
 
 void TrainingWidgetState::openPlans()
 {
-    if (m_navigation) m_navigation->changePage(2);
+    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(2);
 }
 
 void TrainingWidgetState::addWorkout()
 {
-    if (m_inputs) m_inputs->showAddWorkout(m_meals ? m_meals->selectedDate() : QString());
+    if (auto *handler = Registry::find<MealInputHandler>()) handler->showAddWorkout(m_meals ? m_meals->selectedDate() : QString());
 }
 
 void TrainingWidgetState::openItem(const QString &key)
@@ -159,7 +154,7 @@ QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
     QPointer<TrainingWidgetState> self(this);
     try {
         if (session) {
-            ExerciseSessionController *store = m_sessions;
+            auto *store = Registry::find<ExerciseSessionController>();
             if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
             auto removal = store->deleteExerciseSession(key);
             co_await removal;
@@ -169,7 +164,7 @@ QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
             co_await removal;
         }
     } catch (const std::exception &e) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Error deleting workout: ") + errorText(e);
+        print(QStringLiteral("Error deleting workout: ") + errorText(e));
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), userErrorText(e));
     }
     if (self) self->m_deleting.remove(key);

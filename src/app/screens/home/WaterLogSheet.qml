@@ -25,12 +25,10 @@ VitalSheetFrame {
         anchors.fill: parent
         clip: true
         spacing: 6
-        model: sheet.vital ? sheet.vital.waterEntries : null
+        model: sheet.vital ? sheet.vital.waterEntries : []
         delegate: SwipeDelegate {
             id: row
-            required property string entryId
-            required property string amount
-            required property string time
+            required property var modelData
             required property int index
             width: list.width
             height: 52
@@ -44,14 +42,14 @@ VitalSheetFrame {
                     anchors.left: parent.left
                     anchors.leftMargin: 32
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Tr.t("steps.litersAmount", { amount: row.amount })
+                    text: Tr.t("steps.litersAmount", { amount: row.modelData.amount })
                     font.weight: Font.DemiBold
                 }
                 AppText {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     kind: Kit.Caption
-                    text: row.time
+                    text: row.modelData.time
                 }
             }
             swipe.right: rtl ? null : deleteAction
@@ -74,7 +72,7 @@ VitalSheetFrame {
                     // tells its taps here; a mouse area would never hear them.
                     SwipeDelegate.onClicked: {
                         row.swipe.close()
-                        sheet.vital.deleteWater(row.entryId)
+                        sheet.vital.deleteWater(row.modelData.id)
                     }
                 }
             }

@@ -13,8 +13,6 @@ Rectangle {
 
     MealDetailsScreenState {
         id: details
-        meals: MealsController
-        saved: SavedMealsController
         meal: page.meal
         onCloseRequested: Nav.close(page.routeId)
     }
@@ -346,7 +344,7 @@ Rectangle {
 
             // Components.
             Text {
-                visible: details.hasComponents
+                visible: details.components.length > 0
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("widget.components")
@@ -355,7 +353,7 @@ Rectangle {
                 color: page.Theme.textPrimary
             }
             GridLayout {
-                visible: details.hasComponents
+                visible: details.components.length > 0
                 Layout.fillWidth: true
                 columns: 3
                 rowSpacing: 12
@@ -364,8 +362,7 @@ Rectangle {
                     model: details.components
                     Rectangle {
                         id: tile
-                        required property string name
-                        required property string calories
+                        required property var modelData
                         required property int index
                         objectName: "componentTile"
                         Layout.fillWidth: true
@@ -392,7 +389,7 @@ Rectangle {
                             height: 38
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            text: tile.name
+                            text: tile.modelData.name
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             color: page.Theme.textPrimary
@@ -411,7 +408,7 @@ Rectangle {
                             Text {
                                 id: calText
                                 anchors.centerIn: parent
-                                text: tile.calories
+                                text: tile.modelData.calories
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
                                 color: page.Theme.textSecondary

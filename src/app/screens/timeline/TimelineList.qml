@@ -13,17 +13,13 @@ ListView {
     // The first card of the list, and the first with reactions (screenshots).
     function firstCard() {
         const item = itemAtIndex(0)
-        return item && item.cards.count > 0 ? item.cards.cardAt(0) : null // qmllint disable type
+        return item ? item.cards[0] : null // qmllint disable type
     }
     function firstReactedCard() {
         for (let i = 0; i < count; ++i) {
             const item = itemAtIndex(i)
             if (!item) continue
-            const cards = item.cards // qmllint disable type
-            for (let j = 0; j < cards.count; ++j) { // qmllint disable type
-                const card = cards.cardAt(j) // qmllint disable type
-                if (card.reactions.length > 0) return card
-            }
+            for (const card of item.cards) if (card.reactions.length > 0) return card // qmllint disable type
         }
         return null
     }
@@ -37,7 +33,7 @@ ListView {
         required property string dateText
         required property int mealCount
         required property int calories
-        required property TimelineCardsModel cards
+        required property var cards
         x: 16
         width: list.width - 32
         spacing: 12
@@ -54,13 +50,13 @@ ListView {
             model: section.cards
             delegate: Loader {
                 id: cardLoader
-                required property var card
+                required property var modelData
                 width: section.width
                 sourceComponent: list.friendCards ? friendCard : ownCard
                 Component {
                     id: ownCard
                     TimelineMealCard {
-                        card: cardLoader.card
+                        card: cardLoader.modelData
                         openAction: list.openAction
                         detailsAction: list.detailsAction
                     }
@@ -68,7 +64,7 @@ ListView {
                 Component {
                     id: friendCard
                     TimelineFriendCard {
-                        card: cardLoader.card
+                        card: cardLoader.modelData
                         reactAction: list.reactAction
                     }
                 }

@@ -14,10 +14,6 @@ Rectangle {
 
     TimelineScreenState {
         id: timeline
-        meals: MealsController
-        user: UserController
-        friends: FriendsController
-        settings: SettingsController
         Component.onCompleted: start()
     }
 
