@@ -149,6 +149,7 @@ AppRuntime::UserControllers AppRuntime::registerUserControllers()
     connect(user, &UserController::userCleared, activities, &ActivityLogController::clear, unique);
     connect(user, &UserController::userCleared, friends, &FriendsController::clear, unique);
     connect(weights, &WeightLogController::activityLogged, user, &UserController::touchActivity, unique);
+    OnboardingFlow::instance()->setUser(user); // the questionnaire's answers go to this profile
     return {user, weights, activities, friends};
 }
 
@@ -522,7 +523,7 @@ void AppRuntime::openRoute(const QString &name)
         return;
     }
     if (name == QLatin1String("coach-history") || name == QLatin1String("coach-history-delete")) {
-        openChatHistory([] { openNewCoachChat(); }, [](const QString &id) { openCoachThread(id); });
+        openChatHistory([] { openNewCoachChat(Registry::find<ChatController>()); }, [](const QString &id) { openCoachThread(Registry::find<ChatController>(), id); });
         if (name.endsWith(QLatin1String("-delete")))
             confirmAction(QStringLiteral("chat.thread.delete_title"), QStringLiteral("chat.thread.delete_body"), true);
         return;

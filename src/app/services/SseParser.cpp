@@ -6,8 +6,8 @@
 
 #include <cstring>
 
-// Per line and per event: silenced in the benchmark.
-Q_LOGGING_CATEGORY(lcSse, "nalvo.sse")
+// Per line and per event: quiet unless QT_LOGGING_RULES turns nalvo.sse on.
+Q_LOGGING_CATEGORY(lcSse, "nalvo.sse", QtWarningMsg)
 
 const char *chatEventKind(const ChatEvent &event)
 {

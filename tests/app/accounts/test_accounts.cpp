@@ -255,6 +255,7 @@ private slots:
 
         // The welcome page turns the failure into the red toast and clears it.
         MainAuthPageState page;
+        page.setAuth(auth);
         QTRY_VERIFY(auth->errorMessage().isEmpty());
         toast = currentToast();
         QVERIFY(toast.value("message").toString().startsWith(message.section(':', 0, 0)));

@@ -19,7 +19,6 @@
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
-#include <QLoggingCategory>
 #include <QtTest>
 
 struct ChatFixture : LocalCloudFixture {
@@ -30,7 +29,6 @@ struct ChatFixture : LocalCloudFixture {
 
     void open()
     {
-        QLoggingCategory::setFilterRules("nalvo.sse.info=false");
         openCloud();
         AppToast::instance()->setHasOverlay(true);
         Config::reset();

@@ -141,7 +141,7 @@ private slots:
         QCOMPARE(cached["capReached"].toBool(), true);
         QCOMPARE(cached["resetsAt"].toString(), QStringLiteral("2026-03-01T21:00:00.000Z"));
 
-        ComposerState composer;
+        ComposerState composer(f.chat, nullptr, nullptr, nullptr);
         QVERIFY(composer.locked());
         composer.setText("again");
         composer.press();
@@ -239,7 +239,7 @@ private slots:
         f.signUp();
         AppRuntime::registerUserControllers(); // no profile document
         f.chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
-        ComposerState composer;
+        ComposerState composer(f.chat, nullptr, nullptr, nullptr);
         composer.setText("  keep me ");
         composer.press();
         QCOMPARE(composer.text(), QStringLiteral("  keep me "));
@@ -423,7 +423,7 @@ private slots:
         f.server->setScript("/chat", {0, 429, "{}", 1});
         QVERIFY(f.chat->sendMessage("Hi"));
         QTRY_VERIFY(f.chat->isQuotaExhausted());
-        QuotaBannerState banner;
+        QuotaBannerState banner(f.chat);
         QCOMPARE(banner.kind(), int(QuotaBannerState::Capped));
         QCOMPARE(banner.remaining(), QStringLiteral("15:00:00"));
         Clock::setFixed(f.chat->usage()->resetsAt);

@@ -7,7 +7,6 @@
 #include "services/SseParser.h"
 
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QtTest>
 
 namespace {
@@ -51,7 +50,6 @@ QDateTime utc(const char *iso) { return QDateTime::fromString(QString::fromLatin
 class ChatProtocolTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLoggingCategory::setFilterRules("nalvo.sse.info=false"); }
     void cleanup() { Clock::reset(); }
 
     void parser_data()

@@ -122,7 +122,7 @@ private slots:
         f.signUp();
         for (int i = 1; i <= threads; ++i) thread(f.uid + "_" + QString::number(i), i * 1000);
         f.startSignedIn();
-        CoachHomeScreenState home;
+        CoachHomeScreenState home(f.chat, f.user, Registry::find<AssistantController>(), nullptr);
         KeyedMapModel *recent = home.recentChats();
         QAbstractItemModelTester tester(recent, QAbstractItemModelTester::FailureReportingMode::Fatal);
         QTRY_COMPARE(int(f.chat->threads().size()), threads);
@@ -146,7 +146,7 @@ private slots:
     {
         f.start({{"coachId", 5}});
         persona(1);
-        CoachHomeScreenState home;
+        CoachHomeScreenState home(f.chat, f.user, Registry::find<AssistantController>(), nullptr);
         QTRY_COMPARE(Registry::find<AssistantController>()->assistantList().size(), 1);
         QVERIFY(!home.hasCoach());
         QSignalSpy changed(&home, &CoachHomeScreenState::coachChanged);
@@ -163,7 +163,8 @@ private slots:
         thread(f.uid + "_1", 1000);
         thread(f.uid + "_2", 2000);
         f.startSignedIn();
-        ChatHistoryState history;
+        ChatHistoryState history(f.chat);
+        QAbstractItemModelTester tester(history.threads(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(history.threads()->rowCount(), 2);
         const auto marked = [&] {
             QStringList ids;
@@ -270,7 +271,7 @@ private slots:
         persona(2);
         persona(1);
         f.startSignedIn(profile);
-        CoachPickState pick;
+        CoachPickState pick(Registry::find<AssistantController>(), f.user);
         QTRY_COMPARE(pick.personas().size(), 2);
         QTEST(pick.shown()->id, "shown");
         QVERIFY(!pick.loading());
@@ -286,7 +287,7 @@ private slots:
     void pickPageWithoutPersonas()
     {
         f.start();
-        CoachPickState pick;
+        CoachPickState pick(Registry::find<AssistantController>(), f.user);
         QTRY_VERIFY(Registry::find<AssistantController>()->isLoaded());
         QVERIFY(pick.usesDefault());
         QVERIFY(!pick.loading());
@@ -327,7 +328,7 @@ private slots:
     void endToEnd()
     {
         f.start();
-        openNewCoachChat("Help me plan breakfast");
+        openNewCoachChat(f.chat, "Help me plan breakfast");
         QCOMPARE(topName(), QString("chat"));
         QTRY_COMPARE(f.chat->threads().size(), 1);
         const QString id = f.chat->threads()[0].id;
@@ -336,7 +337,8 @@ private slots:
         QCOMPARE(f.chat->messages()[1].role, ChatRole::Model);
         QCOMPARE(f.chat->messages()[1].threadId, id);
 
-        ChatHistoryState history;
+        ChatHistoryState history(f.chat);
+        QAbstractItemModelTester historyTester(history.threads(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(history.threads()->rowCount(), 1);
         QSignalSpy settled(&history, &ChatHistoryState::settled);
         history.askDelete(id);
@@ -349,7 +351,8 @@ private slots:
 
         f.put("memories/m1", {{"uid", f.uid}, {"text_en", "Likes oats"},
                               {"createdAt", QVariant::fromValue(cloud::Timestamp::fromMillis(1000))}});
-        MemoriesScreenState memories;
+        MemoriesScreenState memories(f.chat);
+        QAbstractItemModelTester memoriesTester(memories.memories(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE(memories.memories()->rowCount(), 1);
         memories.askDelete("m1");
         answer(true);

@@ -10,6 +10,7 @@
 #include "models/guide/GuideContent.h"
 #include "screens/guide/GuideDemoMath.h"
 #include "screens/guide/GuideSheetState.h"
+#include "screens/guide/GuideTexts.h"
 #include "screens/guide/GuideTour.h"
 #include "screens/home/HomeScreenState.h"
 #include "store/KeyValueStore.h"
@@ -206,7 +207,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, word);
         QFETCH(QString, greeting);
-        QCOMPARE(GuideSheetState::firstWord(name), word);
+        QCOMPARE(guidetext::firstWord(name), word);
         QCOMPARE(GuideSheetState::greetingFor(word), greeting);
     }
 
@@ -292,7 +293,7 @@ private slots:
         navigation->changePage(2);
         navigation->setHomeSubTab(1);
         const int entry = Navigator::instance()->insertOverlay(QUrl("qrc:/test/Layer.qml"));
-        GuideTourState tour;
+        GuideTourState tour(navigation, nullptr, nullptr);
         tour.setEntryId(entry);
         QCOMPARE(navigation->currentIndex(), 0);
         QVERIFY(!tour.hasBack());
@@ -310,7 +311,7 @@ private slots:
         QVERIFY(!Navigator::instance()->overlays()->contains(entry));
         QCOMPARE(Navigator::instance()->depth(), 0);
 
-        GuideTourState last;
+        GuideTourState last(navigation, nullptr, nullptr);
         for (int i = 0; i < 12; ++i) last.next();
         QCOMPARE(last.step(), 9);
         QVERIFY(last.isFinale());

@@ -25,6 +25,7 @@
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QtTest>
 
@@ -367,6 +368,7 @@ private slots:
         fields.remove("height");
         signedInWithProfile(fields);
         LoadingScreenState page;
+        page.setPlan(Registry::find<DietPlanController>());
         page.setRouteId(openPage("LoadingScreen"));
         page.start();
         QTRY_VERIFY_WITH_TIMEOUT(page.failed(), 6000);
@@ -386,6 +388,7 @@ private slots:
         signedInWithProfile(answered());
         openPage("CompletionScreen");
         SocialProofScreenState page;
+        page.setUser(m_user);
         page.setRouteId(openPage("SocialProofScreenDesigned"));
         m_cloud.db->failNextCommit();
         QVERIFY(!QCoro::waitFor(page.finishOnboarding()));
@@ -409,12 +412,13 @@ private slots:
         open.setRouteId(openPage("RecipeShowcaseScreen"));
         closed.setRouteId(openPage("RecipeShowcaseScreen"));
         Navigator::instance()->pop();
+        QAbstractItemModelTester tester(open.cards(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCoro::waitFor(open.loadRecipes());
         QCoro::waitFor(closed.loadRecipes());
-        QCOMPARE(open.cards().size(), 1);
+        QCOMPARE(open.cards()->count(), 1);
         QVERIFY(!open.loading());
         QVERIFY(closed.loading());
-        QVERIFY(closed.cards().isEmpty());
+        QCOMPARE(closed.cards()->count(), 0);
     }
 
     void pledgeActsOnce()
@@ -440,6 +444,8 @@ private slots:
         auto *plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         const auto teaser = [](const QString &level) {
             auto state = std::make_unique<WorkoutTeaserState>();
+            state->setPlans(Registry::find<WorkoutPlansController>());
+            QAbstractItemModelTester tester(state->exercises(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             state->setProperty("place", "gym");
             state->setProperty("level", level);
             QCoro::waitFor(state->build());
@@ -457,8 +463,10 @@ private slots:
                          {"name_en", "Move " + QString::number(i)}, {"primary_muscle_en", muscles[i]}});
         auto shown = teaser("advanced");
         QStringList shownIds; // "Move <n>" is w<n>
-        for (const QVariant &row : shown->exercises())
-            shownIds.append("w" + row.toMap().value("name").toString().section(' ', 1));
+        for (const QVariantMap &row : shown->exercises()->rows()) {
+            QCOMPARE(row.value("key").toString(), "w" + row.value("name").toString().section(' ', 1));
+            shownIds.append(row.value("key").toString());
+        }
         QCOMPARE(shownIds.size(), 3);
         const QString id = QCoro::waitFor(shown->keepShownDay());
         QVERIFY(!id.isEmpty());
@@ -533,11 +541,13 @@ private slots:
         expectTop("CompletionScreen");
         {
             LoadingScreenState loading;
+            loading.setPlan(plan);
             loading.setRouteId(f->onbTo("LoadingScreen"));
             loading.start();
             QTRY_COMPARE_WITH_TIMEOUT(topName(), onb::routeName("DietPlanSuccessScreen"), 6000);
         }
         SocialProofScreenState last;
+        last.setUser(m_user);
         last.setRouteId(f->onbTo("SocialProofScreenDesigned"));
         QVERIFY(QCoro::waitFor(last.finishOnboarding()));
         QCOMPARE(routeNames(), QStringList{});

@@ -1,7 +1,7 @@
 #include "screens/auth/AuthTask.h"
 
 #include "device/CrashReporter.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 
 #include <QDebug>
@@ -12,7 +12,7 @@ QCoro::Task<void> runReported(QCoro::Task<void> task)
     try {
         co_await std::move(task);
     } catch (const std::exception &e) {
-        print(QStringLiteral("Uncaught error: ") + errorText(e));
+        qCWarning(lcAuth).noquote() << QStringLiteral("Uncaught error: ") + errorText(e);
         CrashReporter::recordError(errorText(e));
     }
 }

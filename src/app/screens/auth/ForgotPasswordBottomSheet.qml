@@ -12,7 +12,7 @@ AuthSheetSurface {
     topInset: 24
     bottomInset: 8
 
-    ForgotPasswordBottomSheetState { id: form }
+    ForgotPasswordBottomSheetState { id: form; auth: AuthController }
 
     AuthSheetHeader {
         compact: true

@@ -1,12 +1,11 @@
 #include "screens/auth/ForgotPasswordBottomSheetState.h"
 
 #include "controllers/AuthController.h"
-#include "facility/Registry.h"
 #include "screens/auth/AuthFormRules.h"
 #include "screens/auth/AuthTask.h"
 
 ForgotPasswordBottomSheetState::ForgotPasswordBottomSheetState(QObject *parent)
-    : QObject(parent), m_auth(Registry::find<AuthController>())
+    : QObject(parent)
 {
 }
 

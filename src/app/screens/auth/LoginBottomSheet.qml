@@ -9,7 +9,7 @@ AuthSheetSurface {
     readonly property alias formState: form
     readonly property bool busy: AuthController.isLoading
 
-    LoginBottomSheetState { id: form }
+    LoginBottomSheetState { id: form; auth: AuthController }
 
     AuthSheetHeader {
         title: Tr.t("auth.login")

@@ -1,12 +1,11 @@
 #include "screens/auth/LoginBottomSheetState.h"
 
 #include "controllers/AuthController.h"
-#include "facility/Registry.h"
 #include "screens/auth/AuthFormRules.h"
 #include "screens/auth/AuthTask.h"
 
 LoginBottomSheetState::LoginBottomSheetState(QObject *parent)
-    : QObject(parent), m_auth(Registry::find<AuthController>())
+    : QObject(parent)
 {
 }
 

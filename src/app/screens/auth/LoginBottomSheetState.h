@@ -5,19 +5,24 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class AuthController;
+#include "controllers/AuthController.h"
+
 
 // The log-in sheet's fields and rules. Errors are translation keys (empty:
 // none); they are set only when the form is submitted.
 class LoginBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
     Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
 public:
     explicit LoginBottomSheetState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }

@@ -9,7 +9,7 @@ LightOnlyScaffold {
     readonly property bool busy: AuthController.isLoading
     readonly property bool android: Qt.platform.os === "android"
 
-    MainAuthPageState { id: pageState }
+    MainAuthPageState { id: pageState; auth: AuthController; language: LanguageController }
 
     Item {
         anchors.fill: parent

@@ -1,16 +1,18 @@
 #include "screens/auth/MainAuthPageState.h"
 
-#include "controllers/AuthController.h"
-#include "controllers/LanguageController.h"
-#include "facility/Registry.h"
 #include "screens/auth/AuthTask.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
 #include <QTimer>
 
-MainAuthPageState::MainAuthPageState(QObject *parent) : QObject(parent), m_auth(Registry::find<AuthController>())
+MainAuthPageState::MainAuthPageState(QObject *parent) : QObject(parent) {}
+
+void MainAuthPageState::setAuth(AuthController *auth)
 {
+    if (m_auth == auth) return;
+    if (m_auth) disconnect(m_auth, nullptr, this, nullptr);
+    m_auth = auth;
     if (!m_auth) return;
     connect(m_auth, &AuthController::errorMessageChanged, this, &MainAuthPageState::scheduleRelay);
     scheduleRelay();
@@ -49,5 +51,5 @@ QString MainAuthPageState::languageName(bool arabic)
 
 void MainAuthPageState::chooseLanguage(const QString &code)
 {
-    if (auto *language = Registry::find<LanguageController>()) language->changeLanguage(code);
+    if (m_language) m_language->changeLanguage(code);
 }

@@ -4,15 +4,25 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class AuthController;
+#include "controllers/AuthController.h"
+#include "controllers/LanguageController.h"
+
 
 // The welcome page's logic: the social sign-in buttons, the language choice
 // and the relay of the controller's failure text into a red toast.
 class MainAuthPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
 public:
     explicit MainAuthPageState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    // Relays the controller's failure text from now on, and any already there.
+    void setAuth(AuthController *auth);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language) { m_language = language; }
 
     Q_INVOKABLE void continueWithApple();
     Q_INVOKABLE void continueWithGoogle();
@@ -26,5 +36,6 @@ private:
     void scheduleRelay();
     void relayError();
     QPointer<AuthController> m_auth;
+    QPointer<LanguageController> m_language;
     bool m_relayScheduled = false;
 };

@@ -9,7 +9,7 @@ AuthSheetSurface {
     readonly property alias formState: form
     readonly property bool busy: AuthController.isLoading
 
-    SignupBottomSheetState { id: form }
+    SignupBottomSheetState { id: form; auth: AuthController }
 
     AuthSheetHeader {
         title: Tr.t("auth.create_account")

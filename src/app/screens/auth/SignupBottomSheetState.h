@@ -5,12 +5,14 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class AuthController;
+#include "controllers/AuthController.h"
+
 
 // The sign-up sheet's fields and rules (errors are translation keys).
 class SignupBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
@@ -21,6 +23,9 @@ class SignupBottomSheetState : public QObject {
     Q_PROPERTY(QString confirmPasswordError READ confirmPasswordError NOTIFY errorsChanged)
 public:
     explicit SignupBottomSheetState(QObject *parent = nullptr);
+
+    AuthController *auth() const { return m_auth; }
+    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString nameError() const { return m_nameError; }
     QString emailError() const { return m_emailError; }

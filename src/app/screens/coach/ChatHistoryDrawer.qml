@@ -13,6 +13,7 @@ Item {
 
     ChatHistoryState {
         id: history
+        chat: ChatController
     }
 
     Rectangle {

@@ -1,14 +1,12 @@
 #include "screens/coach/ChatHistoryState.h"
 
-#include "controllers/ChatController.h"
 #include "controllers/ChromeController.h"
 #include "device/Haptics.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "widgets/AppToast.h"
 
 #include <QLocale>
@@ -47,20 +45,19 @@ ToastOptions failureToast()
 // The shared deletion of a chat or a memory: the kind's dialog (texts under
 // `family`), the answer to the row, then the write and its toast.
 template <class State>
-QCoro::Task<void> confirmThenDelete(QPointer<State> self, QString id, QString family,
+QCoro::Task<void> confirmThenDelete(QPointer<State> self, QPointer<ChatController> chat, QString id, QString family,
                                     QCoro::Task<void> (ChatController::*remove)(QString))
 {
     auto ask = confirmAction(family + QStringLiteral(".delete_title"), family + QStringLiteral(".delete_body"), true);
     const bool yes = co_await ask;
     if (self) emit self->settled(id, yes);
-    auto *chat = Registry::find<ChatController>();
     if (!yes || !chat) co_return;
     try {
         auto removal = (chat->*remove)(id);
         co_await removal;
         AppToast::show(QString(), AppTranslations::tr(family + QStringLiteral(".deleted")));
     } catch (const std::exception &e) {
-        print(QStringLiteral("[chat] delete %1 failed: %2").arg(id, QString::fromUtf8(e.what())));
+        qCWarning(lcCoach).noquote() << QStringLiteral("[chat] delete %1 failed: %2").arg(id, QString::fromUtf8(e.what()));
         AppToast::show(QString(), AppTranslations::tr(family + QStringLiteral(".delete_failed")), failureToast());
     }
 }
@@ -96,14 +93,16 @@ void openChatHistory(std::function<void()> onNewChat, std::function<void(const Q
 {
     Haptics::instance()->selectionClick();
     drawerActions() = {std::move(onNewChat), std::move(onThread)};
-    QPointer<ChromeController> chrome = Registry::find<ChromeController>();
-    if (chrome) chrome->setNavHidden(true);
-    Navigator::instance()->open(Navigator::Dialog, kDrawer, {}, true, [chrome](const QVariant &) {
-        if (chrome) chrome->setNavHidden(false);
-    });
+    ChromeAccess::instance()->setNavHidden(true);
+    Navigator::instance()->open(Navigator::Dialog, kDrawer, {}, true,
+                                [](const QVariant &) { ChromeAccess::instance()->setNavHidden(false); });
 }
 
-ChatHistoryState::ChatHistoryState(QObject *parent) : QObject(parent), m_chat(Registry::find<ChatController>())
+ChatHistoryState::ChatHistoryState(QObject *parent) : QObject(parent) {}
+
+ChatHistoryState::ChatHistoryState(ChatController *chat, QObject *parent) : QObject(parent), m_chat(chat) { wire(); }
+
+void ChatHistoryState::wire()
 {
     if (m_chat) {
         connect(m_chat, &ChatController::threadsChanged, this, &ChatHistoryState::rebuild);
@@ -160,10 +159,14 @@ void ChatHistoryState::openMemories()
 
 void ChatHistoryState::askDelete(const QString &threadId)
 {
-    confirmThenDelete(QPointer<ChatHistoryState>(this), threadId, QStringLiteral("chat.thread"), &ChatController::deleteThread);
+    confirmThenDelete(QPointer<ChatHistoryState>(this), m_chat, threadId, QStringLiteral("chat.thread"), &ChatController::deleteThread);
 }
 
-MemoriesScreenState::MemoriesScreenState(QObject *parent) : QObject(parent), m_chat(Registry::find<ChatController>())
+MemoriesScreenState::MemoriesScreenState(QObject *parent) : QObject(parent) {}
+
+MemoriesScreenState::MemoriesScreenState(ChatController *chat, QObject *parent) : QObject(parent), m_chat(chat) { wire(); }
+
+void MemoriesScreenState::wire()
 {
     if (m_chat) {
         m_chat->ensureMemoriesStream();
@@ -197,5 +200,5 @@ void MemoriesScreenState::rebuild()
 
 void MemoriesScreenState::askDelete(const QString &memoryId)
 {
-    confirmThenDelete(QPointer<MemoriesScreenState>(this), memoryId, QStringLiteral("chat.memories"), &ChatController::deleteMemory);
+    confirmThenDelete(QPointer<MemoriesScreenState>(this), m_chat, memoryId, QStringLiteral("chat.memories"), &ChatController::deleteMemory);
 }

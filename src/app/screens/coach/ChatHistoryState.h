@@ -1,15 +1,16 @@
 #pragma once
 
+#include "controllers/ChatController.h"
 #include "utils/KeyedListModel.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
-class ChatController;
 class ChatMemory;
 
 // A row of the drawer or the memories list.
@@ -41,15 +42,24 @@ protected:
 void openChatHistory(std::function<void()> onNewChat, std::function<void(const QString &)> onThread);
 
 // The drawer's logic: the chats with their age, the open one marked.
-class ChatHistoryState : public QObject {
+class ChatHistoryState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
     Q_PROPERTY(CoachListModel *threads READ threads CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
 public:
     static constexpr qreal kWidthShare = 0.86;
     static constexpr qreal kMaxWidth = 360;
+    // In QML: fills once its controller is set.
     explicit ChatHistoryState(QObject *parent = nullptr);
+    // Built in C++: fills at once.
+    explicit ChatHistoryState(ChatController *chat, QObject *parent = nullptr);
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
 
     CoachListModel *threads() { return &m_rows; }
     bool isEmpty() const { return m_rows.rowCount() == 0; }
@@ -69,19 +79,29 @@ signals:
     void settled(const QString &id, bool deleted);
 
 private:
+    void wire();
     void rebuild();
     QPointer<ChatController> m_chat;
     CoachListModel m_rows;
 };
 
 // The memories screen's logic: the coach's notes in the UI language.
-class MemoriesScreenState : public QObject {
+class MemoriesScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
     Q_PROPERTY(CoachListModel *memories READ memories CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
 public:
+    // In QML: fills once its controller is set.
     explicit MemoriesScreenState(QObject *parent = nullptr);
+    // Built in C++: fills at once.
+    explicit MemoriesScreenState(ChatController *chat, QObject *parent = nullptr);
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
     CoachListModel *memories() { return &m_rows; }
     bool isEmpty() const { return m_rows.rowCount() == 0; }
 
@@ -94,6 +114,7 @@ signals:
     void settled(const QString &id, bool deleted);
 
 private:
+    void wire();
     void rebuild();
     QPointer<ChatController> m_chat;
     CoachListModel m_rows;

@@ -14,6 +14,10 @@ Rectangle {
 
     ChatScreenState {
         id: chat
+        chat: ChatController
+        user: UserController
+        assistants: AssistantController
+        language: LanguageController
         onStickToBottom: (force, jump) => Qt.callLater(page.stick, force, jump)
     }
 

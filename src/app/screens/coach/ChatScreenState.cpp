@@ -1,9 +1,5 @@
 #include "screens/coach/ChatScreenState.h"
 
-#include "controllers/AssistantController.h"
-#include "controllers/LanguageController.h"
-#include "controllers/UserController.h"
-#include "facility/Registry.h"
 #include "screens/coach/widgets/CoachPickerState.h"
 #include "translations/AppTranslations.h"
 
@@ -36,9 +32,17 @@ bool ChatItemsModel::update(ChatRow &held, ChatRow &incoming)
     return true;
 }
 
-ChatScreenState::ChatScreenState(QObject *parent) : QObject(parent)
+ChatScreenState::ChatScreenState(QObject *parent) : QObject(parent) {}
+
+ChatScreenState::ChatScreenState(ChatController *chat, UserController *user, AssistantController *assistants,
+                                 LanguageController *language, QObject *parent)
+    : QObject(parent), m_chat(chat), m_user(user), m_assistants(assistants), m_language(language)
 {
-    m_chat = Registry::find<ChatController>();
+    wire();
+}
+
+void ChatScreenState::wire()
+{
     if (!m_chat) return;
     m_chat->refreshCap(); // not waited for
     connect(m_chat, &ChatController::messagesChanged, this, &ChatScreenState::onMessagesChanged);
@@ -52,18 +56,19 @@ ChatScreenState::ChatScreenState(QObject *parent) : QObject(parent)
         emit stickToBottom(false, false);
     });
     connect(m_chat, &ChatController::activeThreadIdChanged, this, [this] { m_jumpOnNextLoad = true; });
-    if (auto *user = Registry::find<UserController>())
-        connect(user, &UserController::profileChanged, this, &ChatScreenState::coachChanged);
-    if (auto *assistants = Registry::find<AssistantController>())
-        connect(assistants, &AssistantController::assistantsChanged, this, &ChatScreenState::coachChanged);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &ChatScreenState::coachChanged);
+    if (m_assistants) connect(m_assistants, &AssistantController::assistantsChanged, this, &ChatScreenState::coachChanged);
     // Names, notes and labels follow the language.
-    if (auto *language = Registry::find<LanguageController>())
-        connect(language, &LanguageController::localeChanged, this, [this] {
+    if (m_language)
+        connect(m_language, &LanguageController::localeChanged, this, [this] {
             rebuild();
             emit coachChanged();
             emit streamChanged();
         });
     rebuild();
+    // Bindings may have read before the controllers arrived.
+    emit streamChanged();
+    emit coachChanged();
     // After the first frame: an open thread lands at its end.
     QTimer::singleShot(0, this, [this] {
         if (m_chat && !m_chat->messages().isEmpty()) {

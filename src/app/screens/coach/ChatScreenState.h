@@ -1,13 +1,17 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
 #include "controllers/ChatController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/UserController.h"
 #include "utils/KeyedListModel.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QVariant>
 
 // One item of the conversation list.
 struct ChatRow {
@@ -36,9 +40,14 @@ protected:
 
 // The chat screen's logic: the list items from the controller, the reply
 // streaming in, the status line's state and where the list scrolls.
-class ChatScreenState : public QObject {
+class ChatScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(ChatItemsModel *items READ items CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY contentChanged)
     Q_PROPERTY(QString streamText READ streamText NOTIFY streamChanged)
@@ -52,7 +61,22 @@ public:
     Q_ENUM(LineState)
     static constexpr qreal kFollowPx = 120;
 
+    // In QML: starts once its controllers are set.
     explicit ChatScreenState(QObject *parent = nullptr);
+    // Built in C++: starts at once.
+    ChatScreenState(ChatController *chat, UserController *user, AssistantController *assistants, LanguageController *language, QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
+    AssistantController *assistants() const { return m_assistants; }
+    void setAssistants(AssistantController *assistants) { m_assistants = assistants; }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language) { m_language = language; }
+
 
     ChatItemsModel *items() { return &m_items; }
     bool isEmpty() const;
@@ -86,6 +110,11 @@ signals:
     void stickToBottom(bool force, bool jump);
 
 private:
+    // Connects to the controllers and takes the first state.
+    void wire();
+    QPointer<UserController> m_user;
+    QPointer<AssistantController> m_assistants;
+    QPointer<LanguageController> m_language;
     void rebuild();
     void onMessagesChanged();
     static bool arabic();

@@ -8,7 +8,7 @@ Rectangle {
     color: home.Theme.background
     readonly property bool arabic: LanguageController.isRTL
 
-    CoachHomeScreenState { id: homeState }
+    CoachHomeScreenState { id: homeState; chat: ChatController; user: UserController; assistants: AssistantController; meals: MealsController }
 
     Flickable {
         id: scroller

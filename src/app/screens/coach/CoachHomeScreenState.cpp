@@ -1,13 +1,8 @@
 #include "screens/coach/CoachHomeScreenState.h"
 
-#include "controllers/AssistantController.h"
-#include "controllers/ChatController.h"
-#include "controllers/MealsController.h"
-#include "controllers/UserController.h"
 #include "device/Haptics.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/coach/ChatHistoryState.h"
 #include "screens/coach/widgets/CoachPickerState.h"
 #include "translations/AppTranslations.h"
@@ -43,21 +38,19 @@ QList<ConversationStarter> buildCoachStarters(const QDateTime &now, int goal, do
              eaten > 0 ? QStringLiteral("coach.starter.protein") : QStringLiteral("coach.qa_review"), {}}};
 }
 
-QList<ConversationStarter> buildCoachStarters()
+QList<ConversationStarter> buildCoachStarters(const UserController *user, const MealsController *meals)
 {
     int goal = 0;
     double eaten = 0;
-    if (auto *user = Registry::find<UserController>()) {
+    if (user) {
         if (user->userModel()) goal = user->userModel()->dailyCalories;
-        if (auto *meals = Registry::find<MealsController>())
-            eaten = meals->getTotalDailyCalories(dayKey(Clock::now().date()));
+        if (meals) eaten = meals->getTotalDailyCalories(dayKey(Clock::now().date()));
     }
     return buildCoachStarters(Clock::now(), goal, eaten);
 }
 
-void openNewCoachChat(const QString &message)
+void openNewCoachChat(ChatController *chat, const QString &message)
 {
-    auto *chat = Registry::find<ChatController>();
     if (!chat || !chat->canSendMessage()) return;
     Haptics::instance()->selectionClick();
     chat->newThread();
@@ -65,26 +58,42 @@ void openNewCoachChat(const QString &message)
     if (!message.isEmpty()) chat->sendMessage(message); // the chat shows it as its first turn
 }
 
-void openCoachThread(const QString &threadId)
+void openCoachThread(ChatController *chat, const QString &threadId)
 {
-    auto *chat = Registry::find<ChatController>();
     if (!chat) return;
     chat->selectThread(threadId);
     Navigator::instance()->push(QStringLiteral("chat"));
 }
 
-CoachHomeScreenState::CoachHomeScreenState(QObject *parent)
-    : QObject(parent), m_chat(Registry::find<ChatController>()), m_recent(new KeyedMapModel(this))
+CoachHomeScreenState::CoachHomeScreenState(QObject *parent) : QObject(parent), m_recent(new KeyedMapModel(this)) {}
+
+CoachHomeScreenState::CoachHomeScreenState(ChatController *chat, UserController *user, AssistantController *assistants,
+                                           MealsController *meals, QObject *parent)
+    : QObject(parent), m_recent(new KeyedMapModel(this)), m_chat(chat), m_user(user), m_assistants(assistants), m_meals(meals)
 {
-    if (auto *a = Registry::find<AssistantController>())
-        connect(a, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::coachChanged);
-    if (auto *u = Registry::find<UserController>())
-        connect(u, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
+    wire();
+}
+
+void CoachHomeScreenState::wire()
+{
+    if (m_assistants)
+        connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::coachChanged);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
     if (m_chat) {
         connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::refreshRecent);
         connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::threadsChanged);
     }
     refreshRecent();
+    // Bindings may have read before the controllers arrived; the starters are
+    // announced again only when the profile changes them, so their cards are
+    // not built twice.
+    emit threadsChanged();
+    const auto shown = [](const QList<ConversationStarter> &list) {
+        QVariantList out;
+        for (const ConversationStarter &s : list) out.append(s.toVariant());
+        return out;
+    };
+    if (shown(buildCoachStarters(m_user, m_meals)) != shown(buildCoachStarters(nullptr, nullptr))) emit coachChanged();
 }
 
 bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull().has_value(); }
@@ -98,7 +107,7 @@ QVariant CoachHomeScreenState::coach() const
 QVariantList CoachHomeScreenState::starters() const
 {
     QVariantList out;
-    for (const ConversationStarter &s : buildCoachStarters()) out.append(s.toVariant());
+    for (const ConversationStarter &s : buildCoachStarters(m_user, m_meals)) out.append(s.toVariant());
     return out;
 }
 
@@ -118,7 +127,8 @@ bool CoachHomeScreenState::showMore() const { return m_chat && m_chat->threads()
 
 void CoachHomeScreenState::openHistory()
 {
-    openChatHistory([] { openNewCoachChat(); }, [](const QString &id) { openCoachThread(id); });
+    QPointer<ChatController> chat = m_chat;
+    openChatHistory([chat] { openNewCoachChat(chat); }, [chat](const QString &id) { openCoachThread(chat, id); });
 }
 
 void CoachHomeScreenState::openPicker() { openAssistantPicker(); }
@@ -126,5 +136,5 @@ void CoachHomeScreenState::openPicker() { openAssistantPicker(); }
 void CoachHomeScreenState::openThread(const QString &threadId)
 {
     Haptics::instance()->selectionClick();
-    openCoachThread(threadId);
+    openCoachThread(m_chat, threadId);
 }

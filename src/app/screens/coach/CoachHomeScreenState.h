@@ -1,17 +1,21 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
+#include "controllers/ChatController.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
 #include "utils/KeyedMapModel.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
-class ChatController;
 
 // One suggested first message of a chat.
 struct ConversationStarter {
@@ -26,18 +30,23 @@ struct ConversationStarter {
 // goal (none or 0: no goal) and what was eaten today.
 QList<ConversationStarter> buildCoachStarters(const QDateTime &now, int goal, double eaten);
 // The same for the clock, the profile and today's meals.
-QList<ConversationStarter> buildCoachStarters();
+QList<ConversationStarter> buildCoachStarters(const UserController *user, const MealsController *meals);
 
 // Starts a new chat (with its first message, when given) and opens it.
-void openNewCoachChat(const QString &message = {});
+void openNewCoachChat(ChatController *chat, const QString &message = {});
 // Opens a stored chat.
-void openCoachThread(const QString &threadId);
+void openCoachThread(ChatController *chat, const QString &threadId);
 
 // The coach tab: the inline picker until a coach is chosen, then the coach,
 // the chat button, the starters and the latest chats.
-class CoachHomeScreenState : public QObject {
+class CoachHomeScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(bool hasCoach READ hasCoach NOTIFY coachChanged)
     Q_PROPERTY(QVariant coach READ coach NOTIFY coachChanged)
     Q_PROPERTY(QVariantList starters READ starters NOTIFY coachChanged)
@@ -45,7 +54,22 @@ class CoachHomeScreenState : public QObject {
     Q_PROPERTY(bool showMore READ showMore NOTIFY threadsChanged)
 public:
     static constexpr int kRecent = 3;
+    // In QML: starts once its controllers are set.
     explicit CoachHomeScreenState(QObject *parent = nullptr);
+    // Built in C++: starts at once.
+    CoachHomeScreenState(ChatController *chat, UserController *user, AssistantController *assistants, MealsController *meals, QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
+    AssistantController *assistants() const { return m_assistants; }
+    void setAssistants(AssistantController *assistants) { m_assistants = assistants; }
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals) { m_meals = meals; }
+
 
     bool hasCoach() const;
     QVariant coach() const;
@@ -54,7 +78,7 @@ public:
     KeyedMapModel *recentChats() const { return m_recent; }
     bool showMore() const;
 
-    Q_INVOKABLE void openNewChat(const QString &message = {}) { openNewCoachChat(message); }
+    Q_INVOKABLE void openNewChat(const QString &message = {}) { openNewCoachChat(m_chat, message); }
     Q_INVOKABLE void openThread(const QString &threadId);
     Q_INVOKABLE void openHistory();
     Q_INVOKABLE void openPicker();
@@ -64,8 +88,13 @@ signals:
     void threadsChanged();
 
 private:
+    // Connects to the controllers and takes the first state.
+    void wire();
+    QPointer<ChatController> m_chat;
+    QPointer<UserController> m_user;
+    QPointer<AssistantController> m_assistants;
+    QPointer<MealsController> m_meals;
     void refreshRecent();
 
-    QPointer<ChatController> m_chat;
     KeyedMapModel *m_recent;
 };

@@ -9,7 +9,7 @@ Rectangle {
     implicitHeight: Math.max(38, field.implicitHeight) + 20 + bottomInset
     color: composer.Theme.background
 
-    ComposerState { id: logic }
+    ComposerState { id: logic; chat: ChatController; user: UserController; assistants: AssistantController; language: LanguageController }
 
     Rectangle {
         anchors.fill: parent

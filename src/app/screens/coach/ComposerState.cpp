@@ -1,10 +1,6 @@
 #include "screens/coach/ComposerState.h"
 
-#include "controllers/AssistantController.h"
-#include "controllers/LanguageController.h"
-#include "controllers/UserController.h"
 #include "device/Haptics.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 
 ComposerState::Button ComposerState::buttonFor(bool quotaExhausted, bool isSending, bool hasText)
@@ -14,16 +10,25 @@ ComposerState::Button ComposerState::buttonFor(bool quotaExhausted, bool isSendi
     return {false, hasText};
 }
 
-ComposerState::ComposerState(QObject *parent) : QObject(parent)
+ComposerState::ComposerState(QObject *parent) : QObject(parent) {}
+
+ComposerState::ComposerState(ChatController *chat, UserController *user, AssistantController *assistants,
+                             LanguageController *language, QObject *parent)
+    : QObject(parent), m_chat(chat), m_user(user), m_assistants(assistants), m_language(language)
 {
-    m_chat = Registry::find<ChatController>();
+    wire();
+}
+
+void ComposerState::wire()
+{
     if (m_chat) {
         connect(m_chat, &ChatController::isSendingChanged, this, &ComposerState::changed);
         connect(m_chat, &ChatController::usageChanged, this, &ComposerState::changed);
     }
-    if (auto *user = Registry::find<UserController>()) connect(user, &UserController::profileChanged, this, &ComposerState::changed);
-    if (auto *a = Registry::find<AssistantController>()) connect(a, &AssistantController::assistantsChanged, this, &ComposerState::changed);
-    if (auto *l = Registry::find<LanguageController>()) connect(l, &LanguageController::localeChanged, this, &ComposerState::changed);
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &ComposerState::changed);
+    if (m_assistants) connect(m_assistants, &AssistantController::assistantsChanged, this, &ComposerState::changed);
+    if (m_language) connect(m_language, &LanguageController::localeChanged, this, &ComposerState::changed);
+    emit changed(); // bindings may have read before the controllers arrived
 }
 
 void ComposerState::setText(const QString &text)

@@ -1,16 +1,25 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
 #include "controllers/ChatController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/UserController.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 // The composer's button and sending. The field keeps its text unless the
 // controller took it.
-class ComposerState : public QObject {
+class ComposerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool showsStop READ showsStop NOTIFY changed)
     Q_PROPERTY(bool buttonActive READ buttonActive NOTIFY changed)
@@ -25,7 +34,22 @@ public:
     };
     static Button buttonFor(bool quotaExhausted, bool isSending, bool hasText);
 
+    // In QML: starts once its controllers are set.
     explicit ComposerState(QObject *parent = nullptr);
+    // Built in C++: starts at once.
+    ComposerState(ChatController *chat, UserController *user, AssistantController *assistants, LanguageController *language, QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
+    AssistantController *assistants() const { return m_assistants; }
+    void setAssistants(AssistantController *assistants) { m_assistants = assistants; }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language) { m_language = language; }
+
     QString text() const { return m_text; }
     void setText(const QString &text);
     bool showsStop() const;
@@ -43,6 +67,11 @@ signals:
     void sent();
 
 private:
+    // Connects to the controllers and takes the first state.
+    void wire();
+    QPointer<UserController> m_user;
+    QPointer<AssistantController> m_assistants;
+    QPointer<LanguageController> m_language;
     Button button() const;
     QPointer<ChatController> m_chat;
     QString m_text;

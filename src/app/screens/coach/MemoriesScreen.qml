@@ -9,6 +9,7 @@ NalvoPageScaffold {
 
     MemoriesScreenState {
         id: memoriesState
+        chat: ChatController
     }
 
     Item {

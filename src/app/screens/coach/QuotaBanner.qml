@@ -6,7 +6,7 @@ import Nalvo
 // countdown to the reset. Nothing (zero height) otherwise.
 Item {
     id: banner
-    QuotaBannerState { id: quota }
+    QuotaBannerState { id: quota; chat: ChatController }
     readonly property bool shown: quota.kind !== QuotaBannerState.None
     readonly property bool capped: quota.kind === QuotaBannerState.Capped
     readonly property color tint: capped ? "#E53935" : "#FB8C00"

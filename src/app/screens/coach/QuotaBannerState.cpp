@@ -1,6 +1,5 @@
 #include "screens/coach/QuotaBannerState.h"
 
-#include "facility/Registry.h"
 
 QuotaBannerState::Kind QuotaBannerState::kindFor(const std::optional<ChatUsage> &usage)
 {
@@ -16,9 +15,16 @@ QString QuotaBannerState::format(qint64 ms)
     return two(secs / 3600) + QLatin1Char(':') + two(secs / 60 % 60) + QLatin1Char(':') + two(secs % 60);
 }
 
-QuotaBannerState::QuotaBannerState(QObject *parent) : QObject(parent), m_countdown([this] { tick(); }, this)
+QuotaBannerState::QuotaBannerState(QObject *parent) : QObject(parent), m_countdown([this] { tick(); }, this) {}
+
+QuotaBannerState::QuotaBannerState(ChatController *chat, QObject *parent) : QuotaBannerState(parent)
 {
-    m_chat = Registry::find<ChatController>();
+    m_chat = chat;
+    wire();
+}
+
+void QuotaBannerState::wire()
+{
     if (m_chat) connect(m_chat, &ChatController::usageChanged, this, &QuotaBannerState::onUsage);
     onUsage();
 }

@@ -5,12 +5,15 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 // Which usage banner shows, and the countdown of the capped one.
-class QuotaBannerState : public QObject {
+class QuotaBannerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
     Q_PROPERTY(int kind READ kind NOTIFY changed)
     Q_PROPERTY(int percent READ percent NOTIFY changed)
     Q_PROPERTY(QString remaining READ remaining NOTIFY remainingChanged)
@@ -21,7 +24,16 @@ public:
     // HH:MM:SS, hours beyond 99 keep all their digits.
     static QString format(qint64 ms);
 
+    // In QML: starts once its controllers are set.
     explicit QuotaBannerState(QObject *parent = nullptr);
+    // Built in C++: starts at once.
+    QuotaBannerState(ChatController *chat, QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { wire(); }
+    ChatController *chat() const { return m_chat; }
+    void setChat(ChatController *chat) { m_chat = chat; }
+
     int kind() const;
     int percent() const;
     QString remaining() const { return format(m_remainingMs); }
@@ -32,6 +44,8 @@ signals:
     void remainingChanged();
 
 private:
+    // Connects to the controllers and takes the first state.
+    void wire();
     void onUsage();
     void tick();
 

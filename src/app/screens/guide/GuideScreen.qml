@@ -6,7 +6,7 @@ NalvoPageScaffold {
     id: page
     objectName: "guideScreen"
     title: Tr.t("guide.title")
-    GuideScreenState { id: guide }
+    GuideScreenState { id: guide; assistants: AssistantController }
 
     Column {
         width: parent.width

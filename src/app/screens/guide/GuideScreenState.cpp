@@ -1,6 +1,5 @@
 #include "screens/guide/GuideScreenState.h"
 
-#include "controllers/AssistantController.h"
 #include "models/guide/GuideContent.h"
 #include "translations/AppTranslations.h"
 
@@ -22,9 +21,8 @@ QVariantList GuideScreenState::categories()
     return out;
 }
 
-std::pair<Assistant, Assistant> GuideScreenState::demoCoachPair()
+std::pair<Assistant, Assistant> GuideScreenState::demoCoachPair(const AssistantController *coaches)
 {
-    auto *coaches = Registry::find<AssistantController>();
     const QList<Assistant> list = coaches ? coaches->assistantList() : QList<Assistant>();
     if (list.isEmpty()) {
         const Assistant current = currentAssistant();
@@ -35,6 +33,6 @@ std::pair<Assistant, Assistant> GuideScreenState::demoCoachPair()
 
 QVariantList GuideScreenState::demoCoaches() const
 {
-    const auto [first, second] = demoCoachPair();
+    const auto [first, second] = demoCoachPair(m_assistants);
     return {QVariant::fromValue(first), QVariant::fromValue(second)};
 }

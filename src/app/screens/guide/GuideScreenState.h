@@ -1,10 +1,12 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
 #include "models/Assistant.h"
 
 #include <QObject>
-#include <QVariantList>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 #include <utility>
 
@@ -13,12 +15,26 @@ class GuideScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList categories READ categories CONSTANT)
-    Q_PROPERTY(QVariantList demoCoaches READ demoCoaches CONSTANT)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants NOTIFY assistantsChanged REQUIRED)
+    Q_PROPERTY(QVariantList demoCoaches READ demoCoaches NOTIFY assistantsChanged)
 public:
     using QObject::QObject;
+    AssistantController *assistants() const { return m_assistants; }
+    void setAssistants(AssistantController *assistants)
+    {
+        if (m_assistants == assistants) return;
+        m_assistants = assistants;
+        emit assistantsChanged();
+    }
     // Categories with at least one topic: {title, topics: [{id, icon, title, body, demo}]}.
     static QVariantList categories();
     // The first two coaches of the list, else the current coach twice.
-    static std::pair<Assistant, Assistant> demoCoachPair();
+    static std::pair<Assistant, Assistant> demoCoachPair(const AssistantController *coaches);
     QVariantList demoCoaches() const;
+
+signals:
+    void assistantsChanged();
+
+private:
+    QPointer<AssistantController> m_assistants;
 };

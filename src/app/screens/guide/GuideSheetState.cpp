@@ -1,29 +1,25 @@
 #include "screens/guide/GuideSheetState.h"
 
 #include "controllers/AssistantController.h"
-#include "controllers/LanguageController.h"
-#include "controllers/UserController.h"
 #include "facility/Navigator.h"
+#include "screens/guide/GuideTexts.h"
 #include "screens/guide/GuideTour.h"
 #include "translations/AppTranslations.h"
 
 GuideSheetState::GuideSheetState(QObject *parent) : QObject(parent), m_coach(currentAssistant()) {}
 
-QString GuideSheetState::firstWord(const QString &name)
+void GuideSheetState::setUser(UserController *user)
 {
-    return name.trimmed().split(QLatin1Char(' ')).constFirst();
+    if (m_user == user) return;
+    m_user = user;
+    emit wiringChanged();
 }
 
-QString GuideSheetState::userFirstWord()
+void GuideSheetState::setLanguage(LanguageController *language)
 {
-    auto *users = Registry::find<UserController>();
-    return firstWord(users && users->userModel() ? users->userModel()->name : QString());
-}
-
-QString GuideSheetState::coachRole(const Assistant &coach)
-{
-    return AppTranslations::tr(coach.isFemale() ? QStringLiteral("guide.welcome.coach_role.f")
-                                                : QStringLiteral("guide.welcome.coach_role.m"));
+    if (m_language == language) return;
+    m_language = language;
+    emit wiringChanged();
 }
 
 QString GuideSheetState::greetingFor(const QString &firstWord)
@@ -35,7 +31,7 @@ QString GuideSheetState::greetingFor(const QString &firstWord)
 QString GuideSheetState::bodyFor(const Assistant &coach, bool arabic)
 {
     return AppTranslations::tr(QStringLiteral("guide.welcome.body"),
-                               {{QStringLiteral("coach"), coach.nameFor(arabic)}, {QStringLiteral("role"), coachRole(coach)}});
+                               {{QStringLiteral("coach"), coach.nameFor(arabic)}, {QStringLiteral("role"), guidetext::coachRole(coach)}});
 }
 
 QVariantList GuideSheetState::featureRows(const QString &personalEmoji, const std::optional<Assistant> &chosenCoach)
@@ -53,18 +49,16 @@ QVariantList GuideSheetState::featureRows(const QString &personalEmoji, const st
             row(QStringLiteral("📲"), {}, QStringLiteral("nalvo2.feat.widgets"))};
 }
 
-QString GuideSheetState::greeting() const { return greetingFor(userFirstWord()); }
+QString GuideSheetState::greeting() const { return greetingFor(guidetext::userFirstWord(m_user)); }
 
 QString GuideSheetState::body() const
 {
-    auto *language = Registry::find<LanguageController>();
-    return bodyFor(m_coach, language && language->isRTL());
+    return bodyFor(m_coach, m_language && m_language->isRTL());
 }
 
 QVariantList GuideSheetState::features() const
 {
-    auto *users = Registry::find<UserController>();
-    const QString emoji = users && users->userModel() ? users->userModel()->personalEmoji.value_or(QString()) : QString();
+    const QString emoji = m_user && m_user->userModel() ? m_user->userModel()->personalEmoji.value_or(QString()) : QString();
     return featureRows(emoji, currentAssistantOrNull());
 }
 

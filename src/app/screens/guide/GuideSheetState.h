@@ -1,32 +1,36 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/UserController.h"
 #include "models/Assistant.h"
 
 #include <QObject>
-#include <QVariantList>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantList>
 
 // The texts and pictures of the two welcome sheets, read when a sheet opens.
 class GuideSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(QVariant coach READ coach CONSTANT)
-    Q_PROPERTY(QString greeting READ greeting CONSTANT)
-    Q_PROPERTY(QString body READ body CONSTANT)
-    Q_PROPERTY(QVariantList features READ features CONSTANT)
+    Q_PROPERTY(QString greeting READ greeting NOTIFY wiringChanged)
+    Q_PROPERTY(QString body READ body NOTIFY wiringChanged)
+    Q_PROPERTY(QVariantList features READ features NOTIFY wiringChanged)
 public:
     explicit GuideSheetState(QObject *parent = nullptr);
 
-    // The name trimmed, its first piece between single spaces.
-    static QString firstWord(const QString &name);
-    // The signed-in user's first word, empty without a profile.
-    static QString userFirstWord();
-    // "guide.welcome.coach_role.f" or ".m", by the coach's gender.
-    static QString coachRole(const Assistant &coach);
     static QString greetingFor(const QString &firstWord);
     static QString bodyFor(const Assistant &coach, bool arabic);
     // The four rows of the version-2 sheet: icon, image, title, subtitle.
     static QVariantList featureRows(const QString &personalEmoji, const std::optional<Assistant> &chosenCoach);
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
 
     QVariant coach() const { return QVariant::fromValue(m_coach); }
     QString greeting() const;
@@ -37,6 +41,11 @@ public:
     Q_INVOKABLE void startTour() const;
     Q_INVOKABLE void openGuide() const;
 
+signals:
+    void wiringChanged();
+
 private:
+    QPointer<UserController> m_user;
+    QPointer<LanguageController> m_language;
     Assistant m_coach;
 };

@@ -4,7 +4,7 @@ import Nalvo
 GuideDemoStage {
     id: demo
     height: 116
-    GuideScreenState { id: coaches }
+    GuideScreenState { id: coaches; assistants: AssistantController }
     Row {
         anchors.centerIn: parent
         spacing: 28

@@ -1,11 +1,9 @@
 #include "screens/guide/GuideTour.h"
 
 #include "controllers/AssistantController.h"
-#include "controllers/LanguageController.h"
-#include "controllers/NavigationController.h"
 #include "device/Haptics.h"
 #include "facility/Navigator.h"
-#include "screens/guide/GuideSheetState.h"
+#include "screens/guide/GuideTexts.h"
 #include "translations/AppTranslations.h"
 
 #include <QQuickItem>
@@ -15,12 +13,6 @@
 namespace {
 const char *const kOverlay = "qrc:/Nalvo/screens/guide/GuideTourOverlay.qml";
 constexpr qreal kCorner = 18;
-
-bool isRtl()
-{
-    auto *language = Registry::find<LanguageController>();
-    return language && language->isRTL();
-}
 
 QString num(qreal v) { return QString::number(v, 'f', 2); }
 
@@ -123,8 +115,30 @@ QString GuideTourState::finaleGreetingFor(const QString &firstWord)
     return GenderedTranslation::trg(QStringLiteral("guide.tour.welcome_finale"), {{QStringLiteral("name"), firstWord}});
 }
 
-GuideTourState::GuideTourState(QObject *parent)
-    : QObject(parent), m_navigation(Registry::find<NavigationController>()), m_coach(currentAssistant())
+GuideTourState::GuideTourState(QObject *parent) : QObject(parent), m_coach(currentAssistant()) {}
+
+GuideTourState::GuideTourState(NavigationController *navigation, LanguageController *language, UserController *user,
+                               QObject *parent)
+    : QObject(parent), m_navigation(navigation), m_language(language), m_user(user), m_coach(currentAssistant())
+{
+    begin();
+}
+
+void GuideTourState::setLanguage(LanguageController *language)
+{
+    if (m_language == language) return;
+    m_language = language;
+    emit wiringChanged();
+}
+
+void GuideTourState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    m_user = user;
+    emit wiringChanged();
+}
+
+void GuideTourState::begin()
 {
     if (m_navigation) {
         m_savedTab = m_navigation->currentIndex();
@@ -150,12 +164,12 @@ void GuideTourState::setLayerHeight(qreal h)
 QString GuideTourState::caption() const
 {
     return GenderedTranslation::trg(steps().at(m_step).captionKey,
-                                    {{QStringLiteral("role"), GuideSheetState::coachRole(m_coach)}});
+                                    {{QStringLiteral("role"), guidetext::coachRole(m_coach)}});
 }
 
 QString GuideTourState::coachName() const { return m_coach.nameFor(isRtl()); }
 
-QString GuideTourState::finaleGreeting() const { return finaleGreetingFor(GuideSheetState::userFirstWord()); }
+QString GuideTourState::finaleGreeting() const { return finaleGreetingFor(guidetext::userFirstWord(m_user)); }
 
 void GuideTourState::_applyStep(int i)
 {

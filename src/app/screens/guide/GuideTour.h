@@ -1,10 +1,14 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/UserController.h"
 #include "models/Assistant.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -12,7 +16,6 @@
 #include <optional>
 
 class GlobalKey;
-class NavigationController;
 
 // Lays the spotlight tour over the whole app, on the root navigator's
 // overlay; nothing when the navigator is not mounted yet.
@@ -33,9 +36,13 @@ struct TourSpot {
 };
 
 // The tour layer's state: the step, what it points at, where the caption goes.
-class GuideTourState : public QObject {
+class GuideTourState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(int entryId READ entryId WRITE setEntryId NOTIFY entryIdChanged)
     Q_PROPERTY(qreal layerHeight READ layerHeight WRITE setLayerHeight NOTIFY spotChanged)
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -48,8 +55,8 @@ class GuideTourState : public QObject {
     Q_PROPERTY(bool spotRound READ spotRound NOTIFY spotChanged)
     Q_PROPERTY(bool captionAtTop READ captionAtTop NOTIFY spotChanged)
     Q_PROPERTY(QVariant coach READ coach CONSTANT)
-    Q_PROPERTY(QString coachName READ coachName CONSTANT)
-    Q_PROPERTY(QString finaleGreeting READ finaleGreeting CONSTANT)
+    Q_PROPERTY(QString coachName READ coachName NOTIFY wiringChanged)
+    Q_PROPERTY(QString finaleGreeting READ finaleGreeting NOTIFY wiringChanged)
 public:
     static const QList<TourStep> &steps();
     // The cut-out of a step given the rectangle of its target.
@@ -66,7 +73,21 @@ public:
     static QString ringPath(const TourSpot &spot, qreal d);
     static QString finaleGreetingFor(const QString &firstWord);
 
+    // In QML the tour starts once its controllers are set.
     explicit GuideTourState(QObject *parent = nullptr);
+    // Built in C++: starts at once.
+    GuideTourState(NavigationController *navigation, LanguageController *language, UserController *user,
+                   QObject *parent = nullptr);
+
+    void classBegin() override {}
+    void componentComplete() override { begin(); }
+
+    NavigationController *navigation() const { return m_navigation; }
+    void setNavigation(NavigationController *navigation) { m_navigation = navigation; }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *language);
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
 
     int entryId() const { return m_entryId; }
     void setEntryId(int id);
@@ -94,15 +115,21 @@ public:
     Q_INVOKABLE void measure();
 
 signals:
+    void wiringChanged();
     void entryIdChanged();
     void stepChanged();
     void spotChanged();
     void measureAfterNextFrame();
 
 private:
+    // Remembers the tab to go back to and shows the first step.
+    void begin();
     void _applyStep(int i);
+    bool isRtl() const { return m_language && m_language->isRTL(); }
 
     QPointer<NavigationController> m_navigation;
+    QPointer<LanguageController> m_language;
+    QPointer<UserController> m_user;
     int m_entryId = 0;
     int m_step = 0;
     int m_savedTab = 0;

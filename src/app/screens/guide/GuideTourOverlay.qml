@@ -13,6 +13,9 @@ Item {
 
     GuideTourState {
         id: tour
+        navigation: NavigationController
+        language: LanguageController
+        user: UserController
         entryId: layer.entryId
         layerHeight: layer.height
     }

@@ -39,7 +39,7 @@ OnbScaffold {
         }
     }
 
-    CoachPickState { id: coachPages }
+    CoachPickState { id: coachPages; assistants: AssistantController; user: UserController }
     Item { width: 1; height: 8 }
     OnbReveal {
         width: page.bodyWidth

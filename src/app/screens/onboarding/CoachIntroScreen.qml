@@ -11,7 +11,7 @@ OnbScaffold {
     buttonLabel: Tr.t("common.next")
     buttonAction: function () { coachPages.leaveIntro(page.persona) }
 
-    CoachPickState { id: coachPages }
+    CoachPickState { id: coachPages; assistants: AssistantController; user: UserController }
     Item { width: 1; height: 12 }
     OnbReveal {
         width: page.bodyWidth

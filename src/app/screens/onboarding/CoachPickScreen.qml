@@ -14,7 +14,7 @@ OnbScaffold {
     buttonEnabled: !pickState.loading
     buttonAction: function () { pickState.continueWithShown() }
 
-    CoachPickState { id: pickState }
+    CoachPickState { id: pickState; assistants: AssistantController; user: UserController }
 
     Column {
         objectName: "coachLoading"

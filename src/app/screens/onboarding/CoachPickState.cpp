@@ -1,8 +1,5 @@
 #include "screens/onboarding/CoachPickState.h"
 
-#include "controllers/AssistantController.h"
-#include "controllers/UserController.h"
-#include "facility/Registry.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "services/AnalyticsService.h"
 #include "translations/AppTranslations.h"
@@ -11,61 +8,75 @@
 
 namespace {
 
-AssistantController *store()
-{
-    if (auto *found = Registry::find<AssistantController>()) return found;
-    return Registry::put(new AssistantController);
-}
-
 Assistant fromVariant(const QVariant &value) { return value.value<Assistant>(); }
 
 } // namespace
 
-CoachPickState::CoachPickState(QObject *parent) : QObject(parent)
+CoachPickState::CoachPickState(QObject *parent) : QObject(parent) {}
+
+CoachPickState::CoachPickState(AssistantController *assistants, UserController *user, QObject *parent) : QObject(parent)
 {
-    connect(store(), &AssistantController::assistantsChanged, this, &CoachPickState::changed);
-    if (auto *u = Registry::find<UserController>()) connect(u, &UserController::profileChanged, this, &CoachPickState::changed);
+    setAssistants(assistants);
+    setUser(user);
 }
+
+void CoachPickState::setAssistants(AssistantController *assistants)
+{
+    if (m_assistants == assistants) return;
+    if (m_assistants) disconnect(m_assistants, nullptr, this, nullptr);
+    m_assistants = assistants;
+    if (m_assistants) connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachPickState::changed);
+    emit changed();
+}
+
+void CoachPickState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &CoachPickState::changed);
+    emit changed();
+}
+
+QList<Assistant> CoachPickState::catalogue() const { return m_assistants ? m_assistants->assistantList() : QList<Assistant>(); }
 
 QVariantList CoachPickState::personas() const
 {
     QVariantList out;
-    for (const Assistant &p : store()->assistantList()) out.append(QVariant::fromValue(p));
+    for (const Assistant &p : catalogue()) out.append(QVariant::fromValue(p));
     return out;
 }
 
 QString CoachPickState::identity() const
 {
     QStringList ids;
-    for (const Assistant &p : store()->assistantList()) ids << QString::number(p.id);
+    for (const Assistant &p : catalogue()) ids << QString::number(p.id);
     return ids.join(QLatin1Char(','));
 }
 
 int CoachPickState::startIndex() const
 {
-    const QList<Assistant> &list = store()->assistantList();
-    auto *u = Registry::find<UserController>();
-    const std::optional<int> coachId = u && u->userModel() ? u->userModel()->coachId : std::nullopt;
+    const QList<Assistant> list = catalogue();
+    const std::optional<int> coachId = m_user && m_user->userModel() ? m_user->userModel()->coachId : std::nullopt;
     for (int i = 0; i < list.size(); ++i)
         if (coachId && list.at(i).id == *coachId) return i;
     return 0;
 }
 
-bool CoachPickState::usesDefault() const { return store()->isLoaded() && store()->assistantList().isEmpty(); }
+bool CoachPickState::usesDefault() const { return m_assistants && m_assistants->isLoaded() && catalogue().isEmpty(); }
 
 std::optional<Assistant> CoachPickState::shown() const
 {
-    AssistantController *a = store();
-    if (a->assistantList().isEmpty()) {
+    AssistantController *a = m_assistants;
+    if (!a || a->assistantList().isEmpty()) {
         // Nothing to pick from: a new account still finishes the questionnaire.
         if (usesDefault()) return Assistant::builtInDefault();
         return std::nullopt;
     }
     if (m_picked)
         if (auto p = a->byId(m_picked)) return p;
-    auto *u = Registry::find<UserController>();
-    if (u && u->userModel())
-        if (auto p = a->byId(u->userModel()->coachId)) return p;
+    if (m_user && m_user->userModel())
+        if (auto p = a->byId(m_user->userModel()->coachId)) return p;
     return a->assistantList().constFirst();
 }
 
@@ -88,7 +99,7 @@ void CoachPickState::continueWithShown()
     if (!persona) return;
     // The built-in coach is not stored: the coach tab asks for a choice later.
     if (!usesDefault())
-        if (auto *u = Registry::find<UserController>()) u->setCoach(persona->id); // not waited for
+        if (m_user) m_user->setCoach(persona->id); // not waited for
     AnalyticsService().logOnboardingStep(QStringLiteral("coach_pick"), persona->id);
     OnboardingFlow::instance()->onbTo(QStringLiteral("CoachIntroScreen"),
                                       {{QStringLiteral("persona"), QVariant::fromValue(*persona)}});

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
+#include "controllers/UserController.h"
 #include "models/Assistant.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QVariant>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -14,6 +17,8 @@
 class CoachPickState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QVariantList personas READ personas NOTIFY changed)
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
     Q_PROPERTY(int startIndex READ startIndex NOTIFY changed)
@@ -22,6 +27,12 @@ class CoachPickState : public QObject {
     Q_PROPERTY(bool usesDefault READ usesDefault NOTIFY changed)
 public:
     explicit CoachPickState(QObject *parent = nullptr);
+    CoachPickState(AssistantController *assistants, UserController *user, QObject *parent = nullptr);
+
+    AssistantController *assistants() const { return m_assistants; }
+    void setAssistants(AssistantController *assistants);
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user);
 
     QVariantList personas() const;
     QString identity() const;
@@ -51,5 +62,10 @@ signals:
     void changed();
 
 private:
+    // The catalogue as known now; empty without a controller.
+    QList<Assistant> catalogue() const;
+
+    QPointer<AssistantController> m_assistants;
+    QPointer<UserController> m_user;
     std::optional<int> m_picked;
 };

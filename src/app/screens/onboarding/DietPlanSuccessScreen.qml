@@ -8,7 +8,7 @@ OnbScaffold {
     readonly property var plan: DietPlanController
     readonly property var coach: { UserController.profile; AssistantController.assistantList; return AssistantController.currentOrNull() }
     readonly property bool arabic: Tr.lang !== "en"
-    DietPlanSuccessState { id: reveal; routeId: page.routeId }
+    DietPlanSuccessState { id: reveal; plan: DietPlanController; routeId: page.routeId }
 
     progress: 1.0
     buttonLabel: Tr.t("onboarding.lets_start_rocket")

@@ -1,7 +1,5 @@
 #include "screens/onboarding/DietPlanSuccessState.h"
 
-#include "controllers/DietPlanController.h"
-#include "facility/Registry.h"
 #include "widgets/EditMacroBottomSheet.h"
 
 #include <QPointer>
@@ -12,7 +10,7 @@ QCoro::Task<void> DietPlanSuccessState::edit(int target, QString label, QString 
     auto sheet = EditMacroBottomSheet::show(color, shownValue, icon, label);
     const std::optional<QString> typed = co_await sheet;
     if (!self || !typed) co_return;
-    if (auto *plan = Registry::find<DietPlanController>()) {
+    if (DietPlanController *plan = m_plan) {
         auto storing = plan->setTarget(DietPlanController::Target(target), *typed);
         co_await storing;
     }

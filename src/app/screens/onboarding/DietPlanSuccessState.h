@@ -1,9 +1,11 @@
 #pragma once
 
+#include "controllers/DietPlanController.h"
 #include "screens/onboarding/OnbPageState.h"
 
 #include <QColor>
 #include <QCoroTask>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // The reveal's metrics open the keypad; a confirmed value replaces that
@@ -11,12 +13,19 @@
 class DietPlanSuccessState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(DietPlanController *plan READ plan WRITE setPlan REQUIRED)
 public:
     using OnbPageState::OnbPageState;
+
+    DietPlanController *plan() const { return m_plan; }
+    void setPlan(DietPlanController *plan) { m_plan = plan; }
     Q_INVOKABLE void editMetric(int target, const QString &label, const QString &shownValue, const QColor &color,
                                 const QString &icon)
     {
         edit(target, label, shownValue, color, icon);
     }
     QCoro::Task<void> edit(int target, QString label, QString shownValue, QColor color, QString icon);
+
+private:
+    QPointer<DietPlanController> m_plan;
 };

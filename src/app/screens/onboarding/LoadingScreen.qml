@@ -8,7 +8,7 @@ LightOnlyScaffold {
     property int routeId
     color: "white"
 
-    LoadingScreenState { id: loading; routeId: page.routeId }
+    LoadingScreenState { id: loading; plan: DietPlanController; routeId: page.routeId }
     // After the first frame.
     Component.onCompleted: Qt.callLater(loading.start) // qmllint disable type
 

@@ -1,13 +1,11 @@
 #include "screens/onboarding/LoadingScreenState.h"
 
-#include "controllers/DietPlanController.h"
-#include "facility/Registry.h"
+#include "facility/LogCategories.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
 
 #include <QCoroTimer>
-#include "utils/Console.h"
 #include <QPointer>
 #include <QTimer>
 
@@ -25,7 +23,7 @@ QCoro::Task<void> LoadingScreenState::run()
         m_failed = false;
         emit failedChanged();
     }
-    auto *plan = Registry::find<DietPlanController>();
+    DietPlanController *plan = m_plan;
     QTimer wait;
     wait.setSingleShot(true);
     wait.start(kWaitMs);
@@ -45,7 +43,7 @@ QCoro::Task<void> LoadingScreenState::run()
     if (!isShown()) co_return;
     const QString error = plan ? plan->error() : QStringLiteral("Exception: Diet plan unavailable");
     if (!error.isEmpty()) {
-        print(QStringLiteral("error: ") + error);
+        qCWarning(lcUi).noquote() << QStringLiteral("error: ") + error;
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")),
                         AppTranslations::tr(QStringLiteral("onboarding.error_preparing")));
         m_failed = true;

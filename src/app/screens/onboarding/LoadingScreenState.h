@@ -1,8 +1,10 @@
 #pragma once
 
+#include "controllers/DietPlanController.h"
 #include "screens/onboarding/OnbPageState.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,11 +13,15 @@
 class LoadingScreenState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(DietPlanController *plan READ plan WRITE setPlan REQUIRED)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 public:
     static constexpr int kWaitMs = 3000;
 
     using OnbPageState::OnbPageState;
+
+    DietPlanController *plan() const { return m_plan; }
+    void setPlan(DietPlanController *plan) { m_plan = plan; }
     bool failed() const { return m_failed; }
 
     // After the page's first frame; Retry runs it again.
@@ -25,6 +31,7 @@ signals:
     void failedChanged();
 
 private:
+    QPointer<DietPlanController> m_plan;
     QCoro::Task<void> run();
     bool m_failed = false;
     bool m_running = false;

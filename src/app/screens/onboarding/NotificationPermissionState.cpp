@@ -1,9 +1,9 @@
 #include "screens/onboarding/NotificationPermissionState.h"
 
 #include "device/PushService.h"
+#include "facility/LogCategories.h"
 #include "screens/onboarding/OnboardingFlow.h"
 
-#include "utils/Console.h"
 #include <QPointer>
 
 QCoro::Task<void> NotificationPermissionState::requestAndNavigate()
@@ -13,7 +13,7 @@ QCoro::Task<void> NotificationPermissionState::requestAndNavigate()
         auto request = PushService::requestPermission(true);
         co_await request; // the answer itself is not kept here
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error requesting notification permission: ") + QString::fromUtf8(e.what()));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error requesting notification permission: ") + QString::fromUtf8(e.what());
     }
     if (!self || !isShown()) co_return;
     if (Navigator::instance()->topRouteId() == routeId())

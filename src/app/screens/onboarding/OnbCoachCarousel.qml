@@ -13,7 +13,7 @@ Column {
     readonly property var persona: personas.length > selectedIndex ? personas[selectedIndex] : null
     spacing: 22
 
-    CoachPickState { id: rules }
+    CoachPickState { id: rules; assistants: AssistantController; user: UserController }
     topPadding: 12
 
     function select(index) {

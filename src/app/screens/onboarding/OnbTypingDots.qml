@@ -9,7 +9,7 @@ Rectangle {
     height: 36
     radius: 18
     color: dots.Theme.surfaceRaised
-    CoachPickState { id: rules }
+    CoachPickState { id: rules; assistants: AssistantController; user: UserController }
     NumberAnimation on t { from: 0; to: 1; duration: 1100; loops: Animation.Infinite }
     Row {
         anchors.centerIn: parent

@@ -1,15 +1,13 @@
 #include "screens/onboarding/OnboardingFlow.h"
 
-#include "controllers/UserController.h"
 #include "facility/Clock.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "models/RecordWriter.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "services/AnalyticsService.h"
 #include "translations/AppTranslations.h"
 
-#include "utils/Console.h"
 #include <QFile>
 #include <QQmlEngine>
 
@@ -65,7 +63,7 @@ int OnboardingFlow::onbOff(const QString &type, const QVariantMap &props)
 
 void OnboardingFlow::write(const QString &field, const QVariant &value)
 {
-    if (auto *user = Registry::find<UserController>()) user->updateField(field, value); // not awaited
+    if (m_user) m_user->updateField(field, value); // not awaited
 }
 
 void OnboardingFlow::report(const QString &step, const QVariant &value)
@@ -83,19 +81,19 @@ void OnboardingFlow::saveAndOpen(const QString &field, const QVariant &value, co
 
 void OnboardingFlow::saveGender(const QString &key)
 {
-    print(QStringLiteral("[onb] gender CTA tapped — selected=") + key);
+    qCInfo(lcUi).noquote() << QStringLiteral("[onb] gender CTA tapped — selected=") + key;
     report(QStringLiteral("gender"), key);
-    if (auto *user = Registry::find<UserController>()) {
+    if (UserController *user = m_user) {
         [](UserController *user, QString value) -> QCoro::Task<void> {
             QPointer<UserController> guard(user);
             auto write = user->updateField(QStringLiteral("gender"), value);
             co_await write;
-            if (guard && guard->errorMessage().isEmpty()) print("[onb] gender updateField OK");
+            if (guard && guard->errorMessage().isEmpty()) qCInfo(lcUi).noquote() << "[onb] gender updateField OK";
         }(user, onb::genderValue(key));
     }
-    print("[onb] gender → navigating to WorkoutFrequencyScreen");
+    qCInfo(lcUi).noquote() << "[onb] gender → navigating to WorkoutFrequencyScreen";
     onbTo(QStringLiteral("WorkoutFrequencyScreen"));
-    print("[onb] gender → onbTo() returned");
+    qCInfo(lcUi).noquote() << "[onb] gender → onbTo() returned";
 }
 
 void OnboardingFlow::saveActivityLevel(const QString &value)
@@ -123,9 +121,8 @@ void OnboardingFlow::saveBirthDate(int year, int month, int day, int enteredWeig
     report(QStringLiteral("birthDate"), date);
     write(QStringLiteral("birthDate"), records::timestampValue(date));
     int weight = enteredWeightKg;
-    auto *user = Registry::find<UserController>();
-    if (user && user->userModel() && user->userModel()->currentWeightValue() > 0)
-        weight = int(user->userModel()->currentWeightValue()); // whole kilograms, the fraction dropped
+    if (m_user && m_user->userModel() && m_user->userModel()->currentWeightValue() > 0)
+        weight = int(m_user->userModel()->currentWeightValue()); // whole kilograms, the fraction dropped
     onbTo(QStringLiteral("TargetWeightScreen"), {{QStringLiteral("currentWeight"), weight}});
 }
 
@@ -174,8 +171,7 @@ void OnboardingFlow::saveWorkoutPrefs(const QString &place, const QString &split
 
 QString OnboardingFlow::profileGoal() const
 {
-    auto *user = Registry::find<UserController>();
-    return user && user->userModel() ? user->userModel()->goalText() : QString();
+    return m_user && m_user->userModel() ? m_user->userModel()->goalText() : QString();
 }
 
 QString OnboardingFlow::goalKey(const QString &family, const QString &goal) const { return onb::goalKey(family, goal); }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "controllers/UserController.h"
+
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <QUrl>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 
 class Navigator;
 class QJSEngine;
@@ -22,6 +25,8 @@ class OnboardingFlow : public QObject {
 public:
     static OnboardingFlow *instance();
     static OnboardingFlow *create(QQmlEngine *, QJSEngine *);
+    // The profile the answers are written to; none: answers are not stored.
+    void setUser(UserController *user) { m_user = user; }
     // Every page as the route "/onb/<Type>".
     static void registerRoutes(Navigator *nav);
     static const QStringList &pageTypes();
@@ -64,7 +69,9 @@ public:
     Q_INVOKABLE QUrl asset(const QString &path) const;
 
 private:
-    using QObject::QObject;
+    // Not default-constructible from outside: QML then takes instance() through create().
+    explicit OnboardingFlow(QObject *parent = nullptr) : QObject(parent) {}
+    QPointer<UserController> m_user;
     void write(const QString &field, const QVariant &value);
     void report(const QString &step, const QVariant &value);
     // The save rule of a one-answer page: report, start the write, move on.

@@ -43,7 +43,7 @@ OnbScaffold {
         Repeater {
             model: showcase.cards
             OnbReveal {
-                required property var modelData
+                required property var row
                 required property int index
                 width: page.bodyWidth
                 height: 150
@@ -56,7 +56,7 @@ OnbScaffold {
                     clip: true
                     Image {
                         anchors.fill: parent
-                        source: modelData.image
+                        source: row.image
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                     }
@@ -75,7 +75,7 @@ OnbScaffold {
                         spacing: 6
                         Rectangle {
                             anchors.left: parent.left
-                            visible: modelData.calories !== undefined
+                            visible: row.calories !== undefined
                             width: kcal.implicitWidth + 20
                             height: kcal.implicitHeight + 8
                             radius: height / 2
@@ -83,7 +83,7 @@ OnbScaffold {
                             Text {
                                 id: kcal
                                 anchors.centerIn: parent
-                                text: Tr.t("onboarding.recipe_kcal", { cal: modelData.calories })
+                                text: Tr.t("onboarding.recipe_kcal", { cal: row.calories })
                                 color: "white"
                                 font.pixelSize: 13
                                 font.weight: Font.Bold
@@ -93,7 +93,7 @@ OnbScaffold {
                             width: parent.width
                             horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
-                            text: modelData.name
+                            text: row.name
                             color: "white"
                             font.pixelSize: 17
                             font.weight: Font.DemiBold

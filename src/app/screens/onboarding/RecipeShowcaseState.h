@@ -1,9 +1,9 @@
 #pragma once
 
 #include "screens/onboarding/OnbPageState.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 // A few recipes of the catalogue with their pictures, read once.
@@ -11,13 +11,14 @@ class RecipeShowcaseState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY loaded)
-    // {name, image, calories (absent when unknown)}
-    Q_PROPERTY(QVariantList cards READ cards NOTIFY loaded)
+    // {name, image, calories (absent when unknown)}, keyed by name and place:
+    // catalogue recipes carry no id here.
+    Q_PROPERTY(KeyedMapModel *cards READ cards CONSTANT)
 public:
     static constexpr int kFetched = 40;
     using OnbPageState::OnbPageState;
     bool loading() const { return m_loading; }
-    QVariantList cards() const { return m_cards; }
+    KeyedMapModel *cards() const { return m_cards; }
     Q_INVOKABLE void load() { loadRecipes(); }
     QCoro::Task<void> loadRecipes();
 
@@ -26,5 +27,5 @@ signals:
 
 private:
     bool m_loading = true;
-    QVariantList m_cards;
+    KeyedMapModel *m_cards = new KeyedMapModel(this);
 };

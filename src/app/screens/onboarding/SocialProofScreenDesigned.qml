@@ -9,7 +9,7 @@ LightOnlyScaffold {
     property var avatars: ["pics/ava1.png", "pics/ava6.png", "pics/ava2.png", "pics/ava5.png", "pics/ava3.png", "pics/ava4.png"]
     readonly property bool english: Tr.lang === "en"
     readonly property color amber: "#F59E0B"
-    SocialProofScreenState { id: finish; routeId: page.routeId }
+    SocialProofScreenState { id: finish; user: UserController; routeId: page.routeId }
 
     Flickable {
         anchors.fill: parent

@@ -1,7 +1,5 @@
 #include "screens/onboarding/SocialProofScreenState.h"
 
-#include "controllers/UserController.h"
-#include "facility/Registry.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
@@ -20,7 +18,7 @@ QCoro::Task<bool> SocialProofScreenState::finishOnboarding()
 {
     if (m_busy) co_return false;
     QPointer<SocialProofScreenState> self(this);
-    QPointer<UserController> user = Registry::find<UserController>();
+    QPointer<UserController> user = m_user;
     setBusy(true);
     bool done = false;
     if (user) {

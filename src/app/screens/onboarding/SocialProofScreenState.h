@@ -1,8 +1,10 @@
 #pragma once
 
+#include "controllers/UserController.h"
 #include "screens/onboarding/OnbPageState.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // The last page: its button marks the profile onboarded and leaves the
@@ -10,9 +12,13 @@
 class SocialProofScreenState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     using OnbPageState::OnbPageState;
+
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
     bool busy() const { return m_busy; }
 
     // A failed write keeps the page (a red toast; the button tries again):
@@ -24,6 +30,7 @@ signals:
     void busyChanged();
 
 private:
+    QPointer<UserController> m_user;
     void setBusy(bool busy);
     bool m_busy = false;
 };

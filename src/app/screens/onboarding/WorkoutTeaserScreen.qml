@@ -11,6 +11,7 @@ OnbScaffold {
 
     WorkoutTeaserState {
         id: teaser
+        plans: WorkoutPlansController
         routeId: page.routeId
         place: page.place
         split: page.split
@@ -76,7 +77,7 @@ OnbScaffold {
         }
         Item { width: 1; height: 4 }
         Text {
-            visible: teaser.exercises.length === 0
+            visible: teaser.exercises.count === 0
             width: parent.width
             topPadding: 28
             horizontalAlignment: Text.AlignHCenter
@@ -88,7 +89,7 @@ OnbScaffold {
         Repeater {
             model: teaser.exercises
             OnbReveal {
-                required property var modelData
+                required property var row
                 required property int index
                 width: page.bodyWidth
                 height: 80
@@ -112,7 +113,7 @@ OnbScaffold {
                             Image {
                                 id: photo
                                 anchors.fill: parent
-                                source: modelData.image
+                                source: row.image
                                 fillMode: Image.PreserveAspectCrop
                                 asynchronous: true
                             }
@@ -131,7 +132,7 @@ OnbScaffold {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
-                                text: modelData.name
+                                text: row.name
                                 font.pixelSize: 15
                                 font.weight: Font.Bold
                                 color: page.Theme.textPrimary
@@ -140,7 +141,7 @@ OnbScaffold {
                                 width: parent.width
                                 horizontalAlignment: Text.AlignLeft
                                 elide: Text.ElideRight
-                                text: modelData.muscle ? modelData.muscle + " · " + teaser.setsReps : teaser.setsReps
+                                text: row.muscle ? row.muscle + " · " + teaser.setsReps : teaser.setsReps
                                 font.pixelSize: 13
                                 color: page.Theme.textSecondary
                             }

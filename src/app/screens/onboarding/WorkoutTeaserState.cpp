@@ -4,11 +4,10 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
+#include "facility/LogCategories.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 
 #include <QCoroTimer>
@@ -30,7 +29,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
     QTimer minimum;
     minimum.setSingleShot(true);
     minimum.start(kMinimumMs);
-    QVariantList rows;
+    QList<QVariantMap> rows;
     QStringList ids;
     try {
         cloud::Database *db = cloud::Database::instance();
@@ -46,7 +45,8 @@ QCoro::Task<void> WorkoutTeaserState::build()
         const bool english = OnboardingFlow::instance()->isEnglish();
         for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english)) {
             ids.append(e.id);
-            rows.append(QVariantMap{{QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
+            rows.append(QVariantMap{{QStringLiteral("key"), e.id},
+                                    {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
                                     {QStringLiteral("muscle"), e.primaryMuscle(english)},
                                     {QStringLiteral("image"), e.imgLink}});
         }
@@ -60,7 +60,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
         co_await timeout;
     }
     if (!self || !isShown()) co_return;
-    m_exercises = rows;
+    m_exercises->setRows(rows);
     m_exerciseIds = ids;
     m_loading = false;
     emit loaded();
@@ -75,7 +75,7 @@ void WorkoutTeaserState::accept()
 QCoro::Task<QString> WorkoutTeaserState::keepShownDay()
 {
     // Everything the write needs is taken now: the page may close meanwhile.
-    auto *plans = Registry::find<WorkoutPlansController>();
+    WorkoutPlansController *plans = m_plans;
     if (m_loading || m_exerciseIds.isEmpty() || !plans) co_return QString();
     const QString dayTitle = focusLabel();
     const QMap<int, QPair<QList<PlanExercise>, QString>> days{
@@ -83,10 +83,10 @@ QCoro::Task<QString> WorkoutTeaserState::keepShownDay()
     try {
         auto create = plans->createManualPlan(dayTitle, Clock::now(), days, onb::kFirstPlanWeeks);
         const QString id = co_await create;
-        print(QStringLiteral("[onb] first day kept as plan ") + id);
+        qCInfo(lcUi).noquote() << QStringLiteral("[onb] first day kept as plan ") + id;
         co_return id;
     } catch (const std::exception &e) {
-        print(QStringLiteral("[onb] first day plan ERROR ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("[onb] first day plan ERROR ") + errorText(e);
     }
     co_return QString();
 }

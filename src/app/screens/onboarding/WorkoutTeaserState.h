@@ -1,9 +1,11 @@
 #pragma once
 
+#include "controllers/WorkoutPlansController.h"
 #include "screens/onboarding/OnbPageState.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
-#include <QVariantList>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 // The first training day, picked from the exercise catalogue; shown no
@@ -11,21 +13,26 @@
 class WorkoutTeaserState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
     Q_PROPERTY(QString place MEMBER m_place)
     Q_PROPERTY(QString split MEMBER m_split)
     Q_PROPERTY(QString level MEMBER m_level)
     Q_PROPERTY(bool bodyweightOnly MEMBER m_bodyweightOnly)
     Q_PROPERTY(bool loading READ loading NOTIFY loaded)
     // {name, muscle, image}
-    Q_PROPERTY(QVariantList exercises READ exercises NOTIFY loaded)
+    // Rows keyed by exercise id: {name, muscle, image}.
+    Q_PROPERTY(KeyedMapModel *exercises READ exercises CONSTANT)
     Q_PROPERTY(QString setsReps READ setsReps CONSTANT)
     Q_PROPERTY(QString focusLabel READ focusLabel CONSTANT)
 public:
     static constexpr int kMinimumMs = 2600;
     static constexpr int kFetched = 120;
     using OnbPageState::OnbPageState;
+
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans) { m_plans = plans; }
     bool loading() const { return m_loading; }
-    QVariantList exercises() const { return m_exercises; }
+    KeyedMapModel *exercises() const { return m_exercises; }
     QString setsReps() const;
     QString focusLabel() const;
     Q_INVOKABLE void load() { build(); }
@@ -41,9 +48,10 @@ signals:
     void loaded();
 
 private:
+    QPointer<WorkoutPlansController> m_plans;
     QString m_place, m_split, m_level;
     bool m_bodyweightOnly = false;
     bool m_loading = true;
-    QVariantList m_exercises;
+    KeyedMapModel *m_exercises = new KeyedMapModel(this);
     QStringList m_exerciseIds; // of the shown rows, in their order
 };

@@ -10,7 +10,7 @@ Column {
     signal chosen()
     spacing: 14
 
-    CoachPickerState { id: pickerState }
+    CoachPickerState { id: pickerState; assistants: AssistantController; user: UserController }
 
     Text {
         width: picker.width

@@ -1,42 +1,52 @@
 #include "screens/coach/widgets/CoachPickerState.h"
 
-#include "controllers/AssistantController.h"
-#include "controllers/UserController.h"
 #include "device/Haptics.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 
-CoachPickerState::CoachPickerState(QObject *parent) : QObject(parent)
+CoachPickerState::CoachPickerState(QObject *parent) : QObject(parent) {}
+
+void CoachPickerState::setAssistants(AssistantController *assistants)
 {
-    if (auto *a = Registry::find<AssistantController>()) connect(a, &AssistantController::assistantsChanged, this, &CoachPickerState::changed);
-    if (auto *u = Registry::find<UserController>()) connect(u, &UserController::profileChanged, this, &CoachPickerState::changed);
+    if (m_assistants == assistants) return;
+    if (m_assistants) disconnect(m_assistants, nullptr, this, nullptr);
+    m_assistants = assistants;
+    if (m_assistants) connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachPickerState::changed);
+    emit changed();
+}
+
+void CoachPickerState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (m_user) connect(m_user, &UserController::profileChanged, this, &CoachPickerState::changed);
+    emit changed();
 }
 
 QVariantList CoachPickerState::personas() const
 {
     QVariantList out;
-    if (auto *a = Registry::find<AssistantController>())
-        for (const Assistant &p : a->assistantList()) out.append(QVariant::fromValue(p));
+    if (m_assistants)
+        for (const Assistant &p : m_assistants->assistantList()) out.append(QVariant::fromValue(p));
     return out;
 }
 
 QString CoachPickerState::identity() const
 {
     QStringList ids;
-    if (auto *a = Registry::find<AssistantController>())
-        for (const Assistant &p : a->assistantList()) ids << QString::number(p.id);
+    if (m_assistants)
+        for (const Assistant &p : m_assistants->assistantList()) ids << QString::number(p.id);
     return ids.join(QLatin1Char(','));
 }
 
 int CoachPickerState::currentId() const
 {
-    auto *u = Registry::find<UserController>();
-    return u && u->userModel() && u->userModel()->coachId ? *u->userModel()->coachId : -1;
+    return m_user && m_user->userModel() && m_user->userModel()->coachId ? *m_user->userModel()->coachId : -1;
 }
 
 int CoachPickerState::startIndex() const
 {
-    auto *a = Registry::find<AssistantController>();
+    const AssistantController *a = m_assistants;
     if (!a) return 0;
     for (int i = 0; i < a->assistantList().size(); ++i)
         if (a->assistantList().at(i).id == currentId()) return i;
@@ -45,14 +55,13 @@ int CoachPickerState::startIndex() const
 
 bool CoachPickerState::isLoaded() const
 {
-    auto *a = Registry::find<AssistantController>();
-    return a && a->isLoaded();
+    return m_assistants && m_assistants->isLoaded();
 }
 
 void CoachPickerState::choose(int id)
 {
     Haptics::instance()->selectionClick();
-    if (auto *u = Registry::find<UserController>()) u->setCoach(id); // not waited for
+    if (m_user) m_user->setCoach(id); // not waited for
 }
 
 void openAssistantPicker()

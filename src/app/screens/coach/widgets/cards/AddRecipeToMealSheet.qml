@@ -12,6 +12,8 @@ Item {
 
     AddRecipeToMealSheetState {
         id: st
+        meals: MealsController
+        user: UserController
         recipe: sheet.recipe
         routeId: sheet.routeId
     }

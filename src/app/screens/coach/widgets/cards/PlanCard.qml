@@ -8,7 +8,7 @@ CardFrame {
     property alias date: ps.date
     readonly property var day: ps.day
 
-    PlanCardState { id: ps }
+    PlanCardState { id: ps; plans: WorkoutPlansController }
 
     KitSpinner {
         visible: ps.status === "loading"

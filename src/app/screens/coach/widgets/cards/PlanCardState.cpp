@@ -2,12 +2,11 @@
 
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/coach/widgets/cards/CardBlockBuilderState.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 
@@ -30,16 +29,22 @@ QString weekday(const PlanDay &day)
     return day.weekdayLabel([](const QString &key) { return AppTranslations::tr(key); });
 }
 
-void log(const QString &line) { print(QStringLiteral("[plan_card] ") + line); }
+void log(const QString &line) { qCInfo(lcCoach).noquote() << QStringLiteral("[plan_card] ") + line; }
 
 } // namespace
 
-PlanCardState::PlanCardState(QObject *parent) : QObject(parent), m_plans(Registry::find<WorkoutPlansController>())
+PlanCardState::PlanCardState(QObject *parent) : QObject(parent) {}
+
+void PlanCardState::setPlans(WorkoutPlansController *plans)
 {
+    if (m_plans == plans) return;
+    if (m_plans) disconnect(m_plans, nullptr, this, nullptr);
+    m_plans = plans;
     if (m_plans) {
         connect(m_plans, &WorkoutPlansController::planDaysChanged, this, &PlanCardState::changed);
         connect(m_plans, &WorkoutPlansController::exerciseCatalogChanged, this, &PlanCardState::changed);
     }
+    emit changed();
 }
 
 PlanCardState::~PlanCardState() { cancel(); }

@@ -3,14 +3,15 @@
 #include "cloud/Database.h"
 #include "models/WorkoutPlanModels.h"
 
+#include "controllers/WorkoutPlansController.h"
+
+#include <optional>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
+#include <QVariantMap>
 
-class WorkoutPlansController;
 
 // A workout plan a reply points at (no day key) or one day of it. Follows
 // the plan, its first seven days or the one day live while on screen; only
@@ -19,6 +20,7 @@ class PlanCardState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
     Q_PROPERTY(QString planId MEMBER m_planId NOTIFY changed)
     Q_PROPERTY(QString date MEMBER m_date NOTIFY changed)
     // "loading", "unavailable", "plan" or "day".
@@ -30,6 +32,8 @@ class PlanCardState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantMap day READ day NOTIFY changed)
 public:
     explicit PlanCardState(QObject *parent = nullptr);
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *plans);
     ~PlanCardState() override;
     void classBegin() override {}
     void componentComplete() override { subscribe(); }

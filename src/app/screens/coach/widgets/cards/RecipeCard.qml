@@ -14,6 +14,7 @@ CardFrame {
 
     RecipeCardState {
         id: rs
+        recipes: RecipesController
         recipe: card.recipe
         threadId: card.threadId
     }

@@ -1,13 +1,9 @@
 #include "screens/coach/widgets/cards/RecipeCardState.h"
 
-#include "controllers/MealsController.h"
-#include "controllers/RecipesController.h"
-#include "controllers/UserController.h"
+#include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 #include "utils/ChatRecipeMapper.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "widgets/AppToast.h"
@@ -48,9 +44,15 @@ const int kFoldAt = 2;
 
 } // namespace
 
-RecipeCardState::RecipeCardState(QObject *parent) : QObject(parent), m_recipes(Registry::find<RecipesController>())
+RecipeCardState::RecipeCardState(QObject *parent) : QObject(parent) {}
+
+void RecipeCardState::setRecipes(RecipesController *recipes)
 {
+    if (m_recipes == recipes) return;
+    if (m_recipes) disconnect(m_recipes, nullptr, this, nullptr);
+    m_recipes = recipes;
     if (m_recipes) connect(m_recipes, &RecipesController::userRecipesChanged, this, &RecipeCardState::savedChanged);
+    emit savedChanged();
 }
 
 void RecipeCardState::setRecipe(const QVariant &recipe)
@@ -134,7 +136,7 @@ QCoro::Task<void> RecipeCardState::_toggleSave()
             confirmToast(text(QStringLiteral("chat.card.recipe.saved_toast")));
         }
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error saving chat recipe: ") + errorText(e));
+        qCWarning(lcCoach).noquote() << QStringLiteral("Error saving chat recipe: ") + errorText(e);
         errorToast(text(QStringLiteral("chat.card.recipe.save_error")));
     }
 }
@@ -142,7 +144,7 @@ QCoro::Task<void> RecipeCardState::_toggleSave()
 void RecipeCardState::addToMeal() { AddRecipeToMealSheetState::show(m_recipe); }
 
 AddRecipeToMealSheetState::AddRecipeToMealSheetState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>())
+    : QObject(parent)
 {
 }
 
@@ -202,7 +204,7 @@ QCoro::Task<void> AddRecipeToMealSheetState::_logMeal(QString mealType)
         if (self && routeId >= 0) Navigator::instance()->close(routeId);
         confirmToast(text(QStringLiteral("chat.card.recipe.added_toast")));
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error adding chat recipe to meals: ") + errorText(e));
+        qCWarning(lcCoach).noquote() << QStringLiteral("Error adding chat recipe to meals: ") + errorText(e);
         if (self) self->setBusy(false);
         errorToast(text(QStringLiteral("chat.card.recipe.add_error")));
     }

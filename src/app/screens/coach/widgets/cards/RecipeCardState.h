@@ -3,20 +3,22 @@
 #include "models/chat/ChatRecipeCardData.h"
 
 #include <QCoroTask>
+#include "controllers/MealsController.h"
+#include "controllers/RecipesController.h"
+#include "controllers/UserController.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+#include <QVariantMap>
 
-class RecipesController;
-class MealsController;
-class UserController;
 
 // The recipe card: what it shows, its saved state (derived from the user's
 // recipes every time, so every card of the same content agrees) and its fold.
 class RecipeCardState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(RecipesController *recipes READ recipes WRITE setRecipes REQUIRED)
     Q_PROPERTY(QVariant recipe READ recipeValue WRITE setRecipe NOTIFY recipeChanged)
     Q_PROPERTY(QString threadId MEMBER m_threadId)
     Q_PROPERTY(QVariantMap display READ display NOTIFY recipeChanged)
@@ -26,6 +28,9 @@ class RecipeCardState : public QObject {
     Q_PROPERTY(QString foldText READ foldText NOTIFY expandedChanged) // empty: no toggle
 public:
     explicit RecipeCardState(QObject *parent = nullptr);
+
+    RecipesController *recipes() const { return m_recipes; }
+    void setRecipes(RecipesController *recipes);
 
     QVariant recipeValue() const { return QVariant::fromValue(m_recipe); }
     void setRecipe(const QVariant &recipe);
@@ -59,6 +64,8 @@ private:
 class AddRecipeToMealSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QVariant recipe READ recipeValue WRITE setRecipe NOTIFY recipeChanged)
     Q_PROPERTY(QString title READ title NOTIFY recipeChanged)
     Q_PROPERTY(double servings READ servings NOTIFY servingsChanged)
@@ -68,6 +75,11 @@ class AddRecipeToMealSheetState : public QObject {
     Q_PROPERTY(int routeId MEMBER m_routeId)
 public:
     explicit AddRecipeToMealSheetState(QObject *parent = nullptr);
+
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *meals) { m_meals = meals; }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *user) { m_user = user; }
 
     // Opens the sheet for a recipe on the app's navigator.
     static void show(const ChatRecipeCardData &recipe);
