@@ -36,7 +36,7 @@ private slots:
         env.setUp();
         Registry::put(new DietPlanController(Registry::find<UserController>()));
         Registry::put(new AssistantController);
-        Registry::put(new WorkoutPlansController);
+        Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         if (!Registry::find<ThemeController>()->isDarkMode()) Registry::find<ThemeController>()->toggleTheme();
         warnings.clear();
         connect(env.engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &list) {
