@@ -132,6 +132,7 @@ BENCHMARK(BM_NewMealToDayFigures)->UseManualTime()->Iterations(500)->Unit(benchm
 void BM_HomeFigures(benchmark::State &state)
 {
     HomeScreenState home;
+    home.setMeals(g->meals);
     std::vector<double> us;
     for (auto _ : state) {
         const auto start = SteadyClock::now();

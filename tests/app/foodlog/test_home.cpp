@@ -277,6 +277,10 @@ private slots:
         QTRY_COMPARE(meals->allMeals().size(), 2);
 
         HomeScreenState state;
+        state.setUser(user);
+        state.setActivities(users.activities);
+        state.setMeals(meals);
+        state.setFitness(fitness);
         QCOMPARE(state.selectedDate(), dayKey(today));
         QCOMPARE(state.eaten(), int(eaten));
         QCOMPARE(state.remaining(), remaining);
@@ -317,6 +321,7 @@ private slots:
         f.put("meals/m1", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 500, at(today)));
         QTRY_COMPARE(meals->allMeals().size(), 1);
         HomeScreenState state;
+        state.setMeals(meals);
         QCOMPARE(state.remaining(), -500);
         QCOMPARE(state.calorieRing(), 0.0);
         const QModelIndex todayRow = state.dateStrip()->index(DateStripModel::kTodayIndex);
@@ -329,9 +334,10 @@ private slots:
     void stripFollowsTheDayTurn()
     {
         f.uid = f.signUp("sara@example.com");
-        f.startMeals();
+        auto *meals = f.startMeals();
         Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 30), Clock::zone()));
         HomeScreenState state;
+        state.setMeals(meals);
         const auto todayKey = [&] {
             return state.dateStrip()
                 ->data(state.dateStrip()->index(DateStripModel::kTodayIndex), DateStripModel::DayKeyRole)
@@ -457,7 +463,8 @@ private slots:
         auto *guide = Registry::put<GuideController>(new RecordingGuide(LightStore::instance(), nullptr));
         auto *recording = static_cast<RecordingGuide *>(guide);
         HomeScreenState state;
-        HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
+        state.setGuide(guide);
+        HomeScreenState::WelcomeHooks hooks = state.defaultWelcomeHooks();
         hooks.momentIsRight = [] { return true; };
         state.setWelcomeHooks(hooks);
         state.firstFrame();
@@ -469,6 +476,7 @@ private slots:
         recording->calls.clear();
         recording->v2 = false;
         HomeScreenState second;
+        second.setGuide(guide);
         second.firstFrame();
         QTRY_COMPARE(recording->calls, QStringList({"shouldShowV2Welcome", "shouldShowWelcome"}));
         QVERIFY(!second.welcomeArmed());
@@ -489,9 +497,12 @@ private slots:
         AppRuntime::registerUserControllers();
         auto *meals = f.startMeals();
         auto *health = static_cast<RecordingHealth *>(Registry::put<HealthService>(new RecordingHealth));
-        registered::fitness(Registry::find<HealthService>());
+        auto *fitness = registered::fitness(Registry::find<HealthService>());
 
         HomeScreenState state;
+        state.setSettings(settings);
+        state.setMeals(meals);
+        state.setFitness(fitness);
         state.start();
         QTRY_COMPARE(health->updates, 1);
         const QDate yesterday = Clock::today().addDays(-1);
@@ -515,6 +526,7 @@ private slots:
         QTRY_COMPARE(meals->lunchMeals().size(), 1);
 
         MealListItemState row;
+        row.setStore(meals);
         row.setMeal(QVariant::fromValue(meals->lunchMeals().first()));
         QSignalSpy finished(&row, &MealListItemState::deleteFinished);
         f.db->failNextCommit();
@@ -719,6 +731,7 @@ private slots:
         auto *meals = f.startMeals();
         meals->deferHistory();
         RecordedMealsState tab;
+        tab.setMeals(meals);
         MealSectionsModel *sections = tab.sections();
         QAbstractItemModelTester tester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
         const QStringList order{"breakfast", "lunch", "dinner", "snack"};
@@ -755,6 +768,7 @@ private slots:
         QTRY_COMPARE(meals->allMeals().size(), 3);
 
         RecordedMealsState tab;
+        tab.setMeals(meals);
         MealSectionsModel *sections = tab.sections();
         QAbstractItemModelTester sectionsTester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
         MealListModel *lunch = sections->mealsOf("lunch");

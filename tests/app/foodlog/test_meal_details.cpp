@@ -12,6 +12,7 @@
 #include "screens/meals/MealDetailsScreenState.h"
 #include "services/BackendClient.h"
 
+#include <QAbstractItemModelTester>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -51,11 +52,19 @@ class MealDetailsTest : public QObject {
         m.id = id;
         return m;
     }
-    static std::unique_ptr<MealDetailsScreenState> page(const MealModel &m)
+    std::unique_ptr<MealDetailsScreenState> page(const MealModel &m)
     {
         auto s = std::make_unique<MealDetailsScreenState>();
+        s->setMeals(meals);
         s->setMeal(QVariant::fromValue(m));
         return s;
+    }
+    static QStringList names(const MealComponentsModel *rows)
+    {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->data(rows->index(i), MealComponentsModel::NameRole).toString();
+        return out;
     }
     QVariantMap stored(const QString &id) { return f.read("meals/" + id); }
     QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
@@ -181,10 +190,21 @@ private slots:
         QCOMPARE(stored("m1").value("components").toList().size(), 3);
     }
 
+    // The tiles are rows of a model: a deletion removes its own row and
+    // leaves the others in place.
     void deleteComponent()
     {
         auto s = page(storedMeal("m1", f.uid));
+        MealComponentsModel *rows = s->componentsModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(names(rows), QStringList({"rice", "chicken", "salad"}));
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
         QVERIFY(QCoro::waitFor(s->_deleteComponent(1)));
+        QCOMPARE(names(rows), QStringList({"rice", "salad"}));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.at(0).at(1).toInt(), 1);
+        QCOMPARE(reset.count(), 0);
         QCOMPARE(s->calories(), QString("150.5"));
         QCOMPARE(s->protein(), QString("20"));
         const QVariantMap after = stored("m1");
@@ -203,8 +223,10 @@ private slots:
         MealModel m = storedMeal("m1", f.uid);
         m.id = "gone";
         auto s = page(m);
+        QAbstractItemModelTester tester(s->componentsModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(!QCoro::waitFor(s->_deleteComponent(1)));
         QCOMPARE(s->components().size(), 3);
+        QCOMPARE(names(s->componentsModel()), QStringList({"rice", "chicken", "salad"}));
         QCOMPARE(s->calories(), QString("350.5"));
         QCOMPARE(toastMessage(), QString("An error occurred while deleting the component"));
     }

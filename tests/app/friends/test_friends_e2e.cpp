@@ -7,6 +7,10 @@
 #include "screens/settings/FriendsGroupState.h"
 #include "screens/settings/UsernameSheetState.h"
 #include "screens/timeline/TimelineScreenState.h"
+#include "facility/Registry.h"
+#include "controllers/SettingsController.h"
+#include "controllers/FriendsController.h"
+#include "controllers/UserController.h"
 #include "services/CloudFunctions.h"
 #include "services/ReactionService.h"
 
@@ -15,6 +19,18 @@
 // Two accounts against the local cloud and the backend's friend services:
 // names, a request, the friendship, the friends' meals with a reaction, and
 // the removal; refused calls change nothing.
+namespace {
+
+// The timeline with the controllers the fixture registered.
+void wireTimeline(TimelineScreenState &timeline)
+{
+    timeline.setMeals(Registry::find<MealsController>());
+    timeline.setUser(Registry::find<UserController>());
+    timeline.setFriends(Registry::find<FriendsController>());
+    timeline.setSettings(Registry::find<SettingsController>());
+}
+} // namespace
+
 class FriendsEndToEnd : public QObject {
     Q_OBJECT
     FriendsFixture f;
@@ -39,7 +55,7 @@ class FriendsEndToEnd : public QObject {
     QString requestStatus(const QString &id) { return f.read("friendRequests/" + id).value("status").toString(); }
     static QVariantList cards(TimelineSectionsModel *model, int row)
     {
-        return model->data(model->index(row), TimelineSectionsModel::CardsRole).toList();
+        return model->rows().at(row).cards;
     }
 
 private slots:
@@ -134,6 +150,7 @@ private slots:
         signInAs("sara@example.com", sara);
         {
             TimelineScreenState timeline;
+            wireTimeline(timeline);
             timeline.start();
             QTRY_COMPARE(timeline.friendsMode(), QString("list"));
             QCOMPARE(timeline.friendSections()->count(), 1);
@@ -153,6 +170,7 @@ private slots:
         signInAs("bob@example.com", bob);
         {
             TimelineScreenState timeline;
+            wireTimeline(timeline);
             timeline.start();
             QTRY_COMPARE(timeline.mySections()->count(), 1);
             const QVariantList reactions = cards(timeline.mySections(), 0).first().toMap().value("reactions").toList();
@@ -164,6 +182,7 @@ private slots:
         // Sara removes Bob: both entries go and his meals leave her view.
         signInAs("sara@example.com", sara);
         TimelineScreenState timeline;
+        wireTimeline(timeline);
         timeline.start();
         QTRY_COMPARE(timeline.friendsMode(), QString("list"));
         FriendsGroupState group(f.user, f.users.friends);

@@ -3,9 +3,27 @@
 #include "controllers/MealsController.h"
 #include "device/ShareSheet.h"
 #include "screens/timeline/TimelineScreenState.h"
+#include "facility/Registry.h"
+#include "controllers/SettingsController.h"
+#include "controllers/FriendsController.h"
+#include "controllers/UserController.h"
 #include "services/ReactionService.h"
 
+#include <QAbstractItemModelTester>
+
 // The timeline's grouping and labels, and the reactions service.
+namespace {
+
+// The timeline with the controllers the fixture registered.
+void wireTimeline(TimelineScreenState &timeline)
+{
+    timeline.setMeals(Registry::find<MealsController>());
+    timeline.setUser(Registry::find<UserController>());
+    timeline.setFriends(Registry::find<FriendsController>());
+    timeline.setSettings(Registry::find<SettingsController>());
+}
+} // namespace
+
 class TimelineTest : public QObject {
     Q_OBJECT
     FriendsFixture f;
@@ -128,11 +146,54 @@ private slots:
         QCOMPARE(TimelineScreenState::cardOf(m, false, nullptr, false).value("healthTone").toString(), tone);
     }
 
+    // Each day's cards are rows of their own model: a reaction on one card
+    // changes that card alone, a new meal of the day inserts one card, and
+    // the section row is signalled only when its header changes.
+    void sectionCardsChangeInPlace()
+    {
+        const auto card = [](const QString &id, int reactions) {
+            QVariantList list;
+            for (int i = 0; i < reactions; ++i) list.append(QVariantMap{{"emoji", "😋"}, {"count", 1}});
+            return QVariantMap{{"id", id}, {"reactions", list}};
+        };
+        const auto day = [](const QVariantList &cards) {
+            TimelineSection s;
+            s.day = "2026-03-01";
+            s.labelKey = "timeline.today";
+            s.count = int(cards.size());
+            s.cards = cards;
+            return s;
+        };
+        TimelineSectionsModel sections;
+        QAbstractItemModelTester sectionsTester(&sections, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        sections.setSections({day({card("a", 0), card("b", 0)})});
+        auto *cards = sections.data(sections.index(0), TimelineSectionsModel::CardsRole).value<TimelineCardsModel *>();
+        QVERIFY(cards);
+        QAbstractItemModelTester cardsTester(cards, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy sectionChanged(&sections, &QAbstractItemModel::dataChanged);
+        QSignalSpy cardChanged(cards, &QAbstractItemModel::dataChanged);
+        QSignalSpy cardInserted(cards, &QAbstractItemModel::rowsInserted);
+
+        sections.setSections({day({card("a", 0), card("b", 1)})});
+        QCOMPARE(sectionChanged.count(), 0);
+        QCOMPARE(cardChanged.count(), 1);
+        QCOMPARE(cardChanged.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(cards->cardAt(1).value("reactions").toList().size(), 1);
+
+        sections.setSections({day({card("c", 0), card("a", 0), card("b", 1)})});
+        QCOMPARE(cardInserted.count(), 1);
+        QCOMPARE(cards->count(), 3);
+        QCOMPARE(sectionChanged.count(), 1); // the count in the header
+        QCOMPARE(sections.data(sections.index(0), TimelineSectionsModel::CardsRole).value<TimelineCardsModel *>(), cards);
+        QCOMPARE(cards->cardAt(3), QVariantMap());
+    }
+
     void inviteUntilAFriendIsFlagged()
     {
         Registry::put(new MealsController);
         QCoro::waitFor(f.db->doc("users/" + f.uid).update({{"friends", QVariantMap{{"x", false}}}}));
         TimelineScreenState timeline;
+        wireTimeline(timeline);
         QTRY_COMPARE(timeline.friendsMode(), QString("invite"));
         QCoro::waitFor(f.db->doc("users/" + f.uid).update({{"friends.x", true}}));
         QTRY_COMPARE(timeline.friendsMode(), QString("empty"));
@@ -142,6 +203,7 @@ private slots:
     void theInviteGoesToTheShareSheet()
     {
         TimelineScreenState timeline;
+        wireTimeline(timeline);
         timeline.shareInvite();
         QVERIFY(!ShareSheet::sharedTexts().isEmpty());
         const QString text = ShareSheet::sharedTexts().last();
@@ -189,6 +251,7 @@ private slots:
         f.script("/reactToaMeal", status, body);
         QCOMPARE(QCoro::waitFor(ReactionService::addReaction("😋", "m1", "owner")), recorded);
         TimelineScreenState timeline;
+        wireTimeline(timeline);
         f.script("/reactToaMeal", status, body);
         QCoro::waitFor(timeline._react("m1", "owner", "😋"));
         QCOMPARE(toastMessage(), recorded ? QString("Your reaction 😋 has been recorded")

@@ -181,7 +181,9 @@ private slots:
     {
         Registry::remove<GuideController>();
         auto *guide = Registry::put(new CountingGuide(LightStore::instance(), Registry::find<UserController>()));
-        const HomeScreenState::WelcomeHooks hooks = HomeScreenState::defaultWelcomeHooks();
+        HomeScreenState home;
+        home.setGuide(guide);
+        const HomeScreenState::WelcomeHooks hooks = home.defaultWelcomeHooks();
         hooks.shouldShowV2Welcome();
         auto welcome = hooks.shouldShowWelcome();
         QCoro::waitFor(std::move(welcome));

@@ -10,6 +10,7 @@
 #include "screens/fitness/ExerciseSessionDetailScreenState.h"
 #include "services/HealthService.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 namespace {
@@ -49,6 +50,19 @@ class LiftDetailTest : public QObject {
                                          {"plan_id", "p"}, {"phase_number", 1}, {"day_of_week", 2}, {"workout_title", "A"}});
         QTest::qWaitFor([this] { return m_f.sessions->sessions().size() == 1; });
         return m_f.sessions->sessions().value(0);
+    }
+
+    void wire(ExerciseSessionDetailScreenState &s)
+    {
+        s.setPlans(m_f.plans);
+        s.setFitness(m_fitness);
+        s.setSessions(m_f.sessions);
+    }
+    static QStringList keysOf(const SessionSetsModel *rows)
+    {
+        QStringList out;
+        for (int i = 0; i < rows->rowCount(); ++i) out << rows->data(rows->index(i), SessionSetsModel::KeyRole).toString();
+        return out;
     }
 
 private slots:
@@ -93,6 +107,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(int, direction);
         ExerciseSessionDetailScreenState s;
+        wire(s);
         s.open(session(slug, {{reps, weight}, {10, 40.0}}), 1);
         s.startEdit();
         if (step == "reps") s.stepReps(0, direction);
@@ -124,6 +139,7 @@ private slots:
         ExerciseSession es = session(slug, {});
         for (const SetData &d : before) es.sets.append(WorkoutSet{d.reps, d.weight, {}, {}});
         ExerciseSessionDetailScreenState s;
+        wire(s);
         s.open(es, 0);
         s.startEdit();
         s.addSet();
@@ -135,6 +151,7 @@ private slots:
     void removeAndCancel()
     {
         ExerciseSessionDetailScreenState s;
+        wire(s);
         s.open(session("barbell_bench_press", {{10, 22.5}}), 77);
         s.startEdit();
         s.removeSet(0);
@@ -144,7 +161,24 @@ private slots:
 
         s.open(session("barbell_bench_press", {{10, 22.5}, {8, 25}, {6, 30}, {4, 35}}), 77);
         QCOMPARE(s.totalVolume(), 225 + 200 + 180 + 140);
+        // The cards are rows keyed per set: a removal takes only its own row,
+        // a step changes only its own, Cancel brings the row back.
+        SessionSetsModel *rows = s.setsModel();
+        QAbstractItemModelTester tester(rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QStringList opened = keysOf(rows);
+        QCOMPARE(opened.size(), 4);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
         s.removeSet(1);
+        QCOMPARE(keysOf(rows), QStringList({opened[0], opened[2], opened[3]}));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(changed.count(), 0);
+        s.stepReps(2, 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 2);
+        QCOMPARE(rows->data(rows->index(2), SessionSetsModel::RepsRole).toInt(), 5);
+        s.stepReps(2, -1);
         QCOMPARE(s.sets(), sets({{10, 22.5}, {6, 30}, {4, 35}}));
         QCOMPARE(s.currentCalories(), m_fitness->calculateSessionCalories(session("barbell_bench_press", {{10, 22.5}, {6, 30}, {4, 35}})));
         QVERIFY(s.currentCalories() != 77);
@@ -154,6 +188,8 @@ private slots:
         QVERIFY(!s.editing());
         QCOMPARE(s.setCount(), 4);
         QCOMPARE(s.currentCalories(), 77);
+        QCOMPARE(keysOf(rows), opened);
+        QCOMPARE(reset.count(), 0);
     }
 
     // A failed save keeps the edit and says so; a good one writes the sets,
@@ -161,6 +197,7 @@ private slots:
     void save()
     {
         ExerciseSessionDetailScreenState s;
+        wire(s);
         s.open(stored("barbell_bench_press", {{10, 20}, {8, 20}}), 50);
         const int route = Navigator::instance()->push("exercise-session-detail");
         s.setProperty("routeId", route);
@@ -189,6 +226,7 @@ private slots:
     void deleteSession()
     {
         ExerciseSessionDetailScreenState s;
+        wire(s);
         s.open(stored("plank", {{45, 0}}), 5);
         QVERIFY(s.isTimeBased());
         const int route = Navigator::instance()->push("exercise-session-detail");

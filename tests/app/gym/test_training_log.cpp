@@ -9,6 +9,8 @@
 #include "controllers/FitnessController.h"
 #include "health/FileHealthSource.h"
 #include "screens/fitness/AddWorkoutScreenState.h"
+
+#include <QAbstractItemModelTester>
 #include "screens/home/TrainingWidgetState.h"
 #include "services/HealthService.h"
 #include "widgets/ActivityBottomSheetState.h"
@@ -173,6 +175,7 @@ private slots:
         m_f.writeProfile(m_f.uid, {{"currentWeight", 80.0}});
         QTRY_COMPARE(m_f.user->userModel()->currentWeight.value_or(0), 80.0);
         AddWorkoutScreenState screen;
+        screen.setUser(m_f.user);
         QCoro::waitFor(screen.saveWorkout()); // nothing chosen yet: said in words, not keys
         QCOMPARE(shownToast(AppToast::TitleRole).toString(), QString("Error"));
         QCOMPARE(shownToast(AppToast::MessageRole).toString(), QString("Please select a workout type"));
@@ -187,6 +190,38 @@ private slots:
         QCOMPARE(screen.caloriesText(), QString("320"));
         QCOMPARE(screen.buildActivity().activityType, QString("manual"));
         QVERIFY(!screen.buildActivity().intensity.has_value());
+    }
+
+    // The day chips are rows keyed by day: picking a day changes the two
+    // chips whose mark moves, typing changes none.
+    void dayChips()
+    {
+        Clock::setFixed(QDateTime(QDate(2026, 3, 31), QTime(12, 0), Clock::zone()));
+        AddWorkoutScreenState screen;
+        WorkoutDaysModel *days = screen.days();
+        QAbstractItemModelTester tester(days, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto column = [days](int role) {
+            QVariantList out;
+            for (int i = 0; i < days->rowCount(); ++i) out << days->data(days->index(i), role);
+            return out;
+        };
+        QCOMPARE(days->rowCount(), 7);
+        QCOMPARE(column(WorkoutDaysModel::DayKeyRole).first().toString(), QString("2026-03-31"));
+        QCOMPARE(column(WorkoutDaysModel::DayKeyRole).last().toString(), QString("2026-03-25"));
+        QCOMPARE(column(WorkoutDaysModel::SelectedRole).indexOf(true), 0);
+        QSignalSpy changed(days, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(days, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(days, &QAbstractItemModel::rowsRemoved);
+        screen.setDurationText("30");
+        screen.setNotes("easy");
+        QCOMPARE(changed.count(), 0);
+        screen.selectDay(3);
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(column(WorkoutDaysModel::SelectedRole).indexOf(true), 3);
+        QCOMPARE(screen.selectedDate().date(), QDate(2026, 3, 28));
+        screen.setDayKey("2026-03-30");
+        QCOMPARE(column(WorkoutDaysModel::SelectedRole).indexOf(true), 1);
+        QCOMPARE(inserted.count() + removed.count(), 0);
     }
 
     // One commit: a failing one leaves the activity as it was; an imported

@@ -73,6 +73,10 @@ private slots:
 
         // Today's budget counts the imported run.
         HomeScreenState home;
+        home.setUser(f.user);
+        home.setActivities(f.users.activities);
+        home.setMeals(Registry::find<MealsController>());
+        home.setFitness(f.fitness);
         QTRY_COMPARE(home.remaining(), 2000 + 320);
         PreferencesStore::instance()->setValue("includeBurnedCalories", false);
         syncWait(f.users.activities->toggleBurnedCalories(false));

@@ -31,6 +31,8 @@ private slots:
         QTRY_COMPARE(f.meals->getMealsByDate("2026-03-01").size(), 1);
 
         MealDetailsScreenState details;
+        details.setMeals(f.meals);
+        details.setSaved(f.saved);
         details.setMeal(QVariant::fromValue(f.meals->getMealsByDate("2026-03-01").first()));
         QVERIFY(!details.isAlreadySaved());
         details._toggleSave();

@@ -14,6 +14,8 @@
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include <QAbstractItemModelTester>
+
+#include <QAbstractItemModelTester>
 #include <QCoroTask>
 
 namespace {
@@ -45,7 +47,13 @@ class VitalTabTest : public QObject {
             (void)QTest::qWaitFor([&] { return f.user->profile().value(profile.firstKey()) == profile.first(); });
         }
         meals = Registry::put(new MealsController);
-        return new StepsWidgetState(this);
+        auto *tab = new StepsWidgetState(this);
+        tab->setMeals(meals);
+        tab->setUser(f.user);
+        tab->setWeights(f.users.weights);
+        tab->setActivities(f.users.activities);
+        tab->setFitness(f.fitness);
+        return tab;
     }
     QList<QVariantMap> docs(const QString &collection)
     {
@@ -152,6 +160,8 @@ private slots:
     void water()
     {
         StepsWidgetState *tab = startTab(HealthFixture::healthFile());
+        WaterEntriesModel *log = tab->waterEntries();
+        QAbstractItemModelTester tester(log, QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString today = dayKey(now.date());
         QVERIFY(tab->addWaterText("0.50"));
         QTRY_COMPARE(tab->waterText(), QString("0.50"));
@@ -172,7 +182,7 @@ private slots:
         }
         std::sort(amounts.begin(), amounts.end());
         QCOMPARE(amounts, (QList<int>{400, 500, 3100, 5000}));
-        QCOMPARE(tab->waterEntries().size(), 4);
+        QCOMPARE(log->rowCount(), 4);
 
         // A failed addition is told although the sheet has closed.
         f.db->failNextCommit();
@@ -183,8 +193,9 @@ private slots:
 
         // Deleting asks first; Cancel keeps the entry.
         meals->updateSelectedDate(today);
-        QTRY_COMPARE(tab->waterEntries().size(), 4);
-        const QString id = tab->waterEntries().first().toMap().value("id").toString();
+        QTRY_COMPARE(log->rowCount(), 4);
+        const QString id = log->data(log->index(0), WaterEntriesModel::EntryIdRole).toString();
+        const QString kept = log->data(log->index(1), WaterEntriesModel::EntryIdRole).toString();
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);
         closeTop(false);
@@ -192,9 +203,15 @@ private slots:
         QCOMPARE(docs("water").size(), 4);
         tab->deleteWater(id);
         QTRY_COMPARE(topSource(), kConfirm);
+        // Only the deleted entry's row leaves; the others stay in place.
+        QSignalSpy removed(log, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(log, &QAbstractItemModel::modelReset);
         closeTop(true);
         QTRY_COMPARE(docs("water").size(), 3);
-        QTRY_COMPARE(tab->waterEntries().size(), 3);
+        QTRY_COMPARE(log->rowCount(), 3);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(log->data(log->index(0), WaterEntriesModel::EntryIdRole).toString(), kept);
     }
 
     // Recording a weight: the newest day updates the current weight and asks
@@ -277,6 +294,8 @@ private slots:
         StepsWidgetState *tab = startTab(HealthFixture::healthFile({}, {}, QString(), "honest"), false);
         Q_UNUSED(tab);
         StepsHistoryScreenState history;
+        history.setFitness(f.fitness);
+        history.setUser(f.user);
         QVERIFY(!history.authorized());
         QCOMPARE(history.goalText(), QString("10,000"));
         QAbstractItemModelTester tester(history.rows(), QAbstractItemModelTester::FailureReportingMode::Fatal);

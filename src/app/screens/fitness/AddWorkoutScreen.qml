@@ -13,6 +13,8 @@ NalvoPageScaffold {
 
     AddWorkoutScreenState {
         id: entry
+        fitness: FitnessController
+        user: UserController
         routeId: page.routeId
         dayKey: page.dayKey
     }
@@ -47,12 +49,14 @@ NalvoPageScaffold {
                     model: entry.days
                     delegate: Rectangle {
                         id: chip
-                        required property var modelData
+                        required property string weekday
+                        required property string day
+                        required property bool selected
                         required property int index
                         width: (content.width - 36) / 7
                         height: 58
                         radius: 12
-                        color: chip.modelData.selected ? chip.Theme.textPrimary : chip.Theme.surface
+                        color: chip.selected ? chip.Theme.textPrimary : chip.Theme.surface
                         border.width: 1
                         border.color: chip.Theme.border
                         Column {
@@ -60,16 +64,16 @@ NalvoPageScaffold {
                             spacing: 2
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: chip.modelData.weekday
+                                text: chip.weekday
                                 font.pixelSize: 11
-                                color: chip.modelData.selected ? chip.Theme.background : chip.Theme.textSecondary
+                                color: chip.selected ? chip.Theme.background : chip.Theme.textSecondary
                             }
                             Text {
                                 anchors.horizontalCenter: parent.horizontalCenter
-                                text: chip.modelData.day
+                                text: chip.day
                                 font.pixelSize: 16
                                 font.weight: Font.Bold
-                                color: chip.modelData.selected ? chip.Theme.background : chip.Theme.textPrimary
+                                color: chip.selected ? chip.Theme.background : chip.Theme.textPrimary
                             }
                         }
                         MouseArea {

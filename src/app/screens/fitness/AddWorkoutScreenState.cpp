@@ -5,9 +5,8 @@
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
@@ -59,30 +58,57 @@ std::optional<int> AddWorkoutScreenState::wholeNumber(const QString &text)
 
 AddWorkoutScreenState::AddWorkoutScreenState(QObject *parent)
     : QObject(parent),
-      m_fitness(Registry::find<FitnessController>()),
-      m_user(Registry::find<UserController>()),
       m_types(activityTable()),
+      m_days(new WorkoutDaysModel(this)),
       m_selectedDate(Clock::now())
 {
+    _refreshDays();
 }
+
+void AddWorkoutScreenState::_refreshDays() { m_days->setDays(Clock::today(), m_selectedDate.date()); }
 
 void AddWorkoutScreenState::setDayKey(const QString &key)
 {
     m_dayKey = key;
     const QDate day = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
     m_selectedDate = day.isValid() ? day.startOfDay() : Clock::now();
+    _refreshDays();
     emit changed();
 }
 
-QVariantList AddWorkoutScreenState::days() const
+QVariant WorkoutDaysModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index)) return {};
+    const WorkoutDayChip &chip = rowAt(index.row());
+    switch (role) {
+    case DayKeyRole: return chip.dayKey;
+    case WeekdayRole: return chip.weekday;
+    case DayRole: return chip.day;
+    case SelectedRole: return chip.selected;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> WorkoutDaysModel::roleNames() const
+{
+    return {{DayKeyRole, "dayKey"}, {WeekdayRole, "weekday"}, {DayRole, "day"}, {SelectedRole, "selected"}};
+}
+
+void WorkoutDaysModel::setDays(const QDate &today, const QDate &selected)
 {
     const QLocale arabic(QLocale::Arabic);
-    QVariantList out;
-    for (const QDate &d : last7Days(Clock::today()))
-        out.append(QVariantMap{{QStringLiteral("weekday"), arabic.dayName(d.dayOfWeek(), QLocale::ShortFormat)},
-                               {QStringLiteral("day"), arabic.toString(d.day())},
-                               {QStringLiteral("selected"), d == m_selectedDate.date()}});
-    return out;
+    QList<WorkoutDayChip> chips;
+    for (const QDate &d : AddWorkoutScreenState::last7Days(today))
+        chips.append({d.toString(Qt::ISODate), arabic.dayName(d.dayOfWeek(), QLocale::ShortFormat),
+                      arabic.toString(d.day()), d == selected});
+    sync(std::move(chips));
+}
+
+bool WorkoutDaysModel::update(WorkoutDayChip &held, WorkoutDayChip &incoming)
+{
+    if (held == incoming) return false;
+    held = std::move(incoming);
+    return true;
 }
 
 QVariantList AddWorkoutScreenState::types() const
@@ -100,6 +126,7 @@ void AddWorkoutScreenState::selectDay(int index)
     const QList<QDate> days = last7Days(Clock::today());
     if (index < 0 || index >= days.size()) return;
     m_selectedDate = days.at(index).startOfDay();
+    _refreshDays();
     emit changed();
 }
 
@@ -200,7 +227,7 @@ QCoro::Task<void> AddWorkoutScreenState::saveWorkout()
         auto add = m_fitness->addActivity(buildActivity());
         co_await add;
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error saving workout: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error saving workout: ") + errorText(e);
         AppToast::error(error, text("fitness.errorSavingWorkout"));
         if (self) {
             self->m_saving = false;

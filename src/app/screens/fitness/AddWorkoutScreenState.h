@@ -1,6 +1,10 @@
 #pragma once
 
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/UserController.h"
 #include "models/HealthRecords.h"
+#include "utils/KeyedListModel.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -13,9 +17,6 @@
 
 #include <optional>
 
-class FitnessController;
-class UserController;
-
 // One card of the type grid: names and intensity labels in the language of
 // the moment the screen opened.
 struct WorkoutTypeEntry {
@@ -27,6 +28,32 @@ struct WorkoutTypeEntry {
     bool manual = false;
 };
 
+struct WorkoutDayChip {
+    QString dayKey;
+    QString weekday; // short Arabic name
+    QString day;     // day of month, Arabic digits
+    bool selected = false;
+    bool operator==(const WorkoutDayChip &) const = default;
+};
+
+// The day selector's seven chips, keyed by day.
+class WorkoutDaysModel : public KeyedListModel<WorkoutDayChip> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by AddWorkoutScreenState")
+public:
+    enum Roles { DayKeyRole = Qt::UserRole + 1, WeekdayRole, DayRole, SelectedRole };
+    explicit WorkoutDaysModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The last seven days up to today, the one of `selected` marked.
+    void setDays(const QDate &today, const QDate &selected);
+
+protected:
+    QString keyOf(const WorkoutDayChip &row) const override { return row.dayKey; }
+    bool update(WorkoutDayChip &held, WorkoutDayChip &incoming) override;
+};
+
 // Recording one activity by hand: a type (or a manual entry), an intensity,
 // the minutes, the calories (estimated from MET x weight x time for the
 // table types) and notes, for the given day or one of the last seven.
@@ -34,10 +61,12 @@ class AddWorkoutScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
     Q_PROPERTY(QString dayKey READ dayKey WRITE setDayKey NOTIFY changed)
     Q_PROPERTY(int routeId MEMBER m_routeId)
     Q_PROPERTY(bool showDaySelector READ showDaySelector NOTIFY changed)
-    Q_PROPERTY(QVariantList days READ days NOTIFY changed)
+    Q_PROPERTY(WorkoutDaysModel *days READ days CONSTANT)
     Q_PROPERTY(QVariantList types READ types CONSTANT)
     Q_PROPERTY(int selectedType READ selectedType NOTIFY changed)
     Q_PROPERTY(bool isManual READ isManual NOTIFY changed)
@@ -59,10 +88,16 @@ public:
     void classBegin() override {}
     void componentComplete() override {}
 
+    // --- controllers, set where the state is created
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; }
+
     QString dayKey() const { return m_dayKey; }
     void setDayKey(const QString &key);
     bool showDaySelector() const { return m_dayKey.isEmpty(); }
-    QVariantList days() const;
+    WorkoutDaysModel *days() const { return m_days; }
     QVariantList types() const;
     int selectedType() const { return m_selected; }
     bool isManual() const { return m_selected >= 0 && m_types.at(m_selected).manual; }
@@ -91,10 +126,12 @@ signals:
 
 private:
     void _updateCalories();
+    void _refreshDays();
 
     QPointer<FitnessController> m_fitness;
     QPointer<UserController> m_user;
     QList<WorkoutTypeEntry> m_types;
+    WorkoutDaysModel *m_days;
     QString m_dayKey;
     QDateTime m_selectedDate;
     int m_selected = -1;

@@ -16,6 +16,10 @@ NalvoPageScaffold {
 
     ExerciseSessionDetailScreenState {
         id: detailState
+        settings: SettingsController
+        plans: WorkoutPlansController
+        fitness: FitnessController
+        sessions: ExerciseSessionController
         routeId: page.routeId
         calories: page.calories
         session: page.session
@@ -153,7 +157,10 @@ NalvoPageScaffold {
             delegate: Item {
                 id: setRow
                 objectName: "setCard"
-                required property var modelData
+                required property int reps
+                required property real weight
+                required property string time
+                required property string weightText
                 required property int index
                 width: content.width
                 height: setCard.height
@@ -217,9 +224,9 @@ NalvoPageScaffold {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
                             text: detailState.isTimeBased
-                                  ? "⏲ " + setRow.modelData.time + " " + Tr.t("fitness.secondsAbbr")
-                                  : "🔁 " + setRow.modelData.reps + " " + Tr.t("fitness.reps") + "    🏋 "
-                                    + setRow.modelData.weightText + " " + Tr.t("fitness.kgAbbr")
+                                  ? "⏲ " + setRow.time + " " + Tr.t("fitness.secondsAbbr")
+                                  : "🔁 " + setRow.reps + " " + Tr.t("fitness.reps") + "    🏋 "
+                                    + setRow.weightText + " " + Tr.t("fitness.kgAbbr")
                             font.pixelSize: 15
                             color: page.Theme.textPrimary
                         }
@@ -227,7 +234,7 @@ NalvoPageScaffold {
                             visible: detailState.editing
                             Layout.fillWidth: true
                             label: detailState.isTimeBased ? Tr.t("fitness.time") : Tr.t("fitness.repetitions")
-                            value: detailState.isTimeBased ? setRow.modelData.time : String(setRow.modelData.reps)
+                            value: detailState.isTimeBased ? setRow.time : String(setRow.reps)
                             stepAction: dir => detailState.isTimeBased ? detailState.stepTime(setRow.index, dir)
                                                                       : detailState.stepReps(setRow.index, dir)
                         }
@@ -235,8 +242,8 @@ NalvoPageScaffold {
                             visible: detailState.editing && !detailState.isTimeBased
                             Layout.fillWidth: true
                             label: Tr.t("fitness.weightKg")
-                            value: setRow.modelData.weight > 0 ? setRow.modelData.weightText : "--"
-                            muted: setRow.modelData.weight <= 0
+                            value: setRow.weight > 0 ? setRow.weightText : "--"
+                            muted: setRow.weight <= 0
                             stepAction: dir => detailState.stepWeight(setRow.index, dir)
                         }
                     }

@@ -6,11 +6,9 @@
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/gym/GymText.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
-#include "utils/Console.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
@@ -25,12 +23,6 @@
 namespace {
 // Not `tr`: inside the class that name is QObject::tr, which hands the key back.
 QString text(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
-
-bool englishNames()
-{
-    const auto *settings = Registry::find<SettingsController>();
-    return settings && settings->showExerciseEnglishNames();
-}
 
 void greenToast(const char *title, const char *message)
 {
@@ -67,11 +59,63 @@ QString ExerciseSessionDetailScreenState::_formatSlug(const QString &slug)
     return words.join(QLatin1Char(' '));
 }
 
-ExerciseSessionDetailScreenState::ExerciseSessionDetailScreenState(QObject *parent) : QObject(parent)
+QVariant SessionSetsModel::data(const QModelIndex &index, int role) const
 {
-    if (auto *settings = Registry::find<SettingsController>())
-        connect(settings, &SettingsController::showExerciseEnglishNamesChanged, this,
-                &ExerciseSessionDetailScreenState::changed);
+    if (!isRow(index)) return {};
+    const SetData &s = rowAt(index.row()).set;
+    switch (role) {
+    case KeyRole: return rowAt(index.row()).key;
+    case RepsRole: return s.reps;
+    case WeightRole: return s.weight;
+    case TimeRole: return ExerciseSessionDetailScreenState::_formatDuration(s.reps);
+    case WeightTextRole: return QString::number(s.weight, 'f', 1);
+    }
+    return {};
+}
+
+QHash<int, QByteArray> SessionSetsModel::roleNames() const
+{
+    return {{KeyRole, "key"}, {RepsRole, "reps"}, {WeightRole, "weight"}, {TimeRole, "time"},
+            {WeightTextRole, "weightText"}};
+}
+
+void SessionSetsModel::setSets(const QList<SetData> &sets, const QList<int> &keys)
+{
+    QList<SessionSetRow> rows;
+    for (qsizetype i = 0; i < sets.size() && i < keys.size(); ++i) rows.append({QString::number(keys.at(i)), sets.at(i)});
+    sync(std::move(rows));
+}
+
+bool SessionSetsModel::update(SessionSetRow &held, SessionSetRow &incoming)
+{
+    if (held.set == incoming.set) return false;
+    held.set = incoming.set;
+    return true;
+}
+
+ExerciseSessionDetailScreenState::ExerciseSessionDetailScreenState(QObject *parent)
+    : QObject(parent), m_setRows(new SessionSetsModel(this))
+{
+}
+
+void ExerciseSessionDetailScreenState::_publishSets() { m_setRows->setSets(m_sets, m_setKeys); }
+
+void ExerciseSessionDetailScreenState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
+    if (m_settings)
+        m_wires << connect(m_settings, &SettingsController::showExerciseEnglishNamesChanged, this,
+                           &ExerciseSessionDetailScreenState::changed);
+    // The session may have come before the plans that name its exercise.
+    m_exercise = m_plans ? m_plans->getExerciseBySlug(m_session.exerciseSlug) : std::nullopt;
+    emit changed();
+}
+
+bool ExerciseSessionDetailScreenState::englishNames() const
+{
+    return m_settings && m_settings->showExerciseEnglishNames();
 }
 
 void ExerciseSessionDetailScreenState::setSession(const QVariant &value)
@@ -91,10 +135,16 @@ void ExerciseSessionDetailScreenState::open(const ExerciseSession &session, int 
     m_session = session;
     m_openedCalories = calories;
     m_currentCalories = calories;
-    const auto *plans = Registry::find<WorkoutPlansController>();
-    m_exercise = plans ? plans->getExerciseBySlug(session.exerciseSlug) : std::nullopt;
+    m_exercise = m_plans ? m_plans->getExerciseBySlug(session.exerciseSlug) : std::nullopt;
+    // The opened sets are 1..n again, so Cancel keeps the cards of the sets it restores.
     m_sets.clear();
-    for (const WorkoutSet &s : session.sets) m_sets.append({s.reps, s.weight});
+    m_setKeys.clear();
+    m_nextSetKey = 1;
+    for (const WorkoutSet &s : session.sets) {
+        m_sets.append({s.reps, s.weight});
+        m_setKeys.append(m_nextSetKey++);
+    }
+    _publishSets();
     emit changed();
 }
 
@@ -130,17 +180,6 @@ QStringList ExerciseSessionDetailScreenState::muscleLabels() const
     return m_exercise ? m_exercise->muscleLabels(gym::englishUi()) : QStringList();
 }
 
-QVariantList ExerciseSessionDetailScreenState::setsValue() const
-{
-    QVariantList out;
-    for (const SetData &s : m_sets)
-        out.append(QVariantMap{{QStringLiteral("reps"), s.reps},
-                               {QStringLiteral("weight"), s.weight},
-                               {QStringLiteral("time"), _formatDuration(s.reps)},
-                               {QStringLiteral("weightText"), QString::number(s.weight, 'f', 1)}});
-    return out;
-}
-
 int ExerciseSessionDetailScreenState::totalVolume() const
 {
     double v = 0;
@@ -158,8 +197,8 @@ void ExerciseSessionDetailScreenState::_recalculateMetrics()
         w.weight = s.weight;
         copy.sets.append(w);
     }
-    const auto *fitness = Registry::find<FitnessController>();
-    m_currentCalories = fitness ? fitness->calculateSessionCalories(copy) : 0;
+    m_currentCalories = m_fitness ? m_fitness->calculateSessionCalories(copy) : 0;
+    _publishSets();
     emit changed();
 }
 
@@ -199,6 +238,7 @@ void ExerciseSessionDetailScreenState::stepWeight(int index, int direction)
 void ExerciseSessionDetailScreenState::addSet()
 {
     m_sets.append(m_sets.isEmpty() ? SetData{isTimeBased() ? 30 : 10, 0} : m_sets.last());
+    m_setKeys.append(m_nextSetKey++);
     _recalculateMetrics();
 }
 
@@ -211,6 +251,7 @@ void ExerciseSessionDetailScreenState::removeSet(int index)
     }
     if (index < 0 || index >= m_sets.size()) return;
     m_sets.removeAt(index);
+    m_setKeys.removeAt(index);
     _recalculateMetrics();
 }
 
@@ -235,8 +276,7 @@ QCoro::Task<void> ExerciseSessionDetailScreenState::_saveChanges()
             m_saving = busy;
             emit changed();
         },
-        [id = m_session.id, sets]() {
-            auto *store = Registry::find<ExerciseSessionController>();
+        [store = m_sessions, id = m_session.id, sets]() {
             if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
             return store->updateExerciseSession(id, sets);
         },
@@ -267,8 +307,7 @@ QCoro::Task<void> ExerciseSessionDetailScreenState::deleteSession()
 {
     if (m_deleting) co_return;
     auto removal = runBusy(this, [this](bool busy) { m_deleting = busy; },
-        [id = m_session.id]() {
-            auto *store = Registry::find<ExerciseSessionController>();
+        [store = m_sessions, id = m_session.id]() {
             if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
             return store->deleteExerciseSession(id);
         },

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "controllers/SettingsController.h"
+#include "controllers/WorkoutPlansController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/ExerciseSessionController.h"
 #include "models/ExerciseModel.h"
 #include "models/ExerciseSessionModels.h"
+#include "utils/KeyedListModel.h"
 
 #include <QCoroTask>
 #include <QObject>
 #include <QVariantList>
+#include <QtQml/QQmlParserStatus>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,11 +26,39 @@ struct SetData {
     bool operator==(const SetData &) const = default;
 };
 
-// A logged lift: its sets, calories and volume; edited (steppers, add,
-// remove, Cancel), saved or deleted by its document id.
-class ExerciseSessionDetailScreenState : public QObject {
+struct SessionSetRow {
+    QString key; // given as the set is opened or added, kept while it stays
+    SetData set;
+};
+
+// The sets of the detail screen, keyed so that stepping or removing one set
+// leaves the cards of the others as they are.
+class SessionSetsModel : public KeyedListModel<SessionSetRow> {
     Q_OBJECT
     QML_ELEMENT
+    QML_UNCREATABLE("held by ExerciseSessionDetailScreenState")
+public:
+    enum Roles { KeyRole = Qt::UserRole + 1, RepsRole, WeightRole, TimeRole, WeightTextRole };
+    explicit SessionSetsModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setSets(const QList<SetData> &sets, const QList<int> &keys);
+
+protected:
+    QString keyOf(const SessionSetRow &row) const override { return row.key; }
+    bool update(SessionSetRow &held, SessionSetRow &incoming) override;
+};
+
+// A logged lift: its sets, calories and volume; edited (steppers, add,
+// remove, Cancel), saved or deleted by its document id.
+class ExerciseSessionDetailScreenState : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
     Q_PROPERTY(QVariant session READ sessionValue WRITE setSession NOTIFY changed)
     Q_PROPERTY(int calories READ currentCalories WRITE setCalories NOTIFY changed)
     Q_PROPERTY(int routeId MEMBER m_routeId)
@@ -35,7 +71,7 @@ class ExerciseSessionDetailScreenState : public QObject {
     Q_PROPERTY(QString primaryMuscle READ primaryMuscle NOTIFY changed)
     Q_PROPERTY(QString equipment READ equipment NOTIFY changed)
     Q_PROPERTY(QStringList muscleLabels READ muscleLabels NOTIFY changed)
-    Q_PROPERTY(QVariantList sets READ setsValue NOTIFY changed)
+    Q_PROPERTY(SessionSetsModel *sets READ setsModel CONSTANT)
     Q_PROPERTY(int setCount READ setCount NOTIFY changed)
     Q_PROPERTY(int totalVolume READ totalVolume NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
@@ -53,6 +89,18 @@ public:
 
     explicit ExerciseSessionDetailScreenState(QObject *parent = nullptr);
 
+    // --- controllers, set where the state is created
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *c) { m_settings = c; wire(); }
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *c) { m_plans = c; wire(); }
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; }
+    ExerciseSessionController *sessions() const { return m_sessions; }
+    void setSessions(ExerciseSessionController *c) { m_sessions = c; }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
+
     QVariant sessionValue() const { return QVariant::fromValue(m_session); }
     void setSession(const QVariant &value);
     void open(const ExerciseSession &session, int calories);
@@ -67,7 +115,7 @@ public:
     QString primaryMuscle() const;
     QString equipment() const;
     QStringList muscleLabels() const;
-    QVariantList setsValue() const;
+    SessionSetsModel *setsModel() const { return m_setRows; }
     const QList<SetData> &sets() const { return m_sets; }
     int setCount() const { return int(m_sets.size()); }
     int totalVolume() const;
@@ -91,7 +139,17 @@ signals:
     void changed();
 
 private:
+    bool englishNames() const;
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<SettingsController> m_settings;
+    QPointer<WorkoutPlansController> m_plans;
+    QPointer<FitnessController> m_fitness;
+    QPointer<ExerciseSessionController> m_sessions;
     void _recalculateMetrics();
+    void _publishSets();
     void _close();
     QCoro::Task<void> _showDeleteConfirmation();
 
@@ -99,6 +157,9 @@ private:
     int m_openedCalories = 0;
     std::optional<ExerciseModel> m_exercise;
     QList<SetData> m_sets;
+    QList<int> m_setKeys; // one per set, in order
+    int m_nextSetKey = 1;
+    SessionSetsModel *m_setRows;
     int m_currentCalories = 0;
     bool m_editing = false;
     bool m_saving = false;

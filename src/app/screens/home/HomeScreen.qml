@@ -14,6 +14,13 @@ Rectangle {
 
     HomeScreenState {
         id: homeState
+        user: UserController
+        activities: ActivityLogController
+        meals: MealsController
+        fitness: FitnessController
+        settings: SettingsController
+        navigation: NavigationController
+        guide: GuideController
         Component.onCompleted: start()
     }
 

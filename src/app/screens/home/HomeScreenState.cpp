@@ -14,11 +14,10 @@
 #include "facility/AppLifecycle.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "services/ReviewService.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/DayKey.h"
 #include "utils/NumberFormat.h"
 
@@ -176,12 +175,6 @@ QString HomeScreenState::localizedWeekday(int weekday)
 
 HomeScreenState::HomeScreenState(QObject *parent)
     : QObject(parent),
-      m_user(Registry::find<UserController>()),
-      m_activities(Registry::find<ActivityLogController>()),
-      m_meals(Registry::find<MealsController>()),
-      m_fitness(Registry::find<FitnessController>()),
-      m_settings(Registry::find<SettingsController>()),
-      m_navigation(Registry::find<NavigationController>()),
       m_review(std::make_shared<ReviewService>(ReviewPrompt::instance())),
       m_hooks(defaultWelcomeHooks()),
       m_strip(new DateStripModel(this)),
@@ -193,49 +186,63 @@ HomeScreenState::HomeScreenState(QObject *parent)
     connect(&m_midnightTimer, &QTimer::timeout, this, &HomeScreenState::recompute);
     // A timer does not run while the device sleeps: look again on each return.
     connect(AppLifecycle::instance(), &AppLifecycle::resumed, this, &HomeScreenState::recompute);
+    recompute();
+}
 
+void HomeScreenState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
     if (m_meals) {
         m_initialPage = m_meals->currentPage();
-        connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::recompute);
-        connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::recompute);
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::recompute)
+                << connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::recompute);
     }
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recompute);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recompute);
     if (m_activities) {
-        connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this, &HomeScreenState::recompute);
-        connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this, &HomeScreenState::recompute);
+        m_wires << connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this,
+                           &HomeScreenState::recompute)
+                << connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this,
+                           &HomeScreenState::recompute);
     }
     // Logged lifts count in the budget as well.
-    if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::recompute);
+    if (m_fitness) m_wires << connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::recompute);
     if (m_navigation)
-        connect(m_navigation, &NavigationController::homeSubTabChanged, this, &HomeScreenState::homeSubTabChanged);
+        m_wires << connect(m_navigation, &NavigationController::homeSubTabChanged, this,
+                           &HomeScreenState::homeSubTabChanged);
     recompute();
+    emit wired();
+    emit homeSubTabChanged();
 }
 
 HomeScreenState::~HomeScreenState() { m_welcomeTimer.stop(); }
 
 HomeScreenState::WelcomeHooks HomeScreenState::defaultWelcomeHooks()
 {
+    // The guide is read when asked: it may be set after the hooks are made.
     WelcomeHooks h;
-    h.shouldShowV2Welcome = []() -> std::optional<bool> {
-        auto *guide = Registry::find<GuideController>();
+    QPointer<HomeScreenState> self(this);
+    h.shouldShowV2Welcome = [self]() -> std::optional<bool> {
+        GuideController *guide = self ? self->m_guide.data() : nullptr;
         return guide ? guide->shouldShowV2Welcome() : std::optional<bool>(false);
     };
-    h.shouldShowWelcome = []() -> QCoro::Task<bool> {
-        auto *guide = Registry::find<GuideController>();
+    h.shouldShowWelcome = [self]() -> QCoro::Task<bool> {
+        QPointer<GuideController> guide = self ? self->m_guide.data() : nullptr;
         if (!guide) co_return false;
         auto due = guide->shouldShowWelcome();
         co_return co_await due;
     };
-    h.showGuideWelcome = [] {
-        if (auto *guide = Registry::find<GuideController>()) guide->showGuideWelcome();
+    h.showGuideWelcome = [self] {
+        if (self && self->m_guide) self->m_guide->showGuideWelcome();
     };
-    h.showNalvo2Welcome = [] {
-        if (auto *guide = Registry::find<GuideController>()) guide->showNalvo2Welcome();
+    h.showNalvo2Welcome = [self] {
+        if (self && self->m_guide) self->m_guide->showNalvo2Welcome();
     };
-    h.momentIsRight = [] {
+    h.momentIsRight = [self] {
         if (AppLifecycle::instance()->state() != AppLifecycle::Resumed) return false;
         if (Navigator::instance()->depth() != 0) return false; // a route covers the home page
-        auto *nav = Registry::find<NavigationController>();
+        NavigationController *nav = self ? self->m_navigation.data() : nullptr;
         return !nav || nav->currentIndex() == 0;
     };
     return h;
@@ -291,13 +298,13 @@ QCoro::Task<void> HomeScreenState::_initializeReviewLogic()
 {
     const std::shared_ptr<ReviewService> review = m_review;
     if (!review) co_return;
-    print(QString::fromLatin1("HomeScreen: Initializing review logic"));
+    qCInfo(lcUi).noquote() << QString::fromLatin1("HomeScreen: Initializing review logic");
     auto recordFirstView = review->recordFirstView();
     co_await recordFirstView;
-    print(QString::fromLatin1("HomeScreen: First view recorded"));
+    qCInfo(lcUi).noquote() << QString::fromLatin1("HomeScreen: First view recorded");
     auto checkAndRequestReview = review->checkAndRequestReview();
     co_await checkAndRequestReview;
-    print(QString::fromLatin1("HomeScreen: Review check completed"));
+    qCInfo(lcUi).noquote() << QString::fromLatin1("HomeScreen: Review check completed");
 }
 
 QCoro::Task<void> HomeScreenState::_updateHealthData()

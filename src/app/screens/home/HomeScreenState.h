@@ -1,5 +1,13 @@
 #pragma once
 
+#include "controllers/ActivityLogController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/GuideController.h"
+#include "controllers/MealsController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SettingsController.h"
+#include "controllers/UserController.h"
 #include "utils/KeyedListModel.h"
 
 #include <QDate>
@@ -12,16 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-class FitnessController;
 class GlobalKey;
-class MealsController;
-class NavigationController;
 class ReviewService;
-class SettingsController;
-class UserController;
-class ActivityLogController;
 
 // The ring and figures of the calorie card (and of a day of the strip).
 struct CalorieFigures {
@@ -110,9 +113,17 @@ protected:
 
 // The home dashboard's logic: the figures of the selected day, the date
 // strip, the review prompt, the health refresh and the one-time welcome.
-class HomeScreenState : public QObject {
+class HomeScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(ActivityLogController *activities READ activities WRITE setActivities REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
+    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
+    Q_PROPERTY(GuideController *guide READ guide WRITE setGuide REQUIRED)
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
     Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
     // The streak as shown: a dash while it is not known yet.
@@ -123,9 +134,9 @@ class HomeScreenState : public QObject {
     Q_PROPERTY(bool calorieOver READ calorieOver NOTIFY figuresChanged)
     Q_PROPERTY(MacroCardsModel *macros READ macros CONSTANT)
     Q_PROPERTY(DateStripModel *dateStrip READ dateStrip CONSTANT)
-    Q_PROPERTY(int initialPage READ initialPage CONSTANT)
+    Q_PROPERTY(int initialPage READ initialPage NOTIFY wired)
     Q_PROPERTY(int homeSubTab READ homeSubTab NOTIFY homeSubTabChanged)
-    Q_PROPERTY(QObject *homeSubTabsKey READ homeSubTabsKey CONSTANT)
+    Q_PROPERTY(QObject *homeSubTabsKey READ homeSubTabsKey NOTIFY wired)
     // The share button of the day summary.
     Q_PROPERTY(bool shareAvailable READ shareAvailable CONSTANT)
 public:
@@ -143,10 +154,29 @@ public:
         // Resumed, the home page is the top route and home is the current tab.
         std::function<bool()> momentIsRight;
     };
-    static WelcomeHooks defaultWelcomeHooks();
+    // The hooks that ask this state's guide and navigation.
+    WelcomeHooks defaultWelcomeHooks();
 
     explicit HomeScreenState(QObject *parent = nullptr);
     ~HomeScreenState() override;
+
+    // --- controllers, set where the state is created
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; wire(); }
+    ActivityLogController *activities() const { return m_activities; }
+    void setActivities(ActivityLogController *c) { m_activities = c; wire(); }
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; wire(); }
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; wire(); }
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *c) { m_settings = c; wire(); }
+    NavigationController *navigation() const { return m_navigation; }
+    void setNavigation(NavigationController *c) { m_navigation = c; wire(); }
+    GuideController *guide() const { return m_guide; }
+    void setGuide(GuideController *c) { m_guide = c; }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
 
     // --- pure figures
     static CalorieFigures calorieFigures(double eatenTotal, double goal, double burned);
@@ -198,8 +228,12 @@ public:
 signals:
     void figuresChanged();
     void homeSubTabChanged();
+    // The controllers were set: what the view read from them before is read again.
+    void wired();
 
 private:
+    // Follows the controllers set so far and recomputes (once, after QML set them all).
+    void wire();
     bool showWatch() const;
     QCoro::Task<void> _initializeReviewLogic();
     QCoro::Task<void> _updateHealthData();
@@ -217,6 +251,9 @@ private:
     QPointer<FitnessController> m_fitness;
     QPointer<SettingsController> m_settings;
     QPointer<NavigationController> m_navigation;
+    QPointer<GuideController> m_guide;
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
     std::shared_ptr<ReviewService> m_review;
     WelcomeHooks m_hooks;
 

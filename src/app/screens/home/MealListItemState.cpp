@@ -2,7 +2,6 @@
 
 #include "controllers/MealsController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "device/CrashReporter.h"
 #include "screens/meals/MealDetailsScreenState.h"
 #include "services/MealRetryService.h"
@@ -60,6 +59,8 @@ void MealListItemState::answerDelete(bool yes)
     else setSwiped(false);
 }
 
+void MealListItemState::setStore(MealsController *store) { m_store = store; }
+
 void MealListItemState::deleteMeal() { runDelete(); }
 
 QCoro::Task<void> MealListItemState::runDelete()
@@ -72,7 +73,7 @@ QCoro::Task<void> MealListItemState::runDelete()
     bool ok = true;
     QString message;
     try {
-        MealsController *store = Registry::find<MealsController>();
+        MealsController *store = m_store;
         if (!store) throw std::runtime_error("The meal log is not available");
         auto deleteMeal = store->deleteMeal(id);
         co_await deleteMeal;

@@ -4,10 +4,13 @@
 #include "models/MealTotals.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
+
+class MealsController;
 
 // The screen state of one row of a meal-type section: the meal's look (by
 // its status), the whole figures it shows, whether the row is slid aside,
@@ -33,6 +36,9 @@ class MealListItemState : public QObject {
     Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
 public:
     explicit MealListItemState(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The meal log the deletion writes to.
+    void setStore(MealsController *store);
 
     static QString lookOf(const QString &status);
     // value x quantity to the nearest whole number, halves away from zero.
@@ -78,6 +84,7 @@ signals:
 private:
     QCoro::Task<void> runDelete();
     void setConfirmingDelete(bool confirming);
+    QPointer<MealsController> m_store;
     MealModel m_meal;
     bool m_swiped = false;
     bool m_confirmingDelete = false;

@@ -1,5 +1,6 @@
 #include "screens/home/MealListModel.h"
 
+#include "controllers/MealsController.h"
 #include "screens/home/MealListItemState.h"
 
 #include <QQmlEngine>
@@ -35,6 +36,12 @@ MealListItemState *MealListModel::stateOf(const QString &mealId) const
     return i < 0 ? nullptr : rowAt(i).state;
 }
 
+void MealListModel::setStore(MealsController *store)
+{
+    m_store = store;
+    for (const MealListRow &row : rows()) row.state->setStore(store);
+}
+
 bool MealListModel::update(MealListRow &held, MealListRow &incoming)
 {
     if (held.meal == incoming.meal) return false;
@@ -46,6 +53,7 @@ bool MealListModel::update(MealListRow &held, MealListRow &incoming)
 void MealListModel::arrived(MealListRow &row)
 {
     row.state = new MealListItemState(this);
+    row.state->setStore(m_store);
     QQmlEngine::setObjectOwnership(row.state, QQmlEngine::CppOwnership);
     row.state->setMeal(QVariant::fromValue(row.meal));
 }

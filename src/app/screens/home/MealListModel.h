@@ -3,9 +3,11 @@
 #include "models/MealModel.h"
 #include "utils/KeyedListModel.h"
 
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 class MealListItemState;
+class MealsController;
 
 struct MealListRow {
     MealModel meal;
@@ -31,10 +33,15 @@ public:
     // delegates) of those that leave; each keeps its own state.
     void setMeals(const QList<MealModel> &meals, bool anotherDay = false);
     MealListItemState *stateOf(const QString &mealId) const;
+    // The meal log the rows' deletions write to.
+    void setStore(MealsController *store);
 
 protected:
     QString keyOf(const MealListRow &row) const override { return row.meal.id; }
     bool update(MealListRow &held, MealListRow &incoming) override;
     void arrived(MealListRow &row) override;
     void left(MealListRow &row) override;
+
+private:
+    QPointer<MealsController> m_store;
 };

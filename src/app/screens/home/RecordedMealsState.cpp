@@ -2,10 +2,9 @@
 
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
-#include "facility/Registry.h"
 #include "screens/home/MealListModel.h"
 #include "services/MealInputHandler.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/NumberFormat.h"
 
 #include <QDebug>
@@ -106,7 +105,14 @@ bool MealSectionsModel::update(MealSection &held, MealSection &incoming)
 void MealSectionsModel::arrived(MealSection &s)
 {
     s.meals = new MealListModel(this);
+    s.meals->setStore(m_store);
     QQmlEngine::setObjectOwnership(s.meals, QQmlEngine::CppOwnership);
+}
+
+void MealSectionsModel::setStore(MealsController *store)
+{
+    m_store = store;
+    for (const MealSection &s : rows()) s.meals->setStore(store);
 }
 
 void MealSectionsModel::left(MealSection &s) { s.meals->deleteLater(); }
@@ -114,14 +120,22 @@ void MealSectionsModel::left(MealSection &s) { s.meals->deleteLater(); }
 // ---------------------------------------------------------------- meals tab
 
 RecordedMealsState::RecordedMealsState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_settings(Registry::find<SettingsController>()),
-      m_sections(new MealSectionsModel(this))
+    : QObject(parent), m_sections(new MealSectionsModel(this))
 {
+    recompute();
+}
+
+void RecordedMealsState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
     if (m_meals) {
-        connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recompute);
-        connect(m_meals, &MealsController::selectedDateChanged, this, &RecordedMealsState::recompute);
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recompute)
+                << connect(m_meals, &MealsController::selectedDateChanged, this, &RecordedMealsState::recompute);
     }
-    if (m_settings) connect(m_settings, &SettingsController::settingsChanged, this, &RecordedMealsState::recompute);
+    if (m_settings)
+        m_wires << connect(m_settings, &SettingsController::settingsChanged, this, &RecordedMealsState::recompute);
     recompute();
 }
 
@@ -152,9 +166,9 @@ void RecordedMealsState::recompute()
 
 void RecordedMealsState::showAddMealOptions(const QString &mealType)
 {
-    if (mealType == QLatin1String("breakfast")) print(QStringLiteral("clickedAddBreakfast"));
+    if (mealType == QLatin1String("breakfast")) qCInfo(lcUi).noquote() << QStringLiteral("clickedAddBreakfast");
     if (m_meals) m_meals->updateCurrentPage(0);
-    print(QStringLiteral("showAddMealOptions: ") + mealType);
+    qCInfo(lcUi).noquote() << QStringLiteral("showAddMealOptions: ") + mealType;
     emit addMealOptionsRequested(mealType);
 }
 
@@ -177,7 +191,7 @@ void RecordedMealsState::chooseFoodInput(int index, const QString &mealType)
     const QList<Option> options = foodInputOptions(showSearch, false);
     if (index < 0 || index >= options.size()) return;
     const Option &o = options.at(index);
-    auto *handler = Registry::find<MealInputHandler>();
+    MealInputHandler *handler = m_inputs;
     if (!handler) return;
     // The section knows its meal type, so no meal-type question is asked.
     handler->showMealTypeDialog(o.isCamera, o.isBarcode, o.isManualEntry, o.isSearch, mealType);

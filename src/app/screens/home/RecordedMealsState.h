@@ -1,15 +1,17 @@
 #pragma once
 
+#include "controllers/MealsController.h"
+#include "controllers/SettingsController.h"
+#include "services/MealInputHandler.h"
 #include "utils/KeyedListModel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 class MealListModel;
-class MealsController;
-class SettingsController;
 
 struct MealSection {
     QString mealType;
@@ -44,19 +46,28 @@ public:
     void setSections(QList<MealSection> sections);
     MealListModel *mealsOf(const QString &mealType) const;
     Q_INVOKABLE void setExpanded(int row, bool expanded);
+    // The meal log the rows' deletions write to.
+    void setStore(MealsController *store);
 
 protected:
     QString keyOf(const MealSection &s) const override { return s.mealType; }
     bool update(MealSection &held, MealSection &incoming) override;
     void arrived(MealSection &s) override;
     void left(MealSection &s) override;
+
+private:
+    QPointer<MealsController> m_store;
 };
 
 // The meals tab: the selected day's meals in four meal-type sections, each
 // with its totals, and the options of the how-to-add sheet.
-class RecordedMealsState : public QObject {
+class RecordedMealsState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
+    Q_PROPERTY(MealInputHandler *inputs READ inputs WRITE setInputs REQUIRED)
     Q_PROPERTY(MealSectionsModel *sections READ sections CONSTANT)
 public:
     struct Option {
@@ -77,6 +88,16 @@ public:
 
     explicit RecordedMealsState(QObject *parent = nullptr);
 
+    // --- controllers, set where the state is created
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; m_sections->setStore(c); wire(); }
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *c) { m_settings = c; wire(); }
+    MealInputHandler *inputs() const { return m_inputs; }
+    void setInputs(MealInputHandler *c) { m_inputs = c; }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
+
     MealSectionsModel *sections() const { return m_sections; }
 
     // The add button of a section: back to the first page, then the sheet.
@@ -91,6 +112,11 @@ signals:
     void addMealOptionsRequested(const QString &mealType);
 
 private:
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<MealInputHandler> m_inputs;
     QPointer<MealsController> m_meals;
     QPointer<SettingsController> m_settings;
     MealSectionsModel *m_sections;

@@ -12,6 +12,9 @@ Item {
 
     RecordedMealsState {
         id: mealsState
+        meals: MealsController
+        settings: SettingsController
+        inputs: MealInputHandler
         onAddMealOptionsRequested: mealType => tab.showFoodInputOptions(mealType)
     }
 

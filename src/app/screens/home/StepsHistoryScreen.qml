@@ -13,6 +13,9 @@ NalvoPageScaffold {
 
     StepsHistoryScreenState {
         id: history
+        fitness: FitnessController
+        user: UserController
+        language: LanguageController
         Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
     }
 

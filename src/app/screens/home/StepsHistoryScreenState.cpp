@@ -5,7 +5,6 @@
 #include "controllers/LanguageController.h"
 #include "controllers/UserController.h"
 #include "facility/Clock.h"
-#include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
@@ -17,27 +16,34 @@
 namespace {
 QString shortDay(const QDate &d) { return QStringLiteral("%1/%2").arg(d.day()).arg(d.month()); }
 QVariantMap point(double x, double y) { return {{"x", x}, {"y", y}}; }
-bool isArabic()
-{
-    const auto *language = Registry::find<LanguageController>();
-    return language && language->languageCode() == QLatin1String("ar");
-}
 } // namespace
 
-StepsHistoryScreenState::StepsHistoryScreenState(QObject *parent)
-    : QObject(parent), m_fitness(Registry::find<FitnessController>()), m_user(Registry::find<UserController>()),
-      m_rows(new KeyedMapModel(this))
+bool StepsHistoryScreenState::isArabic() const
 {
+    return m_language && m_language->languageCode() == QLatin1String("ar");
+}
+
+StepsHistoryScreenState::StepsHistoryScreenState(QObject *parent)
+    : QObject(parent), m_rows(new KeyedMapModel(this))
+{
+    refresh();
+}
+
+void StepsHistoryScreenState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
+    m_health = m_fitness ? m_fitness->healthService() : nullptr;
     if (m_fitness) {
-        m_health = m_fitness->healthService();
-        connect(m_fitness, &FitnessController::stepsChanged, this, &StepsHistoryScreenState::refresh);
-        connect(m_fitness, &FitnessController::healthAccessChanged, this, &StepsHistoryScreenState::refresh);
+        m_wires << connect(m_fitness, &FitnessController::stepsChanged, this, &StepsHistoryScreenState::refresh)
+                << connect(m_fitness, &FitnessController::healthAccessChanged, this, &StepsHistoryScreenState::refresh);
     }
     if (m_health) {
-        connect(m_health, &HealthService::permissionChanged, this, &StepsHistoryScreenState::refresh);
-        connect(m_health, &HealthService::dailyStepsChanged, this, &StepsHistoryScreenState::refresh);
+        m_wires << connect(m_health, &HealthService::permissionChanged, this, &StepsHistoryScreenState::refresh)
+                << connect(m_health, &HealthService::dailyStepsChanged, this, &StepsHistoryScreenState::refresh);
     }
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &StepsHistoryScreenState::refresh);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &StepsHistoryScreenState::refresh);
     refresh();
 }
 

@@ -1,21 +1,28 @@
 #pragma once
 
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/UserController.h"
+#include "controllers/LanguageController.h"
 #include "utils/KeyedMapModel.h"
 
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
 
-class FitnessController;
-class UserController;
 class HealthService;
 
 // The steps of the last 7, 30 or 90 calendar days: average, goal days, a
 // chart against the goal and the day-by-day list, today first.
-class StepsHistoryScreenState : public QObject {
+class StepsHistoryScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(int period READ period WRITE setPeriod NOTIFY changed)
     Q_PROPERTY(QVariantList periodOptions READ periodOptions CONSTANT)
     Q_PROPERTY(bool authorized READ authorized NOTIFY changed)
@@ -28,6 +35,16 @@ class StepsHistoryScreenState : public QObject {
     Q_PROPERTY(KeyedMapModel *rows READ rows CONSTANT)
 public:
     explicit StepsHistoryScreenState(QObject *parent = nullptr);
+
+    // --- controllers, set where the state is created
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; wire(); }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; wire(); }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *c) { m_language = c; wire(); }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
 
     int period() const { return m_period; }
     void setPeriod(int days);
@@ -54,6 +71,12 @@ signals:
     void changed();
 
 private:
+    bool isArabic() const;
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<LanguageController> m_language;
     void refresh();
 
     QPointer<FitnessController> m_fitness;

@@ -12,7 +12,15 @@ Item {
     // Screenshots open the tab's sheets and dialogs through it.
     readonly property alias vitalState: vital
 
-    StepsWidgetState { id: vital }
+    StepsWidgetState {
+        id: vital
+        meals: MealsController
+        user: UserController
+        weights: WeightLogController
+        fitness: FitnessController
+        activities: ActivityLogController
+        language: LanguageController
+    }
 
     Column {
         id: column

@@ -9,7 +9,6 @@
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "services/HealthService.h"
 #include "services/WeightEntryStore.h"
@@ -56,19 +55,50 @@ void errorToast(const QString &title, const QString &message, bool icon, int ms)
 }
 } // namespace
 
-StepsWidgetState::StepsWidgetState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>()),
-      m_weights(Registry::find<WeightLogController>()), m_fitness(Registry::find<FitnessController>())
+QVariant WaterEntriesModel::data(const QModelIndex &index, int role) const
 {
-    if (m_fitness) m_health = m_fitness->healthService();
+    if (!isRow(index)) return {};
+    const WaterRow &row = rowAt(index.row());
+    switch (role) {
+    case EntryIdRole: return row.id;
+    case AmountRole: return row.amount;
+    case TimeRole: return row.time;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> WaterEntriesModel::roleNames() const
+{
+    return {{EntryIdRole, "entryId"}, {AmountRole, "amount"}, {TimeRole, "time"}};
+}
+
+bool WaterEntriesModel::update(WaterRow &held, WaterRow &incoming)
+{
+    if (held == incoming) return false;
+    held = std::move(incoming);
+    return true;
+}
+
+StepsWidgetState::StepsWidgetState(QObject *parent)
+    : QObject(parent), m_waterEntries(new WaterEntriesModel(this))
+{
+    refresh();
+}
+
+void StepsWidgetState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
+    m_health = m_fitness ? m_fitness->healthService() : nullptr;
     const auto follow = [this](auto *sender, auto signal) {
-        if (sender) connect(sender, signal, this, &StepsWidgetState::refresh);
+        if (sender) m_wires << connect(sender, signal, this, &StepsWidgetState::refresh);
     };
     follow(m_meals.data(), &MealsController::selectedDateChanged);
     follow(m_meals.data(), &MealsController::waterEntriesChanged);
     follow(m_user.data(), &UserController::profileChanged);
     follow(m_weights.data(), &WeightLogController::weightRecordsChanged);
-    follow(Registry::find<ActivityLogController>(), &ActivityLogController::fitnessActivitiesChanged);
+    follow(m_activities.data(), &ActivityLogController::fitnessActivitiesChanged);
     follow(m_fitness.data(), &FitnessController::stepsChanged);
     follow(m_fitness.data(), &FitnessController::healthAccessChanged);
     follow(m_health.data(), &HealthService::permissionChanged);
@@ -83,13 +113,12 @@ void StepsWidgetState::refresh()
     const QString day = selectedDate();
     // water
     m_waterText = vital::litresText(m_meals ? m_meals->getTotalDailyWater(day) : 0);
-    m_waterEntries.clear();
+    QList<WaterRow> water;
     if (m_meals) {
         for (const WaterModel &w : m_meals->getWaterEntriesForDate(day))
-            m_waterEntries.append(QVariantMap{{"id", w.id},
-                                              {"amount", vital::litresText(w.amount)},
-                                              {"time", vital::clockTime(w.timestamp.toTimeZone(Clock::zone()))}});
+            water.append({w.id, vital::litresText(w.amount), vital::clockTime(w.timestamp.toTimeZone(Clock::zone()))});
     }
+    m_waterEntries->setEntries(std::move(water));
     // burned calories
     m_burnedText = QString::number(m_fitness ? std::round(m_fitness->getCaloriesBurnedForDate(day)) : 0, 'f', 0);
     // steps
@@ -117,8 +146,7 @@ void StepsWidgetState::refresh()
             weights.append(r.weight);
         }
     }
-    const auto *language = Registry::find<LanguageController>();
-    const bool arabic = language && language->languageCode() == QLatin1String("ar");
+    const bool arabic = m_language && m_language->languageCode() == QLatin1String("ar");
     m_sparkPoints.clear();
     m_sparkLine = QPolygonF(vital::sparklinePoints(weights, {kSparkWidth, kSparkHeight}, arabic));
     for (const QPointF &p : std::as_const(m_sparkLine))

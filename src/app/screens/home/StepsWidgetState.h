@@ -1,5 +1,14 @@
 #pragma once
 
+#include "utils/KeyedListModel.h"
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "controllers/WeightLogController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/ActivityLogController.h"
+#include "controllers/LanguageController.h"
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QObject>
@@ -8,22 +17,49 @@
 #include <QPolygonF>
 #include <QVariantMap>
 
-class FitnessController;
-class MealsController;
-class UserController;
-class WeightLogController;
-class ActivityLogController;
 class HealthService;
+
+struct WaterRow {
+    QString id;
+    QString amount; // litres, as shown
+    QString time;
+    bool operator==(const WaterRow &) const = default;
+};
+
+// The water log sheet's rows, keyed by entry id: a deletion takes its own
+// row and leaves the others (and a row slid open) as they are.
+class WaterEntriesModel : public KeyedListModel<WaterRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by StepsWidgetState")
+public:
+    enum Roles { EntryIdRole = Qt::UserRole + 1, AmountRole, TimeRole };
+    explicit WaterEntriesModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setEntries(QList<WaterRow> rows) { sync(std::move(rows)); }
+
+protected:
+    QString keyOf(const WaterRow &row) const override { return row.id; }
+    bool update(WaterRow &held, WaterRow &incoming) override;
+};
 
 // The home vital-data tab: water, burned calories, steps and weight of the
 // day selected on the dashboard, with the sheets and dialogs they open.
 // Colours are theme role names ("tone"), resolved by the view.
-class StepsWidgetState : public QObject {
+class StepsWidgetState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(WeightLogController *weights READ weights WRITE setWeights REQUIRED)
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(ActivityLogController *activities READ activities WRITE setActivities REQUIRED)
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     // water
     Q_PROPERTY(QString waterText READ waterText NOTIFY changed)
-    Q_PROPERTY(QVariantList waterEntries READ waterEntries NOTIFY changed)
+    Q_PROPERTY(WaterEntriesModel *waterEntries READ waterEntries CONSTANT)
     // burned calories
     Q_PROPERTY(QString burnedText READ burnedText NOTIFY changed)
     // steps
@@ -56,8 +92,24 @@ public:
 
     explicit StepsWidgetState(QObject *parent = nullptr);
 
+    // --- controllers, set where the state is created
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; wire(); }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; wire(); }
+    WeightLogController *weights() const { return m_weights; }
+    void setWeights(WeightLogController *c) { m_weights = c; wire(); }
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; wire(); }
+    ActivityLogController *activities() const { return m_activities; }
+    void setActivities(ActivityLogController *c) { m_activities = c; wire(); }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *c) { m_language = c; wire(); }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
+
     QString waterText() const { return m_waterText; }
-    QVariantList waterEntries() const { return m_waterEntries; }
+    WaterEntriesModel *waterEntries() const { return m_waterEntries; }
     QString burnedText() const { return m_burnedText; }
     bool authorized() const { return m_authorized; }
     QString stepsText() const;
@@ -119,6 +171,12 @@ signals:
     void busyChanged();
 
 private:
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<ActivityLogController> m_activities;
+    QPointer<LanguageController> m_language;
     void refresh();
     void runConnect(bool fromTroubleshooting);
     void openSettingsDialog();
@@ -132,7 +190,7 @@ private:
     QPointer<HealthService> m_health;
 
     QString m_waterText;
-    QVariantList m_waterEntries;
+    WaterEntriesModel *m_waterEntries;
     QString m_burnedText;
     bool m_authorized = false;
     int m_steps = 0;

@@ -11,7 +11,17 @@ Item {
     property QtObject swipeBus: null
     implicitHeight: column.implicitHeight
 
-    TrainingWidgetState { id: training }
+    TrainingWidgetState {
+        id: training
+        user: UserController
+        activities: ActivityLogController
+        meals: MealsController
+        fitness: FitnessController
+        plans: WorkoutPlansController
+        navigation: NavigationController
+        inputs: MealInputHandler
+        sessions: ExerciseSessionController
+    }
 
     Column {
         id: column

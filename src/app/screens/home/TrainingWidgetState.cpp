@@ -9,10 +9,9 @@
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/MealInputHandler.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 #include "widgets/kit/Kit.h"
@@ -55,19 +54,25 @@ bool TrainingListModel::update(UnifiedWorkoutItem &held, UnifiedWorkoutItem &inc
 
 TrainingWidgetState::TrainingWidgetState(QObject *parent)
     : QObject(parent),
-      m_user(Registry::find<UserController>()),
-      m_activities(Registry::find<ActivityLogController>()),
-      m_meals(Registry::find<MealsController>()),
-      m_fitness(Registry::find<FitnessController>()),
-      m_plans(Registry::find<WorkoutPlansController>()),
       m_items(new TrainingListModel(this))
 {
-    if (m_fitness) connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
-    if (m_meals) connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
-    if (m_plans) connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
+    recompute();
+}
+
+void TrainingWidgetState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
+    if (m_fitness)
+        m_wires << connect(m_fitness, &FitnessController::workoutsChanged, this, &TrainingWidgetState::recompute);
+    if (m_meals)
+        m_wires << connect(m_meals, &MealsController::selectedDateChanged, this, &TrainingWidgetState::recompute);
+    if (m_plans) m_wires << connect(m_plans, &WorkoutPlansController::plansChanged, this, &TrainingWidgetState::recompute);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &TrainingWidgetState::recompute);
     if (m_activities)
-        connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this, &TrainingWidgetState::changed);
+        m_wires << connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this,
+                           &TrainingWidgetState::changed);
     recompute();
 }
 
@@ -104,12 +109,12 @@ void TrainingWidgetState::setIncludeBurnedCalories(bool on)
 
 void TrainingWidgetState::openPlans()
 {
-    if (auto *nav = Registry::find<NavigationController>()) nav->changePage(2);
+    if (m_navigation) m_navigation->changePage(2);
 }
 
 void TrainingWidgetState::addWorkout()
 {
-    if (auto *handler = Registry::find<MealInputHandler>()) handler->showAddWorkout(m_meals ? m_meals->selectedDate() : QString());
+    if (m_inputs) m_inputs->showAddWorkout(m_meals ? m_meals->selectedDate() : QString());
 }
 
 void TrainingWidgetState::openItem(const QString &key)
@@ -154,7 +159,7 @@ QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
     QPointer<TrainingWidgetState> self(this);
     try {
         if (session) {
-            auto *store = Registry::find<ExerciseSessionController>();
+            ExerciseSessionController *store = m_sessions;
             if (!store) throw std::runtime_error("ExerciseSessionController is not registered");
             auto removal = store->deleteExerciseSession(key);
             co_await removal;
@@ -164,7 +169,7 @@ QCoro::Task<void> TrainingWidgetState::deleteItem(QString key)
             co_await removal;
         }
     } catch (const std::exception &e) {
-        print(QStringLiteral("Error deleting workout: ") + errorText(e));
+        qCWarning(lcUi).noquote() << QStringLiteral("Error deleting workout: ") + errorText(e);
         AppToast::error(AppTranslations::tr(QStringLiteral("common.error")), userErrorText(e));
     }
     if (self) self->m_deleting.remove(key);

@@ -1,5 +1,14 @@
 #pragma once
 
+#include "controllers/UserController.h"
+#include "controllers/ActivityLogController.h"
+#include "controllers/MealsController.h"
+#include "controllers/FitnessController.h"
+#include "services/HealthService.h" // FitnessController.h needs it complete
+#include "controllers/WorkoutPlansController.h"
+#include "controllers/NavigationController.h"
+#include "services/MealInputHandler.h"
+#include "controllers/ExerciseSessionController.h"
 #include "models/HealthRecords.h"
 #include "models/WorkoutPlanModels.h"
 #include "utils/KeyedListModel.h"
@@ -8,14 +17,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-class ExerciseSessionController;
-class FitnessController;
-class MealsController;
-class ActivityLogController;
-class UserController;
-class WorkoutPlansController;
 
 // The day's training list, keyed by document id.
 class TrainingListModel : public KeyedListModel<UnifiedWorkoutItem> {
@@ -38,9 +42,18 @@ protected:
 
 // The home training tab: the plan banner, the day's totals and list, the
 // burned-calories switch, and what a row opens or deletes.
-class TrainingWidgetState : public QObject {
+class TrainingWidgetState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(ActivityLogController *activities READ activities WRITE setActivities REQUIRED)
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
+    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
+    Q_PROPERTY(MealInputHandler *inputs READ inputs WRITE setInputs REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
     Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
     Q_PROPERTY(int totalCalories READ totalCalories NOTIFY changed)
     Q_PROPERTY(int totalMinutes READ totalMinutes NOTIFY changed)
@@ -49,6 +62,26 @@ class TrainingWidgetState : public QObject {
     Q_PROPERTY(bool includeBurnedCalories READ includeBurnedCalories WRITE setIncludeBurnedCalories NOTIFY changed)
 public:
     explicit TrainingWidgetState(QObject *parent = nullptr);
+
+    // --- controllers, set where the state is created
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; wire(); }
+    ActivityLogController *activities() const { return m_activities; }
+    void setActivities(ActivityLogController *c) { m_activities = c; wire(); }
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; wire(); }
+    FitnessController *fitness() const { return m_fitness; }
+    void setFitness(FitnessController *c) { m_fitness = c; wire(); }
+    WorkoutPlansController *plans() const { return m_plans; }
+    void setPlans(WorkoutPlansController *c) { m_plans = c; wire(); }
+    NavigationController *navigation() const { return m_navigation; }
+    void setNavigation(NavigationController *c) { m_navigation = c; }
+    MealInputHandler *inputs() const { return m_inputs; }
+    void setInputs(MealInputHandler *c) { m_inputs = c; }
+    ExerciseSessionController *sessions() const { return m_sessions; }
+    void setSessions(ExerciseSessionController *c) { m_sessions = c; }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
 
     // Shown while the profile's current plan id names no loaded plan.
     static bool bannerVisible(const QString &currentPlanId, const QList<WorkoutPlanModel> &plans);
@@ -72,6 +105,13 @@ signals:
     void changed();
 
 private:
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<NavigationController> m_navigation;
+    QPointer<MealInputHandler> m_inputs;
+    QPointer<ExerciseSessionController> m_sessions;
     void recompute();
     QCoro::Task<void> _confirmDelete(QString key);
 

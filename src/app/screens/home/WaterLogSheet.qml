@@ -25,10 +25,12 @@ VitalSheetFrame {
         anchors.fill: parent
         clip: true
         spacing: 6
-        model: sheet.vital ? sheet.vital.waterEntries : []
+        model: sheet.vital ? sheet.vital.waterEntries : null
         delegate: SwipeDelegate {
             id: row
-            required property var modelData
+            required property string entryId
+            required property string amount
+            required property string time
             required property int index
             width: list.width
             height: 52
@@ -42,14 +44,14 @@ VitalSheetFrame {
                     anchors.left: parent.left
                     anchors.leftMargin: 32
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Tr.t("steps.litersAmount", { amount: row.modelData.amount })
+                    text: Tr.t("steps.litersAmount", { amount: row.amount })
                     font.weight: Font.DemiBold
                 }
                 AppText {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     kind: Kit.Caption
-                    text: row.modelData.time
+                    text: row.time
                 }
             }
             swipe.right: rtl ? null : deleteAction
@@ -72,7 +74,7 @@ VitalSheetFrame {
                     // tells its taps here; a mouse area would never hear them.
                     SwipeDelegate.onClicked: {
                         row.swipe.close()
-                        sheet.vital.deleteWater(row.modelData.id)
+                        sheet.vital.deleteWater(row.entryId)
                     }
                 }
             }

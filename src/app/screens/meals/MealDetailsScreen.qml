@@ -13,6 +13,8 @@ Rectangle {
 
     MealDetailsScreenState {
         id: details
+        meals: MealsController
+        saved: SavedMealsController
         meal: page.meal
         onCloseRequested: Nav.close(page.routeId)
     }
@@ -344,7 +346,7 @@ Rectangle {
 
             // Components.
             Text {
-                visible: details.components.length > 0
+                visible: details.hasComponents
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: Tr.t("widget.components")
@@ -353,7 +355,7 @@ Rectangle {
                 color: page.Theme.textPrimary
             }
             GridLayout {
-                visible: details.components.length > 0
+                visible: details.hasComponents
                 Layout.fillWidth: true
                 columns: 3
                 rowSpacing: 12
@@ -362,7 +364,8 @@ Rectangle {
                     model: details.components
                     Rectangle {
                         id: tile
-                        required property var modelData
+                        required property string name
+                        required property string calories
                         required property int index
                         objectName: "componentTile"
                         Layout.fillWidth: true
@@ -389,7 +392,7 @@ Rectangle {
                             height: 38
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
-                            text: tile.modelData.name
+                            text: tile.name
                             font.pixelSize: 13
                             font.weight: Font.Medium
                             color: page.Theme.textPrimary
@@ -408,7 +411,7 @@ Rectangle {
                             Text {
                                 id: calText
                                 anchors.centerIn: parent
-                                text: tile.modelData.calories
+                                text: tile.calories
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
                                 color: page.Theme.textSecondary

@@ -5,11 +5,10 @@
 #include "controllers/UserController.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "services/BackendClient.h"
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
-#include "utils/Console.h"
+#include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
 #include "utils/NumberFormat.h"
 #include "utils/Session.h"
@@ -35,13 +34,6 @@ struct ShownFailure : std::runtime_error {
 QString trText(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 void errorToast(const QString &message) { AppToast::error(trText("common.error"), message); }
-
-MealsController *meals()
-{
-    MealsController *m = Registry::find<MealsController>();
-    if (!m) throw std::runtime_error("The meal log is not available");
-    return m;
-}
 
 QVariantList componentMaps(const QList<MealComponent> &components)
 {
@@ -120,23 +112,74 @@ QString MealDetailsScreenState::healthEmojiOf(double score)
     return QStringLiteral("💔");
 }
 
-MealDetailsScreenState::MealDetailsScreenState(QObject *parent) : QObject(parent)
+// ---------------------------------------------------------------- components
+
+QVariant MealComponentsModel::data(const QModelIndex &index, int role) const
 {
-    if (auto *saved = Registry::find<SavedMealsController>())
-        connect(saved, &SavedMealsController::itemsChanged, this, &MealDetailsScreenState::savedChanged);
+    if (!isRow(index)) return {};
+    const MealComponentRow &row = rowAt(index.row());
+    switch (role) {
+    case KeyRole: return row.key;
+    case NameRole: return row.name;
+    case CaloriesRole: return row.calories;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> MealComponentsModel::roleNames() const
+{
+    return {{KeyRole, "key"}, {NameRole, "name"}, {CaloriesRole, "calories"}};
+}
+
+void MealComponentsModel::setComponents(const QList<MealComponent> &components)
+{
+    QList<MealComponentRow> rows;
+    QHash<QString, int> seen;
+    for (const MealComponent &c : components)
+        rows.append({c.name + QLatin1Char('#') + QString::number(seen[c.name]++), c.name,
+                     MealDetailsScreenState::valueText(c.calories)});
+    sync(std::move(rows));
+}
+
+bool MealComponentsModel::update(MealComponentRow &held, MealComponentRow &incoming)
+{
+    if (held.calories == incoming.calories) return false;
+    held.calories = incoming.calories;
+    return true;
+}
+
+// ---------------------------------------------------------------- page
+
+MealDetailsScreenState::MealDetailsScreenState(QObject *parent)
+    : QObject(parent), m_componentRows(new MealComponentsModel(this))
+{
+}
+
+void MealDetailsScreenState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
+    if (m_saved)
+        m_wires << connect(m_saved, &SavedMealsController::itemsChanged, this, &MealDetailsScreenState::savedChanged);
+    emit savedChanged();
+}
+
+MealsController *MealDetailsScreenState::mealLog() const
+{
+    if (!m_meals) throw std::runtime_error("The meal log is not available");
+    return m_meals;
 }
 
 bool MealDetailsScreenState::isAlreadySaved() const
 {
-    auto *saved = Registry::find<SavedMealsController>();
-    return saved && saved->isSaved(m_meal.id);
+    return m_saved && m_saved->isSaved(m_meal.id);
 }
 
 void MealDetailsScreenState::_toggleSave()
 {
-    [](MealModel meal, bool saved) -> QCoro::Task<void> {
+    [](QPointer<SavedMealsController> store, MealModel meal, bool saved) -> QCoro::Task<void> {
         try {
-            auto *store = Registry::find<SavedMealsController>();
             if (!store) throw std::runtime_error("Saved meals are not available");
             if (saved) {
                 auto removal = store->removeItem(meal.id);
@@ -146,14 +189,14 @@ void MealDetailsScreenState::_toggleSave()
                     auto adding = store->saveItem(meal);
                     co_await adding;
                 } catch (const std::exception &e) {
-                    print(QString::fromLatin1("Error adding meal to saved: ") + userErrorText(e));
+                    qCWarning(lcMeals).noquote() << QString::fromLatin1("Error adding meal to saved: ") + userErrorText(e);
                     AppToast::error(AppTranslations::tr(QString::fromLatin1("common.error")), userErrorText(e));
                 }
             }
         } catch (const std::exception &e) {
-            print(QString::fromLatin1("Error toggling saved meal: ") + userErrorText(e));
+            qCWarning(lcMeals).noquote() << QString::fromLatin1("Error toggling saved meal: ") + userErrorText(e);
         }
-    }(m_meal, isAlreadySaved());
+    }(m_saved, m_meal, isAlreadySaved());
 }
 
 void MealDetailsScreenState::setMeal(const QVariant &meal)
@@ -171,6 +214,7 @@ void MealDetailsScreenState::setMeal(const QVariant &meal)
         m_values = {valueText(m_meal.calories), valueText(m_meal.protein), valueText(m_meal.carbs),
                     valueText(m_meal.fat)};
     m_components = m_meal.components;
+    m_componentRows->setComponents(m_components);
     emit mealChanged();
     emit savedChanged();
     emit nameChanged();
@@ -188,14 +232,6 @@ void MealDetailsScreenState::setNotes(const QString &notes)
     emit notesChanged();
 }
 
-QVariantList MealDetailsScreenState::componentsValue() const
-{
-    QVariantList list;
-    for (const MealComponent &c : m_components)
-        list.append(QVariantMap{{QStringLiteral("name"), c.name},
-                                {QStringLiteral("calories"), valueText(c.calories)}});
-    return list;
-}
 
 bool MealDetailsScreenState::showHealth() const
 {
@@ -322,11 +358,11 @@ QCoro::Task<bool> MealDetailsScreenState::_saveMeal()
     emit savingChanged();
     bool ok = true;
     try {
-        auto update = meals()->updateMealFields(m_meal.id, _saveFields());
+        auto update = mealLog()->updateMealFields(m_meal.id, _saveFields());
         co_await update;
     } catch (const std::exception &e) {
         ok = false;
-        print(QString::fromLatin1("Error saving meal changes: ") + userErrorText(e));
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error saving meal changes: ") + userErrorText(e);
         errorToast(trText("widget.errorSavingChanges"));
     }
     if (!self) co_return ok;
@@ -359,6 +395,7 @@ void MealDetailsScreenState::editValue(const QString &which)
 void MealDetailsScreenState::setComponents(const QList<MealComponent> &components)
 {
     m_components = components;
+    m_componentRows->setComponents(m_components);
     emit componentsChanged();
 }
 
@@ -392,11 +429,11 @@ QCoro::Task<bool> MealDetailsScreenState::_deleteComponent(int index)
     }
     setValues(texts);
     try {
-        auto update = meals()->updateMealFields(m_meal.id, fields);
+        auto update = mealLog()->updateMealFields(m_meal.id, fields);
         co_await update;
         co_return true;
     } catch (const std::exception &e) {
-        print(QString::fromLatin1("Error deleting component: ") + userErrorText(e));
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error deleting component: ") + userErrorText(e);
     }
     errorToast(trText("widget.errorDeletingComponent"));
     // The document still holds the component: the page shows it again.
@@ -437,7 +474,7 @@ QCoro::Task<bool> MealDetailsScreenState::_reprocessImage(QString notes)
     setReprocessing(true);
     QString failure;
     try {
-        auto noteWrite = meals()->updateMealFields(meal.id, {{QStringLiteral("notes"), notes}});
+        auto noteWrite = mealLog()->updateMealFields(meal.id, {{QStringLiteral("notes"), notes}});
         co_await noteWrite;
         auto tokenRead = Session::idToken();
         const QString token = co_await tokenRead;
@@ -474,10 +511,10 @@ QCoro::Task<bool> MealDetailsScreenState::_deleteMeal()
         // Only the signed-in user's own meal is deleted from here.
         const QString uid = Session::currentUid();
         if (uid.isEmpty() || uid != m_meal.userId) throw std::runtime_error("not the owner");
-        auto removal = meals()->deleteMeal(m_meal.id);
+        auto removal = mealLog()->deleteMeal(m_meal.id);
         co_await removal;
     } catch (const std::exception &e) {
-        print(QString::fromLatin1("Error deleting meal: ") + userErrorText(e));
+        qCWarning(lcMeals).noquote() << QString::fromLatin1("Error deleting meal: ") + userErrorText(e);
         errorToast(trText("widget.errorDeletingMeal"));
         co_return false;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controllers/MealsController.h"
+#include "controllers/SavedMealsController.h"
 #include "models/MealModel.h"
+#include "utils/KeyedListModel.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -9,15 +12,44 @@
 #include <QVariant>
 
 #include <QCoroTask>
+#include <QtQml/QQmlParserStatus>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+struct MealComponentRow {
+    QString key;
+    QString name;
+    QString calories;
+};
+
+// The components of the details page. A component has no id: the key is its
+// name and how many components of that name come before it.
+class MealComponentsModel : public KeyedListModel<MealComponentRow> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by MealDetailsScreenState")
+public:
+    enum Roles { KeyRole = Qt::UserRole + 1, NameRole, CaloriesRole };
+    explicit MealComponentsModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    void setComponents(const QList<MealComponent> &components);
+
+protected:
+    QString keyOf(const MealComponentRow &row) const override { return row.key; }
+    bool update(MealComponentRow &held, MealComponentRow &incoming) override;
+};
 
 // The logged-meal details page: its own copy of the meal's editable fields
 // (name, notes, the four value texts, quantity or portion, components) until
 // Save writes them, and the actions that write at once (component deletion,
 // re-analysis, deletion). The page never reads the meal document again.
-class MealDetailsScreenState : public QObject {
+class MealDetailsScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(SavedMealsController *saved READ saved WRITE setSaved REQUIRED)
     Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY notesChanged)
@@ -29,7 +61,8 @@ class MealDetailsScreenState : public QObject {
     Q_PROPERTY(QString quantityText READ quantityText NOTIFY quantityChanged)
     Q_PROPERTY(bool hasPortion READ hasPortion NOTIFY portionChanged)
     Q_PROPERTY(QVariant portion READ portionValue NOTIFY portionChanged)
-    Q_PROPERTY(QVariantList components READ componentsValue NOTIFY componentsChanged)
+    Q_PROPERTY(MealComponentsModel *components READ componentsModel CONSTANT)
+    Q_PROPERTY(bool hasComponents READ hasComponents NOTIFY componentsChanged)
     Q_PROPERTY(bool isReprocessing READ isReprocessing NOTIFY isReprocessingChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool isSavedMeal READ isSavedMeal NOTIFY mealChanged)
@@ -50,6 +83,14 @@ public:
     static constexpr int kMaxNameLength = 40;
 
     explicit MealDetailsScreenState(QObject *parent = nullptr);
+
+    // --- controllers, set where the state is created
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; }
+    SavedMealsController *saved() const { return m_saved; }
+    void setSaved(SavedMealsController *c) { m_saved = c; wire(); }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
 
     // EditQuantityBottomSheet::formatQuantity.
     static QString _formatQuantity(double value);
@@ -80,7 +121,8 @@ public:
     const std::optional<MealPortion> &portion() const { return m_portion; }
     QVariant portionValue() const { return m_portion ? QVariant::fromValue(*m_portion) : QVariant(); }
     const QList<MealComponent> &components() const { return m_components; }
-    QVariantList componentsValue() const;
+    MealComponentsModel *componentsModel() const { return m_componentRows; }
+    bool hasComponents() const { return !m_components.isEmpty(); }
     bool isReprocessing() const { return m_isReprocessing; }
     bool saving() const { return m_saving; }
     bool isSavedMeal() const { return m_meal.sourceText().startsWith(QLatin1String("from_saved:")); }
@@ -145,6 +187,14 @@ signals:
     void closeRequested();
 
 private:
+    // The meal log, or a throw when it is not there.
+    MealsController *mealLog() const;
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<MealsController> m_meals;
+    QPointer<SavedMealsController> m_saved;
     void setValues(const QStringList &values);
     void setComponents(const QList<MealComponent> &components);
     void setReprocessing(bool on);
@@ -155,6 +205,7 @@ private:
     double m_quantity = 1;
     std::optional<MealPortion> m_portion;
     QList<MealComponent> m_components;
+    MealComponentsModel *m_componentRows;
     bool m_isReprocessing = false;
     bool m_saving = false;
 };

@@ -13,13 +13,17 @@ ListView {
     // The first card of the list, and the first with reactions (screenshots).
     function firstCard() {
         const item = itemAtIndex(0)
-        return item ? item.cards[0] : null // qmllint disable type
+        return item && item.cards.count > 0 ? item.cards.cardAt(0) : null // qmllint disable type
     }
     function firstReactedCard() {
         for (let i = 0; i < count; ++i) {
             const item = itemAtIndex(i)
             if (!item) continue
-            for (const card of item.cards) if (card.reactions.length > 0) return card // qmllint disable type
+            const cards = item.cards // qmllint disable type
+            for (let j = 0; j < cards.count; ++j) { // qmllint disable type
+                const card = cards.cardAt(j) // qmllint disable type
+                if (card.reactions.length > 0) return card
+            }
         }
         return null
     }
@@ -33,7 +37,7 @@ ListView {
         required property string dateText
         required property int mealCount
         required property int calories
-        required property var cards
+        required property TimelineCardsModel cards
         x: 16
         width: list.width - 32
         spacing: 12
@@ -50,13 +54,13 @@ ListView {
             model: section.cards
             delegate: Loader {
                 id: cardLoader
-                required property var modelData
+                required property var card
                 width: section.width
                 sourceComponent: list.friendCards ? friendCard : ownCard
                 Component {
                     id: ownCard
                     TimelineMealCard {
-                        card: cardLoader.modelData
+                        card: cardLoader.card
                         openAction: list.openAction
                         detailsAction: list.detailsAction
                     }
@@ -64,7 +68,7 @@ ListView {
                 Component {
                     id: friendCard
                     TimelineFriendCard {
-                        card: cardLoader.modelData
+                        card: cardLoader.card
                         reactAction: list.reactAction
                     }
                 }

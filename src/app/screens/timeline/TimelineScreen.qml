@@ -14,6 +14,10 @@ Rectangle {
 
     TimelineScreenState {
         id: timeline
+        meals: MealsController
+        user: UserController
+        friends: FriendsController
+        settings: SettingsController
         Component.onCompleted: start()
     }
 

@@ -8,7 +8,6 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "models/MealTotals.h"
 #include "services/ReactionService.h"
 #include "translations/AppTranslations.h"
@@ -154,19 +153,30 @@ QVariantList TimelineScreenState::reactionDetailRows(const QMap<QString, QString
 }
 
 TimelineScreenState::TimelineScreenState(QObject *parent)
-    : QObject(parent), m_meals(Registry::find<MealsController>()), m_user(Registry::find<UserController>()),
-      m_friends(Registry::find<FriendsController>())
+    : QObject(parent)
 {
+    _rebuildMine();
+    _rebuildFriends();
+}
+
+void TimelineScreenState::wire()
+{
+    if (m_building) return;
+    for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
+    m_wires.clear();
     if (m_meals) {
-        connect(m_meals, &MealsController::mealsChanged, this, &TimelineScreenState::_rebuildMine);
-        connect(m_meals, &MealsController::friendsMealsChanged, this, &TimelineScreenState::_rebuildFriends);
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &TimelineScreenState::_rebuildMine)
+                << connect(m_meals, &MealsController::friendsMealsChanged, this, &TimelineScreenState::_rebuildFriends);
     }
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
-    if (m_friends) connect(m_friends, &FriendsController::friendsDataChanged, this, &TimelineScreenState::_rebuildFriends);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
+    if (m_friends)
+        m_wires << connect(m_friends, &FriendsController::friendsDataChanged, this,
+                           &TimelineScreenState::_rebuildFriends);
     // The Ramadan window comes with the remote flags.
-    if (auto *settings = Registry::find<SettingsController>()) {
-        connect(settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildMine);
-        connect(settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildFriends);
+    if (m_settings) {
+        m_wires << connect(m_settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildMine)
+                << connect(m_settings, &SettingsController::settingsChanged, this,
+                           &TimelineScreenState::_rebuildFriends);
     }
     _rebuildMine();
     _rebuildFriends();
@@ -189,8 +199,7 @@ void TimelineScreenState::start()
 bool TimelineScreenState::_isRamadanMeal(const QString &dayKey) const
 {
     const QDate day = dayOf(dayKey);
-    auto *settings = Registry::find<SettingsController>();
-    return day.isValid() && settings && settings->isRamadanDate(day.startOfDay(Clock::zone()));
+    return day.isValid() && m_settings && m_settings->isRamadanDate(day.startOfDay(Clock::zone()));
 }
 
 QList<TimelineSection> TimelineScreenState::_sections(const QList<MealModel> &sortedMeals, bool friends) const

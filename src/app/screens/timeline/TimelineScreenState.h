@@ -1,25 +1,32 @@
 #pragma once
 
+#include "controllers/MealsController.h"
+#include "controllers/UserController.h"
+#include "controllers/FriendsController.h"
+#include "controllers/SettingsController.h"
 #include "models/MealModel.h"
 #include "screens/timeline/TimelineSectionsModel.h"
 
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
-class MealsController;
-class FriendsController;
-class UserController;
 class UserModel;
 
 // The timeline tab: the user's own photo meals by day ("My Meals", view 0)
 // and the friends' photo meals by day with reactions ("Friends", view 1).
 // Both views follow the controllers' live data; the screen owns no query.
-class TimelineScreenState : public QObject {
+class TimelineScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
+    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(FriendsController *friends READ friends WRITE setFriends REQUIRED)
+    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(int selectedView READ selectedView WRITE setSelectedView NOTIFY selectedViewChanged)
     Q_PROPERTY(TimelineSectionsModel *mySections READ mySections CONSTANT)
     Q_PROPERTY(TimelineSectionsModel *friendSections READ friendSections CONSTANT)
@@ -52,6 +59,18 @@ public:
 
     explicit TimelineScreenState(QObject *parent = nullptr);
 
+    // --- controllers, set where the state is created
+    MealsController *meals() const { return m_meals; }
+    void setMeals(MealsController *c) { m_meals = c; wire(); }
+    UserController *user() const { return m_user; }
+    void setUser(UserController *c) { m_user = c; wire(); }
+    FriendsController *friends() const { return m_friends; }
+    void setFriends(FriendsController *c) { m_friends = c; wire(); }
+    SettingsController *settings() const { return m_settings; }
+    void setSettings(SettingsController *c) { m_settings = c; wire(); }
+    void classBegin() override { m_building = true; }
+    void componentComplete() override { m_building = false; wire(); }
+
     int selectedView() const { return m_selectedView; }
     void setSelectedView(int view);
     TimelineSectionsModel *mySections() { return &m_mySections; }
@@ -72,6 +91,11 @@ signals:
     void friendsModeChanged();
 
 private:
+    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    void wire();
+    QList<QMetaObject::Connection> m_wires;
+    bool m_building = false;
+    QPointer<SettingsController> m_settings;
     QCoro::Task<void> _showReactionPicker(QString mealId, QString ownerId);
     void _rebuildMine();
     void _rebuildFriends();
