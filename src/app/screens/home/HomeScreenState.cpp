@@ -191,7 +191,13 @@ HomeScreenState::HomeScreenState(QObject *parent)
 
 void HomeScreenState::wire()
 {
-    if (m_building) return;
+    // While QML builds the page, its figures are made ready before any view
+    // shows them: what arrives after the view would animate in.
+    if (m_building) {
+        if (m_meals) m_initialPage = m_meals->currentPage();
+        recompute();
+        return;
+    }
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
     if (m_meals) {

@@ -127,7 +127,12 @@ RecordedMealsState::RecordedMealsState(QObject *parent)
 
 void RecordedMealsState::wire()
 {
-    if (m_building) return;
+    // While QML builds the page, the rows are made ready before any view
+    // shows them: meals that arrive after the view would slide open.
+    if (m_building) {
+        recompute();
+        return;
+    }
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
     if (m_meals) {

@@ -61,7 +61,12 @@ TrainingWidgetState::TrainingWidgetState(QObject *parent)
 
 void TrainingWidgetState::wire()
 {
-    if (m_building) return;
+    // While QML builds the page, its figures are made ready before any view
+    // shows them: what arrives after the view would animate in.
+    if (m_building) {
+        recompute();
+        return;
+    }
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
     if (m_fitness)

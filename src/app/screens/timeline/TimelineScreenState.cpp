@@ -161,7 +161,13 @@ TimelineScreenState::TimelineScreenState(QObject *parent)
 
 void TimelineScreenState::wire()
 {
-    if (m_building) return;
+    // While QML builds the page, its figures are made ready before any view
+    // shows them: what arrives after the view would animate in.
+    if (m_building) {
+        _rebuildMine();
+        _rebuildFriends();
+        return;
+    }
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
     if (m_meals) {
