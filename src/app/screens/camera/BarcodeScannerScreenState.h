@@ -38,31 +38,7 @@ public:
 
     explicit BarcodeScannerScreenState(QObject *parent = nullptr);
 
-    UserController *user() const { return m_controllers.user; }
-    void setUser(UserController *user)
-    {
-        m_controllers.user = user;
-        emit controllersChanged();
-    }
-    MealsController *meals() const { return m_controllers.meals; }
-    void setMeals(MealsController *meals)
-    {
-        m_controllers.meals = meals;
-        emit controllersChanged();
-    }
-    SettingsController *settings() const { return m_controllers.settings; }
-    void setSettings(SettingsController *settings)
-    {
-        m_controllers.settings = settings;
-        emit controllersChanged();
-    }
-    ThemeController *theme() const { return m_controllers.theme; }
-    void setTheme(ThemeController *theme)
-    {
-        m_controllers.theme = theme;
-        emit controllersChanged();
-    }
-    const ProductControllers &controllers() const { return m_controllers; }
+    NALVO_PRODUCT_CONTROLLER_ACCESSORS
     ~BarcodeScannerScreenState() override;
 
     QString mealType() const { return m_mealType; }
