@@ -1,5 +1,0 @@
-#include "utils/Console.h"
-
-#include <QDebug>
-
-void print(const QString &line) { qInfo().noquote() << line; }

@@ -1,6 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// One plain line on the console.
-void print(const QString &line);
