@@ -3,7 +3,7 @@
 #include "models/ProductRecord.h"
 
 #include "facility/Clock.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <cmath>
 

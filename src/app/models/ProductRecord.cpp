@@ -2,7 +2,7 @@
 
 #include "cloud/Value.h"
 #include "models/RecordReader.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "models/RecordWriter.h"
 
 #include "facility/Clock.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <cmath>
 #include <limits>

@@ -2,7 +2,7 @@
 
 #include "cloud/Value.h"
 #include "facility/Clock.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "models/MealTotals.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "utils/ScreenCapture.h"
 #include "widgets/AppToast.h"
 #include "facility/LogCategories.h"

@@ -1,7 +1,7 @@
 #include "widgets/EditAmountBottomSheet.h"
 
 #include "facility/Navigator.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/EditMacroBottomSheet.h"
 
 #include <algorithm>

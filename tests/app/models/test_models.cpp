@@ -11,7 +11,7 @@
 #include "models/RecipeModel.h"
 #include "models/UserModel.h"
 #include "models/WorkoutPlanModels.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <QCoroTask>
 #include <QRandomGenerator>

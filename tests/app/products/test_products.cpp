@@ -10,7 +10,7 @@
 #include "screens/search/ProductReportSheetState.h"
 #include "screens/search/ProductSearchScreenState.h"
 #include "services/MealInputHandler.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 namespace {
 const QString kProcessing = QString::fromLatin1(BarcodeProcessingState::source);

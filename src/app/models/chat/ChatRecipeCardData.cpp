@@ -1,7 +1,7 @@
 #include "models/chat/ChatRecipeCardData.h"
 
 #include "cloud/Value.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <cmath>
 

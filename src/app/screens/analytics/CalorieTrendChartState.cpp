@@ -3,7 +3,7 @@
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
 #include "translations/AppTranslations.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 CalorieTrendChartState::CalorieTrendChartState(QObject *parent) : MealPeriodChartState(parent) {}
 

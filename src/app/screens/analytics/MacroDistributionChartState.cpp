@@ -4,7 +4,7 @@
 #include "facility/Clock.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 namespace {
 const char *const kProtein = "#FF6B6B";

@@ -4,7 +4,7 @@
 #include "facility/Navigator.h"
 #include "screens/camera/ProductFlow.h"
 #include "translations/AppTranslations.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

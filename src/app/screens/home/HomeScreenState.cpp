@@ -19,7 +19,7 @@
 #include "translations/AppTranslations.h"
 #include "facility/LogCategories.h"
 #include "utils/DayKey.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <QDebug>
 

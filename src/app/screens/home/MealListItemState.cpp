@@ -7,7 +7,7 @@
 #include "services/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/AppToast.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "screens/home/MealListModel.h"
 #include "services/MealInputHandler.h"
 #include "facility/LogCategories.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <QDebug>
 #include <QQmlEngine>

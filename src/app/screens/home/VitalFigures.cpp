@@ -1,6 +1,6 @@
 #include "VitalFigures.h"
 
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

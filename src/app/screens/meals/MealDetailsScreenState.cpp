@@ -10,7 +10,7 @@
 #include "translations/AppTranslations.h"
 #include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "utils/Session.h"
 #include "widgets/AppToast.h"
 #include "widgets/EditMacroBottomSheet.h"

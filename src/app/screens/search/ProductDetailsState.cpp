@@ -10,7 +10,7 @@
 #include "screens/search/ProductReportSheetState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/EditAmountBottomSheet.h"
 

@@ -9,7 +9,7 @@
 #include "services/ProductService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "utils/Session.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "screens/settings/SettingsScreenState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "facility/LogCategories.h"
 

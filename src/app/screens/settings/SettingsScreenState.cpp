@@ -9,7 +9,7 @@
 #include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/AppToast.h"
 #include "widgets/WidgetsShowcase.h"
 #include "facility/LogCategories.h"

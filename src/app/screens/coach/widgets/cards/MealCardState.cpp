@@ -6,7 +6,7 @@
 #include "screens/coach/widgets/cards/CardBlockBuilderState.h"
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "utils/Session.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/ChatRecipeMapper.h"
 #include "utils/ErrorText.h"
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 #include "widgets/AppToast.h"
 
 namespace {

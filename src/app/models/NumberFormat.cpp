@@ -1,4 +1,4 @@
-#include "utils/NumberFormat.h"
+#include "models/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
