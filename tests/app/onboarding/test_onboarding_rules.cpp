@@ -196,6 +196,87 @@ private slots:
         QTEST(ids(onb::pickTeaser(all, place, bodyweight, true)), "picked");
     }
 
+    // The day previewed after the equipment choices, as the taps leave the
+    // preferences: only the place and bodyweight-only choose the pool; the
+    // equipment picked at home does not narrow it (a band or bench exercise
+    // done at home stays in).
+    void teaserByEquipment_data()
+    {
+        QTest::addColumn<QStringList>("taps");
+        QTest::addColumn<QStringList>("picked");
+        const QStringList home{"band", "dip", "curl", "squat", "press"};
+        const QStringList bodyweight{"squat", "plank", "pushup", "bridge", "lunge"};
+        const QStringList gym{"bench", "row", "press", "deadlift", "pulldown"};
+        QTest::newRow("home, dumbbells only") << QStringList{"home", "+dumbbells"} << home;
+        QTest::newRow("home, nothing chosen") << QStringList{"home"} << home;
+        QTest::newRow("home, every piece") << QStringList{"home", "+dumbbells", "+barbell", "+bench", "+pullup"} << home;
+        QTest::newRow("home, bodyweight only") << QStringList{"home", "bodyweight"} << bodyweight;
+        QTest::newRow("dumbbells, then bodyweight only") << QStringList{"home", "+dumbbells", "bodyweight"} << bodyweight;
+        QTest::newRow("bodyweight only, then bench") << QStringList{"home", "bodyweight", "+bench"} << home;
+        QTest::newRow("dumbbells at home, then the gym") << QStringList{"home", "+dumbbells", "gym"} << gym;
+    }
+    void teaserByEquipment()
+    {
+        QFETCH(QStringList, taps);
+        const QList<ExerciseModel> catalogue{
+            exercise("bench", "chest", "gym"),         exercise("band", "upper_back", "home"),
+            exercise("dip", "triceps", "home"),        exercise("row", "upper_back", "gym"),
+            exercise("curl", "biceps", "home"),        exercise("squat", "quads", "home", true),
+            exercise("press", "front_delts", "either"), exercise("plank", "abs", "home", true),
+            exercise("pushup", "chest", "home", true), exercise("deadlift", "hamstrings", "gym"),
+            exercise("lunge", "quads", "home", true),  exercise("bridge", "glutes", "home", true),
+            exercise("pulldown", "lats", "gym"),
+        };
+        WorkoutPrefsState prefs;
+        for (const QString &tap : taps) {
+            if (tap == "home" || tap == "gym") {
+                while (prefs.back()) {}
+                prefs.choose(tap);
+                prefs.next();
+            } else if (tap == "bodyweight") {
+                prefs.chooseBodyweightOnly();
+            } else {
+                prefs.toggleEquipment(tap.mid(1));
+            }
+        }
+        QTEST(ids(onb::pickTeaser(catalogue, prefs.place(), prefs.bodyweightOnly(), true)), "picked");
+    }
+
+    // The English primary muscle of the catalogue is a key: a row shows its label.
+    void teaserMuscle_data()
+    {
+        QTest::addColumn<QString>("primaryEn");
+        QTest::addColumn<QString>("primaryAr");
+        QTest::addColumn<QStringList>("muscles");
+        QTest::addColumn<QStringList>("labelsEn");
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("shown");
+        const QStringList muscles{"upper_back", "side_delts"};
+        const QStringList labels{"Upper back", "Side delts"};
+        const QString ar = QString::fromUtf8("أعلى الظهر");
+        QTest::newRow("key with its label") << "upper_back" << ar << muscles << labels << true << "Upper back";
+        QTest::newRow("key, labels in another order")
+            << "side_delts" << ar << muscles << labels << true << "Side delts";
+        QTest::newRow("key without a label") << "upper_back" << ar << QStringList{} << QStringList{} << true << "Upper back";
+        QTest::newRow("one-word key") << "chest" << ar << QStringList{"chest"} << QStringList{} << true << "Chest";
+        QTest::newRow("already a label") << "Upper Back" << ar << muscles << labels << true << "Upper Back";
+        QTest::newRow("Arabic") << "upper_back" << ar << muscles << labels << false << ar;
+        QTest::newRow("none") << "" << "" << QStringList{} << QStringList{} << true << "";
+    }
+    void teaserMuscle()
+    {
+        QFETCH(QString, primaryEn);
+        QFETCH(QString, primaryAr);
+        QFETCH(QStringList, muscles);
+        QFETCH(QStringList, labelsEn);
+        QFETCH(bool, english);
+        ExerciseModel e = exercise("x", primaryEn);
+        e.primaryMuscleAr = primaryAr;
+        e.muscles = muscles;
+        e.muscleLabelsEn = labelsEn;
+        QTEST(onb::teaserMuscle(e, english), "shown");
+    }
+
     void recipes_data()
     {
         QTest::addColumn<QList<QVariantMap>>("docs");

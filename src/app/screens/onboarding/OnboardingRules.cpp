@@ -2,6 +2,7 @@
 
 #include "utils/NutritionCalculator.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 #include <stdexcept>
@@ -125,6 +126,20 @@ QList<ExerciseModel> pickTeaser(const QList<ExerciseModel> &all, const QString &
     QList<ExerciseModel> out;
     for (int i : taken) out.append(pool[i]);
     return out;
+}
+
+QString teaserMuscle(const ExerciseModel &e, bool english)
+{
+    static const QRegularExpression key(QStringLiteral("^[a-z0-9_]+$"));
+    const QString muscle = e.primaryMuscle(english);
+    if (!key.match(muscle).hasMatch()) return muscle;
+    const QStringList labels = e.muscleLabels(english);
+    const qsizetype at = e.muscles.indexOf(muscle);
+    if (at >= 0 && at < labels.size() && !labels.at(at).isEmpty()) return labels.at(at);
+    QString spelled = muscle;
+    spelled.replace(QLatin1Char('_'), QLatin1Char(' '));
+    spelled[0] = spelled[0].toUpper();
+    return spelled;
 }
 
 namespace {

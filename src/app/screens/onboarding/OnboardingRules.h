@@ -58,6 +58,10 @@ QString focusKey(const QString &split);
 // (the whole list when fewer than five suit).
 QList<ExerciseModel> pickTeaser(const QList<ExerciseModel> &all, const QString &place, bool bodyweightOnly,
                                 bool english);
+// The primary muscle a teaser row shows. The catalogue writes the English one
+// as a key ("upper_back"): shown as its label from the exercise's muscle list,
+// else spelled out ("Upper back").
+QString teaserMuscle(const ExerciseModel &e, bool english);
 // The shown first day as plan exercises: in the shown order, each with the
 // level's sets and reps.
 QList<PlanExercise> firstDayExercises(const QStringList &exerciseIds, const QString &level);

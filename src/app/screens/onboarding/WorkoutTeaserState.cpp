@@ -5,6 +5,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
+#include "facility/PendingWork.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
@@ -26,6 +27,8 @@ QString WorkoutTeaserState::focusLabel() const { return AppTranslations::tr(onb:
 QCoro::Task<void> WorkoutTeaserState::build()
 {
     QPointer<WorkoutTeaserState> self(this);
+    // The day shows after the minimum wait: a capture waits for it too.
+    const PendingWork::Token pending = PendingWork::begin("teaser day");
     QTimer minimum;
     minimum.setSingleShot(true);
     minimum.start(kMinimumMs);
@@ -47,7 +50,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
             ids.append(e.id);
             rows.append(QVariantMap{{QStringLiteral("key"), e.id},
                                     {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
-                                    {QStringLiteral("muscle"), e.primaryMuscle(english)},
+                                    {QStringLiteral("muscle"), onb::teaserMuscle(e, english)},
                                     {QStringLiteral("image"), e.imgLink}});
         }
     } catch (...) {
