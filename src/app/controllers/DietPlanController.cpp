@@ -99,8 +99,18 @@ bool DietPlanController::isLosing() const
 QString DietPlanController::weightGoalText(double totalWeightChange, const std::optional<QDateTime> &targetDate,
                                            const QString &language)
 {
+    // "dd MMMM, yyyy" with the month named in the language and the digits 0 to 9
+    // the rest of the app shows: Qt's Arabic locale would write Arabic-Indic
+    // digits beside the weight's.
     const QLocale locale(language.isEmpty() ? QStringLiteral("ar") : language);
-    const QString date = targetDate ? locale.toString(targetDate->date(), QStringLiteral("dd MMMM, yyyy")) : QString();
+    QString date;
+    if (targetDate) {
+        const QDate day = targetDate->date();
+        date = QStringLiteral("%1 %2, %3")
+                   .arg(day.day(), 2, 10, QLatin1Char('0'))
+                   .arg(locale.monthName(day.month()))
+                   .arg(day.year());
+    }
     return AppTranslations::tr(QStringLiteral("onboarding.weight_goal_by_date"),
                                {{QStringLiteral("weight"), QString::number(qAbs(totalWeightChange), 'f', 1)},
                                 {QStringLiteral("date"), date}});

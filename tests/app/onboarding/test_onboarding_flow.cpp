@@ -309,9 +309,9 @@ private slots:
         QCOMPARE(DietPlanController::weightGoalText(-5, may, "en"), QString("5.0 kg by 04 May, 2026"));
         QCOMPARE(DietPlanController::weightGoalText(7.5, std::nullopt, "en"), QString("7.5 kg by "));
         AppTranslations::setCurrentLocale(QLocale("ar_SA"));
-        const QString arabic = DietPlanController::weightGoalText(7.5, may, "ar");
-        QVERIFY2(arabic.contains(QString::fromUtf8("مايو")), qPrintable(arabic));
-        QVERIFY2(arabic.contains("7.5"), qPrintable(arabic));
+        // One digit system: the date's digits are those of the weight.
+        QCOMPARE(DietPlanController::weightGoalText(7.5, may, "ar"), QString::fromUtf8("7.5 كجم بحلول 04 مايو, 2026"));
+        QCOMPARE(DietPlanController::weightGoalText(0, may, ""), QString::fromUtf8("0.0 كجم بحلول 04 مايو, 2026"));
     }
 
     void keypadValueReplacesAndStoresTheTarget()
