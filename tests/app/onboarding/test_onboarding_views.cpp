@@ -11,6 +11,8 @@
 
 #include <QQmlExpression>
 
+#include <functional>
+
 class OnboardingViewsTest : public QObject {
     Q_OBJECT
     KitTestEnv env;
@@ -73,6 +75,38 @@ private slots:
             QCOMPARE(dark.evaluate(), QVariant(false));
         }
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    // Every answer's emoji is one colour glyph: a joined sequence ("🏋️‍♂️")
+    // that fell apart would be as wide as two.
+    void tileEmojiIsOneGlyph_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<int>("tiles");
+        QTest::newRow("equipment") << QByteArray("WorkoutPrefsScreen { startPlace: \"home\";") << 5;
+        QTest::newRow("goals") << QByteArray("GoalsSelectionScreen {") << 5;
+        QTest::newRow("diets") << QByteArray("DietSelectionScreen {") << 5;
+        QTest::newRow("frequency") << QByteArray("WorkoutFrequencyScreen {") << 4;
+        QTest::newRow("gender") << QByteArray("GenderScreen {") << 2;
+    }
+    void tileEmojiIsOneGlyph()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(int, tiles);
+        QQuickItem *root = env.show(page + " anchors.fill: parent }");
+        QVERIFY(root);
+        QList<QQuickItem *> emoji;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("tileEmoji") && item->isVisible()) emoji.append(item);
+            for (QQuickItem *child : item->childItems()) collect(child);
+        };
+        collect(root);
+        QCOMPARE(emoji.size(), tiles);
+        for (QQuickItem *e : emoji) {
+            const int size = e->property("size").toInt();
+            QVERIFY2(e->implicitWidth() > 0 && e->implicitWidth() < 1.5 * size, qPrintable(e->property("text").toString()));
+            QCOMPARE(QQmlExpression(qmlContext(e), e, "font.family").evaluate().toString(), QString("Noto Color Emoji"));
+        }
     }
 
     void questionButtonWaitsForAnAnswer()

@@ -99,7 +99,7 @@ OnbScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             width: 34; height: 34; radius: 17
                             color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12)
-                            Text { anchors.centerIn: parent; text: helpRow.modelData.glyph; font.pixelSize: 18 }
+                            KitEmoji { anchors.centerIn: parent; emoji: helpRow.modelData.glyph; size: 18 }
                         }
                         Text {
                             anchors.left: glyphCircle.right

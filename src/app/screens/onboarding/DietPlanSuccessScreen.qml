@@ -118,15 +118,18 @@ OnbScaffold {
                                             spacing: 4
                                             Row {
                                                 width: parent.width
+                                                spacing: 4
+                                                KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: modelData.emoji; size: 13 }
                                                 Text {
-                                                    width: parent.width - 20
+                                                    anchors.verticalCenter: parent.verticalCenter
+                                                    width: parent.width - 13 - 12 - 8
                                                     horizontalAlignment: Text.AlignLeft
-                                                    text: modelData.emoji + " " + Tr.t(modelData.key)
+                                                    text: Tr.t(modelData.key)
                                                     font.pixelSize: 13
                                                     color: page.Theme.textSecondary
                                                     elide: Text.ElideRight
                                                 }
-                                                Text { text: "✏️"; font.pixelSize: 12 }
+                                                KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: "✏️"; size: 12 }
                                             }
                                             Text {
                                                 width: parent.width
@@ -176,7 +179,7 @@ OnbScaffold {
                                         anchors.fill: parent
                                         radius: 12
                                         color: Qt.tint(page.Theme.surface, Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12))
-                                        Text { anchors.centerIn: parent; text: modelData.emoji || ""; font.pixelSize: 22 }
+                                        KitEmoji { anchors.centerIn: parent; emoji: modelData.emoji || ""; size: 22 }
                                     }
                                 }
                                 Column {
@@ -226,7 +229,7 @@ OnbScaffold {
                     required property var modelData
                     width: page.bodyWidth
                     spacing: 10
-                    Text { text: modelData[0]; font.pixelSize: 18 }
+                    KitEmoji { emoji: modelData[0]; size: 18 }
                     Text {
                         width: parent.width - 40
                         horizontalAlignment: Text.AlignLeft

@@ -16,10 +16,10 @@ OnbScaffold {
         width: page.bodyWidth
         selected: page.choice
         choose: function (v) { page.choice = v }
-        options: [{ glyph: "👕", label: "onboarding.goal_fashion", value: "fashion" },
-                  { glyph: "♡", label: "onboarding.goal_confidence", value: "confidence" },
-                  { glyph: "🧒", label: "onboarding.goal_role_model", value: "role_model" },
-                  { glyph: "🏋", label: "onboarding.goal_fitness", value: "fitness" },
-                  { glyph: "💓", label: "onboarding.goal_health", value: "health" }]
+        options: [{ emoji: "👕", label: "onboarding.goal_fashion", value: "fashion" },
+                  { emoji: "🤍", label: "onboarding.goal_confidence", value: "confidence" },
+                  { emoji: "🧒", label: "onboarding.goal_role_model", value: "role_model" },
+                  { emoji: "🏋️", label: "onboarding.goal_fitness", value: "fitness" },
+                  { emoji: "💓", label: "onboarding.goal_health", value: "health" }]
     }
 }

@@ -64,7 +64,7 @@ LightOnlyScaffold {
                         color: page.Theme.accent
                         Text { anchors.centerIn: parent; text: "✓"; color: "white"; font.pixelSize: 13; font.bold: true }
                     }
-                    Text { text: modelData.icon; font.pixelSize: 18 }
+                    KitEmoji { emoji: modelData.icon; size: 18 }
                     Text {
                         width: parent.width - 70
                         horizontalAlignment: Text.AlignLeft

@@ -17,10 +17,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 6
-        Text {
+        KitEmoji {
             visible: chip.emoji !== ""
-            text: chip.emoji
-            font.pointSize: Kit.pointSize(13)
+            anchors.verticalCenter: parent.verticalCenter
+            emoji: chip.emoji
+            size: 13
         }
         Text {
             text: chip.text

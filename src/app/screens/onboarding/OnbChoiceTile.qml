@@ -45,14 +45,28 @@ PressableScale {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             spacing: 12
-            Text {
+            Item {
                 id: lead
                 visible: tile.emoji !== "" || tile.glyph !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                text: tile.emoji !== "" ? tile.emoji : tile.glyph
-                font.pixelSize: tile.emoji !== "" ? 22 : 21
-                font.family: tile.emoji !== "" ? "Noto Color Emoji" : ""
-                color: tile.selected ? tile.Theme.accent : tile.Theme.textPrimary
+                width: tile.emoji !== "" ? emojiLead.implicitWidth : glyphLead.implicitWidth
+                height: tile.emoji !== "" ? emojiLead.implicitHeight : glyphLead.implicitHeight
+                KitEmoji {
+                    id: emojiLead
+                    objectName: "tileEmoji"
+                    visible: tile.emoji !== ""
+                    anchors.centerIn: parent
+                    emoji: tile.emoji
+                    size: 22
+                }
+                Text {
+                    id: glyphLead
+                    visible: tile.emoji === ""
+                    anchors.centerIn: parent
+                    text: tile.glyph
+                    font.pixelSize: 21
+                    color: tile.selected ? tile.Theme.accent : tile.Theme.textPrimary
+                }
             }
             Column {
                 id: texts

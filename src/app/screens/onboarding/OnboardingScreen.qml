@@ -67,7 +67,7 @@ LightOnlyScaffold {
                         id: brand
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "نالفو"
+                        text: Tr.t("onboarding.nalvo_label")
                         font.pixelSize: 84
                         font.weight: Font.ExtraBold
                         lineHeight: 1
@@ -122,10 +122,10 @@ LightOnlyScaffold {
                         visible: picture.status !== Image.Ready
                         radius: 20
                         color: intro.Theme.surfaceRaised
-                        Text {
+                        KitEmoji {
                             anchors.centerIn: parent
-                            text: slide.page.fallback
-                            font.pixelSize: 64
+                            emoji: slide.page.fallback
+                            size: 64
                         }
                     }
                 }

@@ -47,7 +47,7 @@ OnbScaffold {
                             height: 52
                             radius: 14
                             color: modelData.highlight ? Qt.rgba(1, 1, 1, 0.2) : page.Theme.surfaceRaised
-                            Text { anchors.centerIn: parent; text: modelData.emoji; font.pixelSize: 26 }
+                            KitEmoji { anchors.centerIn: parent; emoji: modelData.emoji; size: 26 }
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter

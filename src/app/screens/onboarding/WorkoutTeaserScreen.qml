@@ -117,11 +117,11 @@ OnbScaffold {
                                 fillMode: Image.PreserveAspectCrop
                                 asynchronous: true
                             }
-                            Text {
+                            KitEmoji {
                                 anchors.centerIn: parent
                                 visible: photo.status === Image.Error
-                                text: "🏋️"
-                                font.pixelSize: 24
+                                emoji: "🏋️"
+                                size: 24
                             }
                         }
                         Column {
