@@ -54,11 +54,15 @@ OnbScaffold {
                     radius: 20
                     color: page.Theme.surfaceRaised
                     clip: true
-                    Image {
+                    // The catalogue names its pictures by storage path.
+                    MealImage {
+                        objectName: "showcaseImage"
                         anchors.fill: parent
-                        source: row.image
-                        fillMode: Image.PreserveAspectCrop
-                        asynchronous: true
+                        imageUrl: row.image
+                        imageWidth: card.width
+                        imageHeight: card.height
+                        placeholder: Component { Item {} }
+                        errorView: Component { Item {} }
                     }
                     Rectangle {
                         anchors.fill: parent
