@@ -1,6 +1,7 @@
 #include "screens/onboarding/LoadingScreenState.h"
 
 #include "facility/LogCategories.h"
+#include "facility/PendingWork.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "translations/AppTranslations.h"
 #include "widgets/AppToast.h"
@@ -24,6 +25,8 @@ QCoro::Task<void> LoadingScreenState::run()
         emit failedChanged();
     }
     DietPlanController *plan = m_plan;
+    // The page moves on after the wait: a capture waits for it too.
+    const PendingWork::Token pending = PendingWork::begin("plan wait");
     QTimer wait;
     wait.setSingleShot(true);
     wait.start(kWaitMs);
