@@ -93,8 +93,9 @@ private slots:
         }
         QVERIFY(kit.tap(QStringLiteral("submitButton")));
 
-        // The intro's four pages.
+        // The intro's four pages; the name in the app's language.
         ROAD_VERIFY(kit, onPage("onboarding.intro1_desc"));
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("Nelvo")));
         for (int i = 0; i < 3; ++i) QVERIFY(press("onboarding.intro_next"));
         QVERIFY(press("onboarding.intro_cta"));
 
@@ -130,11 +131,15 @@ private slots:
         QVERIFY(turn(QStringLiteral("yearWheel"), 16));
         QVERIFY(press("common.next"));
 
+        // The ruler left at the current weight: equal weights count as gaining.
         ROAD_VERIFY(kit, onPage("onboarding.target_weight_title"));
+        ROAD_VERIFY(kit, onPage("onboarding.want_gain"));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.users_change_stat"));
+        ROAD_VERIFY(kit, kit.findContaining(RoadKit::tr("onboarding.gain_prefix") + QStringLiteral("<font")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.gain_per_week"));
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("0.8 ") + RoadKit::tr("common.kg")));
         QVERIFY(press("common.next"));
         ROAD_VERIFY(kit, onPage("onboarding.comparison_title"));
         QVERIFY(press("common.next"));
@@ -165,10 +170,20 @@ private slots:
         ROAD_VERIFY(kit, onPage("onboarding.workout_prefs_level"));
         QVERIFY(press("onboarding.workout_prefs_cta"));
         ROAD_VERIFY(kit, onPage("onboarding.workout_teaser_title"));
+        // Muscles by their names, never the catalogue's keys ("upper_back").
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("1")));
+        for (const QString &text : kit.shownTexts()) QVERIFY2(!text.contains(QLatin1Char('_')), qPrintable(text));
         QVERIFY(press("onboarding.workout_teaser_cta"));
         const QString dayTitle = RoadKit::tr("onboarding.split_full_body");
 
+        // The showcase's pictures come from the catalogue's storage paths.
         ROAD_VERIFY(kit, onPage("onboarding.recipes_title"));
+        ROAD_VERIFY(kit, kit.waitUntil([this] {
+            const QList<QQuickItem *> pictures = kit.findAll(QStringLiteral("showcaseImage"));
+            return !pictures.isEmpty() && std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem *p) {
+                return p->property("loadState").toString() == QLatin1String("ready");
+            });
+        }));
         QVERIFY(press("onboarding.recipes_cta"));
         ROAD_VERIFY(kit, onPage("onboarding.press_to_pledge"));
         QVERIFY(kit.tap(QStringLiteral("✓")));
@@ -181,6 +196,8 @@ private slots:
 
         // The computed targets, revealed and then on home.
         ROAD_VERIFY(kit, onPage("onboarding.reveal_pillars_title"));
+        ROAD_VERIFY(kit, onPage("onboarding.goal_gain_title"));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("0.0 kg by 01 March, 2026")));
         auto *user = Registry::find<UserController>();
         QVERIFY(user && user->userModel());
         const UserModel &p = *user->userModel();
