@@ -5,8 +5,8 @@
 //   home start     to the first frame of the home screen with its data, for
 //                  an empty account, 1 month, 1 year and 3 years of a log of
 //                  4 meals and 4 waters a day, against the empty account
-//   peak memory    of those processes (started, settled, stopped), against
-//                  the floor
+//   peak memory    of those processes (started, the whole history held and
+//                  drawn, settled, stopped), against the floor
 //   day changes    60 changes of the selected day: median and worst frame
 //
 //   bench_home [RUNS]
@@ -86,6 +86,7 @@ struct Size {
     int days;
     std::string dir;
     std::vector<double> ready, peak;
+    std::string meals; // how many meals the log holds, for the app to wait for
 };
 
 } // namespace
@@ -99,15 +100,19 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const std::string nalvo = NALVO_BIN, app = HOME_APP_BIN, floorBin = MINIMAL_BIN;
 
-    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}}, {"1 month", 30, {}, {}, {}},
-                               {"1 year", 365, {}, {}, {}}, {"3 years", 1095, {}, {}, {}}};
+    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}, {}}, {"1 month", 30, {}, {}, {}, {}},
+                               {"1 year", 365, {}, {}, {}, {}}, {"3 years", 1095, {}, {}, {}, {}}};
     const QDate today = QDate::currentDate();
     for (Size &s : sizes) {
         s.dir = (root.path() + QStringLiteral("/%1").arg(s.days)).toStdString();
         const QString file = root.path() + QStringLiteral("/%1.json").arg(s.days);
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly)) return 1;
-        out.write(QJsonDocument(benchlog::scenario(s.days, today)).toJson(QJsonDocument::Compact));
+        const QJsonObject scenario = benchlog::scenario(s.days, today);
+        const QStringList docs = scenario.value(QStringLiteral("documents")).toObject().keys();
+        s.meals = std::to_string(std::count_if(docs.begin(), docs.end(),
+                                               [](const QString &k) { return k.startsWith(QLatin1String("meals/")); }));
+        out.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact));
         out.close();
         if (spawn({nalvo, "--data-dir", s.dir, "--scenario", file.toStdString(), "--exit-on-first-frame"}).readyMs < 0) {
             std::fprintf(stderr, "could not prepare %s\n", s.name);
@@ -127,7 +132,7 @@ int main(int argc, char **argv)
         floorPeak.push_back(f.peakMb);
         startUp.push_back(so.readyMs);
         for (Size &s : sizes) {
-            const Run a = spawn({app, s.dir, "500"});
+            const Run a = spawn({app, s.dir, "500", s.meals});
             if (a.readyMs < 0) {
                 std::fprintf(stderr, "%s did not reach the home screen\n", s.name);
                 return 1;
