@@ -11,6 +11,7 @@
 //
 //   bench_home [RUNS]
 #include "LogGenerator.h"
+#include "support/Spawn.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,64 +23,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Run {
-    double readyMs = -1; // to the "home-ready" or "first-frame" line
-    double peakMb = 0;
-    std::vector<double> frames;
-};
-
-Run spawn(const std::vector<std::string> &args)
-{
-    Run run;
-    int out[2];
-    if (pipe(out) != 0) return run;
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
-        std::vector<char *> argv;
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string buffer;
-    char chunk[4096];
-    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) {
-        buffer.append(chunk, size_t(n));
-        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos; buffer.erase(0, nl + 1)) {
-            const std::string line = buffer.substr(0, nl);
-            if (run.readyMs < 0 && (line.rfind("home-ready", 0) == 0 || line.rfind("first-frame", 0) == 0))
-                run.readyMs = t.nsecsElapsed() / 1e6;
-            else if (line.rfind("frame ", 0) == 0)
-                run.frames.push_back(std::atof(line.c_str() + 6));
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    return run;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
+using bench::Run;
+using bench::spawn;
 
 struct Size {
     const char *name;
