@@ -1,12 +1,11 @@
 // The app on a prepared data folder, signed in, on the analytics tab.
 //   analytics_app DIR N   switches the period N times (3, 7, 14, 7, 3 …) and
-//                         prints, per switch, "switch MS": the switch itself
-//                         (figures and chart geometry rebuilt, bindings
-//                         updated) plus the work of the frame that shows it,
-//                         from its animation step to the swap, so the wait
-//                         for the next vsync is not counted
+//                         prints, per switch, "switch MS": from the period set
+//                         to the swap of the frame that shows it (figures and
+//                         chart geometry rebuilt, bindings, layout, drawing)
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
+#include "support/FrameTimer.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
@@ -48,10 +47,7 @@ int main(int argc, char **argv)
     AppRuntime &runtime = *started;
     QQuickWindow *window = runtime.window();
 
-    QElapsedTimer clock;
-    clock.start();
-    double switchMs = -1;
-    qint64 frameStart = -1;
+    bench::FrameTimer timer(window);
     int done = 0;
     bool ready = false;
     std::function<void()> next;
@@ -63,40 +59,33 @@ int main(int argc, char **argv)
             return;
         }
         AnalyticsScreenState *tab = findTab(runtime);
-        const qint64 start = clock.nsecsElapsed();
-        tab->setPeriod(periods[done % 4]);
-        switchMs = (clock.nsecsElapsed() - start) / 1e6;
-        frameStart = -1;
-        window->update();
+        timer.time([&, tab] { tab->setPeriod(periods[done % 4]); },
+                   [&](double ms) {
+                       std::printf("switch %.3f\n", ms);
+                       std::fflush(stdout);
+                       ++done;
+                       QTimer::singleShot(30, next);
+                   });
     };
-    QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { frameStart = clock.nsecsElapsed(); });
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!ready) {
-            if (runtime.state()->gate() != NelvoAppState::Main) return;
-            auto *meals = Registry::find<MealsController>();
-            auto *user = Registry::find<UserController>();
-            if (!user || !user->hasProfile() || (meals && !meals->hasMealsSubscription())) {
-                window->update();
-                return;
-            }
-            if (!findTab(runtime)) {
-                MainNavigationState::openShellRoute(QStringLiteral("tab-4"));
-                window->update();
-                return;
-            }
-            ready = true;
-            std::printf("analytics-ready\n");
-            std::fflush(stdout);
-            // Let the first snapshots land and the tab settle.
-            QTimer::singleShot(1500, next);
+        if (ready) return;
+        if (runtime.state()->gate() != NelvoAppState::Main) return;
+        auto *meals = Registry::find<MealsController>();
+        auto *user = Registry::find<UserController>();
+        if (!user || !user->hasProfile() || (meals && !meals->hasMealsSubscription())) {
+            window->update();
             return;
         }
-        if (switchMs < 0 || frameStart < 0) return;
-        std::printf("switch %.3f\n", switchMs + (clock.nsecsElapsed() - frameStart) / 1e6);
+        if (!findTab(runtime)) {
+            MainNavigationState::openShellRoute(QStringLiteral("tab-4"));
+            window->update();
+            return;
+        }
+        ready = true;
+        std::printf("analytics-ready\n");
         std::fflush(stdout);
-        switchMs = -1;
-        ++done;
-        QTimer::singleShot(30, next);
+        // Let the first snapshots land and the tab settle.
+        QTimer::singleShot(1500, next);
     });
     return app.exec();
 }

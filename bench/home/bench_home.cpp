@@ -5,12 +5,13 @@
 //   home start     to the first frame of the home screen with its data, for
 //                  an empty account, 1 month, 1 year and 3 years of a log of
 //                  4 meals and 4 waters a day, against the empty account
-//   peak memory    of those processes (started, settled, stopped), against
-//                  the floor
+//   peak memory    of those processes (started, the whole history held and
+//                  drawn, settled, stopped), against the floor
 //   day changes    60 changes of the selected day: median and worst frame
 //
 //   bench_home [RUNS]
 #include "LogGenerator.h"
+#include "support/Spawn.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,70 +23,19 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-struct Run {
-    double readyMs = -1; // to the "home-ready" or "first-frame" line
-    double peakMb = 0;
-    std::vector<double> frames;
-};
-
-Run spawn(const std::vector<std::string> &args)
-{
-    Run run;
-    int out[2];
-    if (pipe(out) != 0) return run;
-    QElapsedTimer t;
-    t.start();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        close(out[0]);
-        close(out[1]);
-        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
-        std::vector<char *> argv;
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string buffer;
-    char chunk[4096];
-    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) {
-        buffer.append(chunk, size_t(n));
-        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos; buffer.erase(0, nl + 1)) {
-            const std::string line = buffer.substr(0, nl);
-            if (run.readyMs < 0 && (line.rfind("home-ready", 0) == 0 || line.rfind("first-frame", 0) == 0))
-                run.readyMs = t.nsecsElapsed() / 1e6;
-            else if (line.rfind("frame ", 0) == 0)
-                run.frames.push_back(std::atof(line.c_str() + 6));
-        }
-    }
-    close(out[0]);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
-    run.peakMb = usage.ru_maxrss / 1024.0;
-    return run;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
+using bench::Run;
+using bench::spawn;
 
 struct Size {
     const char *name;
     int days;
     std::string dir;
     std::vector<double> ready, peak;
+    std::string meals; // how many meals the log holds, for the app to wait for
 };
 
 } // namespace
@@ -99,15 +49,19 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const std::string nalvo = NALVO_BIN, app = HOME_APP_BIN, floorBin = MINIMAL_BIN;
 
-    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}}, {"1 month", 30, {}, {}, {}},
-                               {"1 year", 365, {}, {}, {}}, {"3 years", 1095, {}, {}, {}}};
+    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}, {}}, {"1 month", 30, {}, {}, {}, {}},
+                               {"1 year", 365, {}, {}, {}, {}}, {"3 years", 1095, {}, {}, {}, {}}};
     const QDate today = QDate::currentDate();
     for (Size &s : sizes) {
         s.dir = (root.path() + QStringLiteral("/%1").arg(s.days)).toStdString();
         const QString file = root.path() + QStringLiteral("/%1.json").arg(s.days);
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly)) return 1;
-        out.write(QJsonDocument(benchlog::scenario(s.days, today)).toJson(QJsonDocument::Compact));
+        const QJsonObject scenario = benchlog::scenario(s.days, today);
+        const QStringList docs = scenario.value(QStringLiteral("documents")).toObject().keys();
+        s.meals = std::to_string(std::count_if(docs.begin(), docs.end(),
+                                               [](const QString &k) { return k.startsWith(QLatin1String("meals/")); }));
+        out.write(QJsonDocument(scenario).toJson(QJsonDocument::Compact));
         out.close();
         if (spawn({nalvo, "--data-dir", s.dir, "--scenario", file.toStdString(), "--exit-on-first-frame"}).readyMs < 0) {
             std::fprintf(stderr, "could not prepare %s\n", s.name);
@@ -127,7 +81,7 @@ int main(int argc, char **argv)
         floorPeak.push_back(f.peakMb);
         startUp.push_back(so.readyMs);
         for (Size &s : sizes) {
-            const Run a = spawn({app, s.dir, "500"});
+            const Run a = spawn({app, s.dir, "500", s.meals});
             if (a.readyMs < 0) {
                 std::fprintf(stderr, "%s did not reach the home screen\n", s.name);
                 return 1;

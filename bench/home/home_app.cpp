@@ -1,12 +1,17 @@
 // The app on a prepared data folder, signed in, driven for the home
 // benchmarks. Prints "home-ready" on the first frame that shows the home
 // screen with the day's meals and water loaded, then:
-//   home_app DIR [SETTLE-MS]     lets the view settle and exits (start, memory)
+//   home_app DIR [SETTLE-MS [MEALS]]
+//                                waits until all MEALS meals of the log are
+//                                held (the history read after the first
+//                                frame), draws a frame, lets the view settle
+//                                and exits (start, memory)
 //   home_app DIR --frames N      changes the selected day N times and prints,
-//                                per change, "frame MS": the change itself and
-//                                the work of the frame that shows it
+//                                per change, "frame MS": from the date set to
+//                                the swap of the frame that shows the day
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
+#include "support/FrameTimer.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
@@ -25,14 +30,7 @@
 
 namespace {
 
-struct FrameProbe {
-    QQuickWindow *window;
-    QElapsedTimer clock;
-    qint64 frameStart = -1;
-    std::function<void(double)> done;
-};
-
-void driveDays(FrameProbe *probe, MealsController *meals, int remaining, int step)
+void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState *home, int remaining, int step)
 {
     if (remaining == 0) {
         QCoreApplication::exit(0);
@@ -42,17 +40,24 @@ void driveDays(FrameProbe *probe, MealsController *meals, int remaining, int ste
     const int k = step % 56;
     const int back = 1 + (k < 29 ? k : 56 - k);
     const QString day = dayKey(Clock::today().addDays(-back));
-    QElapsedTimer t;
-    t.start();
-    meals->updateSelectedDate(day);
-    const double changeMs = t.nsecsElapsed() / 1e6;
-    probe->frameStart = -1;
-    probe->done = [=](double frameMs) {
-        std::printf("frame %.3f\n", changeMs + frameMs);
-        std::fflush(stdout);
-        QTimer::singleShot(0, [=] { driveDays(probe, meals, remaining - 1, step + 1); });
-    };
-    probe->window->update();
+    timer->time([=] { meals->updateSelectedDate(day); },
+                [=](double ms) {
+                    std::printf("frame %.3f\n", ms);
+                    std::fflush(stdout);
+                    QTimer::singleShot(0, [=] { driveDays(timer, meals, home, remaining - 1, step + 1); });
+                },
+                [=] { return home->selectedDate() == day; });
+}
+
+// Memory is read at exit: only once the whole history is held and drawn.
+void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int historyMeals, int settleMs)
+{
+    const auto held = [=] { return !meals->historyDeferred() && meals->allMeals().size() >= historyMeals; };
+    if (!held()) {
+        QTimer::singleShot(10, [=] { settleAfterHistory(timer, meals, historyMeals, settleMs); });
+        return;
+    }
+    timer->time([] {}, [=](double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
 }
 
 } // namespace
@@ -67,6 +72,7 @@ int main(int argc, char **argv)
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
     const int count = frames ? std::atoi(argv[3]) : 0;
     const int settleMs = !frames && argc > 2 ? std::atoi(argv[2]) : 0;
+    const int historyMeals = !frames && argc > 3 ? std::atoi(argv[3]) : 0;
 
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
@@ -78,33 +84,23 @@ int main(int argc, char **argv)
     QObject::connect(meals, &MealsController::mealsChanged, window, [&] { mealsIn = true; window->update(); });
     QObject::connect(meals, &MealsController::waterEntriesChanged, window, [&] { waterIn = true; window->update(); });
 
-    FrameProbe probe{window, {}, -1, {}};
-    probe.clock.start();
-    QObject::connect(window, &QQuickWindow::afterAnimating, window, [&probe] { probe.frameStart = probe.clock.nsecsElapsed(); });
+    bench::FrameTimer timer(window);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!ready) {
-            if (runtime.state()->gate() != NelvoAppState::Main || !mealsIn || !waterIn) return;
-            // The home page itself, not only the shell around it.
-            bool home = false;
-            for (QObject *root : runtime.engine()->rootObjects())
-                home = home || root->findChild<HomeScreenState *>() != nullptr;
-            if (!home) {
-                window->update();
-                return;
-            }
-            ready = true;
-            std::printf("home-ready\n");
-            std::fflush(stdout);
-            if (frames) QTimer::singleShot(1000, [&] { driveDays(&probe, meals, count, 0); });
-            else QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); });
+        if (ready) return;
+        if (runtime.state()->gate() != NelvoAppState::Main || !mealsIn || !waterIn) return;
+        // The home page itself, not only the shell around it.
+        HomeScreenState *home = nullptr;
+        for (QObject *root : runtime.engine()->rootObjects())
+            if (!home) home = root->findChild<HomeScreenState *>();
+        if (!home) {
+            window->update();
             return;
         }
-        if (probe.done && probe.frameStart >= 0) {
-            const double ms = (probe.clock.nsecsElapsed() - probe.frameStart) / 1e6;
-            auto done = std::move(probe.done);
-            probe.done = nullptr;
-            done(ms);
-        }
+        ready = true;
+        std::printf("home-ready\n");
+        std::fflush(stdout);
+        if (frames) QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
+        else settleAfterHistory(&timer, meals, historyMeals, settleMs);
     });
     return app.exec();
 }

@@ -1,9 +1,12 @@
-// The floor: a Qt application with one Qt Quick window and a text.
+// The floor: the least Qt Quick program, a plain Window with one Text (no
+// Controls, no ApplicationWindow: the app's first frame loads neither).
 //   bench_minimal_window              exits on its first frame
 //   bench_minimal_window SETTLE-MS    prints "home-ready" on its first frame,
 //                                     waits and exits (start and memory floor)
 //   bench_minimal_window --frames N   changes the text N times and prints the
 //                                     work of each change and its frame
+#include "support/FrameTimer.h"
+
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
@@ -24,8 +27,7 @@ int main(int argc, char **argv)
     QQmlApplicationEngine engine;
     engine.loadData(R"(
         import QtQuick
-        import QtQuick.Controls
-        ApplicationWindow {
+        Window {
             width: 390; height: 844; visible: true
             Text { objectName: "text"; anchors.centerIn: parent; text: "Nelvo"; font.pixelSize: 32 }
         }
@@ -33,52 +35,35 @@ int main(int argc, char **argv)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window) return 1;
     QObject *text = window->findChild<QObject *>(QStringLiteral("text"));
-    bool first = true;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 frameStart = -1;
-    std::function<void(double)> done;
+    bench::FrameTimer timer(window);
     std::function<void(int)> drive = [&](int remaining) {
         if (remaining == 0) {
             QCoreApplication::exit(0);
             return;
         }
-        QElapsedTimer t;
-        t.start();
-        text->setProperty("text", QStringLiteral("Day %1").arg(remaining));
-        const double changeMs = t.nsecsElapsed() / 1e6;
-        frameStart = -1;
-        done = [&, changeMs, remaining](double frameMs) {
-            std::printf("frame %.3f\n", changeMs + frameMs);
-            std::fflush(stdout);
-            QTimer::singleShot(0, [&, remaining] { drive(remaining - 1); });
-        };
-        window->update();
+        timer.time([&] { text->setProperty("text", QStringLiteral("Day %1").arg(remaining)); },
+                   [&, remaining](double ms) {
+                       std::printf("frame %.3f\n", ms);
+                       std::fflush(stdout);
+                       QTimer::singleShot(0, [&, remaining] { drive(remaining - 1); });
+                   });
     };
-    QObject::connect(window, &QQuickWindow::afterAnimating, window, [&] { frameStart = clock.nsecsElapsed(); });
+    bool first = true;
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
-        if (first) {
-            first = false;
-            if (frames) {
-                std::printf("home-ready\n");
-                std::fflush(stdout);
-                QTimer::singleShot(1000, [&] { drive(count); });
-            } else if (settleMs >= 0) {
-                std::printf("home-ready\n");
-                std::fflush(stdout);
-                QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); });
-            } else {
-                std::printf("first-frame %lld ms after main\n", static_cast<long long>(sinceMain.elapsed()));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            }
-            return;
-        }
-        if (done && frameStart >= 0) {
-            const double ms = (clock.nsecsElapsed() - frameStart) / 1e6;
-            auto d = std::move(done);
-            done = nullptr;
-            d(ms);
+        if (!first) return;
+        first = false;
+        if (frames) {
+            std::printf("home-ready\n");
+            std::fflush(stdout);
+            QTimer::singleShot(1000, [&] { drive(count); });
+        } else if (settleMs >= 0) {
+            std::printf("home-ready\n");
+            std::fflush(stdout);
+            QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); });
+        } else {
+            std::printf("first-frame %lld ms after main\n", static_cast<long long>(sinceMain.elapsed()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
         }
     });
     return app.exec();

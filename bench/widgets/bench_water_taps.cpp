@@ -2,8 +2,11 @@
 // widget program's water action, on a worker thread as its host runs them,
 // race the app's imports on the event loop, over the one shared store.
 //
-//   WaterTapsRacingImports  lost and doubled taps (water documents against
-//                           taps, counted by their time stamps), the median and
+//   WaterTapsRacingImports  lost and doubled taps (each tap has its own amount,
+//                           1..1000 ml, as its identity; the water documents
+//                           are counted per amount read from each document:
+//                           none is a lost tap, two or more a doubled one), the
+//                           total logged against the total tapped, the median and
 //                           95th percentile of one tap (the locked commit and
 //                           the reload), and beside them, in the same run, the
 //                           floor: one plain write of one key to the store
@@ -21,7 +24,6 @@
 #include "store/WaterQueue.h"
 
 #include <QCoreApplication>
-#include <QSet>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -31,6 +33,7 @@
 #include "support/BenchCloud.h"
 #include "support/Latency.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 
@@ -41,7 +44,8 @@ using bench::value;
 namespace {
 
 constexpr int kTaps = 1000;
-constexpr qint64 kAmount = 250;
+// Tap i logs 1 + i ml: the amount is the tap's identity.
+constexpr qint64 tapAmount(int i) { return 1 + i; }
 
 struct Fixture {
     QTemporaryDir dir;
@@ -89,7 +93,7 @@ void BM_WaterTapsRacingImports(benchmark::State &state)
         QFuture<void> taps = QtConcurrent::run([&] {
             for (int i = 0; i < kTaps; ++i) {
                 const auto t0 = SteadyClock::now();
-                WaterLogIntent(kAmount).perform(dataDir).waitForFinished();
+                WaterLogIntent(tapAmount(i)).perform(dataDir).waitForFinished();
                 tapUs.push_back(std::chrono::duration<double, std::micro>(SteadyClock::now() - t0).count());
             }
             tapping = false;
@@ -106,20 +110,27 @@ void BM_WaterTapsRacingImports(benchmark::State &state)
         const double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
         state.SetIterationTime(seconds);
 
-        // Every tap is one water document named by its time stamp.
+        // Every tap is one water document: count the documents per tap.
         const auto snap = value(g->db->collection(QStringLiteral("water")).get());
-        QSet<QString> distinct;
-        int widgetDocs = 0;
+        std::vector<int> perTap(kTaps, 0);
+        int strangers = 0; // widget documents no tap of this run logged
+        qint64 tapped = 0, logged = 0;
+        for (int i = 0; i < kTaps; ++i) tapped += tapAmount(i);
         if (snap)
-            for (const auto &doc : snap->docs())
-                if (doc.id().startsWith(QLatin1String("widget_"))) {
-                    ++widgetDocs;
-                    distinct.insert(doc.id().section(u'_', -3, -3)); // the tap's time stamp
-                }
+            for (const auto &doc : snap->docs()) {
+                if (!doc.id().startsWith(QLatin1String("widget_"))) continue;
+                const qint64 amount = doc.data().value(QStringLiteral("amount")).toLongLong();
+                logged += amount;
+                if (amount >= tapAmount(0) && amount <= tapAmount(kTaps - 1)) ++perTap[size_t(amount - 1)];
+                else ++strangers;
+            }
         state.counters["taps"] = kTaps;
         state.counters["imports"] = imports;
-        state.counters["lost"] = kTaps - distinct.size();
-        state.counters["doubled"] = widgetDocs - distinct.size();
+        state.counters["lost"] = double(std::count(perTap.begin(), perTap.end(), 0));
+        state.counters["doubled"] = double(std::count_if(perTap.begin(), perTap.end(), [](int n) { return n > 1; }));
+        state.counters["strangers"] = strangers;
+        state.counters["ml_tapped"] = double(tapped);
+        state.counters["ml_logged"] = double(logged);
         state.counters["queued_after"] =
             double(WaterQueue::read(WidgetStore::open(dataDir)->values()).value_or(QJsonArray()).size());
         state.counters["tap_median_us"] = median(tapUs);

@@ -46,7 +46,7 @@ QString kindFor(const QString &name)
     return shortNames.value(name, name);
 }
 
-int runHost(const QString &dataDir, const QString &runner, const QString &out);
+int runHost(const QString &dataDir, const QString &runner, const QString &out, bool exitOnFirstFrame = false);
 
 int renderWidget(const QCommandLineParser &parser, const QString &dataDir)
 {
@@ -87,7 +87,7 @@ QString findRunner()
 }
 
 // The host window; with out set, drawn to that PNG instead of shown.
-int runHost(const QString &dataDir, const QString &runner, const QString &out)
+int runHost(const QString &dataDir, const QString &runner, const QString &out, bool exitOnFirstFrame)
 {
     WidgetHost host({dataDir, runner});
     QQmlEngine engine;
@@ -115,6 +115,12 @@ int runHost(const QString &dataDir, const QString &runner, const QString &out)
         std::printf("wrote %s\n", qPrintable(out));
         return 0;
     }
+    if (exitOnFirstFrame)
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
+            std::printf("first-frame\n");
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
     window.show();
     return QCoreApplication::exec();
 }
@@ -145,6 +151,7 @@ int main(int argc, char **argv)
         {QStringLiteral("preview"), QStringLiteral("Draw the gallery's preview snapshot.")},
         {QStringLiteral("log-water"), QStringLiteral("Run the water-logging action once."), QStringLiteral("ML")},
         {QStringLiteral("runner"), QStringLiteral("The app's program, started by a tap when no app runs."), QStringLiteral("PATH")},
+        {QStringLiteral("exit-on-first-frame"), QStringLiteral("Open the host window and exit when its first frame is drawn.")},
     });
     parser.process(app);
     QString dataDirError;
@@ -179,5 +186,6 @@ int main(int argc, char **argv)
         }
         return 1;
     }
-    return runHost(dataDir, parser.isSet(QStringLiteral("runner")) ? parser.value(QStringLiteral("runner")) : findRunner(), {});
+    return runHost(dataDir, parser.isSet(QStringLiteral("runner")) ? parser.value(QStringLiteral("runner")) : findRunner(), {},
+                   parser.isSet(QStringLiteral("exit-on-first-frame")));
 }

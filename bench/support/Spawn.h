@@ -1,0 +1,88 @@
+#pragma once
+
+// One run of a program for the whole-process benchmarks: the time from the
+// start to the first line that says it is ready, each "frame MS" line it
+// prints, and its peak memory as the kernel counted it.
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+struct Run {
+    double readyMs = -1; // to the first line starting with one of the ready words; -1 if none or it failed
+    double peakMb = 0;
+    std::vector<double> frames;
+};
+
+inline Run spawn(const std::vector<std::string> &args,
+                 const std::vector<std::string> &readyWords = {"home-ready", "first-frame"})
+{
+    Run run;
+    int out[2];
+    if (pipe(out) != 0) return run;
+    QElapsedTimer t;
+    t.start();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+        std::vector<char *> argv;
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string buffer;
+    char chunk[4096];
+    for (ssize_t n; (n = read(out[0], chunk, sizeof chunk)) > 0;) {
+        buffer.append(chunk, size_t(n));
+        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos; buffer.erase(0, nl + 1)) {
+            const std::string line = buffer.substr(0, nl);
+            const bool ready = std::any_of(readyWords.begin(), readyWords.end(),
+                                           [&](const std::string &w) { return line.rfind(w, 0) == 0; });
+            if (run.readyMs < 0 && ready) run.readyMs = t.nsecsElapsed() / 1e6;
+            else if (line.rfind("frame ", 0) == 0) run.frames.push_back(std::atof(line.c_str() + 6));
+        }
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
+    run.peakMb = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// "median [min..max]" of the samples.
+inline std::string spread(std::vector<double> v, const char *format = "%.1f")
+{
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    char buf[96], lo[32], mid[32], hi[32];
+    std::snprintf(lo, sizeof lo, format, v.front());
+    std::snprintf(mid, sizeof mid, format, v[v.size() / 2]);
+    std::snprintf(hi, sizeof hi, format, v.back());
+    std::snprintf(buf, sizeof buf, "%s [%s..%s]", mid, lo, hi);
+    return buf;
+}
+
+} // namespace bench
