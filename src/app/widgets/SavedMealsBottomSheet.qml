@@ -162,7 +162,16 @@ Item {
                             radius: 9
                             color: current ? sheet.Theme.surface : "transparent"
                             Behavior on color { ColorAnimation { duration: 150 } }
-                            layer.enabled: false
+                            // The raised option's shadow, drawn under it.
+                            KitShadow {
+                                anchors.fill: parent
+                                z: -1
+                                radius: segment.radius
+                                blur: 6
+                                color: sheet.Theme.cardShadow
+                                opacity: segment.current ? 1 : 0
+                                Behavior on opacity { NumberAnimation { duration: 150 } }
+                            }
                             Text {
                                 anchors.centerIn: parent
                                 text: Tr.t(segment.modelData.key)

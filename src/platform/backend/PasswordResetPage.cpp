@@ -12,7 +12,7 @@ BackendReply page(int status, const QString &body)
     const QString html = QStringLiteral(
         "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<meta name=\"referrer\" content=\"no-referrer\"><title>Nalvo: reset your password</title>"
+        "<meta name=\"referrer\" content=\"no-referrer\"><title>Nelvo: reset your password</title>"
         "<style>body{font-family:sans-serif;max-width:24em;margin:3em auto;padding:0 1em}"
         "input,button{font-size:1em;padding:.5em;margin:.3em 0;width:100%;box-sizing:border-box}</style>"
         "</head><body><h1>Reset your password</h1>%1</body></html>")
@@ -42,14 +42,14 @@ BackendReply refused(const cloud::AuthError &e)
     const bool codeFault = e.code() == QLatin1String("invalid-action-code") ||
                            e.code() == QLatin1String("expired-action-code");
     if (!codeFault) throw;
-    return page(400, paragraph(e.message() + QStringLiteral(" Ask for a new mail in Nalvo.")));
+    return page(400, paragraph(e.message() + QStringLiteral(" Ask for a new mail in Nelvo.")));
 }
 
 QCoro::Task<BackendReply> handle(QPointer<cloud::Auth> accounts, BackendPageRequest request)
 {
     const QString code = (request.post ? request.form : request.query)
                              .queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    if (!accounts) co_return page(503, paragraph(QStringLiteral("Nalvo's accounts are not available.")));
+    if (!accounts) co_return page(503, paragraph(QStringLiteral("Nelvo's accounts are not available.")));
     QString email;
     try {
         email = accounts->verifyPasswordResetCode(code);
@@ -66,7 +66,7 @@ QCoro::Task<BackendReply> handle(QPointer<cloud::Auth> accounts, BackendPageRequ
         if (e.code() == QLatin1String("weak-password")) co_return form(code, email, e.message());
         co_return refused(e);
     }
-    co_return page(200, paragraph(QStringLiteral("Your password was changed. Sign in to Nalvo with the new one.")));
+    co_return page(200, paragraph(QStringLiteral("Your password was changed. Sign in to Nelvo with the new one.")));
 }
 
 } // namespace

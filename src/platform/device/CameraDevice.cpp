@@ -17,6 +17,7 @@
 
 namespace {
 std::optional<QString> g_fixtureOverride;
+QHash<QString, QString> g_fixtureFailures;
 
 // The real camera is a module beside this code's library, loaded when first
 // needed: linked in, Qt Multimedia and its audio libraries load at every start.
@@ -61,10 +62,13 @@ void CameraDevice::setFixtureFolder(const QString &folder)
     else g_fixtureOverride = folder;
 }
 
+void CameraDevice::setFixtureFailures(const QHash<QString, QString> &failing) { g_fixtureFailures = failing; }
+
 CameraDevice::CameraDevice(QObject *parent) : QObject(parent)
 {
     m_fixtures = loadFixtures(fixtureFolder());
     if (!m_fixtures.isEmpty()) {
+        m_failing = g_fixtureFailures;
         m_fixtureTimer.setInterval(kFixtureFrameMs);
         connect(&m_fixtureTimer, &QTimer::timeout, this, &CameraDevice::showNextFixture);
         return;
@@ -82,6 +86,10 @@ void CameraDevice::start()
 {
     if (!m_fixtures.isEmpty()) {
         if (m_fixtureTimer.isActive()) return;
+        if (m_failing.contains(QStringLiteral("start"))) {
+            emit errorOccurred(QStringLiteral("start failed on the fixture camera"));
+            return;
+        }
         // The first frame at once: a screenshot shows it.
         m_nextFixture = 0;
         showNextFixture();

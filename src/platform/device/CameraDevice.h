@@ -52,6 +52,10 @@ public:
     static QString fixtureFolder();
     // Overrides the setting (the scenario key); empty gives it back.
     static void setFixtureFolder(const QString &folder);
+    // Operations (by name, as failFixtureOperation) that fail on every
+    // fixture camera made from now on; empty gives it back. "start" fails by
+    // reporting an error and never running.
+    static void setFixtureFailures(const QHash<QString, QString> &failing);
 
     explicit CameraDevice(QObject *parent = nullptr);
     ~CameraDevice() override;

@@ -67,6 +67,7 @@ private slots:
     void cleanup()
     {
         LoopTimer::useManualClock(false);
+        CameraDevice::setFixtureFailures({});
         qDeleteAll(owner.children());
         f.closePhotoFlow();
         f.close();
@@ -221,6 +222,50 @@ private slots:
         f.closeTop();
         QTRY_VERIFY(state->isCameraInitialized());
         QCOMPARE(state->capturedImagePath(), second);
+    }
+
+    void cameraStartFailures_data()
+    {
+        QTest::addColumn<bool>("fixtures");
+        QTest::addColumn<QString>("operation"); // fails on the fixture camera; empty: none
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no camera") << false << "" << "camera.noCamerasFound";
+        QTest::newRow("refuses to start") << true << "start" << "camera.cameraOrFocusError";
+        QTest::newRow("no auto focus") << true << "setFocusMode" << "camera.cameraOrFocusError";
+    }
+    void cameraStartFailures()
+    {
+        QFETCH(bool, fixtures);
+        QFETCH(QString, operation);
+        QFETCH(QString, message);
+        if (!fixtures) {
+            CameraDevice::setFixtureFolder({});
+            if (CameraDevice().isAvailable()) QSKIP("this machine has a camera");
+        }
+        if (!operation.isEmpty()) CameraDevice::setFixtureFailures({{operation, "cameraFailed"}});
+        auto *state = new ProductPhotoCameraState(&owner);
+        state->setNutrition(true);
+        state->setRouteId(f.nav()->push(ProductFlow::nutritionCameraSource));
+        state->start();
+        // Told at once (well before the start's time-out), and the preview
+        // stops promising a camera.
+        QTRY_COMPARE_WITH_TIMEOUT(state->startFailure(), message, ProductPhotoCameraState::kStartTimeoutMs / 2);
+        QVERIFY(!state->isCameraInitialized());
+        QCOMPARE(f.toastMessage(), AppTranslations::tr(message));
+        // Shutter and torch do nothing.
+        state->toggleFlash();
+        auto capture = state->_takePicture();
+        QCoro::waitFor(capture);
+        QVERIFY(!state->isFlashOn());
+        QVERIFY(state->capturedImagePath().isEmpty());
+
+        // A camera that works again when the screen is uncovered clears the failure.
+        CameraDevice::setFixtureFailures({});
+        if (!fixtures) return;
+        f.nav()->push(ProductFlow::submissionSource);
+        f.closeTop();
+        QTRY_VERIFY(state->isCameraInitialized());
+        QVERIFY(state->startFailure().isEmpty());
     }
 
     void flowStack()

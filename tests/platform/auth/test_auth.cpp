@@ -325,6 +325,8 @@ private slots:
         QCOMPARE(page.status, 200);
         QVERIFY(page.body.contains("ana@example.com"));
         QVERIFY(page.body.contains("<form method=\"post\""));
+        // An English page: the app is named as the English app names itself.
+        QVERIFY(page.body.contains("Nelvo") && !page.body.contains("Nalvo"));
         QCOMPARE(post(link, "12345").status, 400); // too short: the link still works
         QCOMPARE(post(link, "new-secret").status, 200);
 

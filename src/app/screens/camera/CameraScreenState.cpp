@@ -122,7 +122,7 @@ void CameraScreenState::start()
         emit stateChanged();
     };
     if (!m_camera->isAvailable()) {
-        failed(QStringLiteral("camera.noCamerasFound"), QStringLiteral("No cameras found"));
+        failed(QStringLiteral("camera.mealNoCamerasFound"), QStringLiteral("No cameras found"));
         return;
     }
     connect(m_camera, &CameraDevice::activeChanged, this, [this] {
@@ -131,7 +131,7 @@ void CameraScreenState::start()
         emit stateChanged();
     });
     connect(m_camera, &CameraDevice::errorOccurred, this, [failed, this](const QString &message) {
-        if (m_isInitializing) failed(QStringLiteral("camera.cameraStartError"), message);
+        if (m_isInitializing) failed(QStringLiteral("camera.mealCameraStartError"), message);
     });
     m_camera->start();
 }

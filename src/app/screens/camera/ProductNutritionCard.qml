@@ -49,7 +49,7 @@ Rectangle {
                 KitEmoji { anchors.centerIn: parent; emoji: "🔥"; size: 20 }
             }
             Column {
-                width: parent.width - 50 - macros.width
+                width: parent.width - 40 - 2 * parent.spacing - macros.width
                 Text {
                     objectName: "caloriesPerServing"
                     width: parent.width

@@ -128,7 +128,18 @@ Rectangle {
                 width: 36
                 height: 36
                 color: "white"
-                visible: !camState.isCameraInitialized
+                visible: !camState.isCameraInitialized && camState.startFailure === ""
+            }
+            Text {
+                objectName: "cameraStartFailure"
+                anchors.centerIn: parent
+                width: parent.width - 48
+                visible: camState.startFailure !== ""
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: camState.startFailure !== "" ? Tr.t(camState.startFailure) : ""
+                color: Qt.rgba(1, 1, 1, 0.8)
+                font.pixelSize: 15
             }
             AdjustableCameraPreview {
                 id: preview

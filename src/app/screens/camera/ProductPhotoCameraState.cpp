@@ -10,10 +10,9 @@
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
 
-#include <QCoroSignal>
+#include <QCoroTimer>
 #include <QDir>
-
-#include <chrono>
+#include <QTimer>
 
 namespace {
 void errorToast(const char *key)
@@ -118,10 +117,11 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
     releaseCamera();
     auto *camera = new CameraDevice(this);
     m_camera = camera;
+    m_startFailure.clear();
     emit cameraChanged();
     if (!camera->isAvailable()) {
         qCWarning(lcCamera).noquote() << QStringLiteral("ERROR: No cameras available.");
-        errorToast("camera.noCamerasFound");
+        failStart("camera.noCamerasFound");
         co_return;
     }
     try {
@@ -129,9 +129,16 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
         const auto onError = connect(camera, &CameraDevice::errorOccurred, camera,
                                      [&failure](const QString &message) { failure = message; });
         camera->start();
-        if (!camera->isActive()) {
-            auto started = qCoro(camera, &CameraDevice::activeChanged, std::chrono::milliseconds(kStartTimeoutMs));
-            co_await started;
+        if (!camera->isActive() && failure.isEmpty()) {
+            // Woken when it runs or reports a failure: a camera that cannot
+            // start says so at once, rather than after the whole time.
+            QTimer wake;
+            wake.setSingleShot(true);
+            connect(camera, &CameraDevice::activeChanged, &wake, [&wake] { wake.start(0); });
+            connect(camera, &CameraDevice::errorOccurred, &wake, [&wake] { wake.start(0); });
+            wake.start(kStartTimeoutMs);
+            auto woken = qCoro(&wake).waitForTimeout();
+            co_await woken;
         }
         if (!self) co_return;
         disconnect(onError);
@@ -147,20 +154,22 @@ QCoro::Task<void> ProductPhotoCameraState::_initializeCamera()
         qCWarning(lcCamera).noquote() << line("ERROR: Camera initialization or focus set failed: ",
                    "ERROR: Nutrition screen camera initialization or focus set failed: ") +
               e.code() + QStringLiteral(": ") + e.description();
-        errorToast("camera.cameraOrFocusError");
-        if (self && m_isCameraInitialized) {
-            m_isCameraInitialized = false;
-            emit cameraChanged();
-        }
+        if (self) failStart("camera.cameraOrFocusError");
     } catch (const std::exception &e) {
         qCWarning(lcCamera).noquote() << line("ERROR: Camera initialization failed: ", "ERROR: Nutrition screen camera initialization failed: ") +
               errorText(e);
-        errorToast("camera.cameraStartError");
-        if (self && m_isCameraInitialized) {
-            m_isCameraInitialized = false;
-            emit cameraChanged();
-        }
+        if (self) failStart("camera.cameraStartError");
     }
+}
+
+// The toast says it once; the preview then shows it in place of its spinner,
+// which would otherwise promise a camera that is not coming.
+void ProductPhotoCameraState::failStart(const char *key)
+{
+    errorToast(key);
+    m_isCameraInitialized = false;
+    m_startFailure = QString::fromLatin1(key);
+    emit cameraChanged();
 }
 
 void ProductPhotoCameraState::_startTipRotation()

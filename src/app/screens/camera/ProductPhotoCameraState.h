@@ -29,6 +29,9 @@ class ProductPhotoCameraState : public QObject {
     Q_PROPERTY(int routeId READ routeId WRITE setRouteId NOTIFY argsChanged)
     Q_PROPERTY(QObject *camera READ cameraObject NOTIFY cameraChanged)
     Q_PROPERTY(bool isCameraInitialized READ isCameraInitialized NOTIFY cameraChanged)
+    // The key of the text that says why the camera did not start; empty while
+    // it starts or runs.
+    Q_PROPERTY(QString startFailure READ startFailure NOTIFY cameraChanged)
     Q_PROPERTY(bool isFlashOn READ isFlashOn NOTIFY flashChanged)
     Q_PROPERTY(QString capturedImagePath READ capturedImagePath NOTIFY capturedChanged)
     Q_PROPERTY(QUrl capturedImageUrl READ capturedImageUrl NOTIFY capturedChanged)
@@ -50,6 +53,7 @@ public:
     QObject *cameraObject() const;
     CameraDevice *camera() const { return m_camera; }
     bool isCameraInitialized() const { return m_isCameraInitialized; }
+    QString startFailure() const { return m_startFailure; }
     bool isFlashOn() const { return m_isFlashOn; }
     QString capturedImagePath() const { return m_capturedImagePath; }
     QUrl capturedImageUrl() const;
@@ -84,6 +88,7 @@ private:
     void releaseCamera();
     void followCover();
     void setTipShown(bool shown);
+    void failStart(const char *key);
     QString line(const char *front, const char *nutrition) const;
 
     bool m_nutrition = false;
@@ -93,6 +98,7 @@ private:
     int m_routeId = 0;
     QPointer<CameraDevice> m_camera;
     bool m_isCameraInitialized = false;
+    QString m_startFailure;
     bool m_isFlashOn = false;
     bool m_started = false;
     bool m_covered = false;

@@ -48,11 +48,16 @@ Rectangle {
                     id: savedRow
                     anchors.centerIn: parent
                     spacing: 4
-                    Text {
+                    VectorIcon {
+                        id: bookmark
+                        objectName: "savedBookmark"
+                        readonly property color tint: details.isAlreadySaved ? page.Theme.textPrimary : page.Theme.background
                         anchors.verticalCenter: parent.verticalCenter
-                        text: details.isAlreadySaved ? "\u{1F516}" : "\u2606"
-                        font.pixelSize: 14
-                        color: details.isAlreadySaved ? page.Theme.textPrimary : page.Theme.background
+                        width: 16
+                        height: 16
+                        parts: [{ d: "M 6.5 3.5 L 17.5 3.5 L 17.5 20.5 L 12 16.5 L 6.5 20.5 Z",
+                                  stroke: bookmark.tint, width: 2,
+                                  fill: details.isAlreadySaved ? bookmark.tint : "transparent" }]
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter

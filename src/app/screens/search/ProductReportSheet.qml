@@ -72,10 +72,12 @@ Item {
                     border.width: 1
                     border.color: issue.chosen ? sheet.Theme.textPrimary : sheet.Theme.border
                     Row {
-                        x: 12
+                        anchors.left: parent.left
+                        anchors.leftMargin: 12
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         Rectangle {
+                            objectName: "issueMark"
                             anchors.verticalCenter: parent.verticalCenter
                             width: 20
                             height: 20
@@ -115,8 +117,10 @@ Item {
                 objectName: "reportDetails"
                 readonly property real lineHeight: detailsMetrics.height
                 anchors.fill: parent
-                // Right to left in both languages.
+                // Right to left in both languages: the hint too, which would
+                // otherwise take the page's mirroring and turn it round.
                 LayoutMirroring.enabled: false
+                LayoutMirroring.childrenInherit: true
                 horizontalAlignment: Text.AlignRight
                 wrapMode: TextEdit.Wrap
                 font.pixelSize: 14

@@ -29,7 +29,7 @@ Column {
                     implicitHeight: beta.implicitHeight + 4
                     radius: 6
                     color: Qt.rgba(sheet.Theme.accent.r, sheet.Theme.accent.g, sheet.Theme.accent.b, 0.12)
-                    AppText { id: beta; anchors.centerIn: parent; text: "تجريبي"; font.pixelSize: 11; color: sheet.Theme.accent }
+                    AppText { id: beta; anchors.centerIn: parent; text: Tr.t("common.beta"); font.pixelSize: 11; color: sheet.Theme.accent }
                 }
                 Item { Layout.fillWidth: true }
                 AppText {

@@ -15,12 +15,12 @@ void writeResetMail(const QString &dataDir, const QString &email, const QUrl &li
 {
     QByteArray howTo;
     if (link.isValid()) {
-        howTo = "To choose a new password, open this link on the device where Nalvo runs, while it runs:\r\n"
+        howTo = "To choose a new password, open this link on the device where Nelvo runs, while it runs:\r\n"
                 "\r\n" + link.toEncoded() + "\r\n\r\n"
-                "The link works once, within one hour, and only while this run of Nalvo lasts (after a restart, "
+                "The link works once, within one hour, and only while this run of Nelvo lasts (after a restart, "
                 "ask for a new mail). Your old password stops working once you set a new one.\r\n";
     } else {
-        howTo = "The reset page is not running: open Nalvo and ask for a new mail.\r\n";
+        howTo = "The reset page is not running: open Nelvo and ask for a new mail.\r\n";
     }
 
     // The file name never contains the address: it is user input.
