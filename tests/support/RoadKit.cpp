@@ -141,6 +141,7 @@ bool RoadKit::launch(const QString &scenarioFile)
     w->resize(390, 844);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) return false;
+    if (afterStart) afterStart();
     // The backend starts after the first frame; scenarios may script it.
     if (!waitUntil([this] { return m_runtime->backend() != nullptr; })) return false;
     if (!scenarioFile.isEmpty() && !scenario.applyAfterStart(*m_runtime, &error)) {

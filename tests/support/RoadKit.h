@@ -50,6 +50,10 @@ public:
     // folder made absolute.
     static QJsonObject scenario(const QString &fileName);
 
+    // Run each time the app has started, before the scenario's steps: what
+    // a test adds to the app as the runner would (its screenshot routes).
+    std::function<void()> afterStart;
+
     AppRuntime *runtime() const { return m_runtime.get(); }
     QQuickWindow *window() const;
     QString dataDir() const;

@@ -256,7 +256,8 @@ QCoro::Task<void> hold(QPointer<ChatResponder> how, int ChatResponder::*ms, Back
 QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, BackendStream *stream)
 {
     QPointer<ChatResponder> how = server ? ChatResponder::of(*server) : nullptr;
-    cloud::Database *db = server ? server->database() : nullptr;
+    // A held reply may outlive the server and its database (a restart).
+    QPointer<cloud::Database> db = server ? server->database() : nullptr;
     if (!how || !db) {
         stream->fail(BackendReply::error(503, QStringLiteral("No database")));
         co_return;
@@ -354,6 +355,7 @@ QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, Backend
         const QJsonObject args{{QStringLiteral("text"), fact}};
         auto started = toolStart(QStringLiteral("saveMemory"), args);
         co_await started;
+        if (!db) co_return;
         auto write = db->collection(QStringLiteral("memories"))
                          .doc()
                          .set({{QStringLiteral("uid"), uid},
@@ -369,6 +371,7 @@ QCoro::Task<void> chat(QPointer<BackendServer> server, BackendCall call, Backend
         const QJsonObject args{{QStringLiteral("date"), today}};
         auto started = toolStart(QStringLiteral("getMeals"), args);
         co_await started;
+        if (!db) co_return;
         auto todayRead = readToday(db, uid);
         const DayTotals totals = co_await todayRead;
         auto goalsRead = readGoals(db, uid);

@@ -9,7 +9,9 @@ void qml_register_types_NalvoPreview();
 
 void Preview::install()
 {
-    qml_register_types_NalvoPreview();
+    // The types are the process's; the routes belong to each navigator.
+    static const bool registered = (qml_register_types_NalvoPreview(), true);
+    Q_UNUSED(registered);
     // Looping demos and the tour's pulse hold still for the picture.
     GuideDemoMath::setHeldT(0.9);
     auto *nav = Navigator::instance();

@@ -112,6 +112,22 @@ private slots:
         QVERIFY(f.chat->pending()->turn->failed);
     }
 
+    // The app ends while the server holds a reply, and starts again in the
+    // same process: the held reply goes quietly, the new run's coach answers.
+    void restartWhileAReplyIsHeld()
+    {
+        f.start();
+        how->holdAfterToolMs = 60000;
+        QVERIFY(f.chat->sendMessage("Hi"));
+        QTRY_VERIFY(f.chat->pending() && !f.chat->pending()->turn->tools.isEmpty());
+        cleanup();
+        init();
+        f.start();
+        QVERIFY(f.chat->sendMessage("How am I doing today?"));
+        QTRY_COMPARE(f.chat->messages().size(), 2);
+        QCOMPARE(docs("messages").size(), 2);
+    }
+
     // A reply cut off without its end is never taken as done: nothing is
     // stored and the text received stays. Qt's HTTP layer reports most such
     // cuts as a transfer error (the turn fails with the mid-reply toast) but

@@ -113,6 +113,30 @@ private slots:
                 QVERIFY2(shape.match(it.key()).hasMatch(), qPrintable(table + ": " + it.key()));
     }
 
+    // A key missing from one language shows the other language (or, missing
+    // from Arabic, the key itself). Arabic words some texts for the user's
+    // gender: "<key>.m" and "<key>.f" stand for the English "<key>".
+    void bothLanguagesHaveTheSameKeys()
+    {
+        const QHash<QString, QString> &en = AppTranslations::table("en_US");
+        const QHash<QString, QString> &ar = AppTranslations::table("ar_SA");
+        QVERIFY(!en.isEmpty() && !ar.isEmpty());
+        const auto gendered = [](const QString &key) { return key.endsWith(".m") || key.endsWith(".f"); };
+        QStringList missing;
+        for (auto it = en.cbegin(); it != en.cend(); ++it)
+            if (!ar.contains(it.key()) && !(ar.contains(it.key() + ".m") && ar.contains(it.key() + ".f")))
+                missing << "ar lacks " + it.key();
+        for (auto it = ar.cbegin(); it != ar.cend(); ++it) {
+            const QString base = gendered(it.key()) ? it.key().chopped(2) : QString();
+            if (!en.contains(it.key()) && !(gendered(it.key()) && en.contains(base)))
+                missing << "en lacks " + it.key();
+            if (!base.isEmpty() && !(ar.contains(base + ".m") && ar.contains(base + ".f")))
+                missing << "ar lacks the other gender of " + it.key();
+        }
+        missing.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+    }
+
     // "<family>.<lang>.json" holds the keys of its family only, and a key
     // lives in one file of its language: a later file would hide it.
     void everyKeyLivesInItsFamilysFile()
