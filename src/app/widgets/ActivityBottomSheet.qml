@@ -77,7 +77,9 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 text: act.name
                 placeholderText: Tr.t("widget.activityNameHint")
+                placeholderTextColor: sheet.Theme.textSecondary
                 color: sheet.Theme.textPrimary
+                background: Rectangle { radius: 12; color: sheet.Theme.inputFill; border.color: sheet.Theme.border; border.width: 0.8 }
                 font.pixelSize: 18
                 onTextEdited: act.name = text
                 onAccepted: sheet.forceActiveFocus()
@@ -171,6 +173,7 @@ Item {
                                 inputMethodHints: Qt.ImhDigitsOnly
                                 text: stat.isDuration ? act.durationText : act.caloriesText
                                 color: sheet.Theme.textPrimary
+                                background: Rectangle { radius: 12; color: sheet.Theme.surface; border.color: sheet.Theme.border; border.width: 0.8 }
                                 font.pixelSize: 20
                                 onTextEdited: {
                                     if (stat.isDuration) act.durationText = text
@@ -303,6 +306,7 @@ Item {
                 Layout.preferredHeight: 96
                 text: act.notes
                 placeholderText: Tr.t("widget.notesActivityHint")
+                placeholderTextColor: sheet.Theme.textSecondary
                 wrapMode: TextEdit.Wrap
                 color: sheet.Theme.textPrimary
                 horizontalAlignment: Text.AlignLeft

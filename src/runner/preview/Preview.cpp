@@ -57,6 +57,7 @@ void Preview::install()
     route("training-activity-edit", "home/TrainingActivityEditPreview.qml");
     route("training-lift", "home/TrainingLiftPreview.qml");
     route("training-lift-edit", "home/TrainingLiftEditPreview.qml");
+    route("training-lift-delete", "home/TrainingLiftDeletePreview.qml");
     route("vital-weight", "home/VitalWeightPreview.qml");
     route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
     route("vital-water-log", "home/VitalWaterLogPreview.qml");

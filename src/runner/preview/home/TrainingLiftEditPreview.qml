@@ -1,5 +1,5 @@
 import QtQuick
 import Nalvo
 import NalvoPreview
-// Screenshot route "training-lift-edit": the first lift's detail page in edit mode.
+// Screenshot route "training-lift-edit": the detail page of the first lift of three sets, in edit mode.
 TrainingPreviewLauncher { lift: true; edit: true }

@@ -5,13 +5,14 @@ import NalvoPreview
 
 // Screenshot routes of the home training tab's item pages. The route hides
 // itself, shows the tab, opens the item titled `itemTitle` (or the first
-// lift when `lift`) as a tap would: an activity's sheet or a lift's detail
-// page; presses Edit when `edit`, then closes.
+// lift of three sets or more when `lift`) as a tap would: an activity's sheet or a lift's detail
+// page; presses Edit when `edit` (or the button named `press`), then closes.
 Item {
     id: launcher
     property int routeId
     property string itemTitle
     property bool edit: false
+    property string press
     property bool lift: false
     property int attempts: 0
     property bool tabChosen: false
@@ -49,13 +50,14 @@ Item {
         }
         if (!opened) {
             const row = find(root, i => i.objectName === "trainingItem"
-                                   && (launcher.lift ? i.isSession : i.title === launcher.itemTitle))
+                                   && (launcher.lift ? i.isSession && i.setCount >= 3 : i.title === launcher.itemTitle))
             if (!row) return false
             row.openAction(row.key)
             opened = true
-            return !launcher.edit
+            return !launcher.edit && launcher.press === ""
         }
-        const button = find(root, i => (i.objectName === "editActivity" || i.objectName === "editSession") && i.visible)
+        const button = find(root, i => i.visible && (launcher.press !== "" ? i.objectName === launcher.press
+                                                     : i.objectName === "editActivity" || i.objectName === "editSession"))
         if (!button) return false
         button.clicked()
         return true
