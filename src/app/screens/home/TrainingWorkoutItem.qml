@@ -120,7 +120,6 @@ Item {
                         // The marker is an item of its own, so it follows the title on the
                         // app's reading side even when the title is in the other script.
                         Text {
-                            id: itemTitle
                             objectName: "itemTitle"
                             Layout.fillWidth: true
                             Layout.maximumWidth: Math.ceil(implicitWidth) + 1 // a rounded-down width would wrap a short title
