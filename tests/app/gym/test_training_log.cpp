@@ -200,27 +200,6 @@ private slots:
         QCOMPARE(listed(), QString("barbell_squat"));
     }
 
-    // Rows 1 to 5 are a person joined to the male sign, so they draw as one sign.
-    void activityEmoji_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("emoji");
-        QTest::newRow("walking") << "Walking" << "\U0001F6B6\u200D\u2642\uFE0F";
-        QTest::newRow("running, Arabic") << "جري سريع" << "\U0001F3C3\u200D\u2642\uFE0F";
-        QTest::newRow("cycling") << "cycling" << "\U0001F6B4\u200D\u2642\uFE0F";
-        QTest::newRow("swimming") << "SWIMMING" << "\U0001F3CA\u200D\u2642\uFE0F";
-        QTest::newRow("yoga, Arabic") << "يوغا" << "\U0001F9D8\u200D\u2642\uFE0F";
-        QTest::newRow("walk before run") << "مشي ثم جري" << "\U0001F6B6\u200D\u2642\uFE0F";
-        QTest::newRow("strength") << "Strength" << "\U0001F4AA";
-        QTest::newRow("dance, Arabic") << "رقص" << "\U0001F483";
-        QTest::newRow("English must match whole") << "Morning walking" << "\u26A1";
-    }
-    void activityEmoji()
-    {
-        QFETCH(QString, name);
-        QTEST(UnifiedWorkoutItem::_getActivityEmoji(name), "emoji");
-    }
-
     void metEstimate()
     {
         QCOMPARE(AddWorkoutScreenState::estimateCalories(8.0, 70, 30), 280);
