@@ -178,6 +178,7 @@ void AppRuntime::registerLateControllers(Controllers &c)
     sources.plans = c.plans;
     sources.settings = c.settings;
     sources.health = c.health;
+    sources.language = c.language;
     c.fitness = Registry::put(new FitnessController(sources));
     c.navigation = Registry::put(new NavigationController);
     c.input = Registry::put(new MealInputHandler(c.meals, c.users.user, c.users.weights, c.settings));

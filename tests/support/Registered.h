@@ -6,6 +6,7 @@
 #include "controllers/ActivityLogController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
@@ -26,6 +27,7 @@ inline FitnessController::Sources fitnessSources(HealthService *health)
     s.plans = Registry::find<WorkoutPlansController>();
     s.settings = Registry::find<SettingsController>();
     s.health = health;
+    s.language = Registry::find<LanguageController>();
     return s;
 }
 

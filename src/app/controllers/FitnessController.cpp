@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "controllers/ActivityLogController.h"
 #include "controllers/ExerciseSessionController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
@@ -47,6 +48,10 @@ FitnessController::FitnessController(const Sources &sources, QObject *parent)
     }
     if (WorkoutPlansController *plans = m_plans)
         connect(plans, &WorkoutPlansController::exerciseCatalogChanged, this, &FitnessController::workoutsChanged);
+    if (SettingsController *settings = m_settings)
+        connect(settings, &SettingsController::showExerciseEnglishNamesChanged, this, &FitnessController::workoutsChanged);
+    if (sources.language)
+        connect(sources.language, &LanguageController::localeChanged, this, &FitnessController::workoutsChanged);
     m_refresh.setInterval(kHealthRefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &FitnessController::healthRefreshTick);
 }

@@ -14,6 +14,7 @@
 
 class ExerciseSessionController;
 class ActivityLogController;
+class LanguageController;
 class SettingsController;
 class UserController;
 class WorkoutPlansController;
@@ -32,6 +33,9 @@ public:
         WorkoutPlansController *plans = nullptr;
         SettingsController *settings = nullptr;
         HealthService *health = nullptr;
+        // Lifts are named in the app's language (or in English, by the
+        // settings' switch): a change of either renames them.
+        LanguageController *language = nullptr;
     };
     explicit FitnessController(const Sources &sources, QObject *parent = nullptr);
     void onInit() override;

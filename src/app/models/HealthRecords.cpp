@@ -165,11 +165,11 @@ QString UnifiedWorkoutItem::_getActivityEmoji(const QString &name)
         const char16_t *emoji;
     };
     static const Row rows[] = {
-        {u"مشي", u"walking", u"🚶♂️"},
-        {u"جري", u"running", u"🏃♂️"},
-        {u"دراجة", u"cycling", u"🚴♂️"},
-        {u"سباحة", u"swimming", u"🏊♂️"},
-        {u"يوغا", u"yoga", u"🧘♂️"},
+        {u"مشي", u"walking", u"🚶\u200D♂️"},
+        {u"جري", u"running", u"🏃\u200D♂️"},
+        {u"دراجة", u"cycling", u"🚴\u200D♂️"},
+        {u"سباحة", u"swimming", u"🏊\u200D♂️"},
+        {u"يوغا", u"yoga", u"🧘\u200D♂️"},
         {u"قوة", u"strength", u"💪"},
         {u"رقص", u"dance", u"💃"},
     };

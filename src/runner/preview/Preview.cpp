@@ -55,6 +55,11 @@ void Preview::install()
     // The vital-data tab, its sheets and dialogs, and the steps history.
     route("vital-tab", "home/VitalTabPreview.qml");
     route("training-tab", "home/TrainingTabPreview.qml");
+    route("training-activity", "home/TrainingActivityPreview.qml");
+    route("training-activity-edit", "home/TrainingActivityEditPreview.qml");
+    route("training-lift", "home/TrainingLiftPreview.qml");
+    route("training-lift-edit", "home/TrainingLiftEditPreview.qml");
+    route("training-lift-delete", "home/TrainingLiftDeletePreview.qml");
     route("vital-weight", "home/VitalWeightPreview.qml");
     route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
     route("vital-water-log", "home/VitalWaterLogPreview.qml");

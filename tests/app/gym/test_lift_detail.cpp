@@ -233,6 +233,8 @@ private slots:
         s.setProperty("routeId", route);
         s.confirmDelete();
         QCOMPARE(Navigator::instance()->depth(), 2);
+        Navigator *nav = Navigator::instance();
+        QCOMPARE(nav->data(nav->index(nav->rowCount() - 1), Navigator::KindRole).toInt(), int(Navigator::Dialog));
         Navigator::instance()->pop(false);
         QVERIFY(!m_f.read("exercise_sessions/s1").isEmpty());
         s.confirmDelete();

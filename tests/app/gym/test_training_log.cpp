@@ -2,6 +2,8 @@
 // manual activity estimate, the activity sheet's atomic edit, the banner.
 
 #include "controllers/ActivityLogController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/SettingsController.h"
 #include "support/Registered.h"
 #include "GymFixture.h"
 
@@ -57,6 +59,9 @@ private slots:
         m_f.put("workouts/ex-press", catalogue("press", "repetition_based", false, "compound"));
         QTRY_COMPARE(m_f.plans->exerciseCatalog().size(), 5);
         Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
+        // The language starts from the device's choice: English here, as the fixture's.
+        QCoro::waitFor(Registry::put(new LanguageController)->changeLanguage("en_US"));
+        Registry::put(new SettingsController);
         m_fitness = registered::fitness(Registry::find<HealthService>());
     }
     void cleanup()
@@ -161,6 +166,38 @@ private slots:
         QCoro::waitFor(m_f.sessions->updateExerciseSession("old-curl", {WorkoutSet{12, 20.0, {}, {}}}));
         QCOMPARE(m_f.read("exercise_sessions/old-curl").value("sets").toList(),
                  (QVariantList{QVariantMap{{"reps", 12}, {"weight", 20.0}, {"rest_time", 90}, {"notes", "x"}}}));
+    }
+
+    // A lift is named in the app's language, or in English by the settings'
+    // switch; either change renames the lifts already listed.
+    void liftNameFollowsLanguage()
+    {
+        const QString id = m_f.uid + "_2026-03-03_ex-squat";
+        m_f.put("exercise_sessions/" + id, {{"uid", m_f.uid}, {"schema_version", 2}, {"date", "2026-03-03"},
+                                             {"exercise_id", "ex-squat"}, {"is_completed", true},
+                                             {"created_at", GymFixture::now().toMSecsSinceEpoch()},
+                                             {"sets", QVariantList{QVariantMap{{"reps", 8}, {"weight_kg", 50.0}}}}});
+        const auto listed = [this] {
+            const QList<UnifiedWorkoutItem> day = m_fitness->getUnifiedWorkoutsForDate("2026-03-03");
+            return day.size() == 1 ? day.first().title : QString();
+        };
+        QTRY_COMPARE(listed(), QString("barbell_squat"));
+        auto *language = Registry::find<LanguageController>();
+        auto *settings = Registry::find<SettingsController>();
+        QSignalSpy renamed(m_fitness, &FitnessController::workoutsChanged);
+        language->setLanguage("ar_SA");
+        QVERIFY(renamed.count() > 0); // at once, not after the profile has stored the choice
+        QCOMPARE(listed(), QString("تمرين barbell_squat"));
+        QTRY_VERIFY(m_f.read("users/" + m_f.uid).value("preferredLanguage") == "ar_SA");
+        renamed.clear();
+        QCoro::waitFor(settings->toggleExerciseLanguage(true));
+        QCOMPARE(renamed.count(), 1);
+        QCOMPARE(listed(), QString("barbell_squat"));
+        QCoro::waitFor(settings->toggleExerciseLanguage(false));
+        QCOMPARE(renamed.count(), 2);
+        QCOMPARE(listed(), QString("تمرين barbell_squat"));
+        language->setLanguage("en_US");
+        QCOMPARE(listed(), QString("barbell_squat"));
     }
 
     void metEstimate()

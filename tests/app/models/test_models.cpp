@@ -741,11 +741,17 @@ void TestModels::trainingList_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("emoji");
-    QTest::newRow("english word") << "walking" << "🚶♂️";
-    QTest::newRow("capitals") << "CYCLING" << "🚴♂️";
+    // A person joined to the male sign (ZWJ) draws as one sign.
+    QTest::newRow("english word") << "walking" << "\U0001F6B6\u200D\u2642\uFE0F";
+    QTest::newRow("capitals") << "CYCLING" << "\U0001F6B4\u200D\u2642\uFE0F";
     QTest::newRow("two english words") << "cycling outdoors" << "⚡";
-    QTest::newRow("arabic after another word") << "تمرين دراجة" << "🚴♂️";
-    QTest::newRow("arabic inside") << "المشي السريع" << "🚶♂️";
+    QTest::newRow("arabic after another word") << "تمرين دراجة" << "\U0001F6B4\u200D\u2642\uFE0F";
+    QTest::newRow("arabic inside") << "المشي السريع" << "\U0001F6B6\u200D\u2642\uFE0F";
+    QTest::newRow("walking before running") << "مشي ثم جري" << "\U0001F6B6\u200D\u2642\uFE0F";
+    QTest::newRow("running") << "Running" << "\U0001F3C3\u200D\u2642\uFE0F";
+    QTest::newRow("swimming") << "سباحة" << "\U0001F3CA\u200D\u2642\uFE0F";
+    QTest::newRow("yoga") << "Yoga" << "\U0001F9D8\u200D\u2642\uFE0F";
+    QTest::newRow("strength") << "قوة" << "💪";
     QTest::newRow("dance") << "Dance" << "💃";
     QTest::newRow("unknown") << "Rowing" << "⚡";
 }

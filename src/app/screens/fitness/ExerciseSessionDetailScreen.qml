@@ -12,7 +12,29 @@ NalvoPageScaffold {
     readonly property alias detail: detailState
 
     title: detailState.title
-    appBarTrailing: ExerciseLangToggle {}
+    // The screen's own chip for exercise names: filled while they are in English.
+    appBarTrailing: Rectangle {
+        id: langChip
+        objectName: "nameLanguageChip"
+        readonly property bool english: SettingsController.showExerciseEnglishNames
+        implicitWidth: Math.max(44, langLabel.implicitWidth + 24)
+        implicitHeight: 32
+        radius: height / 2
+        color: langChip.english ? page.Theme.textPrimary : "transparent"
+        border.width: 1
+        border.color: langChip.english ? page.Theme.textPrimary : page.Theme.border
+        AppText {
+            id: langLabel
+            anchors.centerIn: parent
+            font.weight: Font.Bold
+            color: langChip.english ? page.Theme.background : page.Theme.textSecondary
+            text: langChip.english ? "EN" : Tr.t("fitness.langArabicShort")
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: SettingsController.setExerciseEnglishNames(!langChip.english)
+        }
+    }
 
     ExerciseSessionDetailScreenState {
         id: detailState
@@ -230,9 +252,11 @@ NalvoPageScaffold {
                             font.pixelSize: 15
                             color: page.Theme.textPrimary
                         }
+                        // The two steppers share the row equally.
                         SessionSetStepper {
                             visible: detailState.editing
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 1
                             label: detailState.isTimeBased ? Tr.t("fitness.time") : Tr.t("fitness.repetitions")
                             value: detailState.isTimeBased ? setRow.time : String(setRow.reps)
                             stepAction: dir => detailState.isTimeBased ? detailState.stepTime(setRow.index, dir)
@@ -241,6 +265,7 @@ NalvoPageScaffold {
                         SessionSetStepper {
                             visible: detailState.editing && !detailState.isTimeBased
                             Layout.fillWidth: true
+                            Layout.preferredWidth: 1
                             label: Tr.t("fitness.weightKg")
                             value: setRow.weight > 0 ? setRow.weightText : "--"
                             muted: setRow.weight <= 0

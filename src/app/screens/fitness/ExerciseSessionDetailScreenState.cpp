@@ -7,11 +7,11 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
 #include "screens/gym/GymText.h"
+#include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
 #include "utils/ErrorText.h"
 #include "widgets/AppToast.h"
-#include "widgets/kit/Kit.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -294,11 +294,9 @@ void ExerciseSessionDetailScreenState::confirmDelete() { _showDeleteConfirmation
 QCoro::Task<void> ExerciseSessionDetailScreenState::_showDeleteConfirmation()
 {
     QPointer<ExerciseSessionDetailScreenState> self(this);
-    auto sheet = showNalvoSheet(QStringLiteral("qrc:/Nalvo/screens/home/DeleteMealSheet.qml"),
-                                {{QStringLiteral("titleKey"), QStringLiteral("fitness.deleteExerciseTitle")},
-                                 {QStringLiteral("confirmKey"), QStringLiteral("fitness.deleteExerciseConfirm")}});
-    const QVariant answer = co_await sheet;
-    if (!self || answer.toBool() != true) co_return;
+    auto asking = confirmAction(QStringLiteral("fitness.deleteExerciseTitle"), QStringLiteral("fitness.deleteExerciseConfirm"), true);
+    const bool yes = co_await asking;
+    if (!self || !yes) co_return;
     auto removal = self->deleteSession();
     co_await removal;
 }

@@ -117,12 +117,14 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 6
+                        // The marker is an item of its own, so it follows the title on the
+                        // app's reading side even when the title is in the other script.
                         Text {
                             objectName: "itemTitle"
                             Layout.fillWidth: true
+                            Layout.maximumWidth: Math.ceil(implicitWidth) + 1 // a rounded-down width would wrap a short title
                             horizontalAlignment: Text.AlignLeft
                             text: rowView.title
-                                  + (rowView.source === "Apple Health" ? " ⌚️" : rowView.source === "workout_plan" ? " 📋" : "")
                             font.pixelSize: 15
                             font.weight: Font.DemiBold
                             color: rowView.Theme.textPrimary
@@ -130,6 +132,15 @@ Item {
                             maximumLineCount: 2
                             elide: Text.ElideRight
                         }
+                        KitEmoji {
+                            objectName: "sourceMarker"
+                            visible: emoji !== ""
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 3
+                            emoji: rowView.source === "Apple Health" ? "⌚️" : rowView.source === "workout_plan" ? "📋" : ""
+                            size: 14
+                        }
+                        Item { Layout.fillWidth: true }
                         Text {
                             text: Tr.t("fitness.calorieCount", { count: String(rowView.calories) })
                             font.pixelSize: 13
@@ -139,16 +150,18 @@ Item {
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 6
-                        TrainingChip { text: "⏱️ " + Tr.t("fitness.durationMinutes", { duration: String(rowView.duration) }) }
+                        TrainingChip { emoji: "⏱️"; text: Tr.t("fitness.durationMinutes", { duration: String(rowView.duration) }) }
                         TrainingChip {
                             visible: rowView.isSession
-                            text: "💪 " + Tr.t("fitness.setsCount", { count: String(rowView.setCount) })
+                            emoji: "💪"
+                            text: Tr.t("fitness.setsCount", { count: String(rowView.setCount) })
                         }
                         TrainingChip {
                             visible: !rowView.isSession && rowView.intensity !== ""
-                            text: "💥 " + rowView.intensity
+                            emoji: "💥"
+                            text: rowView.intensity
                         }
-                        TrainingChip { text: "🔥 " + rowView.calories }
+                        TrainingChip { emoji: "🔥"; text: String(rowView.calories) }
                         Item { Layout.fillWidth: true }
                     }
                 }

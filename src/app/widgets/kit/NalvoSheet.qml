@@ -5,6 +5,9 @@ import Nalvo
 // The kit's bottom sheet (opened by Kit.showNalvoSheet): a grab handle above
 // the content, on the surface colour with rounded top corners. It takes the
 // height its content needs, up to the whole screen (then the content scrolls).
+// Content that declares `sheetOpenFraction` opens at that share of the
+// screen's height instead; when it also declares `bodyHeight`, it is told the
+// height it has below the handle.
 Item {
     id: sheet
     property int routeId
@@ -16,7 +19,9 @@ Item {
     readonly property alias content: loader.item
 
     implicitWidth: 390
-    implicitHeight: Math.min(chromeHeight + loader.height, maxHeight)
+    readonly property real openFraction: loader.item && loader.item.sheetOpenFraction !== undefined // qmllint disable type
+                                         ? loader.item.sheetOpenFraction : 0 // qmllint disable type
+    implicitHeight: openFraction > 0 ? Math.round(maxHeight * openFraction) : Math.min(chromeHeight + loader.height, maxHeight)
 
     MouseArea { anchors.fill: parent } // taps on the sheet do not dismiss it
 
@@ -58,7 +63,10 @@ Item {
             id: loader
             width: flick.width
             Component.onCompleted: setSource(sheet.contentSource, sheet.contentProps)
-            onLoaded: if (item.hasOwnProperty("routeId")) item.routeId = Qt.binding(() => sheet.routeId)
+            onLoaded: {
+                if (item.hasOwnProperty("routeId")) item.routeId = Qt.binding(() => sheet.routeId)
+                if (item.hasOwnProperty("bodyHeight") && sheet.openFraction > 0) item.bodyHeight = Qt.binding(() => flick.height)
+            }
         }
     }
 }
