@@ -470,7 +470,7 @@ void AppRuntime::registerRoutes()
     nav->registerRoute(QStringLiteral("camera"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/CameraScreen.qml")));
     nav->registerRoute(QStringLiteral("barcode-scanner"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml")));
     nav->registerRoute(QStringLiteral("product-search"), QUrl(QStringLiteral("qrc:/Nalvo/screens/search/ProductSearchScreen.qml")));
-    nav->registerRoute(QString::fromLatin1(ImagePicker::route), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ImagePickerDialog.qml")));
+    nav->registerRoute(QString::fromLatin1(ImagePicker::route), QUrl(QStringLiteral("qrc:/Nalvo/widgets/ImagePickerPage.qml")));
     // The logged-meal details, pushed from a meal row.
     nav->registerRoute(QStringLiteral("meal-details"), QUrl(QString::fromLatin1(MealDetailsScreenState::source)));
     // Recipes and the nutrition feedback form.

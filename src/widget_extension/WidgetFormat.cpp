@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -20,7 +21,12 @@ QString formatGroupedInteger(qint64 n)
 
 QString litersText(qint64 ml)
 {
-    QString text = QString::number(double(ml) / 1000.0, 'f', 1);
+    // As printf's "%.1f" in the C locale: the binary value rounded half to
+    // even, so 1250 ml reads "1.2". QString::number rounds such ties up.
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, double(ml) / 1000.0,
+                                            std::chars_format::fixed, 1);
+    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer) : QStringLiteral("0");
     if (text.endsWith(QLatin1String(".0"))) text.chop(2);
     return text;
 }

@@ -5,12 +5,20 @@
 #include <QLocale>
 #include <QTest>
 
+#include <clocale>
+#include <cstdio>
+
 using namespace WidgetFormat;
 
 class TestWidgetFormat : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        // printf, the reference below, follows the C library's locale.
+        std::setlocale(LC_NUMERIC, "C");
+    }
 
     void groupedInteger_data()
     {
@@ -28,17 +36,53 @@ private slots:
         QCOMPARE(formatGroupedInteger(n), text);
     }
 
+    // One decimal exactly as printf("%.1f") gives it: the binary value,
+    // its ties rounded to even; a trailing ".0" dropped.
     void liters_data()
+    {
+        QTest::addColumn<qint64>("ml");
+        QTest::newRow("0") << qint64(0);
+        QTest::newRow("1500") << qint64(1500);
+        QTest::newRow("2000") << qint64(2000);
+        QTest::newRow("2600") << qint64(2600);
+        QTest::newRow("3000") << qint64(3000);
+        QTest::newRow("1250, an exact tie") << qint64(1250);
+        QTest::newRow("1350") << qint64(1350);
+        QTest::newRow("1050") << qint64(1050);
+        QTest::newRow("2950") << qint64(2950);
+        QTest::newRow("250") << qint64(250);
+        QTest::newRow("750") << qint64(750);
+        QTest::newRow("9950") << qint64(9950);
+        QTest::newRow("-1250") << qint64(-1250);
+        QTest::newRow("1249") << qint64(1249);
+        QTest::newRow("1251") << qint64(1251);
+    }
+    void liters()
+    {
+        QFETCH(qint64, ml);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%.1f", double(ml) / 1000.0);
+        QString printed = QString::fromLatin1(buffer);
+        if (printed.endsWith(QLatin1String(".0"))) printed.chop(2);
+        QCOMPARE(litersText(ml), printed);
+    }
+
+    void litersKnownTexts_data()
     {
         QTest::addColumn<qint64>("ml");
         QTest::addColumn<QString>("text");
         QTest::newRow("0") << qint64(0) << "0";
+        QTest::newRow("1250") << qint64(1250) << "1.2";
+        QTest::newRow("1350") << qint64(1350) << "1.4";
+        QTest::newRow("1050") << qint64(1050) << "1.1";
+        QTest::newRow("2950") << qint64(2950) << "3";
+        QTest::newRow("250") << qint64(250) << "0.2";
         QTest::newRow("1500") << qint64(1500) << "1.5";
         QTest::newRow("2000") << qint64(2000) << "2";
         QTest::newRow("2600") << qint64(2600) << "2.6";
         QTest::newRow("3000") << qint64(3000) << "3";
     }
-    void liters()
+    void litersKnownTexts()
     {
         QFETCH(qint64, ml);
         QFETCH(QString, text);

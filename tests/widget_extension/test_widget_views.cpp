@@ -6,12 +6,14 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 Q_DECLARE_METATYPE(QVariant)
@@ -166,6 +168,72 @@ private slots:
         QQuickItem *bar = child(view, QStringLiteral("macroBar"));
         QVERIFY(bar);
         QCOMPARE(bar->width(), bar->parentItem()->width());
+    }
+
+    // A workout title keeps to two lines: a short one at its size, a longer
+    // one shrunk (never below 70 %) before anything is cut, and only one too
+    // long even then cut with an ellipsis.
+    void workoutTitleShrinksBeforeItIsCut_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("fit"); // "full", "shrunk" or "cut"
+        QTest::newRow("short") << "small" << false << "Legs" << "full";
+        QTest::newRow("Arabic at full size") << "small" << true << QString::fromUtf8("صدر وترايسبس") << "full";
+        QTest::newRow("medium at full size") << "medium" << false << "Chest and triceps" << "full";
+        // Two lines at full size leave the count line and the pill no room.
+        QTest::newRow("small, a line too long") << "small" << false << "Chest and triceps" << "shrunk";
+        QTest::newRow("shrinks to fit two lines") << "small" << false << "Upper body push and pull supersets" << "shrunk";
+        QTest::newRow("Arabic shrinks") << "small" << true << QString::fromUtf8("تمارين الجزء العلوي مع مجموعات مركبة") << "shrunk";
+        QTest::newRow("medium shrinks") << "medium" << false << "Upper body push and pull supersets with core" << "shrunk";
+        QTest::newRow("too long even at 70 %") << "small" << false
+                                               << "Upper body push and pull supersets with a finisher circuit and core work"
+                                               << "cut";
+        QTest::newRow("medium, too long even at 70 %") << "medium" << false
+                                                       << "Upper body push and pull supersets with a finisher circuit, "
+                                                          "mobility drills and a long core work block"
+                                                       << "cut";
+    }
+    void workoutTitleShrinksBeforeItIsCut()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, arabic);
+        QFETCH(QString, title);
+        QFETCH(QString, fit);
+        WorkoutData d;
+        d.type = QStringLiteral("workout");
+        d.title = title;
+        d.exerciseCount = 6;
+        d.isArabic = arabic;
+        QQuickItem *view = show(QStringLiteral("NalvoWorkoutWidget"), family, QVariant::fromValue(d));
+        QVERIFY(view);
+        QQuickItem *text = child(view, QStringLiteral("workoutTitle"));
+        QVERIFY(text);
+        const int full = family == QLatin1String("medium") ? 22 : 19;
+        QQuickItem *box = text->parentItem();
+        // The size drawn, after fitting, once the layout has settled on it.
+        const auto drawn = [&] { return text->property("fontInfo").value<QJSValue>().property("pixelSize").toInt(); };
+        const auto seen = [&] {
+            return QStringLiteral("size %1, %2 lines, truncated %3, %4 high in %5")
+                .arg(drawn())
+                .arg(text->property("lineCount").toInt())
+                .arg(text->property("truncated").toBool())
+                .arg(text->height())
+                .arg(box->height());
+        };
+        const int minimum = int(std::ceil(full * 0.7));
+        const auto holds = [&] {
+            const int size = drawn();
+            const bool truncated = text->property("truncated").toBool();
+            if (text->property("lineCount").toInt() > 2 || size < minimum || size > full) return false;
+            // Nothing drawn outside the room the layout gave.
+            if (text->height() > box->height() + 1) return false;
+            if (fit == QLatin1String("full")) return size == full && !truncated;
+            if (fit == QLatin1String("shrunk")) return size < full && !truncated;
+            return size == minimum && truncated;
+        };
+        QTRY_VERIFY2(holds(), qPrintable(seen()));
     }
 
     void waterUnitIsArabicInEnglishToo()

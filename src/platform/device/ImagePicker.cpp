@@ -48,8 +48,8 @@ QCoro::Task<QString> ImagePicker::jpegCopy(QString path, int quality, QString fo
 QCoro::Task<std::optional<QString>> ImagePicker::pickOriginal()
 {
     if (g_fixture) co_return g_fixture->isEmpty() ? std::nullopt : std::optional<QString>(*g_fixture);
-    auto dialog = Navigator::instance()->openForResult(Navigator::Dialog, QString::fromLatin1(route));
-    const QVariant chosen = co_await dialog;
+    auto page = Navigator::instance()->openForResult(Navigator::Page, QString::fromLatin1(route));
+    const QVariant chosen = co_await page;
     const QUrl url = chosen.toUrl();
     const QString path = url.isLocalFile() ? url.toLocalFile() : chosen.toString();
     if (path.isEmpty()) co_return std::nullopt;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The gallery: a file dialog for one picture (the navigator's route
-// "image-picker", which the app provides). Tests set a fixture path that is
-// answered at once instead.
+// The gallery: the app's own picture page (the navigator's route
+// "image-picker", which the app provides), closed with the chosen file's URL.
+// Tests set a fixture path that is answered at once instead.
 //
 // Given a JPEG quality, as the platform picker does, the answer is a JPEG copy
 // of the picture at that quality in the temporary folder (EXIF orientation
@@ -26,7 +26,7 @@ public:
     static QCoro::Task<QString> jpegCopy(QString path, int quality, QString folder);
 
     // Tests: the path pickImage answers with (empty: cancelled); resetForTests
-    // brings the dialog back.
+    // brings the page back.
     static void setFixturePath(const QString &path);
     static void resetForTests();
 

@@ -22,18 +22,27 @@ WidgetContainer {
         id: block
         property int titleSize: 19
         spacing: root.record.isWorkout ? 3 : 2
-        WidgetText {
-            objectName: "workoutTitle"
+        // The title asks for the height of its text; where the widget has
+        // less room the layout gives it less, and the text shrinks into that.
+        Item {
+            id: titleBox
             Layout.fillWidth: true
-            horizontalAlignment: Text.AlignLeft
-            text: root.record.titleText
-            size: block.titleSize
-            weight: Font.Bold
-            // Two lines at most, then cut with an ellipsis (Qt's fitting does
-            // not combine with a line limit, so it does not shrink first).
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            Layout.preferredHeight: title.implicitHeight
+            WidgetText {
+                id: title
+                objectName: "workoutTitle"
+                width: titleBox.width
+                horizontalAlignment: Text.AlignLeft
+                text: root.record.titleText
+                weight: Font.Bold
+                // Two lines at most: a longer title first shrinks, down to 70 %
+                // of its size, and only then is cut with an ellipsis.
+                size: WidgetTextFit.pixelSize(text, family, weight, block.titleSize, Math.ceil(block.titleSize * 0.7),
+                                              titleBox.width, maximumLineCount, titleBox.height)
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
         }
         WidgetText {
             objectName: "workoutLine"

@@ -4,7 +4,8 @@ import QtQuick
 Text {
     property int size: 12
     property int weight: Font.Medium
-    font.family: "Readex Pro"
+    readonly property string family: "Readex Pro"
+    font.family: family
     font.pixelSize: size
     font.weight: weight
     color: "white"
