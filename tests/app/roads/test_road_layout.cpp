@@ -104,6 +104,58 @@ private slots:
         }
         kit.capture(QStringLiteral("layout-strip-") + lang);
     }
+
+    // At the daily limit the composer's hint wraps and shows whole.
+    void lockedComposerHintShowsWhole_data() { languages_data(); }
+    void lockedComposerHintShowsWhole()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("chat-capped.json")), lang));
+        QQuickItem *hint = kit.waitFor(RoadKit::tr("chat.quota.composer_locked"));
+        ROAD_VERIFY(kit, hint);
+        QQuickItem *field = kit.find(QStringLiteral("composerField"));
+        ROAD_VERIFY(kit, field);
+        QVERIFY(!hint->property("truncated").toBool());
+        QVERIFY(hint->property("lineCount").toInt() >= 2);
+        const QRectF text = hint->mapRectToScene(
+            QRectF(0, 0, hint->width(), hint->property("contentHeight").toReal()));
+        QVERIFY2(sceneRect(field).adjusted(-0.5, -0.5, 0.5, 0.5).contains(text),
+                 qPrintable(QStringLiteral("hint %1..%2 outside the field")
+                                .arg(text.top()).arg(text.bottom())));
+        kit.capture(QStringLiteral("layout-composer-") + lang);
+    }
+
+    // Scrolled to the end, the last weighing's row stands clear of the round
+    // add button.
+    void lastWeightRowClearOfAddButton_data() { languages_data(); }
+    void lastWeightRowClearOfAddButton()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("settings-weight-records.json")), lang));
+        QQuickItem *add = kit.waitFor(QStringLiteral("recordsAddButton"));
+        ROAD_VERIFY(kit, add);
+        QQuickItem *first = kit.waitFor(QStringLiteral("weightLogRow"));
+        ROAD_VERIFY(kit, first);
+        QQuickItem *page = first;
+        while (page && !page->property("atYEnd").isValid()) page = page->parentItem();
+        QVERIFY(page);
+        const qreal height = kit.window()->height();
+        for (int i = 0; i < 20 && !page->property("atYEnd").toBool(); ++i) {
+            kit.drag(QPointF(8, height * 0.7), QPointF(0, -height / 2));
+            kit.waitUntil([page] { return !page->property("moving").toBool(); });
+        }
+        ROAD_VERIFY(kit, page->property("atYEnd").toBool());
+        QList<QQuickItem *> rows;
+        collect(page, QStringLiteral("weightLogRow"), rows);
+        QVERIFY(!rows.isEmpty());
+        QQuickItem *last = rows.first();
+        for (QQuickItem *r : rows)
+            if (sceneRect(r).bottom() > sceneRect(last).bottom()) last = r;
+        QVERIFY2(sceneRect(last).bottom() <= sceneRect(add).top(),
+                 qPrintable(QStringLiteral("last row ends at %1, the button starts at %2")
+                                .arg(sceneRect(last).bottom()).arg(sceneRect(add).top())));
+        kit.capture(QStringLiteral("layout-weights-") + lang);
+    }
 };
 
 QTEST_MAIN(LayoutRoad)
