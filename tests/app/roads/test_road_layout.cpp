@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 
 // Texts that must show whole on a phone's width, in both languages: the tab
@@ -10,6 +11,14 @@ class LayoutRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
+    // Waits for the next frame, whose polish lays out what the last change
+    // of the model asked for.
+    bool nextFrame()
+    {
+        QSignalSpy frame(kit.window(), &QQuickWindow::frameSwapped);
+        kit.window()->update();
+        return frame.wait();
+    }
     static void collect(QQuickItem *item, const QString &prefix, QList<QQuickItem *> &out)
     {
         for (QQuickItem *child : item->childItems()) {
@@ -115,6 +124,7 @@ private slots:
         ROAD_VERIFY(kit, hint);
         QQuickItem *field = kit.find(QStringLiteral("composerField"));
         ROAD_VERIFY(kit, field);
+        QVERIFY(nextFrame());
         QVERIFY(!hint->property("truncated").toBool());
         QVERIFY(hint->property("lineCount").toInt() >= 2);
         const QRectF text = hint->mapRectToScene(
@@ -127,11 +137,19 @@ private slots:
 
     // Scrolled to the end, the last weighing's row stands clear of the round
     // add button.
-    void lastWeightRowClearOfAddButton_data() { languages_data(); }
+    void lastWeightRowClearOfAddButton_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("scenario");
+        for (const char *lang : {"en", "ar"})
+            for (const char *scenario : {"settings-weight-records.json", "settings-weight-one-day.json"})
+                QTest::addRow("%s %s", lang, scenario) << QString::fromLatin1(lang) << QString::fromLatin1(scenario);
+    }
     void lastWeightRowClearOfAddButton()
     {
         QFETCH(QString, lang);
-        QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("settings-weight-records.json")), lang));
+        QFETCH(QString, scenario);
+        QVERIFY(kit.start(RoadKit::scenario(scenario), lang));
         QQuickItem *add = kit.waitFor(QStringLiteral("recordsAddButton"));
         ROAD_VERIFY(kit, add);
         QQuickItem *first = kit.waitFor(QStringLiteral("weightLogRow"));
@@ -139,6 +157,8 @@ private slots:
         QQuickItem *page = first;
         while (page && !page->property("atYEnd").isValid()) page = page->parentItem();
         QVERIFY(page);
+        // The rows' first frame lays out the tiles above them.
+        QVERIFY(nextFrame());
         const qreal height = kit.window()->height();
         for (int i = 0; i < 20 && !page->property("atYEnd").toBool(); ++i) {
             kit.drag(QPointF(8, height * 0.7), QPointF(0, -height / 2));
@@ -154,7 +174,7 @@ private slots:
         QVERIFY2(sceneRect(last).bottom() <= sceneRect(add).top(),
                  qPrintable(QStringLiteral("last row ends at %1, the button starts at %2")
                                 .arg(sceneRect(last).bottom()).arg(sceneRect(add).top())));
-        kit.capture(QStringLiteral("layout-weights-") + lang);
+        kit.capture(QStringLiteral("layout-weights-") + lang + QLatin1Char('-') + scenario);
     }
 };
 
