@@ -103,6 +103,13 @@ private slots:
         streak.streak = 12;
         QTest::newRow("a streak: the badge")
             << cal << "medium" << QVariant::fromValue(streak) << "streakBadge" << QByteArray("visible") << QVariant(true);
+        for (const bool arabic : {false, true}) {
+            NalvoData big = calories(2350, 2000, arabic);
+            big.protein = 212, big.carbs = 286, big.fat = 108;
+            QTest::addRow("three-figure grams: the lock-screen macro line shows whole (%s)", arabic ? "ar" : "en")
+                << cal << "accessoryRectangular" << QVariant::fromValue(big) << "macroLine" << QByteArray("truncated")
+                << QVariant(false);
+        }
         QTest::newRow("an empty macro keeps a 4-point stub")
             << cal << "medium" << QVariant::fromValue(calories(0, 2000)) << "macroBar" << QByteArray("width") << QVariant(4.0);
 

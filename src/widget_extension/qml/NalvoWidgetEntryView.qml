@@ -167,9 +167,14 @@ WidgetContainer {
             }
             WidgetText {
                 Layout.fillWidth: true
+                objectName: "macroLine"
                 text: root.record.macroLine
                 size: 11
                 color: WidgetPalette.secondaryText
+                // Three-figure grams fill the line: it shrinks rather than
+                // losing the fat figure.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 8
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }

@@ -36,12 +36,67 @@ private slots:
 
     void trendIsTheLeastSquaresLine()
     {
-        QCOMPARE(charts::trendLine({80}), QList<double>{});
-        const QList<double> t = charts::trendLine({80, 82, 81});
+        QCOMPARE(charts::trendLine(QList<double>{80}), QList<double>{});
+        const QList<double> t = charts::trendLine(QList<double>{80, 82, 81});
         QCOMPARE(t.size(), 3);
         QCOMPARE(t[0], 80.5);
         QCOMPARE(t[1], 81.0);
         QCOMPARE(t[2], 81.5);
+    }
+
+    // Points placed by date: the line follows their x, and points that all
+    // share one x (one day's readings) have no slope, so no line.
+    void trendOverUnevenX_data()
+    {
+        QTest::addColumn<QList<QPointF>>("points");
+        QTest::addColumn<QList<double>>("trend");
+        QTest::newRow("weeks apart") << QList<QPointF>{{0, 80}, {7, 79}, {21, 77}}
+                                     << QList<double>{80, 79, 77};
+        QTest::newRow("two on the first day") << QList<QPointF>{{0, 80}, {0, 82}, {10, 86}}
+                                              << QList<double>{81, 81, 86};
+        QTest::newRow("all on one day") << QList<QPointF>{{3, 58.6}, {3, 58.9}} << QList<double>{};
+        QTest::newRow("one point") << QList<QPointF>{{0, 70}} << QList<double>{};
+    }
+    void trendOverUnevenX()
+    {
+        QFETCH(QList<QPointF>, points);
+        QFETCH(QList<double>, trend);
+        const QList<double> t = charts::trendLine(points);
+        QCOMPARE(t.size(), trend.size());
+        for (int i = 0; i < t.size(); ++i) QVERIFY2(qAbs(t[i] - trend[i]) < 1e-9, qPrintable(QString::number(t[i])));
+    }
+
+    // A grid finer than its labels' precision writes each number once, at
+    // the line nearest to it.
+    void gridLabelsNeverRepeat_data()
+    {
+        QTest::addColumn<double>("yMin");
+        QTest::addColumn<double>("yMax");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QStringList>("labels"); // bottom line first
+        QTest::newRow("two readings near 59") << 57.6 << 59.9 << false
+                                              << QStringList{"", "58", "", "59", "", "60"};
+        QTest::newRow("one reading: weight ± 1, ties to the lower") << 73.2 << 75.2 << false
+                                                                    << QStringList{"73", "", "74", "", "75", ""};
+        QTest::newRow("wide range untouched") << 70.0 << 80.0 << false
+                                              << QStringList{"70", "72", "74", "76", "78", "80"};
+        QTest::newRow("compact thousands") << 10000.0 << 10200.0 << true
+                                           << QStringList{"10K", "", "10.1K", "", "", "10.2K"};
+    }
+    void gridLabelsNeverRepeat()
+    {
+        QFETCH(double, yMin);
+        QFETCH(double, yMax);
+        QFETCH(bool, compact);
+        LineChartState chart;
+        chart.setPlotWidth(200);
+        chart.setPlotHeight(100);
+        chart.setYMin(yMin);
+        chart.setYMax(yMax);
+        chart.setCompactValues(compact);
+        QStringList labels;
+        for (const QVariant &line : chart.gridLines()) labels.append(line.toMap().value("label").toString());
+        QTEST(labels, "labels");
     }
 
     void touchFindsTheNearestPointWithinTheRadius()

@@ -86,20 +86,72 @@ private slots:
         }
     }
 
-    void bottomLabelsStepWithThePointCount_data()
+    void bottomLabelsStepWithTheDaysShown_data()
     {
-        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("days");
         QTest::addColumn<int>("step");
         QTest::newRow("7") << 7 << 1;
         QTest::newRow("8") << 8 << 2;
         QTest::newRow("14") << 14 << 2;
         QTest::newRow("30") << 30 << 5;
         QTest::newRow("31") << 31 << 10;
+        QTest::newRow("90") << 90 << 10;
+        QTest::newRow("180") << 180 << 20;
+        QTest::newRow("365") << 365 << 50;
     }
-    void bottomLabelsStepWithThePointCount()
+    void bottomLabelsStepWithTheDaysShown()
     {
-        QFETCH(int, points);
-        QTEST(WeightRecordsScreenState::labelStep(points), "step");
+        QFETCH(int, days);
+        QTEST(WeightRecordsScreenState::labelStep(days), "step");
+    }
+
+    // The chart's x is the day: readings of one day stand together in the
+    // middle, readings weeks apart stand weeks apart.
+    void chartRunsByDate_data()
+    {
+        QTest::addColumn<QList<int>>("hoursAgo"); // newest first
+        QTest::addColumn<QList<double>>("xs");    // oldest first
+        QTest::addColumn<double>("xMin");
+        QTest::addColumn<double>("xMax");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("trend");
+        QTest::newRow("all readings on one day") << QList<int>{1, 8} << QList<double>{0, 0} << -1.0 << 1.0
+                                                 << QStringList{"20/4"} << false;
+        QTest::newRow("across weeks") << QList<int>{0, 7 * 24, 14 * 24, 21 * 24} << QList<double>{0, 7, 14, 21}
+                                      << 0.0 << 21.0 << QStringList{"30/3", "4/4", "9/4", "14/4", "19/4"} << true;
+        QTest::newRow("two on the first of three days") << QList<int>{0, 2 * 24, 2 * 24 + 5}
+                                                        << QList<double>{0, 0, 2} << 0.0 << 2.0
+                                                        << QStringList{"18/4", "19/4", "20/4"} << true;
+    }
+    void chartRunsByDate()
+    {
+        QFETCH(QList<int>, hoursAgo);
+        QFETCH(QList<double>, xs);
+        QFETCH(double, xMin);
+        QFETCH(double, xMax);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, trend);
+        m_f.open(m_now, {{"targetWeight", 0.0}});
+        for (int i = 0; i < hoursAgo.size(); ++i)
+            store(QString("w%1").arg(i), m_now.addSecs(-3600LL * hoursAgo[i]), 58.6 + 0.3 * i);
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
+        QTRY_COMPARE(state.rows()->count(), hoursAgo.size());
+
+        QList<double> pointXs;
+        for (const QVariant &p : state.chartSeries().first().toMap().value("points").toList())
+            pointXs.append(p.toMap().value("x").toDouble());
+        QCOMPARE(pointXs, xs);
+        QCOMPARE(state.xMin(), xMin);
+        QCOMPARE(state.xMax(), xMax);
+        QStringList shown;
+        for (const QVariant &l : state.xLabels()) shown.append(l.toMap().value("text").toString());
+        QCOMPARE(shown, labels);
+        QCOMPARE(state.chartSeries().size(), trend ? 2 : 1);
+        if (trend) {
+            const QVariantList line = state.chartSeries().at(1).toMap().value("points").toList();
+            QCOMPARE(line.first().toMap().value("x").toDouble(), xs.first());
+            QCOMPARE(line.last().toMap().value("x").toDouble(), xs.last());
+        }
     }
 
     void aProfileWithoutHeightOrTargetDrawsNeitherBmiNorTargetLine()

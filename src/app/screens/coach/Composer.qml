@@ -36,8 +36,9 @@ Rectangle {
                 id: field
                 objectName: "composerField"
                 enabled: !logic.locked
-                placeholderText: logic.hint
-                placeholderTextColor: composer.Theme.textSecondary
+                // The style's placeholder keeps to one line and cuts a long
+                // hint (the locked one); this one wraps and the field grows.
+                implicitHeight: Math.max(contentHeight, hint.visible ? hint.implicitHeight : 0) + topPadding + bottomPadding
                 color: composer.Theme.textPrimary
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: TextEdit.Wrap
@@ -49,6 +50,20 @@ Rectangle {
                 onTextChanged: if (text !== logic.text) logic.text = text
                 // Input past the limit is refused.
                 onLengthChanged: if (length > logic.maxLength) remove(logic.maxLength, length)
+
+                Text {
+                    id: hint
+                    objectName: "composerHint"
+                    x: field.leftPadding
+                    y: field.topPadding
+                    width: field.width - field.leftPadding - field.rightPadding
+                    visible: field.length === 0 && field.preeditText === ""
+                    text: logic.hint
+                    horizontalAlignment: field.horizontalAlignment
+                    wrapMode: Text.Wrap
+                    font: field.font
+                    color: composer.Theme.textSecondary
+                }
             }
         }
 

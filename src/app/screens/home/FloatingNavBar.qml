@@ -84,6 +84,7 @@ Item {
                         }
                     }
                     Text {
+                        objectName: "navLabel"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: Tr.t(item.modelData.labelKey)
@@ -92,6 +93,10 @@ Item {
                         color: item.current ? bar.Theme.textPrimary : bar.Theme.textSecondary
                         Behavior on color { ColorAnimation { duration: 240 } }
                         maximumLineCount: 1
+                        // A label a little wider than its slot (a bold
+                        // "Analytics") shrinks rather than losing letters.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPointSize: Kit.pointSize(8)
                         elide: Text.ElideRight
                     }
                 }

@@ -129,12 +129,16 @@ Rectangle {
                 orientation: ListView.Horizontal
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                // Seven whole days across, and a scroll comes to rest on a
+                // whole day, so no day name is cut at either edge.
+                snapMode: ListView.SnapToItem
                 model: homeState.dateStrip
                 delegate: DateStripEntry {
+                    width: strip.width / 7
                     selectAction: key => homeState.selectDay(key)
                 }
-                // Starts scrolled to its end (1560 of 1768 points), where
-                // today and the next three days are; mirrored in right to left.
+                // Starts scrolled to its end, where today and the next three
+                // days are; mirrored in right to left.
                 Component.onCompleted: positionViewAtIndex(count - 1, ListView.End)
             }
 

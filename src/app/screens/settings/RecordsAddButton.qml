@@ -9,6 +9,7 @@ Item {
     implicitHeight: 56
 
     PressableScale {
+        objectName: "recordsAddButton"
         anchors.left: parent.left
         width: 56
         height: 56

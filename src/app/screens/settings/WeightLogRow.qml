@@ -13,6 +13,7 @@ Item {
     readonly property real direction: LayoutMirroring.enabled ? 1 : -1 // towards the start
     readonly property real openOffset: 96 * direction
 
+    objectName: "weightLogRow"
     function springBack() { content.x = 0 }
 
     implicitHeight: 44

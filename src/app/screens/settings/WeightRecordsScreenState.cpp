@@ -67,12 +67,13 @@ QString WeightRecordsScreenState::bmiTone(double bmi)
     return QString::fromLatin1("danger");
 }
 
-int WeightRecordsScreenState::labelStep(int points)
+int WeightRecordsScreenState::labelStep(int days)
 {
-    if (points <= 7) return 1;
-    if (points <= 14) return 2;
-    if (points <= 30) return 5;
-    return 10;
+    if (days <= 7) return 1;
+    if (days <= 14) return 2;
+    if (days <= 30) return 5;
+    // Longer periods keep to about nine labels, which fit the phone's width.
+    return 10 * int(std::ceil(days / 90.0));
 }
 
 charts::Range WeightRecordsScreenState::weightRange(const QList<double> &weights, std::optional<double> target)
@@ -176,27 +177,34 @@ void WeightRecordsScreenState::rebuild()
                     {"tone", ""}},
     };
 
-    // Chart: oldest first.
+    // Chart: oldest first, x the day since the oldest record's day, so the
+    // axis runs by date and one day's readings stand together.
     const int n = int(m_periodRecords.size());
     QList<double> weights;
+    QList<QPointF> values;
     QVariantList points;
-    m_xLabels.clear();
-    const int step = labelStep(n);
+    const QDate firstDay = n > 0 ? localDate(m_periodRecords.constLast().timestamp) : QDate();
     for (int i = 0; i < n; ++i) {
         const WeightRecordModel &r = m_periodRecords.at(n - 1 - i);
+        const double x = double(firstDay.daysTo(localDate(r.timestamp)));
         weights.append(r.weight);
-        points.append(point(i, r.weight));
-        if (i % step == 0) m_xLabels.append(QVariantMap{{"x", i}, {"text", dayMonth(localDate(r.timestamp))}});
+        values.append({x, r.weight});
+        points.append(point(x, r.weight));
     }
-    m_xRange = n == 1 ? charts::Range{-1, 1} : charts::Range{0, double(std::max(n - 1, 1))};
+    const int lastDay = values.isEmpty() ? 0 : int(values.constLast().x());
+    m_xRange = lastDay == 0 ? charts::Range{-1, 1} : charts::Range{0, double(lastDay)};
+    m_xLabels.clear();
+    if (n > 0)
+        for (int d = 0, step = labelStep(lastDay + 1); d <= lastDay; d += step)
+            m_xLabels.append(QVariantMap{{"x", d}, {"text", dayMonth(firstDay.addDays(d))}});
     m_yRange = weightRange(weights, m_target);
     m_series.clear();
     m_series.append(QVariantMap{{"points", points}, {"tone", "accent"}, {"width", 3}, {"area", true},
                                 {"dots", n <= 30}, {"smooth", true}, {"opacity", 1.0}});
-    const QList<double> trend = charts::trendLine(weights);
+    const QList<double> trend = charts::trendLine(values);
     if (!trend.isEmpty()) {
         QVariantList trendPoints;
-        for (int i = 0; i < trend.size(); ++i) trendPoints.append(point(i, trend[i]));
+        for (int i = 0; i < trend.size(); ++i) trendPoints.append(point(values[i].x(), trend[i]));
         m_series.append(QVariantMap{{"points", trendPoints}, {"tone", "muted"}, {"width", 2}, {"smooth", false},
                                     {"dash", QVariantList{3, 2}}, {"opacity", 0.6}});
     }

@@ -57,8 +57,8 @@ public:
     // is used then). A loaded height of 0 or less gives no BMI.
     static WeightStats stats(const QList<WeightRecordModel> &period, std::optional<double> heightCm);
     static QString bmiTone(double bmi);
-    // Every how many points a bottom label is written.
-    static int labelStep(int points);
+    // Every how many days a bottom label is written, for a chart spanning `days`.
+    static int labelStep(int days);
     // The weights' range, the target counted when there is one, widened by 1.
     static charts::Range weightRange(const QList<double> &weights, std::optional<double> target);
     // "+1.5", "-0.3", "0.0".

@@ -19,14 +19,19 @@ RecipeDialogFrame {
         spacing: 4
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        // Whole cells across, and a scroll rests on a whole cell, so no day
+        // name is cut at either edge.
+        snapMode: ListView.SnapToItem
+        readonly property int across: Math.max(1, Math.floor((width + spacing) / 52))
+        readonly property real cellWidth: (width + spacing) / across - spacing
         model: dialog.days
-        // Today (after 30 cells of 52) at the leading edge.
+        // Today (after 30 cells) at the leading edge.
         Component.onCompleted: strip.positionViewAtIndex(30, ListView.Beginning)
         delegate: PressableScale {
             id: cell
             required property var modelData
             readonly property bool chosen: modelData.key === dialog.selected
-            width: 48
+            width: strip.cellWidth
             height: 84
             tapAction: function () { dialog.selected = cell.modelData.key }
             Column {
@@ -34,7 +39,7 @@ RecipeDialogFrame {
                 spacing: 6
                 AppText {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: 48
+                    width: cell.width
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     kind: Kit.Caption

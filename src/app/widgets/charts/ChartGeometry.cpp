@@ -181,20 +181,50 @@ int nearestPoint(const QList<QPointF> &points, QPointF touch, double radius)
 
 QList<double> trendLine(const QList<double> &y)
 {
-    const qsizetype n = y.size();
+    QList<QPointF> points;
+    points.reserve(y.size());
+    for (qsizetype i = 0; i < y.size(); ++i) points.append({double(i), y[i]});
+    return trendLine(points);
+}
+
+QList<double> trendLine(const QList<QPointF> &p)
+{
+    const qsizetype n = p.size();
     if (n < 2) return {};
     double sx = 0, sy = 0, sxy = 0, sxx = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        sx += double(i);
-        sy += y[i];
-        sxy += double(i) * y[i];
-        sxx += double(i) * double(i);
+    for (const QPointF &q : p) {
+        sx += q.x();
+        sy += q.y();
+        sxy += q.x() * q.y();
+        sxx += q.x() * q.x();
     }
-    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double denominator = n * sxx - sx * sx;
+    // Every point at one x: a vertical run has no least-squares slope.
+    if (std::abs(denominator) <= 1e-9 * std::max(1.0, n * sxx)) return {};
+    const double slope = (n * sxy - sx * sy) / denominator;
     const double intercept = (sy - slope * sx) / n;
     QList<double> out;
-    for (qsizetype i = 0; i < n; ++i) out.append(intercept + slope * double(i));
+    out.reserve(n);
+    for (const QPointF &q : p) out.append(intercept + slope * q.x());
     return out;
+}
+
+QList<bool> distinctLabels(const QList<double> &values, const QList<double> &shown)
+{
+    QList<bool> keep(values.size(), true);
+    for (qsizetype start = 0; start < values.size();) {
+        qsizetype end = start + 1;
+        while (end < values.size() && end < shown.size() && shown[end] == shown[start]) ++end;
+        qsizetype best = start;
+        for (qsizetype i = start; i < end; ++i) {
+            keep[i] = false;
+            // A tie (within rounding noise) keeps the lower line.
+            if (std::abs(values[i] - shown[i]) < std::abs(values[best] - shown[best]) - 1e-9) best = i;
+        }
+        keep[best] = true;
+        start = end;
+    }
+    return keep;
 }
 
 } // namespace charts

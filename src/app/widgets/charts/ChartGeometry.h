@@ -64,5 +64,14 @@ int nearestPoint(const QList<QPointF> &points, QPointF touch, double radius);
 
 // Least-squares line of y on x = 0 … n-1, one value per index; empty below two values.
 QList<double> trendLine(const QList<double> &values);
+// Least-squares line of y on x through the points, one value per point; empty
+// below two points or when they all share one x (no slope to find).
+QList<double> trendLine(const QList<QPointF> &points);
+
+// Which axis values keep their label, given the number each label would show
+// (`shown`, one per value, e.g. the value rounded): of neighbours that would
+// show the same number, only the one nearest to it keeps its label, so no
+// label is written twice and none sits far from its line.
+QList<bool> distinctLabels(const QList<double> &values, const QList<double> &shown);
 
 } // namespace charts

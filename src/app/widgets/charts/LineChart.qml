@@ -43,6 +43,7 @@ Item {
         yMax: chart.yMax
         gridDivisions: chart.gridDivisions
         gridStep: chart.gridStep
+        compactValues: chart.compactValues
         series: chart.series
     }
 
@@ -51,7 +52,7 @@ Item {
         model: geo.gridLines.length
         delegate: Item {
             required property int index
-            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
+            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0, label: "" })
             Rectangle {
                 x: plot.x
                 y: plot.y + modelData.y
@@ -65,7 +66,7 @@ Item {
                 width: chart.leftReserved - 6
                 y: plot.y + modelData.y - height / 2
                 horizontalAlignment: Text.AlignRight
-                text: chart.compactValues ? geo.compactValue(modelData.value) : Math.round(modelData.value)
+                text: modelData.label
                 font.pixelSize: 10
                 color: chart.Theme.textSecondary
             }

@@ -51,8 +51,18 @@ QVariantList LineChartState::gridLines() const
     QVariantList out;
     const charts::Frame f = frame();
     const QList<double> values = m_gridStep > 0 ? charts::stepValues(f.y, m_gridStep) : charts::gridValues(f.y, m_gridDivisions);
+    // The number each label writes: lines closer together than its precision
+    // would otherwise repeat it ("59", "59").
+    QList<double> shown;
     for (double v : values)
-        out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}});
+        shown.append(m_compactValues && std::abs(v) >= 1000 ? std::round(v / 100) * 100 : double(std::lround(v)));
+    const QList<bool> labelled = charts::distinctLabels(values, shown);
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        const QString label = !labelled[i] ? QString()
+                              : m_compactValues ? compactValue(v) : QString::number(std::lround(v));
+        out.append(QVariantMap{{"y", f.toPixel({0, v}).y()}, {"value", v}, {"label", label}});
+    }
     m_gridLines = out;
     return out;
 }

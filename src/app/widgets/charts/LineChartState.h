@@ -27,6 +27,8 @@ class LineChartState : public ChartState {
     Q_PROPERTY(int gridDivisions MEMBER m_gridDivisions WRITE setGridDivisions NOTIFY geometryChanged)
     // Above 0: grid lines at the multiples of this value instead of divisions.
     Q_PROPERTY(double gridStep MEMBER m_gridStep WRITE setGridStep NOTIFY geometryChanged)
+    // Grid labels of thousands as "K" (see compactValue).
+    Q_PROPERTY(bool compactValues MEMBER m_compactValues WRITE setCompactValues NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList series READ series WRITE setSeries NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
@@ -43,11 +45,13 @@ public:
     void setYMax(double v) { change(m_yMax, v); }
     void setGridDivisions(int v);
     void setGridStep(double v) { change(m_gridStep, v); }
+    void setCompactValues(bool v) { change(m_compactValues, v); }
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
 
     QVariantList shapes() const;
-    // [{y (pixels), value}] from yMin upwards.
+    // [{y (pixels), value, label}] from yMin upwards. A label is empty where a
+    // neighbouring line already reads the same number.
     QVariantList gridLines() const;
 
     Q_INVOKABLE double pixelX(double x) const { return frame().toPixel({x, 0}).x(); }
@@ -70,6 +74,7 @@ private:
     double m_xMin = 0, m_xMax = 1, m_yMin = 0, m_yMax = 1;
     int m_gridDivisions = 5;
     double m_gridStep = 0;
+    bool m_compactValues = false;
     QVariantList m_series;
     // Every series' shape and every grid row read these: made once per change.
     mutable std::optional<QVariantList> m_shapes, m_gridLines;
