@@ -125,6 +125,9 @@ NalvoPageScaffold {
                         TextField {
                             Layout.fillWidth: true
                             visible: dayCard.info.on
+                            // Level with the "Rest day" text of the cards switched off.
+                            leftPadding: 0
+                            rightPadding: 0
                             background: null
                             color: page.Theme.textPrimary
                             placeholderText: Tr.t("gym.workout_day")
