@@ -117,10 +117,12 @@ void Preview::install()
     route("gym-target-editor", "gym/TargetEditorPreview.qml");
     route("plans-tab", "gym/PlansTabPreview.qml");
     route("plans-end", "gym/PlansEndPreview.qml");
+    route("plans-rest", "gym/PlansRestPreview.qml");
     route("plans-edit", "gym/PlansEditPreview.qml");
     route("plans-swap", "gym/PlansSwapPreview.qml");
     route("plans-future", "gym/PlansApplyFuturePreview.qml");
     route("plan-builder-ppl", "gym/PlanBuilderPreview.qml");
+    route("plan-builder-end", "gym/PlanBuilderEndPreview.qml");
     // Product roads: screens that open only from a lookup, and details.
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));

@@ -67,6 +67,50 @@ private slots:
         QTEST(v.late, "late");
     }
 
+    // Today is Tuesday 3 March. A rest day, or a workout day without
+    // exercises, still to come offers training and a swap; a past one
+    // offers nothing; each keeps its weekday, date and "Rest day" lines.
+    void restDaysByDate()
+    {
+        m_f.open({{"currentPlanId", "p1"}});
+        m_f.putPlan("p1");
+        const QVariantList two{GymFixture::exercise(1, "back-squat"), GymFixture::exercise(2, "crunch")};
+        m_f.putDay("p1", "2026-03-02", {}, "rest");
+        m_f.putDay("p1", "2026-03-03", {}, "rest");
+        m_f.putDay("p1", "2026-03-04", {}, "workout");
+        m_f.putDay("p1", "2026-03-05", two, "rest");
+        m_f.putDay("p1", "2026-03-06", two);
+        m_f.putDay("p1", "2026-02-27", two);
+        PlanWorkoutSectionState section;
+        section.setPlans(m_f.plans);
+        section.setSessions(m_f.sessions);
+        section.setUser(m_f.user);
+        QTRY_COMPARE(section.days()->count(), 6);
+        struct Expect {
+            const char *day, *line, *title;
+            bool workout, offersTraining, canSwap;
+        };
+        const Expect table[] = {
+            {"2026-02-27", "Fri · 27 Feb", "Push day", true, false, false},
+            {"2026-03-02", "Mon · 2 Mar", "Rest day", false, false, false},
+            {"2026-03-03", "Tue · 3 Mar", "Rest day", false, true, true},
+            {"2026-03-04", "Wed · 4 Mar", "Rest day", false, true, true},
+            {"2026-03-05", "Thu · 5 Mar", "Rest day", false, true, true},
+            {"2026-03-06", "Fri · 6 Mar", "Push day", true, false, true},
+        };
+        for (const Expect &e : table) {
+            const int at = section.days()->indexOfKey(QStringLiteral("p1_") + QLatin1String(e.day));
+            QVERIFY2(at >= 0, e.day);
+            const QVariantMap row = section.days()->rows().at(at);
+            QCOMPARE(row.value("line").toString(), QString::fromUtf8(e.line));
+            QCOMPARE(row.value("title").toString(), QLatin1String(e.title));
+            QCOMPARE(row.value("workout").toBool(), e.workout);
+            QCOMPARE(row.value("offersTraining").toBool(), e.offersTraining);
+            QCOMPARE(row.value("canSwap").toBool(), e.canSwap);
+            if (!e.workout) QCOMPARE(row.value("pill").toString(), QStringLiteral("Rest day"));
+        }
+    }
+
     // Remove, move, undo (back to its former place), save: the order and
     // the names in the edit log; a set logged hides the swap chip.
     void editThenUndoThenSave()

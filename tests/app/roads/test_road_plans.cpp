@@ -146,6 +146,62 @@ private slots:
         QVERIFY(kit.findAll(QStringLiteral("trainingItem")).isEmpty());
     }
 
+    // Today is Thursday 5 March. Each rest day shows its date line above
+    // its title, inside its card, in either language; Friday's chips sit
+    // below them, Wednesday (past) has none.
+    void restDaysShowTheirLines_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void restDaysShowTheirLines()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("plans-week.json")), lang) && kit.tap(QStringLiteral("navItem2"))
+                && kit.waitFor(QStringLiteral("planWorkoutSection")));
+        const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        for (const QString day : {QStringLiteral("2026-03-04"), QStringLiteral("2026-03-06")}) {
+            QQuickItem *card = onPage(QStringLiteral("planDay_") + day);
+            ROAD_VERIFY(kit, card && kit.scrollIntoView(card));
+            QQuickItem *line = inside(card, QStringLiteral("dayLine"));
+            QQuickItem *title = inside(card, QStringLiteral("dayTitle"));
+            QVERIFY(line && title);
+            QCOMPARE(title->property("text").toString(), RoadKit::tr(QStringLiteral("gym.rest_day")));
+            const QRectF box = sceneRect(card), l = sceneRect(line), t = sceneRect(title);
+            QVERIFY(l.height() > 0 && t.height() > 0 && !line->property("text").toString().isEmpty());
+            QVERIFY2(box.contains(l) && box.contains(t), qPrintable(day));
+            QVERIFY2(l.bottom() <= t.top(), qPrintable(day));
+            QQuickItem *train = inside(card, QStringLiteral("trainThisDay"));
+            if (day == QStringLiteral("2026-03-04")) {
+                QVERIFY(!train && !inside(card, QStringLiteral("swapRestDay")));
+                continue;
+            }
+            QVERIFY(train && inside(card, QStringLiteral("swapRestDay")));
+            QVERIFY2(t.bottom() <= sceneRect(train).top() && box.contains(sceneRect(train)), qPrintable(day));
+        }
+    }
+
+    // Friday 6 March, a rest day: trained with a plank for this day only,
+    // it becomes a workout of one exercise; the Friday after stays at rest.
+    void trainARestDay()
+    {
+        QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
+        QQuickItem *friday = onPage(QStringLiteral("planDay_2026-03-06"));
+        ROAD_VERIFY(kit, friday && kit.scrollIntoView(friday));
+        QVERIFY(kit.tap(inside(friday, QStringLiteral("trainThisDay"))));
+        QVERIFY(kit.tap(QStringLiteral("searchField")));
+        kit.type(QStringLiteral("Plan"));
+        QVERIFY(kit.tap(QStringLiteral("Plank")));
+        ROAD_VERIFY(kit, kit.tap(RoadKit::tr(QStringLiteral("gym.add_one_exercise"))));
+        ROAD_VERIFY(kit, kit.tap(RoadKit::tr(QStringLiteral("gym.apply_this_only"))));
+        const QString one = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("1"));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(friday, one) && inside(friday, QStringLiteral("Plank")); }));
+        QVERIFY(!inside(friday, QStringLiteral("trainThisDay")));
+        QQuickItem *next = onPage(QStringLiteral("planDay_2026-03-13"));
+        ROAD_VERIFY(kit, next && inside(next, QStringLiteral("trainThisDay")));
+    }
+
     // Monday 9 March in edit mode: a row's bin takes it off the list at once,
     // Done for this day only stores two; the Monday after keeps its three.
     void editDayRemovesARow()

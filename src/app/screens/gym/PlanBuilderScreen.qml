@@ -12,6 +12,20 @@ NalvoPageScaffold {
     readonly property alias builderState: builder
     title: Tr.t("plan.create_title")
 
+    // The day names' column is as wide as the widest name, so the titles
+    // line up and "الأربعاء" does not run into them.
+    readonly property real dayColumn: {
+        let widest = 0
+        for (const day of builder.days) widest = Math.max(widest, dayNameMetrics.advanceWidth(day.label))
+        return Math.ceil(widest) + 2
+    }
+    readonly property var dayNameStyle: Kit.textStyle(Kit.Body)
+    FontMetrics {
+        id: dayNameMetrics
+        font.pixelSize: page.dayNameStyle.size
+        font.weight: Font.Bold
+    }
+
     PlanBuilderScreenState {
         id: builder
         plans: WorkoutPlansController
@@ -102,10 +116,18 @@ NalvoPageScaffold {
                     RowLayout {
                         width: parent.width
                         spacing: 8
-                        AppText { Layout.preferredWidth: 44; horizontalAlignment: Text.AlignLeft; font.weight: Font.Bold; text: dayCard.info.label }
+                        AppText {
+                            Layout.preferredWidth: page.dayColumn
+                            Layout.minimumWidth: page.dayColumn
+                            font.weight: Font.Bold
+                            text: dayCard.info.label
+                        }
                         TextField {
                             Layout.fillWidth: true
                             visible: dayCard.info.on
+                            // Level with the "Rest day" text of the cards switched off.
+                            leftPadding: 0
+                            rightPadding: 0
                             background: null
                             color: page.Theme.textPrimary
                             placeholderText: Tr.t("gym.workout_day")
@@ -156,7 +178,7 @@ NalvoPageScaffold {
                                 implicitWidth: 36
                                 implicitHeight: 36
                                 tapAction: function () { builder.removeExercise(dayCard.info.weekday, exRow.index) }
-                                Text { anchors.centerIn: parent; text: "🗑"; font.pixelSize: 17; color: "#EF4444" }
+                                BinIcon { anchors.centerIn: parent; size: 20; color: "#EF4444" }
                             }
                         }
                     }
@@ -204,11 +226,18 @@ NalvoPageScaffold {
                     width: parent.width
                     height: 40
                     tapAction: function () { builder.pickStartDate() }
+                    // The date keeps its whole width; a long label gives way.
                     RowLayout {
                         anchors.fill: parent
-                        AppText { Layout.fillWidth: true; horizontalAlignment: Text.AlignLeft; text: Tr.t("plan.start_date") }
-                        AppText { font.weight: Font.DemiBold; text: builder.startDateText }
-                        KitEmoji { emoji: "📅"; size: 16 }
+                        spacing: 8
+                        AppText { Layout.fillWidth: true; elide: Text.ElideRight; text: Tr.t("plan.start_date") }
+                        AppText {
+                            objectName: "startDate"
+                            Layout.minimumWidth: implicitWidth
+                            font.weight: Font.DemiBold
+                            text: builder.startDateText
+                        }
+                        KitEmoji { Layout.minimumWidth: implicitWidth; emoji: "📅"; size: 16 }
                     }
                 }
             }

@@ -43,62 +43,70 @@ Rectangle {
         width: parent.width - 28
         spacing: 12
 
-        // Header
+        // Header: the text column takes the width the chevron leaves, and
+        // its own height, so a rest day (no chevron) keeps its lines.
         Item {
+            id: header
+            objectName: "dayHeader"
             width: parent.width
-            implicitHeight: headerRow.implicitHeight
+            height: Math.max(headerText.height, chevron.visible ? chevron.height : 0)
             TapHandler {
-                enabled: card.day.workout && !card.editing
+                enabled: card.day.workout === true && !card.editing
                 onTapped: card.chosenExpanded = !card.expanded
             }
-            RowLayout {
-                id: headerRow
-                width: parent.width
-                spacing: 8
-                Column {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    Flow {
-                        width: parent.width
-                        spacing: 6
-                        AppText { kind: Kit.Caption; text: card.day.line || "" }
-                        Rectangle {
-                            visible: card.day.edited === true
-                            width: editedText.implicitWidth + 12
-                            height: 20
-                            radius: 10
-                            color: card.Theme.inputFill
-                            AppText { id: editedText; anchors.centerIn: parent; kind: Kit.Caption; font.pixelSize: 11; text: Tr.t("gym.edited") }
-                        }
-                        Rectangle {
-                            id: pill
-                            readonly property color tone: card.day.status === "done" ? card.green
-                                : card.day.status === "missed" ? card.red
-                                : card.day.status === "inProgress" ? card.Theme.accent : card.Theme.textSecondary
-                            readonly property bool muted: card.day.status === "planned" || card.day.status === "rest"
-                            width: pillText.implicitWidth + 14
-                            height: 20
-                            radius: 10
-                            color: muted ? card.Theme.inputFill : Qt.rgba(tone.r, tone.g, tone.b, 0.12)
-                            AppText { id: pillText; anchors.centerIn: parent; font.pixelSize: 11; font.weight: Font.DemiBold; color: pill.tone; text: card.day.pill || "" }
-                        }
-                    }
+            Column {
+                id: headerText
+                width: parent.width - (chevron.visible ? chevron.width + 8 : 0)
+                spacing: 4
+                Flow {
+                    width: parent.width
+                    spacing: 6
                     AppText {
-                        width: parent.width
-                        horizontalAlignment: Text.AlignLeft
-                        kind: Kit.Section
-                        wrapMode: Text.Wrap
-                        text: card.day.title || ""
+                        objectName: "dayLine"
+                        height: 20
+                        verticalAlignment: Text.AlignVCenter
+                        kind: Kit.Caption
+                        text: card.day.line || ""
+                    }
+                    Rectangle {
+                        visible: card.day.edited === true
+                        width: editedText.implicitWidth + 12
+                        height: 20
+                        radius: 10
+                        color: card.Theme.inputFill
+                        AppText { id: editedText; anchors.centerIn: parent; kind: Kit.Caption; font.pixelSize: 11; text: Tr.t("gym.edited") }
+                    }
+                    Rectangle {
+                        id: pill
+                        readonly property color tone: card.day.status === "done" ? card.green
+                            : card.day.status === "missed" ? card.red
+                            : card.day.status === "inProgress" ? card.Theme.accent : card.Theme.textSecondary
+                        readonly property bool muted: card.day.status === "planned" || card.day.status === "rest"
+                        width: pillText.implicitWidth + 14
+                        height: 20
+                        radius: 10
+                        color: muted ? card.Theme.inputFill : Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+                        AppText { id: pillText; anchors.centerIn: parent; font.pixelSize: 11; font.weight: Font.DemiBold; color: pill.tone; text: card.day.pill || "" }
                     }
                 }
-                KitIcon {
-                    visible: card.day.workout === true && !card.editing
-                    name: "chevron"
-                    size: 20
-                    color: card.Theme.textSecondary
-                    rotation: card.expanded ? 90 : 0
-                    Behavior on rotation { NumberAnimation { duration: 200 } }
+                AppText {
+                    objectName: "dayTitle"
+                    width: parent.width
+                    kind: Kit.Section
+                    wrapMode: Text.Wrap
+                    text: card.day.title || ""
                 }
+            }
+            KitIcon {
+                id: chevron
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                visible: card.day.workout === true && !card.editing
+                name: "chevron"
+                size: 20
+                color: card.Theme.textSecondary
+                rotation: card.expanded ? 90 : 0
+                Behavior on rotation { NumberAnimation { duration: 200 } }
             }
         }
 
@@ -225,7 +233,7 @@ Rectangle {
                                 implicitWidth: 36
                                 implicitHeight: 36
                                 tapAction: function () { editor.remove(editRow.index) }
-                                Text { anchors.centerIn: parent; text: "🗑"; font.pixelSize: 17; color: card.red }
+                                BinIcon { anchors.centerIn: parent; size: 20; color: card.red }
                             }
                         }
                     }
@@ -276,7 +284,7 @@ Rectangle {
         Flow {
             width: parent.width
             spacing: 8
-            visible: card.day.workout !== true && card.day.past !== true
+            visible: card.day.offersTraining === true
             PlanActionChip {
                 objectName: "trainThisDay"
                 accent: true
@@ -285,6 +293,7 @@ Rectangle {
                 tapAction: function () { if (!card.day.busy) card.section.trainThisDay(card.day.dayKey) }
             }
             PlanActionChip {
+                objectName: "swapRestDay"
                 glyph: "⇅"
                 label: Tr.t("gym.swap_day")
                 tapAction: function () { if (!card.day.busy) card.section.swapDay(card.day.dayKey) }

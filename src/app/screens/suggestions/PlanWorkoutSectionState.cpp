@@ -284,6 +284,8 @@ void PlanWorkoutSectionState::rebuild()
                      {QStringLiteral("allDone"), v.allDone},
                      {QStringLiteral("edited"), day.isEdited},
                      {QStringLiteral("canSwap"), !v.past && !v.anyLogged},
+                     // A rest day still to come can be trained or swapped; a past one offers nothing.
+                     {QStringLiteral("offersTraining"), !v.workout && !v.past},
                      {QStringLiteral("busy"), m_busy.contains(key)},
                      {QStringLiteral("exercises"), exercises}});
     }

@@ -1,13 +1,13 @@
 import QtQuick
 import Nalvo
 
-// Screenshot routes "plans-tab", "plans-tab-end", "plans-edit", "plans-swap",
-// "plans-apply-future": the plans tab on its workout half, the header
-// opened or the page scrolled, a card in one state.
+// Screenshot routes "plans-tab", "plans-end", "plans-rest", "plans-edit",
+// "plans-swap", "plans-future": the plans tab on its workout half, the
+// header opened or the page scrolled, a card in one state.
 MealSuggestionScreen {
     id: screen
     property int routeId
-    // "", "end", "edit", "swap" or "future".
+    // "", "end", "rest", "edit", "swap" or "future".
     property string show
     Timer {
         interval: 700
@@ -16,7 +16,7 @@ MealSuggestionScreen {
             const section = screen.findChild(screen, "planWorkoutSection")
             const header = screen.findChild(screen, "planHeaderCard")
             if (header && screen.show === "") header.expanded = true
-            const card = screen.findChild(screen, "planDay_2026-03-05")
+            const card = screen.findChild(screen, screen.show === "rest" ? "planDay_2026-03-04" : "planDay_2026-03-05")
             if (screen.show === "end") screen.flickable.contentY = Math.max(0, screen.flickable.contentHeight - screen.flickable.height)
             if (card && screen.show !== "" && screen.show !== "end") screen.flickable.contentY = Math.max(0, card.mapToItem(screen.flickable.contentItem, 0, 0).y - 80)
             if (card && screen.show === "edit") {

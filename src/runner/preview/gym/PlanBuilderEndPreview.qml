@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "plan-builder-end".
+PlanBuilderPreview { end: true }

@@ -1,0 +1,3 @@
+import QtQuick
+// Screenshot route "plans-rest": scrolled to Wednesday's rest day.
+PlansTabPreview { show: "rest" }
