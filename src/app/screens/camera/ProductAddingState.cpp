@@ -10,7 +10,7 @@
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "utils/Within.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 

@@ -8,7 +8,7 @@
 #include "screens/camera/ProductFlow.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroSignal>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "facility/LogCategories.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTimer>
 #include <QPointer>

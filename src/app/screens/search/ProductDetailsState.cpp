@@ -11,7 +11,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/EditAmountBottomSheet.h"
 
 #include <QPointer>

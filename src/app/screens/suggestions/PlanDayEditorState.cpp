@@ -8,7 +8,7 @@
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QHash>
 
