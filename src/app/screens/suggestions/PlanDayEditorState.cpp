@@ -78,7 +78,7 @@ void PlanDayEditorState::cancelEdit()
     setEditList({});
 }
 
-void PlanDayEditorState::move(int from, int to)
+void PlanDayEditorState::moveRow(int from, int to)
 {
     if (from < 0 || from >= m_editList.size() || from == to) return;
     if (from < to) --to;
