@@ -60,7 +60,7 @@
 #include "widgets/MealImageProvider.h"
 #include "widgets/WidgetsShowcase.h"
 #include "widgets/kit/KitShadowImages.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "facility/LogCategories.h"

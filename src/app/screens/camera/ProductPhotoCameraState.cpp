@@ -5,7 +5,7 @@
 #include "facility/DataDir.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "services/AppToast.h"

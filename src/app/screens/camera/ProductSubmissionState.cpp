@@ -3,7 +3,7 @@
 #include "cloud/Storage.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"

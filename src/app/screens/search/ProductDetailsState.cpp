@@ -6,7 +6,7 @@
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "models/MealModel.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"

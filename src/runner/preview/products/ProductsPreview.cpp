@@ -3,7 +3,7 @@
 #include "cloud/Database.h"
 #include "facility/Navigator.h"
 #include "screens/camera/ProductAddingState.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "services/ProductService.h"

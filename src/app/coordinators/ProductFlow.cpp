@@ -1,4 +1,4 @@
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 
 #include "controllers/NavigationController.h"
 #include "facility/Navigator.h"
