@@ -77,7 +77,7 @@ int main(int argc, char **argv)
             return;
         }
         if (!findTab(runtime)) {
-            MainNavigationState::openShellRoute(QStringLiteral("tab-4"));
+            MainNavigationState::openShellRoute(QStringLiteral("tab-4"), runtime.controllers().navigation);
             window->update();
             return;
         }

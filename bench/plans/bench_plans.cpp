@@ -21,7 +21,7 @@
 #include "facility/Registry.h"
 #include "models/UserModel.h"
 #include "screens/suggestions/PlanWorkoutSectionState.h"
-#include "services/LegacyPlanMigrator.h"
+#include "coordinators/LegacyPlanMigrator.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 

@@ -19,7 +19,7 @@
 #include "facility/Clock.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
-#include "services/WidgetSync.h"
+#include "coordinators/WidgetSync.h"
 #include "store/AppGroupStore.h"
 #include "store/WaterQueue.h"
 

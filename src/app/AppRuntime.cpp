@@ -46,20 +46,21 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "services/FriendFoodWidget.h"
+#include "coordinators/FriendFoodWidget.h"
 #include "services/HealthService.h"
 #include "services/LocationService.h"
-#include "services/MealInputHandler.h"
-#include "services/WidgetSync.h"
+#include "coordinators/MealInputHandler.h"
+#include "coordinators/WidgetSync.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
 #include "translations/I18n.h"
 #include "utils/AppTheme.h"
-#include "widgets/AppToast.h"
-#include "widgets/LoadingOverlay.h"
+#include "services/AppToast.h"
+#include "services/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
 #include "widgets/WidgetsShowcase.h"
 #include "widgets/kit/KitShadowImages.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/home/MainNavigationState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "facility/LogCategories.h"
@@ -113,7 +114,7 @@ AppRuntime::Controllers AppRuntime::registerControllers()
     c.plans = Registry::put(new WorkoutPlansController(user));
     c.sessions = Registry::put(new ExerciseSessionController);
     connect(c.sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
-    c.assistants = Registry::put(new AssistantController);
+    c.assistants = Registry::put(new AssistantController(user));
     c.location = Registry::put(new LocationService);
     c.chat = Registry::put(new ChatController(user, c.assistants, c.location));
     c.health = Registry::put(new HealthService);
@@ -181,8 +182,19 @@ void AppRuntime::registerLateControllers(Controllers &c)
     sources.language = c.language;
     c.fitness = Registry::put(new FitnessController(sources));
     c.navigation = Registry::put(new NavigationController);
-    c.input = Registry::put(new MealInputHandler(c.meals, c.users.user, c.users.weights, c.settings));
-    c.guide = Registry::put(new GuideController(LightStore::instance(), c.users.user));
+    ProductFlow::setTabs(c.navigation);
+    // The meal roads open the panel with the guide's hint; the guide is
+    // registered after them, as start-up always has.
+    auto *guide = new GuideController(LightStore::instance(), c.users.user);
+    c.input = Registry::put(new MealInputHandler({c.meals, c.users.user, c.users.weights, c.settings, c.saved,
+                                                  c.navigation, c.language, guide, c.assistants}));
+    c.guide = Registry::put(guide);
+}
+
+void AppRuntime::bindWidgetFeeds(const Controllers &c)
+{
+    WidgetSync::bind({c.meals, c.users.user, c.plans, c.language, c.health});
+    FriendFoodWidget::bind(c.meals, c.users.friends);
 }
 
 NelvoAppState::Controllers AppRuntime::forAppState(const Controllers &c)
@@ -356,8 +368,7 @@ bool AppRuntime::start(QString *error)
     trace("step 8");
     // 8. Widget feeds.
     WidgetSync::init();
-    WidgetSync::bind();
-    FriendFoodWidget::bind();
+    bindWidgetFeeds(m_controllers);
     trace("step 9");
     // 9. The rest of the controllers.
     registerLateControllers(m_controllers);
@@ -518,7 +529,7 @@ void AppRuntime::openRoute(const QString &name)
         LoadingOverlay::open();
         return;
     }
-    if (MainNavigationState::openShellRoute(name)) return; // "tab-<n>", "nav-hidden"
+    if (MainNavigationState::openShellRoute(name, m_controllers.navigation)) return; // "tab-<n>", "nav-hidden"
     if (name == QLatin1String("coach-picker")) {
         openAssistantPicker();
         return;
@@ -533,7 +544,7 @@ void AppRuntime::openRoute(const QString &name)
     if (name == QLatin1String("coach-intro") || name == QLatin1String("coach-chat-preview")) {
         OnboardingFlow::instance()->onbTo(name == QLatin1String("coach-intro") ? QStringLiteral("CoachIntroScreen")
                                                                                : QStringLiteral("CoachChatPreviewScreen"),
-                                          {{QStringLiteral("persona"), QVariant::fromValue(currentAssistant())}});
+                                          {{QStringLiteral("persona"), QVariant::fromValue(currentAssistant(m_controllers.assistants))}});
         return;
     }
     Navigator::instance()->push(name);

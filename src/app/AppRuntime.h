@@ -110,6 +110,8 @@ public:
     };
     static Controllers registerControllers();
     static void registerLateControllers(Controllers &controllers);
+    // Start-up step 8: the widget feeds watch what the early controllers hold.
+    static void bindWidgetFeeds(const Controllers &controllers);
     // What the root view's state acts on, out of `controllers`.
     static NelvoAppState::Controllers forAppState(const Controllers &controllers);
     // The controllers this run built (empty before start()).

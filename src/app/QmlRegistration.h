@@ -33,9 +33,9 @@
 #include "device/Haptics.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/I18n.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/MealImageProvider.h"
 #include "widgets/kit/Kit.h"
 

@@ -24,7 +24,7 @@
 #include "facility/SyncWait.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTask>
 #include <QDir>

@@ -4,6 +4,11 @@
 // builds them with what it made before.
 
 #include "controllers/ActivityLogController.h"
+#include "controllers/AssistantController.h"
+#include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
+#include "controllers/NavigationController.h"
+#include "controllers/SavedMealsController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
 #include "controllers/LanguageController.h"
@@ -14,7 +19,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Registry.h"
 #include "services/HealthService.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 
 namespace registered {
 
@@ -38,9 +43,17 @@ inline FitnessController *fitness(HealthService *health)
 
 inline MealInputHandler *mealInput()
 {
-    return Registry::put(new MealInputHandler(Registry::find<MealsController>(), Registry::find<UserController>(),
-                                              Registry::find<WeightLogController>(),
-                                              Registry::find<SettingsController>()));
+    MealInputHandler::Sources s;
+    s.meals = Registry::find<MealsController>();
+    s.user = Registry::find<UserController>();
+    s.weights = Registry::find<WeightLogController>();
+    s.settings = Registry::find<SettingsController>();
+    s.saved = Registry::find<SavedMealsController>();
+    s.navigation = Registry::find<NavigationController>();
+    s.language = Registry::find<LanguageController>();
+    s.guide = Registry::find<GuideController>();
+    s.assistants = Registry::find<AssistantController>();
+    return Registry::put(new MealInputHandler(s));
 }
 
 } // namespace registered

@@ -4,11 +4,11 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "services/FriendFoodWidget.h"
-#include "services/WidgetSync.h"
+#include "coordinators/FriendFoodWidget.h"
+#include "coordinators/WidgetSync.h"
 #include "store/KeyValueStore.h"
-#include "widgets/AppToast.h"
-#include "widgets/MealImageCache.h"
+#include "services/AppToast.h"
+#include "services/MealImageCache.h"
 
 #include <QtTest>
 

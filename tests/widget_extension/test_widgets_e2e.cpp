@@ -14,7 +14,7 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "models/MealModel.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 
 #include <QSignalSpy>
 
@@ -31,7 +31,8 @@ private slots:
         writeProfile(uid, {{"dailyCalories", 1900}, {"dailyWaterGoal", 3000}});
         AppRuntime::Controllers controllers = AppRuntime::registerControllers();
         QCoro::waitFor(WidgetSync::init());
-        WidgetSync::bind();
+        WidgetSync::bind({controllers.meals, controllers.users.user, controllers.plans, controllers.language,
+                          controllers.health});
         AppRuntime::registerLateControllers(controllers);
         app = std::make_unique<NelvoAppState>(AppRuntime::forAppState(controllers));
         user = Registry::find<UserController>();

@@ -1,12 +1,12 @@
 #include "controllers/AssistantController.h"
 
 #include "controllers/UserController.h"
-#include "facility/Registry.h"
 
 #include "facility/LogCategories.h"
 #include <algorithm>
 
-AssistantController::AssistantController(QObject *parent) : SignInAwareController(parent)
+AssistantController::AssistantController(UserController *user, QObject *parent)
+    : SignInAwareController(parent), m_user(user)
 {
     m_retry.setSingleShot(true);
     m_retry.setInterval(kRetryMs);
@@ -14,6 +14,8 @@ AssistantController::AssistantController(QObject *parent) : SignInAwareControlle
 }
 
 AssistantController::~AssistantController() { m_query.remove(); }
+
+const UserController *AssistantController::user() const { return m_user; }
 
 void AssistantController::onClose()
 {
@@ -75,11 +77,11 @@ std::optional<Assistant> AssistantController::byId(std::optional<int> id) const
 
 QVariant AssistantController::currentOrNull() const
 {
-    const auto a = currentAssistantOrNull();
+    const auto a = currentAssistantOrNull(this);
     return a ? QVariant::fromValue(*a) : QVariant();
 }
 
-QVariant AssistantController::current() const { return QVariant::fromValue(currentAssistant()); }
+QVariant AssistantController::current() const { return QVariant::fromValue(currentAssistant(this)); }
 
 QVariantList AssistantController::assistantListValue() const
 {
@@ -88,18 +90,16 @@ QVariantList AssistantController::assistantListValue() const
     return out;
 }
 
-std::optional<Assistant> currentAssistantOrNull()
+std::optional<Assistant> currentAssistantOrNull(const AssistantController *assistants)
 {
-    auto *user = Registry::find<UserController>();
-    auto *assistants = Registry::find<AssistantController>();
-    if (!user || !assistants || !user->userModel()) return std::nullopt;
+    const UserController *user = assistants ? assistants->user() : nullptr;
+    if (!user || !user->userModel()) return std::nullopt;
     return assistants->byId(user->userModel()->coachId);
 }
 
-Assistant currentAssistant()
+Assistant currentAssistant(const AssistantController *assistants)
 {
-    if (auto chosen = currentAssistantOrNull()) return *chosen;
-    auto *assistants = Registry::find<AssistantController>();
+    if (auto chosen = currentAssistantOrNull(assistants)) return *chosen;
     if (assistants && !assistants->assistantList().isEmpty()) return assistants->assistantList().constFirst();
     return Assistant::builtInDefault();
 }

@@ -13,8 +13,8 @@
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
-#include "widgets/LoadingOverlay.h"
+#include "services/AppToast.h"
+#include "services/LoadingOverlay.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "services/LocationService.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QJsonDocument>
 #include <QPointer>

@@ -1,12 +1,8 @@
 #include "controllers/ChromeController.h"
 
-void ChromeController::onInit() { ChromeAccess::instance()->refresh(); }
+void ChromeController::onInit() { ChromeAccess::instance()->follow(this); }
 
-void ChromeController::onClose()
-{
-    // Already out of the registry when this runs.
-    ChromeAccess::instance()->refresh();
-}
+void ChromeController::onClose() { ChromeAccess::instance()->forget(this); }
 
 void ChromeController::setNavHidden(bool hidden)
 {
@@ -26,9 +22,13 @@ void ChromeAccess::setNavHidden(bool hidden)
     if (m_current) m_current->setNavHidden(hidden);
 }
 
-void ChromeAccess::refresh()
+void ChromeAccess::forget(ChromeController *chrome)
 {
-    ChromeController *now = Registry::find<ChromeController>();
+    if (chrome == m_current) follow(nullptr);
+}
+
+void ChromeAccess::follow(ChromeController *now)
+{
     if (now == m_current) return;
     if (m_current) disconnect(m_current, nullptr, this, nullptr);
     m_current = now;

@@ -41,8 +41,10 @@ public:
     bool navHidden() const { return m_current && m_current->navHidden(); }
     Q_INVOKABLE void setNavHidden(bool hidden);
 
-    // The registry's ChromeController may have changed.
-    void refresh();
+    // The ChromeController the registry took (init hook), or none.
+    void follow(ChromeController *chrome);
+    // `chrome` left the registry (close hook).
+    void forget(ChromeController *chrome);
 
 signals:
     void changed();

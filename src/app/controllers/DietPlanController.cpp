@@ -3,7 +3,7 @@
 #include "controllers/UserController.h"
 #include "translations/AppTranslations.h"
 #include "utils/NutritionCalculator.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include "facility/LogCategories.h"
 

@@ -9,7 +9,7 @@
 #include "utils/CloudAccess.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 

@@ -81,8 +81,7 @@ QCoro::Task<void> SettingsController::toggleExerciseLanguage(bool value)
     co_return;
 }
 
-bool SettingsController::exerciseNamesInEnglish()
+bool SettingsController::exerciseNamesInEnglish(const SettingsController *settings)
 {
-    const SettingsController *settings = Registry::find<SettingsController>();
     return settings && settings->showExerciseEnglishNames();
 }

@@ -48,8 +48,8 @@ public:
     Q_INVOKABLE bool isRamadanDay(const QString &dayKey) const;
 
     bool showExerciseEnglishNames() const { return m_showExerciseEnglishNames; }
-    // The registered settings' preference; off while none is registered.
-    static bool exerciseNamesInEnglish();
+    // The preference of `settings`; off without settings.
+    static bool exerciseNamesInEnglish(const SettingsController *settings);
     QCoro::Task<void> toggleExerciseLanguage(bool value);
     Q_INVOKABLE void setExerciseEnglishNames(bool value) { toggleExerciseLanguage(value); }
 

@@ -14,7 +14,7 @@
 #include "utils/ErrorText.h"
 #include "utils/ProfileTargets.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QJSEngine>
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "backend/PhotoAnalysisRoute.h"
 #include "cloud/Database.h"
 #include "cloud/Storage.h"
-#include "widgets/MealImageProvider.h"
+#include "services/StorageImage.h"
 
 #include <QSet>
 

@@ -8,7 +8,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/kit/Kit.h"
 
 #include <QLocale>

@@ -9,7 +9,7 @@
 #include "utils/DayKey.h"
 #include "models/NumberFormat.h"
 #include "utils/ScreenCapture.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 #include <QDebug>

@@ -6,7 +6,7 @@
 #include "facility/Navigator.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QDebug>
 #include <QPointer>

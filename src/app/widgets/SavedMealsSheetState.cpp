@@ -5,11 +5,11 @@
 #include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
 #include "models/MealTotals.h"
-#include "services/MealInputHandler.h"
+#include "widgets/MealTypeTiles.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/kit/Kit.h"
 #include "facility/LogCategories.h"
 
@@ -159,7 +159,7 @@ QStringList SavedMealsSheetState::groupEmojiChoices(const QString &given)
 QVariantList SavedMealsSheetState::mealTypeButtons(bool ramadan)
 {
     QVariantList out;
-    for (const MealInputHandler::MealTypeTile &t : MealInputHandler::mealTypeTiles(ramadan)) {
+    for (const MealTypeTile &t : mealTypeTiles(ramadan)) {
         // The sheet's own Suhoor text; the dialog of the roads has another.
         const QString label = t.labelKey == QLatin1String("meals.suhoor") ? QStringLiteral("widget.suhoor") : t.labelKey;
         out.append(QVariantMap{{QStringLiteral("mealType"), t.mealType},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/WeightEntryStore.h"
+#include "controllers/WeightEntryStore.h"
 
 #include <QDateTime>
 #include <QList>

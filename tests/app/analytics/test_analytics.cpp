@@ -24,7 +24,7 @@
 #include "screens/analytics/CalorieTrendChartState.h"
 #include "screens/analytics/WeightTrendChartState.h"
 #include "services/HealthService.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 

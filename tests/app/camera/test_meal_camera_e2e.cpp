@@ -19,7 +19,7 @@
 #include "screens/camera/CameraScreenState.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>

@@ -17,7 +17,7 @@
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QtTest>
 
@@ -52,7 +52,7 @@ struct ChatFixture : LocalCloudFixture {
         writeProfile(uid, profile);
         users = AppRuntime::registerUserControllers();
         user = users.user;
-        Registry::put(new AssistantController);
+        Registry::put(new AssistantController(Registry::find<UserController>()));
         chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         QTRY_VERIFY(user->userModel().has_value());
     }

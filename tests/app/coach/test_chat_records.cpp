@@ -114,8 +114,8 @@ private slots:
     void catalogueAndCurrentCoach()
     {
         f.openCloud();
-        QCOMPARE(currentAssistant().nameFor(false), QStringLiteral("Nalvo"));
-        QCOMPARE(MainNavigationState::coachAvatar(), QString()); // the built-in coach has no picture: the ✨ shows
+        QCOMPARE(currentAssistant(nullptr).nameFor(false), QStringLiteral("Nalvo"));
+        QCOMPARE(MainNavigationState::coachAvatar(nullptr), QString()); // the built-in coach has no picture: the ✨ shows
         f.signUp();
         f.writeProfile(f.uid, {{"coachId", 2}});
         f.put("assistants/a", {{"id", 3}, {"name_en", "C"}});
@@ -123,19 +123,19 @@ private slots:
         f.put("assistants/c", {{"id", 2}, {"name_en", "B"}});
         f.put("assistants/broken", {{"id", "seven"}});
         auto *user = AppRuntime::registerUserControllers().user;
-        auto *assistants = Registry::put(new AssistantController);
+        auto *assistants = Registry::put(new AssistantController(user));
         QTRY_COMPARE(assistants->assistantList().size(), 3);
         QVERIFY(assistants->isLoaded());
         QCOMPARE(assistants->assistantList()[0].id, 1);
         QCOMPARE(assistants->assistantList()[2].id, 3);
         QTRY_VERIFY(user->userModel().has_value());
-        QCOMPARE(currentAssistantOrNull()->id, 2);
-        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("image://asset/pics/assistants_emojis/2.webp"));
+        QCOMPARE(currentAssistantOrNull(assistants)->id, 2);
+        QCOMPARE(MainNavigationState::coachAvatar(assistants), QStringLiteral("image://asset/pics/assistants_emojis/2.webp"));
         f.writeProfile(f.uid, {{"coachId", 9}});
         QTRY_COMPARE(user->userModel()->coachId, std::optional<int>(9));
-        QVERIFY(!currentAssistantOrNull());
-        QCOMPARE(currentAssistant().id, 1);
-        QCOMPARE(MainNavigationState::coachAvatar(), QStringLiteral("image://asset/pics/assistants_emojis/1.webp"));
+        QVERIFY(!currentAssistantOrNull(assistants));
+        QCOMPARE(currentAssistant(assistants).id, 1);
+        QCOMPARE(MainNavigationState::coachAvatar(assistants), QStringLiteral("image://asset/pics/assistants_emojis/1.webp"));
         f.signOut();
         QTRY_VERIFY(!assistants->isLoaded());
         QVERIFY(assistants->assistantList().isEmpty());

@@ -7,6 +7,7 @@
 #include "facility/Navigator.h"
 #include "screens/coach/ChatHistoryState.h"
 #include "screens/coach/CoachHomeScreenState.h"
+#include "screens/coach/widgets/cards/PlanCardState.h"
 #include "screens/onboarding/CoachPickState.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
@@ -153,6 +154,46 @@ private slots:
         persona(5);
         QTRY_VERIFY(home.hasCoach());
         QVERIFY(changed.count() > 0);
+    }
+
+    // The plan card's day rows change in place: a day that changes keeps its
+    // row (and delegate), the other rows are not touched.
+    void planCardDayRowsChangeInPlace()
+    {
+        f.start();
+        const auto putDay = [this](const QString &date, const QString &title, int exercises) {
+            QVariantList list;
+            for (int i = 0; i < exercises; ++i)
+                list.append(QVariantMap{{"order", i}, {"exercise_id", "ex" + QString::number(i)}, {"target_sets", 3},
+                                        {"target_reps", "8"}});
+            f.put("plan_days/p1_" + date, {{"uid", f.uid}, {"plan_id", "p1"}, {"date", date}, {"type", "workout"},
+                                           {"title_en", title}, {"exercises", list}});
+        };
+        f.put("user_plans/p1", {{"uid", f.uid}, {"schema_version", 2}, {"status", "active"}, {"title_en", "Strength"},
+                                {"start_date", "2026-03-02"}, {"end_date", "2026-03-29"}});
+        putDay("2026-03-02", "Push", 2);
+        putDay("2026-03-03", "Pull", 5);
+        PlanCardState card;
+        QAbstractItemModelTester tester(card.dayRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        card.setProperty("planId", "p1");
+        card.componentComplete();
+        QTRY_COMPARE(card.dayRows()->count(), 2);
+        const QStringList keys{"p1_2026-03-02", "p1_2026-03-03"};
+        QCOMPARE(card.dayRows()->rows().at(1).value("key").toString(), keys.at(1));
+        const int more = card.dayRows()->rows().at(1).value("more").toInt();
+
+        QSignalSpy inserted(card.dayRows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(card.dayRows(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(card.dayRows(), &QAbstractItemModel::dataChanged);
+        putDay("2026-03-03", "Pull", 6);
+        QTRY_COMPARE(card.dayRows()->rows().at(1).value("more").toInt(), more + 1);
+        QCOMPARE(inserted.count() + removed.count(), 0);
+        for (const QList<QVariant> &signal : changed) QCOMPARE(signal.at(0).toModelIndex().row(), 1);
+
+        putDay("2026-03-04", "Legs", 1);
+        QTRY_COMPARE(card.dayRows()->count(), 3);
+        QCOMPARE(removed.count(), 0);
+        QCOMPARE(card.dayRows()->rows().at(0).value("key").toString(), keys.at(0));
     }
 
     // The open thread is marked; deleting it moves the mark to the one

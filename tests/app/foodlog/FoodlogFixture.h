@@ -15,7 +15,7 @@
 #include "models/MealModel.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "utils/DayKey.h"
 
 #include <QCoroTask>

@@ -9,8 +9,8 @@
 #include "controllers/FitnessController.h"
 #include "controllers/SettingsController.h"
 #include "services/HealthService.h"
-#include "services/MealInputHandler.h"
-#include "widgets/MealImageCache.h"
+#include "coordinators/MealInputHandler.h"
+#include "services/MealImageCache.h"
 
 class HomeViewTest : public QObject {
     Q_OBJECT

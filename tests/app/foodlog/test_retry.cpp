@@ -9,7 +9,7 @@
 #include "backend/PhotoAnalysisRoute.h"
 #include "facility/Config.h"
 #include "http/Http.h"
-#include "services/MealRetryService.h"
+#include "coordinators/MealRetryService.h"
 #include "services/BackendClient.h"
 
 class RetryTest : public QObject {
@@ -38,7 +38,7 @@ class RetryTest : public QObject {
     }
     QVariantMap stored(const QString &id) { return f.read("meals/" + id); }
     QString toastText(int role) { return shownToast(role).toString(); }
-    void retry(const MealModel &m) { QCoro::waitFor(MealRetryService::_retryAnalysis(m)); }
+    void retry(const MealModel &m) { QCoro::waitFor(MealRetryService::_retryAnalysis(meals, m)); }
 
 private slots:
     void init()

@@ -8,7 +8,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/NavigationController.h"
 #include "facility/Navigator.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "controllers/SettingsController.h"
 #include "controllers/ThemeController.h"
 #include "controllers/UserController.h"
@@ -18,7 +18,7 @@
 #include "facility/PendingWork.h"
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include "facility/SyncWait.h"
 #include <QCoroTask>
@@ -154,17 +154,15 @@ private slots:
         QVERIFY(!settings->isRamadanDay("2026-02-20"));
     }
 
-    // The preference survives a restart, and the exercise names read it only
-    // from the registered settings.
+    // The preference survives a restart; without settings the names are not in English.
     void exerciseLanguageSurvivesARestart()
     {
-        QVERIFY(!SettingsController::exerciseNamesInEnglish());
-        syncWait(Registry::put(new SettingsController)->toggleExerciseLanguage(true));
-        QVERIFY(SettingsController::exerciseNamesInEnglish());
+        QVERIFY(!SettingsController::exerciseNamesInEnglish(nullptr));
+        auto *settings = Registry::put(new SettingsController);
+        syncWait(settings->toggleExerciseLanguage(true));
+        QVERIFY(SettingsController::exerciseNamesInEnglish(settings));
         restart();
-        QVERIFY(!SettingsController::exerciseNamesInEnglish()); // nothing registered yet
-        QVERIFY(Registry::put(new SettingsController)->showExerciseEnglishNames());
-        QVERIFY(SettingsController::exerciseNamesInEnglish());
+        QVERIFY(SettingsController::exerciseNamesInEnglish(Registry::put(new SettingsController)));
     }
 
     void toastIsReplacedNeverStacked()

@@ -4,8 +4,8 @@
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "services/FriendFoodWidget.h"
-#include "services/WidgetSync.h"
+#include "coordinators/FriendFoodWidget.h"
+#include "coordinators/WidgetSync.h"
 #include "store/KeyValueStore.h"
 
 #include <QTemporaryDir>
@@ -109,8 +109,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         DataDir::set(m_dir.path());
         AppRuntime::Controllers controllers = AppRuntime::registerControllers();
-        WidgetSync::bind();
-        FriendFoodWidget::bind();
+        AppRuntime::bindWidgetFeeds(controllers);
         AppRuntime::registerLateControllers(controllers);
         const QStringList expected{
             "ThemeController", "LanguageController", "WeightLogController", "ActivityLogController",

@@ -14,7 +14,7 @@
 #include "facility/Config.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QtTest>
 

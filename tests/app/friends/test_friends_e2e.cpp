@@ -133,7 +133,7 @@ private slots:
 
         // Bob sees it on his avatar and accepts: both maps change.
         signInAs("bob@example.com", bob);
-        ProfileAvatarState avatar;
+        ProfileAvatarState avatar(f.user, f.users.friends);
         QTRY_COMPARE(avatar.pendingCount(), 1);
         {
             FriendsGroupState group(f.user, f.users.friends);

@@ -10,6 +10,7 @@
 #include "services/ReactionService.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 // The timeline's grouping and labels, and the reactions service.
 namespace {
@@ -226,12 +227,26 @@ private slots:
         UserModel ali;
         ali.name = "Ali";
         UserModel noName;
-        const QVariantList rows = TimelineScreenState::reactionDetailRows(
+        const QList<QVariantMap> rows = TimelineScreenState::reactionDetailRows(
             {{"a", "😋"}, {"b", "🔥"}, {"z", "❤️"}}, {{"a", ali}, {"b", noName}});
-        QCOMPARE(rows[0].toMap().value("avatar").toString(), QString("A"));
-        QCOMPARE(rows[1].toMap().value("avatar").toString(), QString("?"));
-        QCOMPARE(rows[2].toMap().value("known").toBool(), false);
-        QCOMPARE(rows[2].toMap().value("emoji").toString(), QString("❤️"));
+        QCOMPARE(rows[0].value("avatar").toString(), QString("A"));
+        QCOMPARE(rows[1].value("avatar").toString(), QString("?"));
+        QCOMPARE(rows[2].value("known").toBool(), false);
+        QCOMPARE(rows[2].value("emoji").toString(), QString("❤️"));
+
+        // Keyed by who reacted: a changed reaction changes its row in place.
+        KeyedMapModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rows);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setRows(TimelineScreenState::reactionDetailRows({{"a", "😋"}, {"b", "👏"}, {"z", "❤️"}},
+                                                              {{"a", ali}, {"b", noName}}));
+        QCOMPARE(inserted.count() + removed.count(), 0);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(model.rows().at(1).value("emoji").toString(), QString("👏"));
     }
 
     void aReactionIsJudgedByItsStatus_data()

@@ -295,7 +295,7 @@ private slots:
         navigation->changePage(2);
         navigation->setHomeSubTab(1);
         const int entry = Navigator::instance()->insertOverlay(QUrl("qrc:/test/Layer.qml"));
-        GuideTourState tour(navigation, nullptr, nullptr);
+        GuideTourState tour(navigation, nullptr, nullptr, nullptr);
         tour.setEntryId(entry);
         QCOMPARE(navigation->currentIndex(), 0);
         QVERIFY(!tour.hasBack());
@@ -313,7 +313,7 @@ private slots:
         QVERIFY(!Navigator::instance()->overlays()->contains(entry));
         QCOMPARE(Navigator::instance()->depth(), 0);
 
-        GuideTourState last(navigation, nullptr, nullptr);
+        GuideTourState last(navigation, nullptr, nullptr, nullptr);
         for (int i = 0; i < 12; ++i) last.next();
         QCOMPARE(last.step(), 9);
         QVERIFY(last.isFinale());

@@ -1,7 +1,7 @@
 #include "GymFixture.h"
 #include "support/TestGround.h"
 
-#include "services/LegacyPlanMigrator.h"
+#include "coordinators/LegacyPlanMigrator.h"
 
 #include <QtTest>
 

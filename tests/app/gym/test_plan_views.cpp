@@ -134,7 +134,7 @@ private slots:
         const QPersistentModelIndex crunch = editor.rows()->index(2);
         editor.remove(0);                  // deadlift, crunch
         QVERIFY(!squat.isValid());
-        editor.move(0, 2);                 // crunch, deadlift
+        editor.moveRow(0, 2);                 // crunch, deadlift
         QCOMPARE(crunch.row(), 0);
         AppToast::instance()->pressButton(AppToast::instance()->currentId());
         QStringList ids;

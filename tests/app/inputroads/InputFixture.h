@@ -16,10 +16,10 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "models/UserModel.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "store/KeyValueStore.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTask>
 #include <QTemporaryDir>

@@ -8,9 +8,9 @@
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
 #include "widgets/DescribeMealSheetState.h"
-#include "widgets/LoadingOverlay.h"
+#include "services/LoadingOverlay.h"
 #include "widgets/ManualEntrySheet.h"
-#include "widgets/QuickActionPanel.h"
+#include "coordinators/QuickActionPanel.h"
 #include "widgets/WeightRecordBottomSheet.h"
 #include "services/BackendClient.h"
 

@@ -16,7 +16,7 @@
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
 #include "translations/I18n.h"
-#include "widgets/MealImageCache.h"
+#include "services/MealImageCache.h"
 #include "widgets/MealImageProvider.h"
 
 #include <QQmlComponent>

@@ -7,6 +7,7 @@
 #include "device/Haptics.h"
 #include "translations/AppTranslations.h"
 #include "screens/home/MainNavigationState.h"
+#include "support/Registered.h"
 
 #include <QSignalSpy>
 
@@ -37,9 +38,8 @@ private slots:
         auto *nav = Navigator::instance();
         nav->renewHomePage(); // the gate shows the main navigation
 
-        auto first = std::make_unique<MainNavigationState>();
+        auto first = std::make_unique<MainNavigationState>(startUpNav, nullptr, nullptr, nullptr);
         QCOMPARE(first->navigation(), startUpNav);
-        QVERIFY(Registry::isRegistered<SettingsController>());
         QPointer<ChromeController> chrome = Registry::find<ChromeController>();
         QVERIFY(chrome);
         QCOMPARE(first->chrome(), chrome.data());
@@ -183,6 +183,7 @@ private slots:
     void addButtonOpensOnce()
     {
         Navigator::instance()->renewHomePage();
+        registered::mealInput(); // the panel's tiles hand over to the meal roads
         QQuickItem *root = env.show("MainNavigation { anchors.fill: parent }");
         QVERIFY(root);
         QQuickItem *add = env.find(root, "addButton");

@@ -23,7 +23,7 @@
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -347,7 +347,7 @@ private slots:
         m_cloud.put("assistants/2", {{"name_ar", "خالد"}, {"name_en", "Khaled"}});
         m_cloud.put("assistants/a", {{"id", 1.7}, {"name_en", "Omar"}});
         signedInWithProfile(coachId.isValid() ? QVariantMap{{"coachId", coachId}} : QVariantMap{});
-        auto *assistants = Registry::put(new AssistantController);
+        auto *assistants = Registry::put(new AssistantController(Registry::find<UserController>()));
         QTRY_VERIFY(assistants->isLoaded());
         QCOMPARE(assistants->assistantList().size(), 3);
         QCOMPARE(assistants->assistantList().first().id, 1);
@@ -356,8 +356,8 @@ private slots:
         QCOMPARE(sara.nameFor(false), QString::fromUtf8("سارة")); // no English name
         QCOMPARE(sara.avatarAsset(), QString("pics/assistants_emojis/3.webp"));
         QTRY_VERIFY(m_user->userModel()->coachId == (coachId.isValid() ? std::optional<int>(coachId.toInt()) : std::nullopt));
-        QTEST(currentAssistantOrNull() ? currentAssistantOrNull()->id : -1, "chosen");
-        QTEST(currentAssistant().id, "shown");
+        QTEST(currentAssistantOrNull(assistants) ? currentAssistantOrNull(assistants)->id : -1, "chosen");
+        QTEST(currentAssistant(assistants).id, "shown");
     }
 
     // ------------------------------------------------------------ pages that wait

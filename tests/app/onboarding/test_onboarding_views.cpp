@@ -5,6 +5,7 @@
 #include "app/kit/KitTestEnv.h"
 #include "controllers/AssistantController.h"
 #include "controllers/DietPlanController.h"
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "screens/onboarding/OnboardingRules.h"
@@ -37,8 +38,9 @@ private slots:
     {
         env.setUp();
         Registry::put(new DietPlanController(Registry::find<UserController>()));
-        Registry::put(new AssistantController);
+        Registry::put(new AssistantController(Registry::find<UserController>()));
         Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
+        Registry::put(new SettingsController);
         if (!Registry::find<ThemeController>()->isDarkMode()) Registry::find<ThemeController>()->toggleTheme();
         warnings.clear();
         connect(env.engine.get(), &QQmlEngine::warnings, this, [this](const QList<QQmlError> &list) {

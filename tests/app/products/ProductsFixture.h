@@ -22,7 +22,7 @@
 #include "facility/Registry.h"
 #include "screens/search/ProductControllers.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTask>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "http/Http.h"
 #include "screens/camera/AdjustableCameraPreviewState.h"
 #include "screens/camera/ProductAddingState.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/camera/ProductPhotoCameraState.h"
 #include "screens/camera/ProductReviewState.h"
 #include "screens/camera/ProductSubmissionState.h"

@@ -5,7 +5,7 @@
 #include "facility/DataDir.h"
 #include "http/Http.h"
 #include "screens/camera/ProductAddingState.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/camera/ProductPhotoCameraState.h"
 #include "screens/camera/ProductSubmissionState.h"
 #include "screens/search/ProductDetailsState.h"

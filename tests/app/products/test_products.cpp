@@ -9,7 +9,7 @@
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "screens/search/ProductSearchScreenState.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "models/NumberFormat.h"
 
 namespace {

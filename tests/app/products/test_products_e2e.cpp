@@ -6,7 +6,7 @@
 #include "screens/camera/BarcodeScannerScreenState.h"
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductSearchScreenState.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 
 #include <QTemporaryDir>
 

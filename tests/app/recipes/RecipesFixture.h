@@ -19,7 +19,7 @@
 #include "screens/suggestions/SavedRecipesScreenState.h"
 #include "support/LocalCloudFixture.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QtTest>
 

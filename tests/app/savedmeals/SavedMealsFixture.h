@@ -13,9 +13,9 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "facility/Registry.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTask>
 #include <QtTest>

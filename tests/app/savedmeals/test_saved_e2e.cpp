@@ -2,8 +2,8 @@
 #include "support/Registered.h"
 
 #include "screens/meals/MealDetailsScreenState.h"
-#include "services/MealInputHandler.h"
-#include "widgets/QuickActionPanel.h"
+#include "coordinators/MealInputHandler.h"
+#include "coordinators/QuickActionPanel.h"
 #include "widgets/SavedMealsSheetState.h"
 
 // A logged meal saved from its details, then logged again from the saved

@@ -9,7 +9,7 @@
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QTimeZone>
 #include <QtTest>

@@ -153,7 +153,7 @@ class AccountDeletionTest : public QObject {
         Registry::put(new NutriFeedbackController);
         Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         Registry::put(new ExerciseSessionController);
-        Registry::put(new AssistantController);
+        Registry::put(new AssistantController(Registry::find<UserController>()));
         auto *chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         Registry::put(new AuthController(Registry::find<UserController>()));
 

@@ -10,7 +10,7 @@
 #include "screens/home/StepsWidgetState.h"
 #include "support/TestGround.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include <QAbstractItemModelTester>

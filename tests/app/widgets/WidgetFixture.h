@@ -5,12 +5,16 @@
 
 #include "support/LocalCloudFixture.h"
 #include "AppRuntime.h"
+#include "controllers/FriendsController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
+#include "controllers/WorkoutPlansController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
-#include "services/FriendFoodWidget.h"
-#include "services/WidgetSync.h"
+#include "services/HealthService.h"
+#include "coordinators/FriendFoodWidget.h"
+#include "coordinators/WidgetSync.h"
 #include "store/AppGroupStore.h"
 #include "store/WaterQueue.h"
 #include "store/WidgetReload.h"
@@ -61,6 +65,7 @@ struct WidgetFixture : LocalCloudFixture {
         user = users.user;
         meals = Registry::put(new MealsController);
         AppRuntime::connectControllers(users, meals);
+        WidgetSync::use(feedSources());
         QTRY_VERIFY(user->hasProfile());
         QTRY_VERIFY(meals->hasWaterSubscription());
     }
@@ -71,6 +76,16 @@ struct WidgetFixture : LocalCloudFixture {
         meals = nullptr;
         closeCloud();
     }
+
+    // What the day's feed reads: what this test has registered so far.
+    static WidgetSync::Sources feedSources()
+    {
+        return {Registry::find<MealsController>(), Registry::find<UserController>(),
+                Registry::find<WorkoutPlansController>(), Registry::find<LanguageController>(),
+                Registry::find<HealthService>()};
+    }
+    void bindFeed() { WidgetSync::bind(feedSources()); }
+    void bindFriendFeed() { FriendFoodWidget::bind(meals, users.friends); }
 
     AppGroupStore store() const { return AppGroupStore(WidgetSync::storeFolder()); }
     QString folder() const { return WidgetSync::storeFolder(); }

@@ -143,7 +143,7 @@ private slots:
         putPicture("meal_images/friend1/old.jpg", jpeg(1200, 900));
         putFriendMeal("old", "meal_images/friend1/old.jpg", 30, "🥗");
         putFriendMeal("new", QString(), 5);
-        FriendFoodWidget::bind();
+        bindFriendFeed();
         QTRY_COMPARE(friendReloads(), 1);
         QCOMPARE(sizeOf(QByteArray::fromBase64(image().toLatin1())), QSize(800, 600));
         QVERIFY(!image().contains('\n'));
@@ -176,7 +176,7 @@ private slots:
     {
         PictureServer server;
         server.answers.insert("a.jpg", {200, jpeg(50, 50)});
-        FriendFoodWidget::bind();
+        bindFriendFeed();
         putFriendMeal("a", server.url("a.jpg"), 3);
         putFriendMeal("z", QString(), 9);
         QTRY_COMPARE(friendReloads(), 1);
@@ -190,7 +190,7 @@ private slots:
         PictureServer server;
         server.answers.insert("a.jpg", {404, "gone"});
         putFriendMeal("a", server.url("a.jpg"), 3);
-        FriendFoodWidget::bind();
+        bindFriendFeed();
         QTRY_COMPARE(server.hits.value("a.jpg"), 1);
         QTRY_VERIFY(FriendFoodWidget::isIdle()); // the answer is handled
         QCOMPARE(friendReloads(), 0);
@@ -219,7 +219,7 @@ private slots:
         if (!web) putPicture("meal_images/friend1/a.jpg", large);
         FriendFoodWidget::setLoadTimeoutMs(300);
         putFriendMeal("a", web ? server.url("a.jpg") : "meal_images/friend1/a.jpg", 3);
-        FriendFoodWidget::bind();
+        bindFriendFeed();
         QTRY_COMPARE(linesStartingWith("FriendFoodWidget.loadBytes error: ").size(), 1);
         QCOMPARE(image(), "<none>");
         QCOMPARE(friendReloads(), 0);
@@ -229,7 +229,7 @@ private slots:
     {
         // An earlier run (or another account) staged a picture; nothing to show now.
         QVERIFY(store().set({{"friendFoodImage", "AAAA"}, {"friendName", "Other"}, {"friendMeal", "Soup"}}));
-        FriendFoodWidget::bind();
+        bindFriendFeed();
         QTRY_COMPARE(friendReloads(), 1);
         QCOMPARE(image(), "");
         QCOMPARE(store().text("friendName"), "");

@@ -101,7 +101,7 @@ private slots:
 
     void signedOutKeepsTheQueueUntilSignIn()
     {
-        WidgetSync::bind();
+        bindFeed();
         signOut();
         QTRY_VERIFY(!user->hasProfile());
         queue(R"([{"amount":250,"ts":1}])");

@@ -107,6 +107,7 @@ private slots:
             QTRY_COMPARE(meals->waterEntries().size(), 2);
         } else if (situation == "english") {
             auto *language = Registry::put(new LanguageController);
+            WidgetSync::use(feedSources());
             QCoro::waitFor(language->changeLanguage("en_US"));
         }
         const auto snapshot =
@@ -191,7 +192,7 @@ private slots:
     // waiting when the app leaves the foreground is written right then.
     void storeChangesPublishDebouncedOrOnLeavingTheForeground()
     {
-        WidgetSync::bind();
+        bindFeed();
         QTRY_COMPARE(reloads().size(), 5); // the first publish after binding
         int before = WidgetSync::syncRequests();
         bool waitedAtChange = false;
@@ -224,7 +225,7 @@ private slots:
 
     void aBurstOfChangesPublishesOnce()
     {
-        WidgetSync::bind();
+        bindFeed();
         QTRY_COMPARE(reloads().size(), 5); // the first publish after binding
         const int before = WidgetSync::syncRequests();
         for (int i = 1; i <= 5; ++i) meals->updateSelectedDate(dayKey(today().addDays(-i)));
@@ -240,7 +241,7 @@ private slots:
     void aStepsRefreshPublishesAfterTheDebounce()
     {
         auto *health = Registry::put(new HealthService(std::make_shared<FileHealthSource>(QString())));
-        WidgetSync::bind();
+        bindFeed();
         QTRY_COMPARE(reloads().size(), 5);
         const int before = WidgetSync::syncRequests();
         emit health->todayStepsUpdated();

@@ -28,8 +28,7 @@ private slots:
         // Start-up steps 6 to 9, then the root view's state.
         AppRuntime::Controllers controllers = AppRuntime::registerControllers();
         QCoro::waitFor(WidgetSync::init());
-        WidgetSync::bind();
-        FriendFoodWidget::bind();
+        AppRuntime::bindWidgetFeeds(controllers);
         AppRuntime::registerLateControllers(controllers);
         app = std::make_unique<NelvoAppState>(AppRuntime::forAppState(controllers));
         user = Registry::find<UserController>();

@@ -2,7 +2,7 @@
 
 #include "screens/auth/AuthTask.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QTimer>
 

@@ -9,7 +9,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/CloudAccess.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 

@@ -6,7 +6,7 @@
 #include "facility/Navigator.h"
 #include "screens/camera/BarcodeProcessingState.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QImageReader>
 

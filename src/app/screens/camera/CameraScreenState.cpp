@@ -13,12 +13,12 @@
 #include "facility/Navigator.h"
 #include "http/RoutePaths.h"
 #include "services/BackendClient.h"
-#include "services/MealRetryService.h"
+#include "coordinators/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/MealImageLocator.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
 #include "services/BackendClient.h"
 #include "services/ProductService.h"
@@ -10,7 +10,7 @@
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "utils/Within.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 

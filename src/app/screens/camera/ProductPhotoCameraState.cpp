@@ -5,10 +5,10 @@
 #include "facility/DataDir.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTimer>
 #include <QDir>

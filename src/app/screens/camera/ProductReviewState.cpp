@@ -2,7 +2,7 @@
 
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "translations/AppTranslations.h"
 #include "models/NumberFormat.h"
 

@@ -3,13 +3,13 @@
 #include "cloud/Storage.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 #include "utils/Within.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroSignal>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "facility/Navigator.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QLocale>
 

@@ -178,9 +178,9 @@ QStringList ChatScreenState::streamNotes() const
 
 int ChatScreenState::lineState() const { return m_chat ? lineStateFor(m_chat->pending()) : Idle; }
 
-QVariant ChatScreenState::coach() const { return QVariant::fromValue(currentAssistant()); }
+QVariant ChatScreenState::coach() const { return QVariant::fromValue(currentAssistant(m_assistants)); }
 
-QString ChatScreenState::coachName() const { return currentAssistant().nameFor(arabic()); }
+QString ChatScreenState::coachName() const { return currentAssistant(m_assistants).nameFor(arabic()); }
 
 int ChatScreenState::stickDecision(bool force, bool jump, qreal end, qreal position)
 {

@@ -96,11 +96,11 @@ void CoachHomeScreenState::wire()
     if (shown(buildCoachStarters(m_user, m_meals)) != shown(buildCoachStarters(nullptr, nullptr))) emit coachChanged();
 }
 
-bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull().has_value(); }
+bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull(m_assistants).has_value(); }
 
 QVariant CoachHomeScreenState::coach() const
 {
-    const std::optional<Assistant> a = currentAssistantOrNull();
+    const std::optional<Assistant> a = currentAssistantOrNull(m_assistants);
     return a ? QVariant::fromValue(*a) : QVariant();
 }
 

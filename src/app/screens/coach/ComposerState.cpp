@@ -52,7 +52,7 @@ QString ComposerState::hint() const
 {
     if (locked()) return AppTranslations::tr(QStringLiteral("chat.quota.composer_locked"));
     const bool arabic = AppTranslations::languageCode() == QLatin1String("ar");
-    return AppTranslations::tr(QStringLiteral("coach.ask_name"), {{QStringLiteral("name"), currentAssistant().nameFor(arabic)}});
+    return AppTranslations::tr(QStringLiteral("coach.ask_name"), {{QStringLiteral("name"), currentAssistant(m_assistants).nameFor(arabic)}});
 }
 
 void ComposerState::press()

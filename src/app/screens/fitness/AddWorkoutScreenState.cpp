@@ -8,7 +8,7 @@
 #include "translations/AppTranslations.h"
 #include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QLocale>
 

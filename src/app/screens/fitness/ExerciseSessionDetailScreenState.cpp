@@ -11,7 +11,8 @@
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
+#include "widgets/kit/Kit.h"
 
 #include <QLocale>
 #include <QPointer>

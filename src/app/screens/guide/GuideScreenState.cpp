@@ -25,7 +25,7 @@ std::pair<Assistant, Assistant> GuideScreenState::demoCoachPair(const AssistantC
 {
     const QList<Assistant> list = coaches ? coaches->assistantList() : QList<Assistant>();
     if (list.isEmpty()) {
-        const Assistant current = currentAssistant();
+        const Assistant current = currentAssistant(coaches);
         return {current, current};
     }
     return {list.at(0), list.size() >= 2 ? list.at(1) : list.at(0)};

@@ -6,7 +6,15 @@
 #include "screens/guide/GuideTour.h"
 #include "translations/AppTranslations.h"
 
-GuideSheetState::GuideSheetState(QObject *parent) : QObject(parent), m_coach(currentAssistant()) {}
+GuideSheetState::GuideSheetState(QObject *parent) : QObject(parent) {}
+
+void GuideSheetState::setAssistants(AssistantController *assistants)
+{
+    if (m_assistants == assistants) return;
+    m_assistants = assistants;
+    m_coach = currentAssistant(assistants);
+    emit wiringChanged();
+}
 
 void GuideSheetState::setUser(UserController *user)
 {
@@ -59,7 +67,7 @@ QString GuideSheetState::body() const
 QVariantList GuideSheetState::features() const
 {
     const QString emoji = m_user && m_user->userModel() ? m_user->userModel()->personalEmoji.value_or(QString()) : QString();
-    return featureRows(emoji, currentAssistantOrNull());
+    return featureRows(emoji, currentAssistantOrNull(m_assistants));
 }
 
 void GuideSheetState::startTour() const { startGuideTour(); }

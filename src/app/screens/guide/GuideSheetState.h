@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/UserController.h"
 #include "models/Assistant.h"
@@ -15,7 +16,8 @@ class GuideSheetState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(LanguageController *language READ language WRITE setLanguage NOTIFY wiringChanged REQUIRED)
-    Q_PROPERTY(QVariant coach READ coach CONSTANT)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(QVariant coach READ coach NOTIFY wiringChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY wiringChanged)
     Q_PROPERTY(QString body READ body NOTIFY wiringChanged)
     Q_PROPERTY(QVariantList features READ features NOTIFY wiringChanged)
@@ -31,6 +33,9 @@ public:
     void setUser(UserController *user);
     LanguageController *language() const { return m_language; }
     void setLanguage(LanguageController *language);
+    AssistantController *assistants() const { return m_assistants; }
+    // The coach is read once, when the sheet gets the catalogue.
+    void setAssistants(AssistantController *assistants);
 
     QVariant coach() const { return QVariant::fromValue(m_coach); }
     QString greeting() const;
@@ -47,5 +52,6 @@ signals:
 private:
     QPointer<UserController> m_user;
     QPointer<LanguageController> m_language;
-    Assistant m_coach;
+    QPointer<AssistantController> m_assistants;
+    Assistant m_coach = currentAssistant(nullptr);
 };

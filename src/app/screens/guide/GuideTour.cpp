@@ -115,13 +115,22 @@ QString GuideTourState::finaleGreetingFor(const QString &firstWord)
     return GenderedTranslation::trg(QStringLiteral("guide.tour.welcome_finale"), {{QStringLiteral("name"), firstWord}});
 }
 
-GuideTourState::GuideTourState(QObject *parent) : QObject(parent), m_coach(currentAssistant()) {}
+GuideTourState::GuideTourState(QObject *parent) : QObject(parent) {}
 
 GuideTourState::GuideTourState(NavigationController *navigation, LanguageController *language, UserController *user,
-                               QObject *parent)
-    : QObject(parent), m_navigation(navigation), m_language(language), m_user(user), m_coach(currentAssistant())
+                               AssistantController *assistants, QObject *parent)
+    : QObject(parent), m_navigation(navigation), m_language(language), m_user(user), m_assistants(assistants),
+      m_coach(currentAssistant(assistants))
 {
     begin();
+}
+
+void GuideTourState::setAssistants(AssistantController *assistants)
+{
+    if (m_assistants == assistants) return;
+    m_assistants = assistants;
+    m_coach = currentAssistant(assistants);
+    emit wiringChanged();
 }
 
 void GuideTourState::setLanguage(LanguageController *language)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/AssistantController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/NavigationController.h"
 #include "controllers/UserController.h"
@@ -54,7 +55,8 @@ class GuideTourState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QRectF spotRect READ spotRect NOTIFY spotChanged)
     Q_PROPERTY(bool spotRound READ spotRound NOTIFY spotChanged)
     Q_PROPERTY(bool captionAtTop READ captionAtTop NOTIFY spotChanged)
-    Q_PROPERTY(QVariant coach READ coach CONSTANT)
+    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(QVariant coach READ coach NOTIFY wiringChanged)
     Q_PROPERTY(QString coachName READ coachName NOTIFY wiringChanged)
     Q_PROPERTY(QString finaleGreeting READ finaleGreeting NOTIFY wiringChanged)
 public:
@@ -77,7 +79,7 @@ public:
     explicit GuideTourState(QObject *parent = nullptr);
     // Built in C++: starts at once.
     GuideTourState(NavigationController *navigation, LanguageController *language, UserController *user,
-                   QObject *parent = nullptr);
+                   AssistantController *assistants, QObject *parent = nullptr);
 
     void classBegin() override {}
     void componentComplete() override { begin(); }
@@ -88,6 +90,9 @@ public:
     void setLanguage(LanguageController *language);
     UserController *user() const { return m_user; }
     void setUser(UserController *user);
+    AssistantController *assistants() const { return m_assistants; }
+    // The coach is read once, when the tour gets the catalogue.
+    void setAssistants(AssistantController *assistants);
 
     int entryId() const { return m_entryId; }
     void setEntryId(int id);
@@ -130,12 +135,13 @@ private:
     QPointer<NavigationController> m_navigation;
     QPointer<LanguageController> m_language;
     QPointer<UserController> m_user;
+    QPointer<AssistantController> m_assistants;
     int m_entryId = 0;
     int m_step = 0;
     int m_savedTab = 0;
     int m_savedSubTab = 0;
     qreal m_layerHeight = 0;
     std::optional<TourSpot> m_spot;
-    Assistant m_coach;
+    Assistant m_coach = currentAssistant(nullptr);
     bool m_finished = false;
 };

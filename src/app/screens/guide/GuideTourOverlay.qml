@@ -16,6 +16,7 @@ Item {
         navigation: NavigationController
         language: LanguageController
         user: UserController
+        assistants: AssistantController
         entryId: layer.entryId
         layerHeight: layer.height
     }

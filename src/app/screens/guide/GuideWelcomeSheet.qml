@@ -4,7 +4,7 @@ import Nalvo
 // The guide welcome: the coach greets the user and offers the tour.
 GuideSheetFrame {
     id: sheet
-    GuideSheetState { id: guide; user: UserController; language: LanguageController }
+    GuideSheetState { id: guide; user: UserController; language: LanguageController; assistants: AssistantController }
 
     AssistantAvatar {
         anchors.horizontalCenter: parent.horizontalCenter

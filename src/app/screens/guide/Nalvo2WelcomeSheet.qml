@@ -4,7 +4,7 @@ import Nalvo
 // The version-2 welcome: what is new, and a way to the guide.
 GuideSheetFrame {
     id: sheet
-    GuideSheetState { id: guide; user: UserController; language: LanguageController }
+    GuideSheetState { id: guide; user: UserController; language: LanguageController; assistants: AssistantController }
 
     AssistantAvatar {
         anchors.horizontalCenter: parent.horizontalCenter

@@ -11,7 +11,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/Repoint.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QRegularExpression>
 
@@ -169,7 +169,7 @@ void ExerciseLogScreenState::tryPrefill()
 
 bool ExerciseLogScreenState::futureDay() const { return ExerciseSessionController::isFutureDay(m_date); }
 
-QString ExerciseLogScreenState::title() const { return m_exercise ? m_exercise->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish()) : QString(); }
+QString ExerciseLogScreenState::title() const { return m_exercise ? m_exercise->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish(m_settings)) : QString(); }
 
 QStringList ExerciseLogScreenState::cues() const
 {

@@ -282,7 +282,7 @@ void ExercisePickerScreenState::openPreview(const QString &id)
     facts.removeAll(QString());
     QVariantMap props{
         {QStringLiteral("exercise"), QVariant::fromValue(*e)},
-        {QStringLiteral("name"), e->name(english, SettingsController::exerciseNamesInEnglish())},
+        {QStringLiteral("name"), e->name(english, SettingsController::exerciseNamesInEnglish(m_settings))},
         {QStringLiteral("facts"), facts},
         {QStringLiteral("description"), e->shortDescription(english)},
         {QStringLiteral("steps"), e->steps(english)},
@@ -318,7 +318,7 @@ void ExercisePickerScreenState::rebuild()
         if (!muscle.isEmpty()) subtitle.append(muscle);
         if (e.isBodyweightOnly) subtitle.append(AppTranslations::tr(QStringLiteral("gym.bodyweight")));
         rows.append({{QStringLiteral("key"), e.id},
-                     {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
+                     {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish(m_settings))},
                      {QStringLiteral("subtitle"), subtitle.join(QStringLiteral(" · "))},
                      {QStringLiteral("imgLink"), e.imgLink},
                      {QStringLiteral("added"), added},

@@ -3,7 +3,7 @@
 #include "controllers/LanguageController.h"
 #include "controllers/SettingsController.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 namespace gym {
 

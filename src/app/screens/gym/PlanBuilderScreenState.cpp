@@ -11,7 +11,7 @@
 #include "screens/gym/WorkoutDayScreenState.h"
 #include "translations/AppTranslations.h"
 #include "utils/Repoint.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 namespace {
 QString text(const QString &key) { return AppTranslations::tr(key); }
@@ -125,7 +125,7 @@ QVariantList PlanBuilderScreenState::days() const
             for (const PlanExercise &e : it->exercises) {
                 const std::optional<ExerciseModel> ex = m_plans ? m_plans->getExerciseById(e.exerciseId) : std::nullopt;
                 rows.append(QVariantMap{{QStringLiteral("exerciseId"), e.exerciseId},
-                                        {QStringLiteral("name"), ex ? ex->name(english, SettingsController::exerciseNamesInEnglish()) : e.exerciseId},
+                                        {QStringLiteral("name"), ex ? ex->name(english, SettingsController::exerciseNamesInEnglish(m_settings)) : e.exerciseId},
                                         {QStringLiteral("summary"), prescriptionSummary(e)}});
             }
         }

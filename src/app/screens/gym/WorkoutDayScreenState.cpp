@@ -122,7 +122,7 @@ void WorkoutDayScreenState::rebuild()
         if (done) ++m_completed;
         rows.append({
             {QStringLiteral("key"), QString::number(i)},
-            {QStringLiteral("name"), exercise ? exercise->name(english, SettingsController::exerciseNamesInEnglish()) : pe.exerciseId},
+            {QStringLiteral("name"), exercise ? exercise->name(english, SettingsController::exerciseNamesInEnglish(m_settings)) : pe.exerciseId},
             {QStringLiteral("imgLink"), exercise ? exercise->imgLink : QString()},
             {QStringLiteral("prescription"), prescriptionSummary(pe)},
             {QStringLiteral("done"), done},

@@ -9,7 +9,13 @@ Rectangle {
     id: main
     color: main.Theme.background
 
-    MainNavigationState { id: navState }
+    MainNavigationState {
+        id: navState
+        navigation: NavigationController
+        user: UserController
+        assistants: AssistantController
+        input: MealInputHandler
+    }
 
     // A tab's screen is built anew every time the current tab changes. The
     // first one is built behind the shell's first frame; later ones at once,

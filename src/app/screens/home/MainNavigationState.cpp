@@ -3,16 +3,11 @@
 #include "controllers/AssistantController.h"
 #include "controllers/ChromeController.h"
 #include "controllers/NavigationController.h"
-#include "controllers/SettingsController.h"
 #include "controllers/FriendsController.h"
-#include "controllers/GuideController.h"
-#include "controllers/LanguageController.h"
-#include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "widgets/AssetImages.h"
-#include "widgets/QuickActionPanel.h"
 
 #include <QMetaProperty>
 #include <QTimer>
@@ -37,20 +32,52 @@ static_assert(std::size(kTabs) == NavigationController::tabCount);
 
 MainNavigationState::MainNavigationState(QObject *parent) : QObject(parent)
 {
-    m_navigation = Registry::put(new NavigationController);
-    m_settings = Registry::put(new SettingsController);
     m_chrome = Registry::put(new ChromeController);
-    connect(m_navigation, &NavigationController::currentIndexChanged, this, &MainNavigationState::currentScreenChanged);
-    if (auto *user = Registry::find<UserController>())
-        connect(user, &UserController::profileChanged, this, &MainNavigationState::itemsChanged);
-    if (auto *assistants = Registry::find<AssistantController>())
-        connect(assistants, &AssistantController::assistantsChanged, this, &MainNavigationState::itemsChanged);
+}
+
+MainNavigationState::MainNavigationState(NavigationController *navigation, UserController *user,
+                                         AssistantController *assistants, MealInputHandler *input, QObject *parent)
+    : MainNavigationState(parent)
+{
+    setNavigation(navigation);
+    setUser(user);
+    setAssistants(assistants);
+    m_input = input;
+}
+
+void MainNavigationState::setNavigation(NavigationController *navigation)
+{
+    if (m_navigation == navigation) return;
+    if (m_navigation) disconnect(m_navigation, nullptr, this, nullptr);
+    m_navigation = navigation;
+    if (navigation)
+        connect(navigation, &NavigationController::currentIndexChanged, this, &MainNavigationState::currentScreenChanged);
+    emit navigationChanged();
+    emit currentScreenChanged();
+}
+
+void MainNavigationState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (user) connect(user, &UserController::profileChanged, this, &MainNavigationState::itemsChanged);
+    emit itemsChanged();
+}
+
+void MainNavigationState::setAssistants(AssistantController *assistants)
+{
+    if (m_assistants == assistants) return;
+    if (m_assistants) disconnect(m_assistants, nullptr, this, nullptr);
+    m_assistants = assistants;
+    if (assistants) connect(assistants, &AssistantController::assistantsChanged, this, &MainNavigationState::itemsChanged);
+    emit itemsChanged();
 }
 
 QVariantList MainNavigationState::items() const
 {
     QVariantList list;
-    const QString avatar = coachAvatar();
+    const QString avatar = coachAvatar(m_assistants);
     for (int i = 0; i < int(std::size(kTabs)); ++i) {
         list.append(QVariantMap{{QStringLiteral("emoji"), QString::fromUtf8(kTabs[i].emoji)},
                                 {QStringLiteral("labelKey"), QString::fromLatin1(kTabs[i].labelKey)},
@@ -69,11 +96,10 @@ QUrl MainNavigationState::screenFor(int index)
 QUrl MainNavigationState::currentScreen() const { return screenFor(m_navigation ? m_navigation->currentIndex() : 0); }
 
 namespace {
-QCoro::Task<void> openPanel(QPointer<QObject> owner, QJSValue onClosed)
+QCoro::Task<void> openPanel(QPointer<MealInputHandler> input, QPointer<QObject> owner, QJSValue onClosed)
 {
-    auto panel = showQuickActionPanel({Registry::find<MealInputHandler>(), Registry::find<NavigationController>(),
-                                       Registry::find<MealsController>(), Registry::find<LanguageController>(),
-                                       Registry::find<SettingsController>(), Registry::find<GuideController>()});
+    if (!input) co_return;
+    auto panel = input->quickActionPanel();
     co_await panel;
     if (owner && onClosed.isCallable()) onClosed.call();
 }
@@ -81,21 +107,21 @@ QCoro::Task<void> openPanel(QPointer<QObject> owner, QJSValue onClosed)
 
 void MainNavigationState::openQuickActionPanel(QObject *owner, const QJSValue &onClosed)
 {
-    openPanel(owner, onClosed);
+    openPanel(m_input, owner, onClosed);
 }
 
-QString MainNavigationState::coachAvatar()
+QString MainNavigationState::coachAvatar(const AssistantController *assistants)
 {
-    return AssetImages::url(currentAssistant().avatarAsset());
+    return AssetImages::url(currentAssistant(assistants).avatarAsset());
 }
 
-bool MainNavigationState::openShellRoute(const QString &name)
+bool MainNavigationState::openShellRoute(const QString &name, NavigationController *navigation)
 {
     if (name.startsWith(QLatin1String("tab-"))) {
         bool ok = false;
         const int index = name.mid(4).toInt(&ok);
         if (!ok) return false;
-        if (auto *nav = Registry::find<NavigationController>()) nav->changePage(index);
+        if (navigation) navigation->changePage(index);
         return true;
     }
     if (name == QLatin1String("nav-hidden")) {
@@ -103,7 +129,7 @@ bool MainNavigationState::openShellRoute(const QString &name)
         auto *timer = new QTimer;
         auto tries = std::make_shared<int>(0);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, tries] {
-            if (auto *chrome = Registry::find<ChromeController>()) chrome->setNavHidden(true);
+            if (ChromeAccess::instance()->available()) ChromeAccess::instance()->setNavHidden(true);
             else if (++*tries < 100) return;
             timer->deleteLater();
         });
@@ -113,13 +139,29 @@ bool MainNavigationState::openShellRoute(const QString &name)
     return false;
 }
 
-ProfileAvatarState::ProfileAvatarState(QObject *parent) : QObject(parent)
+ProfileAvatarState::ProfileAvatarState(UserController *user, FriendsController *friends, QObject *parent)
+    : QObject(parent)
 {
-    auto *user = Registry::find<UserController>();
-    if (!user) return;
-    connect(user, &UserController::profileChanged, this, &ProfileAvatarState::changed);
-    if (auto *friends = Registry::find<FriendsController>())
-        connect(friends, &FriendsController::friendRequestsChanged, this, &ProfileAvatarState::changed);
+    setUser(user);
+    setFriends(friends);
+}
+
+void ProfileAvatarState::setUser(UserController *user)
+{
+    if (m_user == user) return;
+    if (m_user) disconnect(m_user, nullptr, this, nullptr);
+    m_user = user;
+    if (user) connect(user, &UserController::profileChanged, this, &ProfileAvatarState::changed);
+    emit changed();
+}
+
+void ProfileAvatarState::setFriends(FriendsController *friends)
+{
+    if (m_friends == friends) return;
+    if (m_friends) disconnect(m_friends, nullptr, this, nullptr);
+    m_friends = friends;
+    if (friends) connect(friends, &FriendsController::friendRequestsChanged, this, &ProfileAvatarState::changed);
+    emit changed();
 }
 
 QString ProfileAvatarState::emojiFor(const QVariantMap &profile)
@@ -130,12 +172,10 @@ QString ProfileAvatarState::emojiFor(const QVariantMap &profile)
 
 QString ProfileAvatarState::emoji() const
 {
-    auto *user = Registry::find<UserController>();
-    return emojiFor(user ? user->profile() : QVariantMap());
+    return emojiFor(m_user ? m_user->profile() : QVariantMap());
 }
 
 int ProfileAvatarState::pendingCount() const
 {
-    auto *friends = Registry::find<FriendsController>();
-    return friends ? friends->pendingIncomingRequestsCount() : 0;
+    return m_friends ? m_friends->pendingIncomingRequestsCount() : 0;
 }

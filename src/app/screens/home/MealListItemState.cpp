@@ -4,11 +4,11 @@
 #include "facility/Navigator.h"
 #include "device/CrashReporter.h"
 #include "screens/meals/MealDetailsScreenState.h"
-#include "services/MealRetryService.h"
+#include "coordinators/MealRetryService.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 
@@ -89,7 +89,7 @@ QCoro::Task<void> MealListItemState::runDelete()
     emit self->deleteFinished(ok);
 }
 
-void MealListItemState::retry() { MealRetryService::retry(m_meal); }
+void MealListItemState::retry() { MealRetryService::retry(m_store, m_meal); }
 
 void MealListItemState::openDetails()
 {

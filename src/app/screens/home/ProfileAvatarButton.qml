@@ -9,7 +9,7 @@ Item {
     width: 40
     height: 40
 
-    ProfileAvatarState { id: avatar }
+    ProfileAvatarState { id: avatar; user: UserController; friends: FriendsController }
 
     KitShadow {
         anchors.fill: parent

@@ -3,7 +3,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "screens/home/MealListModel.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "facility/LogCategories.h"
 #include "models/NumberFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "utils/KeyedListModel.h"
 
 #include <QObject>

@@ -11,11 +11,11 @@
 #include "facility/Navigator.h"
 #include "screens/settings/ConfirmDialog.h"
 #include "services/HealthService.h"
-#include "services/WeightEntryStore.h"
+#include "controllers/WeightEntryStore.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
-#include "widgets/LoadingOverlay.h"
+#include "services/AppToast.h"
+#include "services/LoadingOverlay.h"
 #include "widgets/WeightRecordBottomSheet.h"
 
 #include <QDebug>

@@ -9,11 +9,11 @@
 #include "controllers/UserController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/kit/Kit.h"
 
 #include <QPointer>

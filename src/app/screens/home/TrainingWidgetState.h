@@ -7,7 +7,7 @@
 #include "services/HealthService.h" // FitnessController.h needs it complete
 #include "controllers/WorkoutPlansController.h"
 #include "controllers/NavigationController.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "controllers/ExerciseSessionController.h"
 #include "models/HealthRecords.h"
 #include "models/WorkoutPlanModels.h"

@@ -4,7 +4,7 @@
 #include "facility/PendingWork.h"
 #include "screens/onboarding/OnboardingFlow.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroTimer>
 #include <QPointer>

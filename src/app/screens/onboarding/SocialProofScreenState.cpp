@@ -2,7 +2,7 @@
 
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QCoroSignal>
 #include <QPointer>

@@ -12,6 +12,7 @@ OnbScaffold {
     WorkoutTeaserState {
         id: teaser
         plans: WorkoutPlansController
+        settings: SettingsController
         routeId: page.routeId
         place: page.place
         split: page.split

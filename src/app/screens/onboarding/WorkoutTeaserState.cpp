@@ -49,7 +49,7 @@ QCoro::Task<void> WorkoutTeaserState::build()
         for (const ExerciseModel &e : onb::pickTeaser(all, m_place, m_bodyweightOnly, english)) {
             ids.append(e.id);
             rows.append(QVariantMap{{QStringLiteral("key"), e.id},
-                                    {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish())},
+                                    {QStringLiteral("name"), e.name(english, SettingsController::exerciseNamesInEnglish(m_settings))},
                                     {QStringLiteral("muscle"), onb::teaserMuscle(e, english)},
                                     {QStringLiteral("image"), e.imgLink}});
         }

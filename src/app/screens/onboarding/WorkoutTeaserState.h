@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
 #include "screens/onboarding/OnbPageState.h"
 #include "utils/KeyedMapModel.h"
@@ -14,6 +15,7 @@ class WorkoutTeaserState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(SettingsController *settings MEMBER m_settings REQUIRED)
     Q_PROPERTY(QString place MEMBER m_place)
     Q_PROPERTY(QString split MEMBER m_split)
     Q_PROPERTY(QString level MEMBER m_level)
@@ -49,6 +51,7 @@ signals:
 
 private:
     QPointer<WorkoutPlansController> m_plans;
+    SettingsController *m_settings = nullptr; // the exercise names' language
     QString m_place, m_split, m_level;
     bool m_bodyweightOnly = false;
     bool m_loading = true;

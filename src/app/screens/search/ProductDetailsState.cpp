@@ -6,12 +6,12 @@
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
 #include "models/MealModel.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/EditAmountBottomSheet.h"
 
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "utils/AppTheme.h"
 #include "utils/CloudAccess.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QPointer>
 #include <QQmlEngine>

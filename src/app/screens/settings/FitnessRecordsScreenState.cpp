@@ -4,11 +4,11 @@
 #include "controllers/ActivityLogController.h"
 #include "facility/Clock.h"
 #include "screens/settings/ConfirmDialog.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 
 #include "controllers/ActivityLogController.h"
 #include "models/HealthRecords.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "utils/KeyedMapModel.h"
 
 #include <QtQml/qqmlregistration.h>

@@ -11,7 +11,7 @@
 #include "utils/Avatar.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 namespace {

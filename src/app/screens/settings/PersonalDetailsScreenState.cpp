@@ -5,7 +5,7 @@
 #include "models/RecordWriter.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/kit/Kit.h"
 #include "facility/LogCategories.h"
 

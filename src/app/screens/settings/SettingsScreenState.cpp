@@ -10,7 +10,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/WidgetsShowcase.h"
 #include "facility/LogCategories.h"
 

@@ -8,7 +8,7 @@
 #include "utils/CloudAccess.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 #include <QRegularExpression>

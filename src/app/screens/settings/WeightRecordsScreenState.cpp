@@ -5,12 +5,12 @@
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "screens/settings/ConfirmDialog.h"
-#include "services/WeightEntryStore.h"
+#include "controllers/WeightEntryStore.h"
 #include "widgets/WeightRecordBottomSheet.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/KeyedMapModel.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "facility/LogCategories.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "controllers/UserController.h"
 #include "controllers/WeightLogController.h"
 #include "models/HealthRecords.h"
-#include "services/WeightEntryStore.h"
+#include "controllers/WeightEntryStore.h"
 #include "utils/KeyedMapModel.h"
 #include "widgets/charts/ChartGeometry.h"
 

@@ -2,7 +2,7 @@
 
 #include "controllers/NutriFeedbackController.h"
 #include "translations/AppTranslations.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 namespace {
 

@@ -210,7 +210,7 @@ Rectangle {
                                     drag.axis: Drag.YAxis
                                     onReleased: {
                                         const target = Math.max(0, Math.min(editor.rows.count - 1, Math.round(editRow.y / (editRow.height + editRows.spacing))))
-                                        editor.move(editRow.index, target > editRow.index ? target + 1 : target)
+                                        editor.moveRow(editRow.index, target > editRow.index ? target + 1 : target)
                                         editRow.y = editRow.index * (editRow.height + editRows.spacing)
                                     }
                                 }

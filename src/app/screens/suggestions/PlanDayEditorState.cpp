@@ -8,7 +8,7 @@
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QHash>
 
@@ -78,7 +78,7 @@ void PlanDayEditorState::cancelEdit()
     setEditList({});
 }
 
-void PlanDayEditorState::move(int from, int to)
+void PlanDayEditorState::moveRow(int from, int to)
 {
     if (from < 0 || from >= m_editList.size() || from == to) return;
     if (from < to) --to;

@@ -15,7 +15,7 @@
 class PlanDayEditorState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(PlanWorkoutSectionState *section READ section WRITE setSection NOTIFY sectionChanged)
+    Q_PROPERTY(PlanWorkoutSectionState *section READ workoutSection WRITE setSection NOTIFY sectionChanged)
     Q_PROPERTY(QString dayKey MEMBER m_dayKey NOTIFY sectionChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -25,7 +25,7 @@ class PlanDayEditorState : public QObject {
 public:
     explicit PlanDayEditorState(QObject *parent = nullptr) : QObject(parent), m_rows(new KeyedMapModel(this)) {}
 
-    PlanWorkoutSectionState *section() const { return m_section; }
+    PlanWorkoutSectionState *workoutSection() const { return m_section; }
     void setSection(PlanWorkoutSectionState *section)
     {
         if (m_section == section) return;
@@ -45,7 +45,7 @@ public:
     Q_INVOKABLE void enterEdit();
     Q_INVOKABLE void cancelEdit();
     // A dropped row: the list's old and new positions.
-    Q_INVOKABLE void move(int from, int to);
+    Q_INVOKABLE void moveRow(int from, int to);
     Q_INVOKABLE void remove(int position);
     Q_INVOKABLE void add();
     Q_INVOKABLE void swap(int position);

@@ -10,11 +10,11 @@
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/GymText.h"
 #include "screens/gym/WorkoutDayScreenState.h"
-#include "services/LegacyPlanMigrator.h"
+#include "coordinators/LegacyPlanMigrator.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 #include "utils/Repoint.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -205,7 +205,7 @@ QVariantMap PlanWorkoutSectionState::rowOf(const PlanExercise &exercise) const
 {
     const std::optional<ExerciseModel> e = catalogueExercise(exercise.exerciseId);
     return {{QStringLiteral("exerciseId"), exercise.exerciseId},
-            {QStringLiteral("name"), e ? e->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish()) : exercise.exerciseId},
+            {QStringLiteral("name"), e ? e->name(gym::englishUi(), SettingsController::exerciseNamesInEnglish(m_settings)) : exercise.exerciseId},
             {QStringLiteral("summary"), prescriptionSummary(exercise)},
             {QStringLiteral("image"), e ? e->imgLink : QString()},
             {QStringLiteral("known"), e.has_value()}};

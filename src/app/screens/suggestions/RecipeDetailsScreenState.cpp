@@ -11,7 +11,7 @@
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 #include "utils/Repoint.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QHash>
 #include <cmath>

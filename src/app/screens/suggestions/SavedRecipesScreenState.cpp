@@ -6,7 +6,7 @@
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/Repoint.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QSet>
 

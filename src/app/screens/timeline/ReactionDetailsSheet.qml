@@ -8,7 +8,7 @@ Column {
     id: details
     objectName: "reactionDetails"
     property int routeId
-    property var rows: []
+    property KeyedMapModel rows
     width: parent ? parent.width : 358
 
     SheetHeader { width: parent.width; title: Tr.t("timeline.reactions") }
@@ -20,8 +20,8 @@ Column {
         spacing: 6
         model: details.rows
         delegate: Row {
-            id: row
-            required property var modelData
+            id: entry
+            required property var row
             width: ListView.view.width
             height: 52
             spacing: 12
@@ -30,17 +30,17 @@ Column {
                 width: 40
                 height: 40
                 radius: 20
-                color: row.Theme.surfaceRaised
-                KitEmoji { anchors.centerIn: parent; emoji: row.modelData.avatar; size: 20 }
+                color: entry.Theme.surfaceRaised
+                KitEmoji { anchors.centerIn: parent; emoji: entry.row.avatar; size: 20 }
             }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
-                width: row.width - 40 - 40 - 24
+                width: entry.width - 40 - 40 - 24
                 kind: Kit.Section
-                text: row.modelData.known ? row.modelData.name : Tr.t("timeline.user")
+                text: entry.row.known ? entry.row.name : Tr.t("timeline.user")
                 elide: Text.ElideRight
             }
-            KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: row.modelData.emoji; size: 24 }
+            KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: entry.row.emoji; size: 24 }
         }
     }
 }

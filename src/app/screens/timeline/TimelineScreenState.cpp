@@ -12,7 +12,7 @@
 #include "services/ReactionService.h"
 #include "translations/AppTranslations.h"
 #include "utils/Avatar.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/kit/Kit.h"
 
 #include <QLocale>
@@ -137,14 +137,15 @@ QVariantMap TimelineScreenState::cardOf(const MealModel &meal, bool ramadan, con
     return card;
 }
 
-QVariantList TimelineScreenState::reactionDetailRows(const QMap<QString, QString> &reactions,
-                                                     const QMap<QString, UserModel> &friendsData)
+QList<QVariantMap> TimelineScreenState::reactionDetailRows(const QMap<QString, QString> &reactions,
+                                                           const QMap<QString, UserModel> &friendsData)
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (auto it = reactions.cbegin(); it != reactions.cend(); ++it) {
         const auto found = friendsData.constFind(it.key());
         const UserModel *reactor = found == friendsData.cend() ? nullptr : &found.value();
-        rows.append(QVariantMap{{QStringLiteral("avatar"), avatarText(reactor)},
+        rows.append(QVariantMap{{QStringLiteral("key"), it.key()},
+                                {QStringLiteral("avatar"), avatarText(reactor)},
                                 {QStringLiteral("known"), reactor != nullptr},
                                 {QStringLiteral("name"), reactor ? reactor->name : QString()},
                                 {QStringLiteral("emoji"), it.value()}});
@@ -249,6 +250,7 @@ void TimelineScreenState::_rebuildFriends()
     const QList<MealModel> meals = hasFriend && m_meals ? m_meals->getAllFriendsMealsSorted() : QList<MealModel>();
     const QString mode = !hasFriend ? QStringLiteral("invite") : meals.isEmpty() ? QStringLiteral("empty") : QStringLiteral("list");
     m_friendSections.setSections(_sections(meals, true));
+    _syncReactionDetails();
     if (mode != m_friendsMode) {
         m_friendsMode = mode;
         emit friendsModeChanged();
@@ -307,6 +309,20 @@ void TimelineScreenState::showReactionDetails(const QString &mealId)
 {
     const std::optional<MealModel> meal = _findMeal(mealId);
     if (!meal || meal->reactions.isEmpty() || !m_friends) return;
-    showNalvoSheet(QString::fromLatin1(detailsSheet),
-                   {{QStringLiteral("rows"), reactionDetailRows(meal->reactions, m_friends->friendsData())}});
+    m_reactionDetailsMeal = mealId;
+    _syncReactionDetails();
+    QPointer<TimelineScreenState> self(this);
+    [](QPointer<TimelineScreenState> self, QCoro::Task<QVariant> open) -> QCoro::Task<void> {
+        co_await open;
+        if (self) self->m_reactionDetailsMeal.clear();
+    }(self, showNalvoSheet(QString::fromLatin1(detailsSheet),
+                           {{QStringLiteral("rows"), QVariant::fromValue<QObject *>(&m_reactionDetails)}}));
+}
+
+void TimelineScreenState::_syncReactionDetails()
+{
+    if (m_reactionDetailsMeal.isEmpty()) return;
+    const std::optional<MealModel> meal = _findMeal(m_reactionDetailsMeal);
+    m_reactionDetails.setRows(meal && m_friends ? reactionDetailRows(meal->reactions, m_friends->friendsData())
+                                                : QList<QVariantMap>());
 }

@@ -6,6 +6,7 @@
 #include "controllers/SettingsController.h"
 #include "models/MealModel.h"
 #include "screens/timeline/TimelineSectionsModel.h"
+#include "utils/KeyedMapModel.h"
 
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -53,8 +54,9 @@ public:
     static QString healthTone(double score);
     // The card of one meal; `friendProfile` only for a friend's card.
     static QVariantMap cardOf(const MealModel &meal, bool ramadan, const UserModel *friendProfile, bool friendCard);
-    // [{avatar, name, known, emoji}] of a reactions map, in map order.
-    static QVariantList reactionDetailRows(const QMap<QString, QString> &reactions,
+    // [{key, avatar, name, known, emoji}] of a reactions map, in map order,
+    // keyed by who reacted.
+    static QList<QVariantMap> reactionDetailRows(const QMap<QString, QString> &reactions,
                                            const QMap<QString, UserModel> &friendsData);
 
     explicit TimelineScreenState(QObject *parent = nullptr);
@@ -109,5 +111,9 @@ private:
     int m_selectedView = 0;
     TimelineSectionsModel m_mySections;
     TimelineSectionsModel m_friendSections;
+    // The reactions sheet's rows; they follow the meal while it is open.
+    KeyedMapModel m_reactionDetails{this};
+    QString m_reactionDetailsMeal;
+    void _syncReactionDetails();
     QString m_friendsMode = QStringLiteral("invite");
 };

@@ -12,7 +12,13 @@ Item {
     property real customAmount: 0
     property bool report: false
 
-    ProductsPreview { id: products }
+    ProductsPreview {
+        id: products
+        user: UserController
+        meals: MealsController
+        settings: SettingsController
+        theme: ThemeController
+    }
     onRouteIdChanged: {
         if (routeId <= 0) return
         Nav.close(routeId)

@@ -11,7 +11,13 @@ Item {
     property string step
     property var props: ({})
 
-    ProductsPreview { id: products }
+    ProductsPreview {
+        id: products
+        user: UserController
+        meals: MealsController
+        settings: SettingsController
+        theme: ThemeController
+    }
     onRouteIdChanged: {
         if (routeId <= 0) return
         Nav.close(routeId)

@@ -2,9 +2,8 @@
 
 #include "cloud/Database.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 #include "screens/camera/ProductAddingState.h"
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 #include "screens/search/ProductDetailsState.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "services/ProductService.h"
@@ -12,27 +11,19 @@
 
 #include <QQmlEngine>
 
-namespace {
-// The app's controllers, as the screens that open these pages hand them on.
-ProductControllers appControllers()
-{
-    return {Registry::find<UserController>(), Registry::find<MealsController>(), Registry::find<SettingsController>(),
-            Registry::find<ThemeController>()};
-}
-} // namespace
-
 void ProductsPreview::openDetails(const QString &productId, double customAmount, bool report)
 {
-    open(productId, customAmount, report);
+    open(productId, customAmount, report, m_controllers);
 }
 
-QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, bool report)
+QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, bool report,
+                                       ProductControllers controllers)
 {
     auto read = ProductService::readProducts({productId});
     const QList<QVariantMap> found = co_await read;
     if (found.isEmpty()) co_return;
     auto *state = new ProductDetailsState(found.first(), QStringLiteral("lunch"), Navigator::instance());
-    state->setControllers(appControllers());
+    state->setControllers(controllers);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     if (customAmount > 0) {
         state->setUseCustomAmount(true);
@@ -40,7 +31,7 @@ QCoro::Task<void> ProductsPreview::open(QString productId, double customAmount, 
     }
     state->setRouteId(Navigator::instance()->push(QString::fromLatin1(ProductDetailsState::source),
                                                   {{QStringLiteral("state"), QVariant::fromValue<QObject *>(state)}}));
-    if (report) ProductReportSheetState::show(state->record(), appControllers())->setIssue(1);
+    if (report) ProductReportSheetState::show(state->record(), controllers)->setIssue(1);
 }
 
 void ProductsPreview::openFlowStep(const QString &step, const QVariantMap &props)
@@ -49,10 +40,10 @@ void ProductsPreview::openFlowStep(const QString &step, const QVariantMap &props
     const auto text = [](const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); };
     if (step == QLatin1String("details")) {
         auto read = ProductService::readProducts({props.value(QStringLiteral("productId")).toString()});
-        [](QCoro::Task<QList<QVariantMap>> reading) -> QCoro::Task<void> {
+        [](QCoro::Task<QList<QVariantMap>> reading, ProductControllers controllers) -> QCoro::Task<void> {
             const QList<QVariantMap> found = co_await reading;
-            if (!found.isEmpty()) ProductDetailsState::showViaAdding(found.first(), QStringLiteral("dinner"), appControllers());
-        }(std::move(read));
+            if (!found.isEmpty()) ProductDetailsState::showViaAdding(found.first(), QStringLiteral("dinner"), controllers);
+        }(std::move(read), m_controllers);
         return;
     }
     if (step == QLatin1String("adding-error")) {

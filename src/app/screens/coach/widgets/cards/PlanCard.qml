@@ -8,7 +8,7 @@ CardFrame {
     property alias date: ps.date
     readonly property var day: ps.day
 
-    PlanCardState { id: ps; plans: WorkoutPlansController }
+    PlanCardState { id: ps; plans: WorkoutPlansController; settings: SettingsController }
 
     KitSpinner {
         visible: ps.status === "loading"
@@ -58,7 +58,7 @@ CardFrame {
             color: card.Theme.textSecondary
         }
         Rectangle {
-            visible: ps.dayRows.length > 0
+            visible: ps.dayRows.count > 0
             width: parent.width
             height: 1
             color: card.Theme.divider
@@ -67,14 +67,14 @@ CardFrame {
             model: ps.dayRows
             Row {
                 id: dayRow
-                required property var modelData
+                required property var row
                 width: parent.width
                 spacing: 8
                 Text {
                     width: dayRow.width - thumbs.width - 8
                     anchors.verticalCenter: parent.verticalCenter
                     horizontalAlignment: Text.AlignLeft
-                    text: dayRow.modelData.label
+                    text: dayRow.row.label
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     color: card.Theme.textPrimary
@@ -83,7 +83,7 @@ CardFrame {
                     id: thumbs
                     spacing: 4
                     Repeater {
-                        model: dayRow.modelData.thumbs
+                        model: dayRow.row.thumbs
                         CardExerciseThumb {
                             required property string modelData
                             source: modelData
@@ -91,9 +91,9 @@ CardFrame {
                         }
                     }
                     Text {
-                        visible: dayRow.modelData.more > 0
+                        visible: dayRow.row.more > 0
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "+" + dayRow.modelData.more
+                        text: "+" + dayRow.row.more
                         font.pixelSize: 12
                         color: card.Theme.textSecondary
                     }

@@ -33,7 +33,11 @@ void log(const QString &line) { qCInfo(lcCoach).noquote() << QStringLiteral("[pl
 
 } // namespace
 
-PlanCardState::PlanCardState(QObject *parent) : QObject(parent) {}
+PlanCardState::PlanCardState(QObject *parent) : QObject(parent)
+{
+    // Rows that stay keep their delegates when a day or the catalogue changes.
+    connect(this, &PlanCardState::changed, this, [this] { m_dayRows->setRows(dayRowList()); });
+}
 
 void PlanCardState::setPlans(WorkoutPlansController *plans)
 {
@@ -204,13 +208,13 @@ QString PlanCardState::meta() const
 QVariantMap PlanCardState::exerciseInfo(const QString &exerciseId) const
 {
     const std::optional<ExerciseModel> ex = m_plans ? m_plans->getExerciseById(exerciseId) : std::nullopt;
-    return {{QStringLiteral("name"), ex ? ex->name(!arabic(), SettingsController::exerciseNamesInEnglish()) : exerciseId},
+    return {{QStringLiteral("name"), ex ? ex->name(!arabic(), SettingsController::exerciseNamesInEnglish(m_settings)) : exerciseId},
             {QStringLiteral("image"), ex ? ex->imgLink : QString()}};
 }
 
-QVariantList PlanCardState::dayRows() const
+QList<QVariantMap> PlanCardState::dayRowList() const
 {
-    QVariantList rows;
+    QList<QVariantMap> rows;
     for (const PlanDay &day : m_days) {
         if (!day.isWorkout()) continue;
         if (rows.size() == kDayRows) break;
@@ -220,7 +224,8 @@ QVariantList PlanCardState::dayRows() const
         QStringList thumbs;
         for (const PlanExercise &e : day.exercises.mid(0, kThumbs))
             thumbs.append(exerciseInfo(e.exerciseId).value(QStringLiteral("image")).toString());
-        rows.append(QVariantMap{{QStringLiteral("label"), label.join(QStringLiteral(" · "))},
+        rows.append(QVariantMap{{QStringLiteral("key"), day.id},
+                                {QStringLiteral("label"), label.join(QStringLiteral(" · "))},
                                 {QStringLiteral("thumbs"), thumbs},
                                 {QStringLiteral("more"), qMax(0, int(day.exercises.size()) - kThumbs)}});
     }

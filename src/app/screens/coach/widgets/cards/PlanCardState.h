@@ -3,7 +3,9 @@
 #include "cloud/Database.h"
 #include "models/WorkoutPlanModels.h"
 
+#include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
+#include "utils/KeyedMapModel.h"
 
 #include <optional>
 #include <QObject>
@@ -21,13 +23,15 @@ class PlanCardState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(SettingsController *settings MEMBER m_settings REQUIRED)
     Q_PROPERTY(QString planId MEMBER m_planId NOTIFY changed)
     Q_PROPERTY(QString date MEMBER m_date NOTIFY changed)
     // "loading", "unavailable", "plan" or "day".
     Q_PROPERTY(QString status READ status NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString meta READ meta NOTIFY changed)
-    Q_PROPERTY(QVariantList dayRows READ dayRows NOTIFY changed)
+    // Rows keyed by day id: {label, thumbs, more}.
+    Q_PROPERTY(KeyedMapModel *dayRows READ dayRows CONSTANT)
     Q_PROPERTY(QString moreDays READ moreDays NOTIFY changed)
     Q_PROPERTY(QVariantMap day READ day NOTIFY changed)
 public:
@@ -44,7 +48,9 @@ public:
     QString status() const;
     QString title() const;
     QString meta() const;
-    QVariantList dayRows() const;
+    KeyedMapModel *dayRows() const { return m_dayRows; }
+    // The rows the card shows now.
+    QList<QVariantMap> dayRowList() const;
     QString moreDays() const;
     QVariantMap day() const;
 
@@ -70,6 +76,8 @@ private:
     bool m_loading = true;
     bool m_unavailable = false;
     QPointer<WorkoutPlansController> m_plans;
+    SettingsController *m_settings = nullptr; // the exercise names' language
+    KeyedMapModel *m_dayRows = new KeyedMapModel(this);
     std::optional<cloud::ListenerRegistration> m_planSub;
     std::optional<cloud::ListenerRegistration> m_daysSub;
     std::optional<cloud::ListenerRegistration> m_daySub;

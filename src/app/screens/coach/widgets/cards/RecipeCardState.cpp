@@ -6,7 +6,7 @@
 #include "utils/ChatRecipeMapper.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <QCoroTask>
 #include <QtQml/qqmlregistration.h>
 
+class NavigationController;
+
 // The product submission flow's order of screens on the root navigator and
 // its ways out. Its screens open one on top of the other and never hand
 // values down; the flow ends by going home (the main navigation on its home
@@ -32,6 +34,8 @@ public:
 
     // `_goToHomePage`: the main navigation alone, on its home tab.
     static void goHome();
+    // The tabs that going home shows the first of (start-up hands them in).
+    static void setTabs(NavigationController *tabs);
     // A new instructions screen as the only route.
     static void restart(const QString &barcode, const QString &mealType);
     // Counts goHome() and restart(): a wait that began before one of them

@@ -1,4 +1,4 @@
-#include "services/LegacyPlanMigrator.h"
+#include "coordinators/LegacyPlanMigrator.h"
 
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/WorkoutPlansController.h"

@@ -1,4 +1,4 @@
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 namespace { AppToast *g_toast = nullptr; }
 

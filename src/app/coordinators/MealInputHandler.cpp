@@ -1,5 +1,6 @@
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 
+#include "controllers/AssistantController.h"
 #include "controllers/GuideController.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
@@ -11,13 +12,14 @@
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "services/WeightEntryStore.h"
+#include "controllers/WeightEntryStore.h"
 #include "utils/ErrorText.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 #include "widgets/DescribeMealSheetState.h"
-#include "widgets/LoadingOverlay.h"
+#include "services/LoadingOverlay.h"
 #include "widgets/ManualEntrySheet.h"
-#include "widgets/QuickActionPanel.h"
+#include "widgets/MealTypeTiles.h"
+#include "coordinators/QuickActionPanel.h"
 #include "widgets/SavedMealsSheetState.h"
 #include "widgets/WeightRecordBottomSheet.h"
 
@@ -39,20 +41,10 @@ MealInputHandler::Road MealInputHandler::roadFor(bool isCamera, bool isBarcode, 
     return Road::Description;
 }
 
-QList<MealInputHandler::MealTypeTile> MealInputHandler::mealTypeTiles(bool ramadan)
-{
-    return {
-        {QStringLiteral("breakfast"), ramadan ? QStringLiteral("🌙") : QStringLiteral("\u2600\uFE0F"),
-         QStringLiteral("meals.breakfast")},
-        {QStringLiteral("lunch"), QStringLiteral("🍽️"), ramadan ? QStringLiteral("meals.suhoor") : QStringLiteral("meals.lunch")},
-        {QStringLiteral("dinner"), QStringLiteral("🍱"), QStringLiteral("meals.dinner")},
-        {QStringLiteral("snack"), QStringLiteral("🍪"), QStringLiteral("meals.snack")},
-    };
-}
-
-MealInputHandler::MealInputHandler(MealsController *meals, UserController *user, WeightLogController *weights,
-                                   SettingsController *settings, QObject *parent)
-    : QObject(parent), m_meals(meals), m_user(user), m_weights(weights), m_settings(settings)
+MealInputHandler::MealInputHandler(const Sources &sources, QObject *parent)
+    : QObject(parent), m_meals(sources.meals), m_user(sources.user), m_weights(sources.weights),
+      m_settings(sources.settings), m_saved(sources.saved), m_navigation(sources.navigation),
+      m_language(sources.language), m_guide(sources.guide), m_assistants(sources.assistants)
 {
 }
 
@@ -112,7 +104,7 @@ QObject *MealInputHandler::showManualEntrySheet(const QString &mealType)
 
 QObject *MealInputHandler::showSavedMeals()
 {
-    return SavedMealsSheetState::show(m_meals, Registry::find<SavedMealsController>(), Registry::find<SettingsController>());
+    return SavedMealsSheetState::show(m_meals, m_saved, m_settings);
 }
 
 void MealInputHandler::showAddWorkout(const QString &dayKey)
@@ -120,10 +112,11 @@ void MealInputHandler::showAddWorkout(const QString &dayKey)
     Navigator::instance()->push(QString::fromLatin1(kAddWorkoutRoute), {{QStringLiteral("dayKey"), dayKey}});
 }
 
-void MealInputHandler::showQuickActionPanel()
+void MealInputHandler::showQuickActionPanel() { quickActionPanel(); }
+
+QCoro::Task<void> MealInputHandler::quickActionPanel()
 {
-    ::showQuickActionPanel({this, Registry::find<NavigationController>(), m_meals, Registry::find<LanguageController>(),
-                            Registry::find<SettingsController>(), Registry::find<GuideController>()});
+    return ::showQuickActionPanel({this, m_navigation, m_meals, m_language, m_settings, m_guide, m_assistants});
 }
 
 void MealInputHandler::showWeightInputDialog() { runWeightInput(); }

@@ -1,4 +1,4 @@
-#include "services/WidgetSync.h"
+#include "coordinators/WidgetSync.h"
 
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
@@ -9,7 +9,6 @@
 #include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/LogCategories.h"
-#include "facility/Registry.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
 #include "store/WaterQueue.h"
@@ -38,6 +37,11 @@ signals:
 namespace {
 struct State {
     QString folder;
+    QPointer<MealsController> meals;
+    QPointer<UserController> user;
+    QPointer<WorkoutPlansController> plans;
+    QPointer<LanguageController> language;
+    QPointer<HealthService> health;
     FeedWatch watch;
     std::optional<QVariantMap> lastWritten;
     int syncRequests = 0;
@@ -55,7 +59,7 @@ qint64 rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
 
 QString languageCode()
 {
-    auto *language = Registry::find<LanguageController>();
+    const LanguageController *language = state().language;
     if (!language) return QStringLiteral("ar");
     // languageToCode gives the current code for a deprecated one.
     return QLocale::languageToCode(language->locale().language());
@@ -72,26 +76,35 @@ QCoro::Task<void> WidgetSync::init()
 
 QString WidgetSync::storeFolder() { return state().folder; }
 
-void WidgetSync::bind()
+void WidgetSync::use(const Sources &sources)
 {
     State &s = state();
+    s.meals = sources.meals;
+    s.user = sources.user;
+    s.plans = sources.plans;
+    s.language = sources.language;
+    s.health = sources.health;
+}
+
+void WidgetSync::bind(const Sources &sources)
+{
+    State &s = state();
+    if (!sources.meals || !sources.user) return;
+    // A second start in the same process reads its own controllers.
+    use(sources);
     if (s.watch.isBound()) return;
-    auto *meals = Registry::find<MealsController>();
-    auto *user = Registry::find<UserController>();
-    if (!meals || !user) return;
     s.watch.bind(kDebounceMs, [] { _sync(); });
-    s.watch.watch(meals, &MealsController::mealsChanged);
-    s.watch.watch(meals, &MealsController::waterEntriesChanged);
-    s.watch.watch(meals, &MealsController::selectedDateChanged);
-    s.watch.watch(user, &UserController::profileChanged);
-    if (auto *plans = Registry::find<WorkoutPlansController>()) {
+    s.watch.watch(sources.meals, &MealsController::mealsChanged);
+    s.watch.watch(sources.meals, &MealsController::waterEntriesChanged);
+    s.watch.watch(sources.meals, &MealsController::selectedDateChanged);
+    s.watch.watch(sources.user, &UserController::profileChanged);
+    if (auto *plans = sources.plans) {
         s.watch.watch(plans, &WorkoutPlansController::currentPlanChanged);
         s.watch.watch(plans, &WorkoutPlansController::planDaysChanged);
         s.watch.watch(plans, &WorkoutPlansController::plansChanged);
     }
-    if (auto *language = Registry::find<LanguageController>())
-        s.watch.watch(language, &LanguageController::localeChanged);
-    if (auto *health = Registry::find<HealthService>()) s.watch.watch(health, &HealthService::todayStepsUpdated);
+    if (auto *language = sources.language) s.watch.watch(language, &LanguageController::localeChanged);
+    if (auto *health = sources.health) s.watch.watch(health, &HealthService::todayStepsUpdated);
     // Water queued while nobody was signed in (or before sign-in came back)
     // is imported as soon as someone is.
     Session::listen(s.watch.context(), [last = QString()](const QString &uid) mutable {
@@ -148,21 +161,21 @@ WidgetSync::TodaysWorkout WidgetSync::workoutFrom(const std::optional<PlanDay> &
 
 WidgetSync::TodaysWorkout WidgetSync::_todaysWorkout(bool isArabic, const QString &today)
 {
-    auto *plans = Registry::find<WorkoutPlansController>();
+    WorkoutPlansController *plans = state().plans;
     if (!plans) return {};
     return workoutFrom(plans->planDay(today), plans->getTodaysWorkout(), plans->hasActivePlan(), isArabic);
 }
 
 std::optional<QVariantMap> WidgetSync::_buildSnapshot(const QString &today, const std::optional<UserModel> &profile)
 {
-    auto *meals = Registry::find<MealsController>();
+    MealsController *meals = state().meals;
     if (!meals) return std::nullopt;
     // The widgets are fed once the whole history is in.
     const int streak = meals->streakCalc();
     if (streak == MealsController::kStreakUnknown) return std::nullopt;
     const UserModel goals = profile.value_or(UserModel());
     const QVariantMap macros = meals->getTotalDailyMacros(today);
-    auto *health = Registry::find<HealthService>();
+    HealthService *health = state().health;
     const QString lang = languageCode();
     const TodaysWorkout workout = _todaysWorkout(lang == QLatin1String("ar"), today);
     const auto integer = [](qint64 v) { return QVariant(v); };
@@ -193,7 +206,7 @@ QCoro::Task<void> WidgetSync::_sync()
     State &s = state();
     ++s.syncRequests;
     try {
-        auto *user = Registry::find<UserController>();
+        const UserController *user = s.user;
         const std::optional<QVariantMap> snapshot =
             _buildSnapshot(_todayStr(), user ? user->userModel() : std::optional<UserModel>());
         if (!snapshot) co_return;
@@ -232,7 +245,7 @@ QCoro::Task<void> WidgetSync::reconcileWater()
 
 QCoro::Task<void> WidgetSync::_reconcileOnce()
 {
-    QPointer<MealsController> meals = Registry::find<MealsController>();
+    QPointer<MealsController> meals = state().meals;
     if (!meals) co_return;
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return; // kept for the next sign-in
@@ -288,6 +301,7 @@ void WidgetSync::resetForTests()
     s.watch.reset();
     s.lastWritten.reset();
     s.folder.clear();
+    use({});
 }
 
 #include "WidgetSync.moc"

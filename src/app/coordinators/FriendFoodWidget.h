@@ -6,6 +6,9 @@
 
 #include <optional>
 
+class FriendsController;
+class MealsController;
+
 // The friends-food widget feed: stages the newest photo meal of the user's
 // friends in the app-group store (picture as a small JPEG in Base64, the
 // friend's name, the meal's label and time) and reloads that one widget.
@@ -17,8 +20,9 @@ public:
     static constexpr int kJpegQuality = 65;
     static constexpr int kMinSide = 600;
 
-    // Looks up MealsController and UserController; binds once.
-    static void bind();
+    // Watches the friends' meals of `meals` (and the names of `friends`, which
+    // may be null); binds once.
+    static void bind(MealsController *meals, FriendsController *friends);
     static bool isBound();
     static QCoro::Task<void> _stage();
     // The bytes of a photo reference; none when it cannot be read (also after

@@ -9,6 +9,12 @@
 
 #include <optional>
 
+class HealthService;
+class LanguageController;
+class MealsController;
+class UserController;
+class WorkoutPlansController;
+
 // The home-screen widget feed (app side): publishes today's figures into the
 // app-group store the widget program reads, asks it to reload the five widget
 // kinds, and imports the water logged on the water widget.
@@ -27,10 +33,19 @@ public:
 
     // Finds the app-group folder (setting "app_group") in the data folder.
     static QCoro::Task<void> init();
-    // Looks up MealsController, UserController (and the health service, if any); binds once. A watched
-    // change publishes after the debounce, or at once when the app leaves the
-    // foreground.
-    static void bind();
+    // What the feed reads; meals and user are needed, the rest may be null.
+    struct Sources {
+        MealsController *meals = nullptr;
+        UserController *user = nullptr;
+        WorkoutPlansController *plans = nullptr;
+        LanguageController *language = nullptr;
+        HealthService *health = nullptr;
+    };
+    // Reads from `sources` from now on, without watching them.
+    static void use(const Sources &sources);
+    // Uses `sources` and binds once. A watched change publishes after the
+    // debounce, or at once when the app leaves the foreground.
+    static void bind(const Sources &sources);
     static bool isBound();
     // Imports water logged on the widget. One import at a time: a call while
     // one runs waits for it and then for one more run.

@@ -1,13 +1,14 @@
-#include "screens/camera/ProductFlow.h"
+#include "coordinators/ProductFlow.h"
 
 #include "controllers/NavigationController.h"
 #include "facility/Navigator.h"
-#include "facility/Registry.h"
 
+#include <QPointer>
 #include <QSet>
 
 namespace {
 int g_generation = 0;
+QPointer<NavigationController> g_tabs;
 
 // The back key on an instructions screen goes home.
 void watchInstructions(int routeId)
@@ -37,11 +38,13 @@ QVariantMap args(const QString &barcode, const QString &mealType, const QString 
 
 int ProductFlow::generation() { return g_generation; }
 
+void ProductFlow::setTabs(NavigationController *tabs) { g_tabs = tabs; }
+
 void ProductFlow::goHome()
 {
     ++g_generation;
     Navigator::instance()->popToHome();
-    if (auto *tabs = Registry::find<NavigationController>()) tabs->changePage(0);
+    if (g_tabs) g_tabs->changePage(0);
 }
 
 void ProductFlow::restart(const QString &barcode, const QString &mealType)

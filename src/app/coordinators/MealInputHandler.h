@@ -10,7 +10,12 @@
 
 #include <QCoroTask>
 
+class AssistantController;
+class GuideController;
+class LanguageController;
 class MealsController;
+class NavigationController;
+class SavedMealsController;
 class SettingsController;
 class UserController;
 class WeightLogController;
@@ -32,22 +37,24 @@ public:
     static constexpr const char *barcodeSource = "qrc:/Nalvo/screens/camera/BarcodeScannerScreen.qml";
     static constexpr const char *searchSource = "qrc:/Nalvo/screens/search/ProductSearchScreen.qml";
 
-    struct MealTypeTile {
-        QString mealType; // what is stored: "breakfast", "lunch", "dinner", "snack"
-        QString emoji;
-        QString labelKey;
-    };
-
     // The first road whose flag holds, in the order manual entry, barcode,
     // camera, search; the description road when none does.
     static Road roadFor(bool isCamera, bool isBarcode, bool isManualEntry, bool isSearch);
-    // The four tiles of the meal-type dialog; Ramadan renames only the first two.
-    static QList<MealTypeTile> mealTypeTiles(bool ramadan);
 
-    // The log the roads write to and the profile are needed; the weight log
-    // and the settings (Ramadan names) may be null.
-    MealInputHandler(MealsController *meals, UserController *user, WeightLogController *weights,
-                     SettingsController *settings, QObject *parent = nullptr);
+    // The log the roads write to and the profile are needed; the rest may be
+    // null (the road or tile that uses one then does without).
+    struct Sources {
+        MealsController *meals = nullptr;
+        UserController *user = nullptr;
+        WeightLogController *weights = nullptr;
+        SettingsController *settings = nullptr;     // Ramadan names, remote flags
+        SavedMealsController *saved = nullptr;      // the saved meals sheet
+        NavigationController *navigation = nullptr; // the panel's coach tile
+        LanguageController *language = nullptr;     // the coach's name
+        GuideController *guide = nullptr;           // the panel's one-time coach hint
+        AssistantController *assistants = nullptr;  // the coach's picture and name
+    };
+    explicit MealInputHandler(const Sources &sources, QObject *parent = nullptr);
 
     // With a meal type, goes straight to the road; otherwise asks for it first.
     Q_INVOKABLE void showMealTypeDialog(bool isCamera = true, bool isBarcode = false, bool isManualEntry = false,
@@ -62,6 +69,8 @@ public:
     QCoro::Task<void> runWeightInput();
     // The menu of the main navigation's add button.
     Q_INVOKABLE void showQuickActionPanel();
+    // The same; completes when the panel has closed.
+    QCoro::Task<void> quickActionPanel();
     // The manual road with a known meal type; the sheet it opened (until it closes).
     Q_INVOKABLE QObject *showManualEntrySheet(const QString &mealType);
     // The activity screen of the training log for a day.
@@ -75,4 +84,9 @@ private:
     QPointer<UserController> m_user;
     QPointer<WeightLogController> m_weights;
     QPointer<SettingsController> m_settings;
+    QPointer<SavedMealsController> m_saved;
+    QPointer<NavigationController> m_navigation;
+    QPointer<LanguageController> m_language;
+    QPointer<GuideController> m_guide;
+    QPointer<AssistantController> m_assistants;
 };

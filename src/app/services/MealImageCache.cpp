@@ -1,4 +1,4 @@
-#include "widgets/MealImageCache.h"
+#include "services/MealImageCache.h"
 
 #include "facility/DataDir.h"
 

@@ -1,15 +1,14 @@
-#include "services/MealRetryService.h"
+#include "coordinators/MealRetryService.h"
 
 #include "controllers/MealsController.h"
 #include "device/CrashReporter.h"
 #include "facility/Config.h"
 #include "facility/LogCategories.h"
-#include "facility/Registry.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
-#include "widgets/AppToast.h"
+#include "services/AppToast.h"
 
 #include <QDebug>
 
@@ -21,9 +20,8 @@ struct RetryFailure : std::runtime_error {
     QString text;
 };
 
-MealsController *meals()
+MealsController *available(MealsController *m)
 {
-    MealsController *m = Registry::find<MealsController>();
     if (!m) throw std::runtime_error("The meal log is not available");
     return m;
 }
@@ -62,14 +60,14 @@ QVariantMap statusFields(const QString &status, const QVariant &errorMessage)
     return fields;
 }
 
-QCoro::Task<void> sendRetry(MealModel meal)
+QCoro::Task<void> sendRetry(QPointer<MealsController> meals, MealModel meal)
 {
     auto tokenRead = Session::idToken();
     const QString token = co_await tokenRead;
     if (token.isEmpty()) throw RetryFailure(QString::fromLatin1("Authentication token not available"));
 
     const QVariantMap pending = statusFields(QString::fromLatin1("pending"), QVariant::fromValue(nullptr));
-    auto updateMealFields = meals()->updateMealFields(meal.id, pending);
+    auto updateMealFields = available(meals)->updateMealFields(meal.id, pending);
     co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("common.processing")),
                    AppTranslations::tr(QString::fromLatin1("meals.retryingAnalysis")), processingToast());
@@ -85,11 +83,11 @@ QString MealRetryService::currentLanguageCode()
     return AppTranslations::languageCode();
 }
 
-QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)
+QCoro::Task<void> MealRetryService::_retryAnalysis(QPointer<MealsController> meals, MealModel meal)
 {
     QString failure;
     try {
-        auto sending = sendRetry(meal);
+        auto sending = sendRetry(meals, meal);
         co_await sending;
         co_return;
     } catch (const RetryFailure &e) {
@@ -103,21 +101,21 @@ QCoro::Task<void> MealRetryService::_retryAnalysis(MealModel meal)
     // A failure of this update is the caller's to report.
     const QVariantMap failed =
         statusFields(QString::fromLatin1("failed"), AppTranslations::tr(QString::fromLatin1("meals.retryError"), params));
-    auto updateMealFields = meals()->updateMealFields(meal.id, failed);
+    auto updateMealFields = available(meals)->updateMealFields(meal.id, failed);
     co_await updateMealFields;
     AppToast::show(AppTranslations::tr(QString::fromLatin1("meals.retryErrorTitle")), failure, failureToast());
 }
 
-void MealRetryService::retry(MealModel meal)
+void MealRetryService::retry(MealsController *meals, MealModel meal)
 {
-    [](MealModel m) -> QCoro::Task<void> {
+    [](QPointer<MealsController> log, MealModel m) -> QCoro::Task<void> {
         try {
-            auto retry = MealRetryService::_retryAnalysis(m);
+            auto retry = MealRetryService::_retryAnalysis(log, m);
             co_await retry;
         } catch (const std::exception &e) {
             CrashReporter::recordError(QString::fromLatin1("Retry of meal ") + m.id +
                                            QString::fromLatin1(" could not be marked failed: ") + QString::fromUtf8(e.what()),
                                        QString(), false);
         }
-    }(meal);
+    }(meals, meal);
 }

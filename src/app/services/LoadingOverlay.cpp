@@ -1,4 +1,4 @@
-#include "widgets/LoadingOverlay.h"
+#include "services/LoadingOverlay.h"
 
 #include "facility/Navigator.h"
 

@@ -1,4 +1,4 @@
-#include "widgets/QuickActionPanel.h"
+#include "coordinators/QuickActionPanel.h"
 
 #include "controllers/AssistantController.h"
 #include "controllers/GuideController.h"
@@ -7,7 +7,7 @@
 #include "controllers/NavigationController.h"
 #include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
-#include "services/MealInputHandler.h"
+#include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 
 #include <QFile>
@@ -19,9 +19,9 @@
 namespace {
 
 // The coach's picture among the app's assets, or empty (the ✨ shows).
-QString coachPicture()
+QString coachPicture(const AssistantController *assistants)
 {
-    const QString asset = currentAssistant().avatarAsset();
+    const QString asset = currentAssistant(assistants).avatarAsset();
     return QFile::exists(QStringLiteral(":/") + asset) ? asset : QString();
 }
 
@@ -72,8 +72,10 @@ double QuickActionPanel::tileWidthFor(double width)
 }
 
 QuickActionPanel::QuickActionPanel(QList<QuickAction> entries, bool showCoachHint,
-                                   QPointer<LanguageController> language, QObject *parent)
-    : QObject(parent), m_entries(std::move(entries)), m_showCoachHint(showCoachHint), m_language(std::move(language))
+                                   QPointer<LanguageController> language, QPointer<AssistantController> assistants,
+                                   QObject *parent)
+    : QObject(parent), m_entries(std::move(entries)), m_showCoachHint(showCoachHint), m_language(std::move(language)),
+      m_assistants(std::move(assistants))
 {
 }
 
@@ -90,10 +92,10 @@ QVariantList QuickActionPanel::entriesValue() const
 
 QString QuickActionPanel::coachName() const
 {
-    return currentAssistant().nameFor(m_language ? m_language->isRTL() : true);
+    return currentAssistant(m_assistants).nameFor(m_language ? m_language->isRTL() : true);
 }
 
-QString QuickActionPanel::coachAvatar() const { return coachPicture(); }
+QString QuickActionPanel::coachAvatar() const { return coachPicture(m_assistants); }
 
 QString QuickActionPanel::coachHint() const { return GenderedTranslation::trg(QStringLiteral("guide.panel.coach")); }
 
@@ -117,7 +119,7 @@ QCoro::Task<void> showQuickActionPanel(QuickActionPanel::Links links)
     QuickActionPanel::Flags flags;
     flags.isBeta = settings && settings->isBarcodeInBeta();
     flags.showSearch = settings && settings->isProductSearchEnabled();
-    const QString picture = coachPicture();
+    const QString picture = coachPicture(links.assistants);
     if (!picture.isEmpty()) flags.coachAvatar = picture;
 
     // Marked before the panel shows: the hint appears once, even if the
@@ -127,7 +129,7 @@ QCoro::Task<void> showQuickActionPanel(QuickActionPanel::Links links)
     if (hint) guide->markPanelCoached();
 
     auto *panel = new QuickActionPanel(QuickActionPanel::buildEntries(flags, links), hint, links.language,
-                                       Navigator::instance());
+                                       links.assistants, Navigator::instance());
     QPointer<QuickActionPanel> guard(panel);
     QVariantMap props;
     props.insert(QString::fromLatin1("state"), QVariant::fromValue<QObject *>(panel));

@@ -1,23 +1,23 @@
-#include "services/FriendFoodWidget.h"
+#include "coordinators/FriendFoodWidget.h"
 
 #include "controllers/MealsController.h"
 #include "controllers/FriendsController.h"
 #include "facility/LogCategories.h"
-#include "facility/Registry.h"
 #include "http/Http.h"
-#include "services/WidgetSync.h"
+#include "coordinators/WidgetSync.h"
 #include "store/AppGroupStore.h"
 #include "store/WidgetReload.h"
 #include "utils/Bounded.h"
 #include "utils/ErrorText.h"
 #include "utils/FeedWatch.h"
 #include "utils/MealImageLocator.h"
-#include "widgets/MealImageProvider.h"
+#include "services/StorageImage.h"
 
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPointer>
 #include <QPainter>
 #include <QtConcurrent>
 
@@ -33,6 +33,8 @@ const QString kTime = QStringLiteral("friendTimeMs");
 
 struct State {
     FeedWatch watch;
+    QPointer<MealsController> meals;
+    QPointer<FriendsController> friends;
     std::optional<QString> lastStagedId;
     int loadTimeoutMs = 20000;
     int staging = 0; // runs in flight
@@ -81,15 +83,17 @@ QCoro::Task<std::optional<QByteArray>> download(QString reference)
 }
 } // namespace
 
-void FriendFoodWidget::bind()
+void FriendFoodWidget::bind(MealsController *meals, FriendsController *friends)
 {
     State &s = state();
-    if (s.watch.isBound()) return;
-    auto *meals = Registry::find<MealsController>();
     if (!meals) return;
+    // A second start in the same process reads its own controllers.
+    s.meals = meals;
+    s.friends = friends;
+    if (s.watch.isBound()) return;
     s.watch.bind(kDebounceMs, [] { _stage(); });
     s.watch.watch(meals, &MealsController::friendsMealsChanged);
-    if (auto *friends = Registry::find<FriendsController>()) s.watch.watch(friends, &FriendsController::friendsDataChanged);
+    if (friends) s.watch.watch(friends, &FriendsController::friendsDataChanged);
     _schedule();
 }
 
@@ -147,7 +151,7 @@ QCoro::Task<void> FriendFoodWidget::_stage()
         int &staging;
         ~Ended() { --staging; }
     } ended{s.staging};
-    auto *meals = Registry::find<MealsController>();
+    QPointer<MealsController> meals = s.meals;
     if (!meals) co_return;
     try {
         std::optional<MealModel> chosen;
@@ -174,7 +178,7 @@ QCoro::Task<void> FriendFoodWidget::_stage()
         const QByteArray jpeg = co_await encoding;
         if (jpeg.isEmpty()) throw std::runtime_error("The picture could not be re-encoded");
         QString friendName;
-        if (auto *friends = Registry::find<FriendsController>()) {
+        if (const FriendsController *friends = s.friends) {
             const auto it = friends->friendsData().constFind(chosen->userId);
             if (it != friends->friendsData().cend()) friendName = it->name;
         }
@@ -194,6 +198,8 @@ void FriendFoodWidget::resetForTests()
 {
     State &s = state();
     s.watch.reset();
+    s.meals.clear();
+    s.friends.clear();
     s.lastStagedId.reset();
     s.loadTimeoutMs = 20000;
 }

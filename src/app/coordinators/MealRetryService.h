@@ -3,10 +3,13 @@
 #include "models/MealModel.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
 #include <QCoroTask>
+
+class MealsController;
 
 // Sends a meal whose photo analysis failed back to the photo-analysis service.
 // The meal's row follows the outcome through the meal log's live query; the
@@ -16,8 +19,8 @@ public:
     static QString currentLanguageCode(); // "ar" without a locale
     // Every failure sets the meal failed again with the reason and shows the
     // red toast; only a failure of that last update reaches the caller.
-    static QCoro::Task<void> _retryAnalysis(MealModel meal);
+    static QCoro::Task<void> _retryAnalysis(QPointer<MealsController> meals, MealModel meal);
     // The Retry button: runs _retryAnalysis without waiting; a failure that
     // reaches it goes to the crash log.
-    static void retry(MealModel meal);
+    static void retry(MealsController *meals, MealModel meal);
 };

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AssistantController;
 class GuideController;
 class LanguageController;
 class MealInputHandler;
@@ -50,6 +51,7 @@ public:
         QPointer<LanguageController> language;   // the coach's name
         QPointer<SettingsController> settings;   // remote flags
         QPointer<GuideController> guide;         // the one-time coach hint
+        QPointer<AssistantController> assistants; // the coach's picture and name
     };
 
     struct Flags {
@@ -65,7 +67,7 @@ public:
     static double tileWidthFor(double width);
 
     QuickActionPanel(QList<QuickAction> entries, bool showCoachHint, QPointer<LanguageController> language,
-                     QObject *parent = nullptr);
+                     QPointer<AssistantController> assistants, QObject *parent = nullptr);
 
     const QList<QuickAction> &entries() const { return m_entries; }
     QVariantList entriesValue() const;
@@ -86,6 +88,7 @@ private:
     QList<QuickAction> m_entries;
     bool m_showCoachHint = false;
     QPointer<LanguageController> m_language;
+    QPointer<AssistantController> m_assistants;
     int m_routeId = 0;
 };
 
