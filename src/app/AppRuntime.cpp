@@ -22,7 +22,7 @@
 #include "screens/coach/ChatHistoryState.h"
 #include "screens/coach/CoachHomeScreenState.h"
 #include "screens/meals/MealDetailsScreenState.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "controllers/DietPlanController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"

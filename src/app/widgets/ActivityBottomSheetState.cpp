@@ -9,6 +9,7 @@
 #include "utils/BusyAction.h"
 #include "utils/ErrorText.h"
 #include "services/AppToast.h"
+#include "widgets/ConfirmDialog.h"
 #include "widgets/kit/Kit.h"
 
 #include <QLocale>
@@ -150,11 +151,9 @@ QCoro::Task<void> ActivityBottomSheetState::_showDeleteConfirmation()
 {
     if (m_busy) co_return;
     QPointer<ActivityBottomSheetState> self(this);
-    auto sheet = showNalvoSheet(QStringLiteral("qrc:/Nalvo/screens/home/DeleteMealSheet.qml"),
-                                {{QStringLiteral("titleKey"), QStringLiteral("widget.deleteActivityTitle")},
-                                 {QStringLiteral("confirmKey"), QStringLiteral("widget.deleteActivityConfirm")}});
-    const QVariant answer = co_await sheet;
-    if (!self || answer.toBool() != true) co_return;
+    auto dialog = confirmAction(QStringLiteral("widget.deleteActivityTitle"), QStringLiteral("widget.deleteActivityConfirm"), true);
+    const bool yes = co_await dialog;
+    if (!self || !yes) co_return;
     auto removal = self->deleteActivity();
     co_await removal;
 }

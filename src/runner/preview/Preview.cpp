@@ -57,6 +57,7 @@ void Preview::install()
     route("training-tab", "home/TrainingTabPreview.qml");
     route("training-activity", "home/TrainingActivityPreview.qml");
     route("training-activity-edit", "home/TrainingActivityEditPreview.qml");
+    route("training-activity-delete", "home/TrainingActivityDeletePreview.qml");
     route("training-lift", "home/TrainingLiftPreview.qml");
     route("training-lift-edit", "home/TrainingLiftEditPreview.qml");
     route("training-lift-delete", "home/TrainingLiftDeletePreview.qml");

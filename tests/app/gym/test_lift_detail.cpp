@@ -5,6 +5,7 @@
 #include "support/Registered.h"
 
 #include "controllers/FitnessController.h"
+#include "controllers/SettingsController.h"
 #include "facility/Navigator.h"
 #include "health/FileHealthSource.h"
 #include "screens/fitness/ExerciseSessionDetailScreenState.h"
@@ -223,6 +224,36 @@ private slots:
 
     // Declining the confirmation deletes nothing; a deletion removes the
     // document and closes the screen.
+    // The muscle chip is readable in either language and name setting,
+    // never the stored lower-case key.
+    void muscleChip_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::addColumn<bool>("arabic");
+        QTest::addColumn<bool>("englishNames");
+        QTest::addColumn<QString>("chip");
+        QTest::newRow("en") << "dumbbell_bench_press" << false << false << "Chest";
+        QTest::newRow("en, English names") << "dumbbell_bench_press" << false << true << "Chest";
+        QTest::newRow("en, two words") << "barbell_row" << false << false << "Upper Back";
+        QTest::newRow("ar") << "dumbbell_bench_press" << true << false << "الصدر";
+        QTest::newRow("ar, English names") << "dumbbell_bench_press" << true << true << "Chest";
+    }
+    void muscleChip()
+    {
+        QFETCH(QString, slug);
+        QFETCH(bool, arabic);
+        QFETCH(bool, englishNames);
+        QFETCH(QString, chip);
+        if (arabic) AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
+        SettingsController settings;
+        QCoro::waitFor(settings.toggleExerciseLanguage(englishNames));
+        ExerciseSessionDetailScreenState s;
+        wire(s);
+        s.setSettings(&settings);
+        s.open(stored(slug, {{10, 20}}), 5);
+        QCOMPARE(s.primaryMuscle(), chip);
+    }
+
     void deleteSession()
     {
         ExerciseSessionDetailScreenState s;

@@ -86,7 +86,6 @@ private slots:
         QTest::addColumn<QByteArray>("page");
         QTest::addColumn<int>("tiles");
         QTest::newRow("equipment") << QByteArray("WorkoutPrefsScreen { startPlace: \"home\";") << 5;
-        QTest::newRow("goals") << QByteArray("GoalsSelectionScreen {") << 5;
         QTest::newRow("diets") << QByteArray("DietSelectionScreen {") << 5;
         QTest::newRow("frequency") << QByteArray("WorkoutFrequencyScreen {") << 4;
         QTest::newRow("gender") << QByteArray("GenderScreen {") << 2;
@@ -108,6 +107,39 @@ private slots:
             const int size = e->property("size").toInt();
             QVERIFY2(e->implicitWidth() > 0 && e->implicitWidth() < 1.5 * size, qPrintable(e->property("text").toString()));
             QCOMPARE(QQmlExpression(qmlContext(e), e, "font.family").evaluate().toString(), QString("Noto Color Emoji"));
+        }
+    }
+
+    // Goals are line icons in the theme's colours: the chosen tile's in the
+    // accent, the others in the text colour; the goal page after shows its
+    // own picture (people for a role model, a star for an unknown goal).
+    void goalIconsAreLineIconsInTheAccent()
+    {
+        QQuickItem *root = env.show("GoalsSelectionScreen { objectName: \"page\"; anchors.fill: parent; choice: \"fitness\" }");
+        QVERIFY(root);
+        QList<QQuickItem *> icons;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("tileIcon") && item->isVisible()) icons.append(item);
+            for (QQuickItem *child : item->childItems()) collect(child);
+        };
+        collect(root);
+        QStringList names;
+        for (QQuickItem *icon : icons) names.append(icon->property("name").toString());
+        QCOMPARE(names, QStringList({"tshirt", "heart", "child", "dumbbell", "heartbeat"}));
+        QQuickItem *page = KitTestEnv::find(root, "page");
+        const QColor accent = QQmlExpression(qmlContext(page), page, "Theme.accent").evaluate().value<QColor>();
+        const QColor text = QQmlExpression(qmlContext(page), page, "Theme.textPrimary").evaluate().value<QColor>();
+        for (QQuickItem *icon : icons)
+            QCOMPARE(icon->property("color").value<QColor>(), icon->property("name") == "dumbbell" ? accent : text);
+
+        for (const auto &[goal, name] : {std::pair{"role_model", "people"}, std::pair{"", "star"}, std::pair{"health", "heartbeat"}}) {
+            QQuickItem *shown = env.show(QByteArray("WeightTransitionScreen { anchors.fill: parent; goal: \"") + goal + "\" }");
+            QVERIFY(shown);
+            QQuickItem *icon = KitTestEnv::find(shown, "goalIcon");
+            QVERIFY(icon);
+            QCOMPARE(icon->property("name").toString(), QString(name));
+            QCOMPARE(icon->property("color").value<QColor>(), accent);
+            QCOMPARE(icon->property("size").toInt(), 40);
         }
     }
 

@@ -42,8 +42,9 @@ QQuickItem *ancestorWith(QQuickItem *item, const char *name)
 
 // The home training tab's day by touch, in both languages: the list's
 // markers stand on the reading side of the app, an activity opens in a tall
-// sheet that speaks the app's words (never its keys), and a lift opens its
-// detail page, whose steppers fit a phone and whose deletion asks in a dialog.
+// sheet that speaks the app's words (never its keys) and asks in a dialog
+// before a deletion, and a lift opens its detail page, whose steppers fit a
+// phone and whose deletion asks in a dialog.
 class TrainingRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -153,6 +154,15 @@ private slots:
         }
         QVERIFY(kit.tap(QStringLiteral("cancelEdit")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("editActivity")));
+
+        // Delete asks in a dialog; Cancel keeps the activity and its sheet.
+        QVERIFY(kit.tap(QStringLiteral("deleteActivity")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmNo")));
+        ROAD_VERIFY(kit, kit.find(RoadKit::tr(QStringLiteral("widget.deleteActivityTitle"))));
+        QVERIFY(kit.tap(QStringLiteral("confirmNo")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("confirmNo")));
+        QVERIFY(kit.find(QStringLiteral("activitySheet")));
+        QVERIFY(titled(QStringLiteral("Yoga")));
     }
 
     void liftDetail_data()

@@ -5,7 +5,7 @@
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "services/AppToast.h"
 

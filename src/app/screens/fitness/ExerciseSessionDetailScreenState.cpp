@@ -7,7 +7,7 @@
 #include "controllers/WorkoutPlansController.h"
 #include "facility/Navigator.h"
 #include "screens/gym/GymText.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/BusyAction.h"
 #include "utils/ErrorText.h"
@@ -167,7 +167,9 @@ QString ExerciseSessionDetailScreenState::primaryMuscle() const
 {
     if (!m_exercise) return {};
     if (englishNames() && !m_exercise->primaryMuscleEn.isEmpty()) return _formatSlug(m_exercise->primaryMuscleEn);
-    return m_exercise->primaryMuscle(gym::englishUi());
+    // The English field is a key ("front_delts"): shown, it is made readable too.
+    const QString muscle = m_exercise->primaryMuscle(gym::englishUi());
+    return muscle == m_exercise->primaryMuscleEn ? _formatSlug(muscle) : muscle;
 }
 
 QString ExerciseSessionDetailScreenState::equipment() const

@@ -9,7 +9,7 @@
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "services/HealthService.h"
 #include "controllers/WeightEntryStore.h"
 #include "translations/AppTranslations.h"

@@ -16,10 +16,10 @@ OnbScaffold {
         width: page.bodyWidth
         selected: page.choice
         choose: function (v) { page.choice = v }
-        options: [{ emoji: "👕", label: "onboarding.goal_fashion", value: "fashion" },
-                  { emoji: "🤍", label: "onboarding.goal_confidence", value: "confidence" },
-                  { emoji: "🧒", label: "onboarding.goal_role_model", value: "role_model" },
-                  { emoji: "🏋️", label: "onboarding.goal_fitness", value: "fitness" },
-                  { emoji: "💓", label: "onboarding.goal_health", value: "health" }]
+        options: [{ icon: "tshirt", label: "onboarding.goal_fashion", value: "fashion" },
+                  { icon: "heart", label: "onboarding.goal_confidence", value: "confidence" },
+                  { icon: "child", label: "onboarding.goal_role_model", value: "role_model" },
+                  { icon: "dumbbell", label: "onboarding.goal_fitness", value: "fitness" },
+                  { icon: "heartbeat", label: "onboarding.goal_health", value: "health" }]
     }
 }

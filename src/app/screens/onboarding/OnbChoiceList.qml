@@ -4,7 +4,7 @@ import Nalvo
 // A column of single-choice tiles, revealed one after another.
 Column {
     id: list
-    property var options: [] // {value, label (key), emoji or glyph, subtitle}
+    property var options: [] // {value, label (key), emoji, glyph or icon (a KitIcon name), subtitle}
     property string selected: ""
     property int step: 120
     property var choose: null
@@ -23,6 +23,7 @@ Column {
                 label: Tr.t(modelData.label)
                 emoji: modelData.emoji || ""
                 glyph: modelData.glyph || ""
+                icon: modelData.icon || ""
                 subtitle: modelData.subtitle || ""
                 selected: list.selected === modelData.value
                 action: function () { list.choose(modelData.value) }

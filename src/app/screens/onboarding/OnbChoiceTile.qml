@@ -9,6 +9,7 @@ PressableScale {
     property string subtitle: ""
     property string emoji: ""
     property string glyph: "" // a ready-made icon text, drawn in the accent when selected
+    property string icon: "" // a kit line icon's name, tinted like the glyph
     property bool selected: false
     property var action: null
     width: parent ? parent.width : 300
@@ -47,10 +48,10 @@ PressableScale {
             spacing: 12
             Item {
                 id: lead
-                visible: tile.emoji !== "" || tile.glyph !== ""
+                visible: tile.emoji !== "" || tile.glyph !== "" || tile.icon !== ""
                 anchors.verticalCenter: parent.verticalCenter
-                width: tile.emoji !== "" ? emojiLead.implicitWidth : glyphLead.implicitWidth
-                height: tile.emoji !== "" ? emojiLead.implicitHeight : glyphLead.implicitHeight
+                width: tile.emoji !== "" ? emojiLead.implicitWidth : tile.icon !== "" ? iconLead.implicitWidth : glyphLead.implicitWidth
+                height: tile.emoji !== "" ? emojiLead.implicitHeight : tile.icon !== "" ? iconLead.implicitHeight : glyphLead.implicitHeight
                 KitEmoji {
                     id: emojiLead
                     objectName: "tileEmoji"
@@ -59,9 +60,18 @@ PressableScale {
                     emoji: tile.emoji
                     size: 22
                 }
+                KitIcon {
+                    id: iconLead
+                    objectName: "tileIcon"
+                    visible: tile.emoji === "" && tile.icon !== ""
+                    anchors.centerIn: parent
+                    name: tile.icon
+                    size: 21
+                    color: tile.selected ? tile.Theme.accent : tile.Theme.textPrimary
+                }
                 Text {
                     id: glyphLead
-                    visible: tile.emoji === ""
+                    visible: tile.emoji === "" && tile.icon === ""
                     anchors.centerIn: parent
                     text: tile.glyph
                     font.pixelSize: 21

@@ -5,7 +5,7 @@ OnbScaffold {
     id: page
     property string goal: { UserController.profile; return Onb.profileGoal() } // handed over by the goal page
     readonly property string known: Onb.goalKey("", goal)
-    readonly property var icons: ({ fashion: "👕", confidence: "🤍", role_model: "👨‍👩‍👧", fitness: "🏋️", health: "💓", "default": "⭐" })
+    readonly property var icons: ({ fashion: "tshirt", confidence: "heart", role_model: "people", fitness: "dumbbell", health: "heartbeat", "default": "star" })
     progress: 0.72
     title: Tr.t(Onb.goalKey("onboarding.motivation_", goal))
     buttonLabel: Tr.t("onboarding.lets_start")
@@ -23,11 +23,12 @@ OnbScaffold {
             color: Qt.tint(page.Theme.surface, Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12))
             border.width: 1
             border.color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.4)
-            KitEmoji {
-                objectName: "goalEmoji"
+            KitIcon {
+                objectName: "goalIcon"
                 anchors.centerIn: parent
-                emoji: page.icons[page.known]
+                name: page.icons[page.known]
                 size: 40
+                color: page.Theme.accent
             }
         }
     }

@@ -3,7 +3,7 @@
 
 #include "controllers/ActivityLogController.h"
 #include "facility/Clock.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "coordinators/MealInputHandler.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"

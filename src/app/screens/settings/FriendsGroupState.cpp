@@ -3,7 +3,7 @@
 #include "controllers/FriendsController.h"
 #include "controllers/UserController.h"
 #include "facility/Navigator.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "screens/settings/SettingsScreenState.h"
 #include "services/BackendClient.h"
 #include "services/CloudFunctions.h"

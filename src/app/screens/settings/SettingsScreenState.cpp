@@ -6,7 +6,7 @@
 #include "device/PushService.h"
 #include "facility/Config.h"
 #include "facility/Navigator.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "translations/AppTranslations.h"
 #include "utils/ErrorText.h"
 #include "models/NumberFormat.h"

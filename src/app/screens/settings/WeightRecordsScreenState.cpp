@@ -4,7 +4,7 @@
 #include "controllers/WeightLogController.h"
 #include "facility/Clock.h"
 #include "facility/Navigator.h"
-#include "screens/settings/ConfirmDialog.h"
+#include "widgets/ConfirmDialog.h"
 #include "controllers/WeightEntryStore.h"
 #include "widgets/WeightRecordBottomSheet.h"
 #include "translations/AppTranslations.h"

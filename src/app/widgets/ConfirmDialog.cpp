@@ -11,7 +11,7 @@ QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes, 
     props.insert(QString::fromLatin1("redYes"), redYes);
     props.insert(QString::fromLatin1("textParams"), textParams);
     auto dialog = Navigator::instance()->openForResult(
-        Navigator::Dialog, QString::fromLatin1("qrc:/Nalvo/screens/settings/ConfirmDialog.qml"), props);
+        Navigator::Dialog, QString::fromLatin1("qrc:/Nalvo/widgets/ConfirmDialog.qml"), props);
     const QVariant answer = co_await dialog;
     co_return answer.toBool();
 }

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-// The yes/no dialog of the settings pages: a title, a text, Cancel and the
+// The app's yes/no dialog: a title, a text, Cancel and the
 // yes action (red when `redYes`). True only when the yes action closed it.
 // `textParams` fill the text's placeholders.
 QCoro::Task<bool> confirmAction(QString titleKey, QString textKey, bool redYes,
