@@ -8,6 +8,9 @@
 //   peak memory    of those processes (started, the whole history held and
 //                  drawn, settled, stopped), against the floor
 //   day changes    60 changes of the selected day: median and worst frame
+//   history load   every event the UI thread dispatches while the whole
+//                  history loads after the first frame: count, median,
+//                  longest and how many over a frame (16.7 ms)
 //
 //   bench_home [RUNS]
 #include "LogGenerator.h"
@@ -112,5 +115,13 @@ int main(int argc, char **argv)
     frames("floor", spawn({floorBin, "--frames", std::to_string(changes)}));
     for (const Size &s : sizes)
         if (s.days >= 365) frames(s.name, spawn({app, s.dir, "--frames", std::to_string(changes)}));
+    for (const Size &s : sizes) {
+        if (s.days < 365) continue;
+        const Run run = spawn({app, s.dir, "--history-steps", s.meals});
+        std::vector<double> v = run.frames;
+        const long over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; });
+        std::printf("history load %-8s %zu steps: median %.2f ms, longest %.1f ms, %ld over 16.7 ms\n", s.name,
+                    v.size(), median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end()), over);
+    }
     return 0;
 }

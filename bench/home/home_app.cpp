@@ -9,6 +9,11 @@
 //   home_app DIR --frames N      changes the selected day N times and prints,
 //                                per change, "frame MS": from the date set to
 //                                the swap of the frame that shows the day
+//   home_app DIR --history-steps MEALS
+//                                prints "frame MS" for every event the UI
+//                                thread dispatches from the one that asks
+//                                for the whole history until all MEALS meals
+//                                are held and drawn
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
@@ -60,19 +65,74 @@ void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int hi
     timer->time([] {}, [=](double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
 }
 
+// Times every event the UI thread's loop dispatches (nested sends belong to
+// the event that made them). Events count from the one in which the history
+// stops being deferred up to the frame swapped once all its meals are held.
+class StepApp : public QGuiApplication
+{
+public:
+    using QGuiApplication::QGuiApplication;
+
+    void watch(QQuickWindow *window, MealsController *meals, int historyMeals)
+    {
+        m_meals = meals;
+        m_historyMeals = historyMeals;
+        m_clock.start();
+        connect(window, &QQuickWindow::frameSwapped, this, [this, window] {
+            if (m_started && held()) m_drawn = true;
+            else if (m_started) window->update();
+        }, Qt::DirectConnection);
+    }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (!m_meals || m_done || m_depth > 0) {
+            ++m_depth;
+            const bool r = QGuiApplication::notify(receiver, event);
+            --m_depth;
+            return r;
+        }
+        ++m_depth;
+        const qint64 start = m_clock.nsecsElapsed();
+        const bool r = QGuiApplication::notify(receiver, event);
+        const double ms = (m_clock.nsecsElapsed() - start) / 1e6;
+        --m_depth;
+        if (!m_started && !m_meals->historyDeferred()) m_started = true;
+        if (m_started) {
+            std::printf("frame %.3f\n", ms);
+            if (m_drawn) {
+                m_done = true;
+                std::fflush(stdout);
+                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            }
+        }
+        return r;
+    }
+
+private:
+    bool held() const { return !m_meals->historyDeferred() && m_meals->allMeals().size() >= m_historyMeals; }
+
+    MealsController *m_meals = nullptr;
+    int m_historyMeals = 0;
+    int m_depth = 0;
+    QElapsedTimer m_clock;
+    bool m_started = false, m_drawn = false, m_done = false;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS | --frames N]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS]\n", argv[0]);
         return 2;
     }
-    QGuiApplication app(argc, argv);
+    StepApp app(argc, argv);
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
+    const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
     const int count = frames ? std::atoi(argv[3]) : 0;
-    const int settleMs = !frames && argc > 2 ? std::atoi(argv[2]) : 0;
-    const int historyMeals = !frames && argc > 3 ? std::atoi(argv[3]) : 0;
+    const int settleMs = !frames && !steps && argc > 2 ? std::atoi(argv[2]) : 0;
+    const int historyMeals = steps ? std::atoi(argv[3]) : !frames && argc > 3 ? std::atoi(argv[3]) : 0;
 
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
@@ -83,6 +143,8 @@ int main(int argc, char **argv)
     bool mealsIn = false, waterIn = false, ready = false;
     QObject::connect(meals, &MealsController::mealsChanged, window, [&] { mealsIn = true; window->update(); });
     QObject::connect(meals, &MealsController::waterEntriesChanged, window, [&] { waterIn = true; window->update(); });
+
+    if (steps) app.watch(window, meals, historyMeals);
 
     bench::FrameTimer timer(window);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
@@ -100,7 +162,7 @@ int main(int argc, char **argv)
         std::printf("home-ready\n");
         std::fflush(stdout);
         if (frames) QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
-        else settleAfterHistory(&timer, meals, historyMeals, settleMs);
+        else if (!steps) settleAfterHistory(&timer, meals, historyMeals, settleMs);
     });
     return app.exec();
 }
