@@ -7,17 +7,14 @@
 
 #include <cmath>
 
-namespace {
 
-QFont emojiFont(int pixelSize)
+QFont EmojiGlyphs::font(int pixelSize)
 {
     QFont font = QGuiApplication::font();
-    font.setFamilies({QStringLiteral("Noto Color Emoji")});
+    font.setFamily(QStringLiteral("Noto Color Emoji"));
     font.setPixelSize(pixelSize);
     return font;
 }
-
-} // namespace
 
 EmojiGlyphs &EmojiGlyphs::shared()
 {
@@ -32,7 +29,7 @@ EmojiGlyphs::Metrics EmojiGlyphs::metrics(const QString &text, int pixelSize)
     if (found != m_metrics.cend()) return *found;
     // Laid out as a Text lays out its line: a symbol drawn by a fallback
     // font makes the line as high as that font's.
-    QTextLayout layout(text, emojiFont(pixelSize));
+    QTextLayout layout(text, font(pixelSize));
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(1e6);
@@ -59,7 +56,7 @@ QImage EmojiGlyphs::image(const QString &text, int pixelSize, qreal dpr, const Q
         QPainter p(&image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
         p.setPen(color);
-        QTextLayout layout(text, emojiFont(pixelSize));
+        QTextLayout layout(text, font(pixelSize));
         layout.beginLayout();
         layout.createLine().setLineWidth(1e6);
         layout.endLayout();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QQuickPaintedItem>
@@ -15,6 +16,8 @@
 class EmojiGlyphs {
 public:
     static EmojiGlyphs &shared();
+    // The font a Text with the emoji family and this pixel size draws with.
+    static QFont font(int pixelSize);
 
     // Logical size of the text as a Text with the emoji font shows it.
     QSizeF size(const QString &text, int pixelSize);
@@ -55,6 +58,7 @@ class KitEmojiGlyph : public QQuickPaintedItem {
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(int pixelSize READ pixelSize WRITE setPixelSize NOTIFY pixelSizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QFont font READ font NOTIFY pixelSizeChanged)
     // As a Text's: where the emoji sits when the item is larger than it.
     Q_PROPERTY(int horizontalAlignment READ horizontalAlignment WRITE setHorizontalAlignment NOTIFY alignmentChanged)
     Q_PROPERTY(int verticalAlignment READ verticalAlignment WRITE setVerticalAlignment NOTIFY alignmentChanged)
@@ -67,6 +71,7 @@ public:
     int pixelSize() const { return m_pixelSize; }
     void setPixelSize(int size);
     QColor color() const { return m_color; }
+    QFont font() const { return EmojiGlyphs::font(m_pixelSize); }
     void setColor(const QColor &color);
     int horizontalAlignment() const { return m_hAlign; }
     void setHorizontalAlignment(int align);
