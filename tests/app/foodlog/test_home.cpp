@@ -752,6 +752,47 @@ private slots:
         QCOMPARE(breakfast.inserted.count() + breakfast.removed.count() + breakfast.reset.count(), 0);
     }
 
+    // Another day in the strip: the rows of the day before take the new
+    // day's meals in place (no row leaves, arrives or is rebuilt), and a
+    // section of equal figures is not signalled at all.
+    void dayChangeUpdatesRowsInPlace()
+    {
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        const QDate today = Clock::today(), yesterday = today.addDays(-1);
+        f.put("meals/t1", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 500, at(today, 13)));
+        f.put("meals/t2", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 200, at(today, 12)));
+        f.put("meals/y1", FoodlogFixture::meal(f.uid, dayKey(yesterday), "lunch", 400, at(yesterday, 13)));
+        f.put("meals/y2", FoodlogFixture::meal(f.uid, dayKey(yesterday), "lunch", 300, at(yesterday, 12)));
+        f.put("meals/b", FoodlogFixture::meal(f.uid, dayKey(today), "breakfast", 300, at(today, 8)));
+        f.put("meals/yb", FoodlogFixture::meal(f.uid, dayKey(yesterday), "breakfast", 300, at(yesterday, 8)));
+        QTRY_COMPARE(meals->allMeals().size(), 6);
+
+        RecordedMealsState tab;
+        tab.setMeals(meals);
+        MealSectionsModel *sections = tab.sections();
+        MealListModel *lunch = sections->mealsOf("lunch");
+        QAbstractItemModelTester sectionsTester(sections, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QAbstractItemModelTester lunchTester(lunch, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QCOMPARE(idsOf(*lunch), QStringList({"t1", "t2"}));
+
+        Announced announcedSections(sections);
+        Announced announcedLunch(lunch);
+        meals->updateSelectedDate(dayKey(yesterday));
+        QCOMPARE(idsOf(*lunch), QStringList({"y1", "y2"}));
+        QCOMPARE(lunch->stateOf("y1")->name(), meals->getMealsByDateAndType(dayKey(yesterday), "lunch").first().name);
+        QCOMPARE(announcedLunch.changed.count(), 2);
+        QCOMPARE(announcedLunch.inserted.count() + announcedLunch.removed.count() + announcedLunch.moved.count()
+                     + announcedLunch.reset.count(),
+                 0);
+        // Both days hold 700 kcal of lunch and 300 of breakfast: the headers stay as they are.
+        QCOMPARE(announcedSections.changed.count() + announcedSections.inserted.count() + announcedSections.removed.count()
+                     + announcedSections.moved.count() + announcedSections.reset.count(),
+                 0);
+        QCOMPARE(sections->data(sections->index(sections->indexOfKey("lunch")), MealSectionsModel::CaloriesRole).toLongLong(),
+                 700);
+    }
+
     // The meals tab against the live log: a collapsed section, a row slid
     // aside and a delete awaiting its answer stay as they are while another
     // meal of the day finishes its analysis; the answer then deletes the meal.

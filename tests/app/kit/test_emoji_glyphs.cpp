@@ -1,0 +1,88 @@
+// Colour emoji drawn once per text, size and pixel ratio, and the view that
+// shows them sized and placed like the Text it stands in for.
+#include "widgets/kit/EmojiGlyphs.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+// Whether any pixel is drawn, and whether one has colour (a colour glyph,
+// not a monochrome fallback).
+bool hasColour(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 128 && c.saturation() > 60) return true;
+        }
+    return false;
+}
+
+} // namespace
+
+class EmojiGlyphsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void drawnOncePerKey()
+    {
+        EmojiGlyphs glyphs;
+        const QImage first = glyphs.image("🍳", 24, 1.0, Qt::black);
+        QVERIFY(hasColour(first));
+        QCOMPARE(glyphs.drawnCount(), 1);
+        // The same key hands out the same pixels, drawing nothing.
+        QCOMPARE(glyphs.image("🍳", 24, 1.0, Qt::black).cacheKey(), first.cacheKey());
+        QCOMPARE(glyphs.drawnCount(), 1);
+
+        const QImage larger = glyphs.image("🍳", 48, 1.0, Qt::black);
+        QVERIFY(larger.cacheKey() != first.cacheKey());
+        QVERIFY(larger.width() > first.width());
+        // Another ratio: as large on screen, twice the pixels.
+        const QImage sharp = glyphs.image("🍳", 24, 2.0, Qt::black);
+        QCOMPARE(sharp.deviceIndependentSize(), first.deviceIndependentSize());
+        QCOMPARE(sharp.width(), first.width() * 2);
+        const QImage other = glyphs.image("🥚", 24, 1.0, Qt::black);
+        QVERIFY(other.cacheKey() != first.cacheKey());
+        QCOMPARE(glyphs.drawnCount(), 4);
+    }
+
+    // The emoji view takes the size a Text with the emoji font takes, so
+    // rows and chips keep their layout.
+    void sizedLikeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::newRow("plate") << "🍽️" << 24;
+        QTest::newRow("egg, chip size") << "🥚" << 14;
+        QTest::newRow("flag sequence") << "🇸🇦" << 20;
+        QTest::newRow("a symbol the emoji font lacks") << "↻" << 16;
+        QTest::newRow("empty") << "" << 20;
+    }
+    void sizedLikeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(QStringLiteral("import QtQuick\n"
+                                          "Text { font.family: \"Noto Color Emoji\"; font.pixelSize: %1 }")
+                              .arg(size)
+                              .toUtf8(),
+                          {});
+        std::unique_ptr<QObject> made(component.create());
+        auto *reference = qobject_cast<QQuickItem *>(made.get());
+        QVERIFY2(reference, qPrintable(component.errorString()));
+        reference->setProperty("text", text);
+        KitEmojiGlyph glyph;
+        glyph.setPixelSize(size);
+        glyph.setText(text);
+        QCOMPARE(glyph.implicitHeight(), reference->implicitHeight());
+        QVERIFY2(qAbs(glyph.implicitWidth() - reference->implicitWidth()) < 1.0,
+                 qPrintable(QString("%1 vs %2").arg(glyph.implicitWidth()).arg(reference->implicitWidth())));
+    }
+};
+
+QTEST_MAIN(EmojiGlyphsTest)
+#include "test_emoji_glyphs.moc"
