@@ -111,6 +111,9 @@ void step(Run *run)
     run->timer->time([run] { run->view->setProperty("text", run->text); },
                      [run](double ms) {
                          run->times.push_back(ms);
+                         if (ms > 16.7 && qEnvironmentVariableIsSet("REPLY_FRAMES_SLOW"))
+                             std::printf("  slow %.1f ms at %lld: %s\n", ms, qlonglong(run->text.size()),
+                                         qPrintable(run->pieces.at(run->next - 1).left(40).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
                          QTimer::singleShot(0, [run] { step(run); });
                      });
 }
