@@ -104,9 +104,11 @@ QStringList splitTextBlocks(const QString &markdown)
             continue;
         }
         // After a blank line a list goes on with its next item or an
-        // indented continuation; anything else opens a new block.
+        // indented continuation (an item's text starts two columns or more
+        // in); anything else opens a new block.
         if (blankSeen) {
-            if (!(inList && (isListItem(line) || isIndented(line)))) flush();
+            const bool continues = line.startsWith(QLatin1String("  ")) || line.startsWith(QLatin1Char('\t'));
+            if (!(inList && (isListItem(line) || continues))) flush();
             else block << QString();
             blankSeen = false;
         }

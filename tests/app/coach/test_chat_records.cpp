@@ -183,6 +183,8 @@ private slots:
             << "Para.\n\n## Hea" << "ding\n\nText" << QStringList{"t:Para.", "j:## Heading", "j:Text"} << 1;
         QTest::newRow("list goes on after a blank line")
             << "Intro\n\n- a\n\n" << "- b" << QStringList{"t:Intro", "j:- a\n\n- b"} << 1;
+        QTest::newRow("numbered item goes on indented by three")
+            << "1. a\n\n" << "   more\n\nAfter" << QStringList{"t:1. a\n\n   more", "j:After"} << 0;
         QTest::newRow("list ends at a paragraph")
             << "- a\n- b\n\n" << "After" << QStringList{"t:- a\n- b", "j:After"} << 1;
         QTest::newRow("CRLF")
