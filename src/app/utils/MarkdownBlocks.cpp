@@ -87,6 +87,39 @@ QList<MarkdownPiece> splitMarkdownBlocks(const QString &markdown)
     return out;
 }
 
+QStringList splitTextBlocks(const QString &markdown)
+{
+    const QStringList lines = markdown.split(QLatin1Char('\n'));
+    QStringList out;
+    QStringList block;
+    bool inList = false;
+    bool blankSeen = false;
+    const auto flush = [&] {
+        if (!block.isEmpty()) out << block.join(QLatin1Char('\n'));
+        block.clear();
+    };
+    for (const QString &line : lines) {
+        if (isBlank(line)) {
+            blankSeen = !block.isEmpty();
+            continue;
+        }
+        // After a blank line a list goes on with its next item or an
+        // indented continuation (an item's text starts two columns or more
+        // in); anything else opens a new block.
+        if (blankSeen) {
+            const bool continues = line.startsWith(QLatin1String("  ")) || line.startsWith(QLatin1Char('\t'));
+            if (!(inList && (isListItem(line) || continues))) flush();
+            else block << QString();
+            blankSeen = false;
+        }
+        if (block.isEmpty()) inList = false;
+        if (isListItem(line)) inList = true;
+        block << (line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
+    }
+    flush();
+    return out;
+}
+
 void MarkdownBlocks::setText(const QString &text)
 {
     if (text == m_text) return;
@@ -104,7 +137,17 @@ void MarkdownBlocks::setText(const QString &text)
 void MarkdownPieceModel::setPieces(const QList<MarkdownPiece> &pieces)
 {
     QList<PlacedPiece> rows;
-    for (int i = 0; i < pieces.size(); ++i) rows.append({i, pieces.at(i)});
+    for (const MarkdownPiece &p : pieces) {
+        if (p.kind == MarkdownPiece::Block) {
+            rows.append({int(rows.size()), p, false});
+            continue;
+        }
+        bool joined = false;
+        for (const QString &block : splitTextBlocks(p.text)) {
+            rows.append({int(rows.size()), {MarkdownPiece::Text, block, {}}, joined});
+            joined = true;
+        }
+    }
     sync(rows);
 }
 
@@ -129,11 +172,12 @@ QVariant MarkdownPieceModel::data(const QModelIndex &index, int role) const
     case KindRole: return p.kind == MarkdownPiece::Block ? QStringLiteral("block") : QStringLiteral("text");
     case TextRole: return p.text;
     case InfoRole: return p.info;
+    case JoinedRole: return rowAt(index.row()).joined;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> MarkdownPieceModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {TextRole, "text"}, {InfoRole, "info"}};
+    return {{KindRole, "kind"}, {TextRole, "text"}, {InfoRole, "info"}, {JoinedRole, "joined"}};
 }

@@ -22,18 +22,25 @@ struct MarkdownPiece {
 
 QList<MarkdownPiece> splitMarkdownBlocks(const QString &markdown);
 
-// The pieces as rows keyed by place, kind and info string: a streamed reply
-// that grows changes its last row in place, so a card above keeps its state.
+// A text piece cut at its blank lines into top-level blocks (paragraphs,
+// headings, lists, quotes), a list kept whole across its blank lines. Each is
+// drawn on its own, so a streamed reply lays out only the block still growing.
+QStringList splitTextBlocks(const QString &markdown);
+
+// The pieces as rows keyed by place, kind and info string, a text piece as
+// one row per block: a streamed reply that grows changes its last row in
+// place, so the rows above keep their layout and a card its state.
 struct PlacedPiece {
     int place = 0;
     MarkdownPiece piece;
+    bool joined = false; // a text block right under another of the same text
     bool operator==(const PlacedPiece &) const = default;
 };
 
 class MarkdownPieceModel : public KeyedListModel<PlacedPiece> {
     Q_OBJECT
 public:
-    enum Roles { KindRole = Qt::UserRole + 1, TextRole, InfoRole };
+    enum Roles { KindRole = Qt::UserRole + 1, TextRole, InfoRole, JoinedRole };
     using KeyedListModel::KeyedListModel;
     void setPieces(const QList<MarkdownPiece> &pieces);
     QVariant data(const QModelIndex &index, int role) const override;

@@ -165,6 +165,63 @@ private slots:
             got << (p.kind == MarkdownPiece::Block ? "b:" + p.info + ":" + p.text : "t:" + p.text);
         QTEST(got, "pieces");
     }
+
+    // A streamed piece changes the growing block alone: the rows above keep
+    // their delegates (no reset, no change, nothing inserted or removed above).
+    void streamedPiece_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("piece");
+        QTest::addColumn<QStringList>("rows"); // "t:" a text block, "j:" one joined to the block above, "b:<info>:"
+        QTest::addColumn<int>("firstTouched"); // rows above it must not be signalled
+        QTest::newRow("piece closes a paragraph")
+            << "One two.\n\nThree" << " four.\n\nFive" << QStringList{"t:One two.", "j:Three four.", "j:Five"} << 1;
+        QTest::newRow("piece inside a fence")
+            << "Intro\n\nMore\n\n```recipe\n{\"a\":" << "1,\n\"b\"" << QStringList{"t:Intro", "j:More", "b:recipe:{\"a\":1,\n\"b\""}
+            << 2;
+        QTest::newRow("heading then text")
+            << "Para.\n\n## Hea" << "ding\n\nText" << QStringList{"t:Para.", "j:## Heading", "j:Text"} << 1;
+        QTest::newRow("list goes on after a blank line")
+            << "Intro\n\n- a\n\n" << "- b" << QStringList{"t:Intro", "j:- a\n\n- b"} << 1;
+        QTest::newRow("numbered item goes on indented by three")
+            << "1. a\n\n" << "   more\n\nAfter" << QStringList{"t:1. a\n\n   more", "j:After"} << 0;
+        QTest::newRow("list ends at a paragraph")
+            << "- a\n- b\n\n" << "After" << QStringList{"t:- a\n- b", "j:After"} << 1;
+        QTest::newRow("CRLF")
+            << "One\r\n\r\nTw" << "o\r\n\r\nThree" << QStringList{"t:One", "j:Two", "j:Three"} << 1;
+        QTest::newRow("text after a card")
+            << "A\n\n```x\nc\n```\nB" << "\n\nC" << QStringList{"t:A", "b:x:c", "t:B", "j:C"} << 3;
+    }
+    void streamedPiece()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, piece);
+        QFETCH(int, firstTouched);
+        MarkdownBlocks blocks;
+        blocks.setText(before);
+        auto *model = qobject_cast<QAbstractItemModel *>(blocks.model());
+        QSignalSpy changed(model, &QAbstractItemModel::dataChanged), inserted(model, &QAbstractItemModel::rowsInserted),
+            removed(model, &QAbstractItemModel::rowsRemoved), moved(model, &QAbstractItemModel::rowsMoved),
+            reset(model, &QAbstractItemModel::modelReset);
+        blocks.setText(before + piece);
+
+        QStringList got;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex at = model->index(r, 0);
+            got << (at.data(MarkdownPieceModel::KindRole).toString() == "block"
+                        ? "b:" + at.data(MarkdownPieceModel::InfoRole).toString() + ":" +
+                              at.data(MarkdownPieceModel::TextRole).toString()
+                        : (at.data(MarkdownPieceModel::JoinedRole).toBool() ? "j:" : "t:") +
+                              at.data(MarkdownPieceModel::TextRole).toString());
+        }
+        QTEST(got, "rows");
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(moved.size(), 0);
+        for (const auto &args : changed) QVERIFY(args.at(0).toModelIndex().row() >= firstTouched);
+        for (const auto &args : inserted) QVERIFY(args.at(1).toInt() >= firstTouched);
+        for (const auto &args : removed) QVERIFY(args.at(1).toInt() >= firstTouched);
+        QVERIFY(changed.size() + inserted.size() > 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ChatRecordsTest)

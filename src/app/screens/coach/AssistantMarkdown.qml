@@ -1,25 +1,52 @@
 import QtQuick
 import Nalvo
 
-// A coach reply in Markdown: text pieces drawn as Markdown, every code block
-// handed to the card hook with the reply's thread id. Rows change in place as
-// the reply streams in, so a card keeps what it loaded.
+// A coach reply in Markdown: text pieces drawn as Markdown one block each,
+// every code block handed to the card hook with the reply's thread id. Rows
+// change in place as the reply streams in, so only the growing block is laid
+// out again and a card keeps what it loaded.
 Column {
     id: md
     property string text
     property string threadId
-    spacing: 10
+    // The gap one Markdown text puts between its blocks, kept between the
+    // blocks drawn apart so the reply looks as one text.
+    readonly property real blockGap: gapTwo.implicitHeight - 2 * gapOne.implicitHeight
 
     MarkdownBlocks { id: blocks; text: md.text }
+
+    Text {
+        id: gapOne
+        visible: false
+        width: md.width
+        wrapMode: Text.Wrap
+        textFormat: Text.MarkdownText
+        font.pixelSize: 16
+        lineHeight: 1.5
+        text: "A"
+    }
+    Text {
+        id: gapTwo
+        visible: false
+        width: md.width
+        wrapMode: Text.Wrap
+        textFormat: Text.MarkdownText
+        font.pixelSize: 16
+        lineHeight: 1.5
+        text: "A\n\nA"
+    }
 
     Repeater {
         model: blocks.model
         delegate: Column {
             id: piece
+            required property int index
             required property string kind
             required property string text
             required property string info
+            required property bool joined
             width: md.width
+            topPadding: piece.index === 0 ? 0 : piece.joined ? md.blockGap : 10
             Text {
                 width: piece.width
                 visible: piece.kind === "text"
@@ -32,12 +59,15 @@ Column {
                 color: md.Theme.textPrimary
                 linkColor: md.Theme.accent
             }
-            CardBlockBuilder {
+            Loader {
                 width: piece.width
-                visible: piece.kind === "block"
-                info: visible ? piece.info : ""
-                payload: visible ? piece.text : ""
-                threadId: md.threadId
+                active: piece.kind === "block"
+                visible: active
+                sourceComponent: CardBlockBuilder {
+                    info: piece.info
+                    payload: piece.text
+                    threadId: md.threadId
+                }
             }
         }
     }
