@@ -26,7 +26,7 @@ QVariantMap topProps() { return topRole(Navigator::PropsRole).toMap(); }
 void closeTop(const QVariant &result = {}) { nav()->close(nav()->topRouteId(), result); }
 QString toastTitle() { return shownToast(AppToast::TitleRole).toString(); }
 QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
-const QString kConfirm = QStringLiteral("qrc:/Nalvo/widgets/ConfirmDialog.qml");
+const QString kConfirm = QStringLiteral("qrc:/Nalvo/screens/settings/ConfirmDialog.qml");
 const QString kRecalculate = QStringLiteral("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml");
 } // namespace
 
@@ -308,10 +308,8 @@ private slots:
         QCOMPARE(yesterday.row(), 1);
         QCOMPARE(history.xLabels().size(), 6);
         QCOMPARE(history.rows()->rows().first().value("name").toString(), QString("Today"));
-        // Weekday names follow the UI language (English here): 28 Feb 2026 is a Saturday.
-        QCOMPARE(history.rows()->rows().at(1).value("name").toString(), QString("Saturday"));
-        QCOMPARE(history.rows()->rows().at(2).value("name").toString(), QString("Friday"));
-        QCOMPARE(StepsHistoryScreenState::weekdayName(QDate(2026, 2, 28), true), QString("السبت"));
+        // Weekday names in Arabic whatever the UI language: 28 Feb 2026 is a Saturday.
+        QCOMPARE(history.rows()->rows().at(1).value("name").toString(), QString("السبت"));
         history.setPeriod(7);
         QCOMPARE(history.rows()->count(), 7);
         QCOMPARE(history.rows()->rows().at(1).value("key").toString(), QString("2026-02-28"));

@@ -44,7 +44,6 @@ void StepsHistoryScreenState::wire()
                 << connect(m_health, &HealthService::dailyStepsChanged, this, &StepsHistoryScreenState::refresh);
     }
     if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &StepsHistoryScreenState::refresh);
-    if (m_language) m_wires << connect(m_language, &LanguageController::localeChanged, this, &StepsHistoryScreenState::refresh);
     refresh();
 }
 
@@ -67,9 +66,9 @@ QString StepsHistoryScreenState::localeNumber(qint64 n, bool arabic)
     return QLocale(arabic ? QLocale::Arabic : QLocale::English).toString(n);
 }
 
-QString StepsHistoryScreenState::weekdayName(const QDate &date, bool arabic)
+QString StepsHistoryScreenState::arabicWeekday(const QDate &date)
 {
-    return QLocale(arabic ? QLocale::Arabic : QLocale::English).dayName(date.dayOfWeek(), QLocale::LongFormat);
+    return QLocale(QLocale::Arabic).dayName(date.dayOfWeek(), QLocale::LongFormat);
 }
 
 void StepsHistoryScreenState::refresh()
@@ -111,7 +110,7 @@ void StepsHistoryScreenState::refresh()
         const int s = steps[i];
         rows.append(QVariantMap{{"key", dayKey(days[i])},
                                 {"today", i == 0},
-                                {"name", i == 0 ? AppTranslations::tr(QStringLiteral("health.today")) : weekdayName(days[i], arabic)},
+                                {"name", i == 0 ? AppTranslations::tr(QStringLiteral("health.today")) : arabicWeekday(days[i])},
                                 {"date", shortDay(days[i])},
                                 {"count", localeNumber(s, arabic)},
                                 {"fraction", std::min(1.0, double(s) / goal)},

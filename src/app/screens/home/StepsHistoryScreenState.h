@@ -64,8 +64,8 @@ public:
     // Numbers as the locale formats whole numbers, grouped: Qt's Arabic
     // locale writes Arabic-Indic digits, so the figures follow the UI language.
     static QString localeNumber(qint64 n, bool arabic);
-    // The full weekday name in the UI language.
-    static QString weekdayName(const QDate &date, bool arabic);
+    // The full Arabic weekday name whatever the UI language.
+    static QString arabicWeekday(const QDate &date);
 
 signals:
     void changed();
