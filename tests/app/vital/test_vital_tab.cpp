@@ -26,7 +26,7 @@ QVariantMap topProps() { return topRole(Navigator::PropsRole).toMap(); }
 void closeTop(const QVariant &result = {}) { nav()->close(nav()->topRouteId(), result); }
 QString toastTitle() { return shownToast(AppToast::TitleRole).toString(); }
 QString toastMessage() { return shownToast(AppToast::MessageRole).toString(); }
-const QString kConfirm = QStringLiteral("qrc:/Nalvo/screens/settings/ConfirmDialog.qml");
+const QString kConfirm = QStringLiteral("qrc:/Nalvo/widgets/ConfirmDialog.qml");
 const QString kRecalculate = QStringLiteral("qrc:/Nalvo/screens/user/RecalculateCaloriesSheet.qml");
 } // namespace
 
