@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
     AppRuntime &runtime = *started;
-    QQuickWindow *window = runtime.window();
+    QQuickWindow *window = runtime.mainWindow();
 
     bench::FrameTimer timer(window);
     int done = 0;

@@ -134,7 +134,7 @@ int main(int argc, char **argv)
 
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
-    QQuickWindow *window = started->window();
+    QQuickWindow *window = started->mainWindow();
 
     QQmlComponent component(started->engine());
     component.setData(plain ? kPlain : kBubble, QUrl(QStringLiteral("qrc:/bench/ReplyFrames.qml")));

@@ -25,7 +25,7 @@ inline std::unique_ptr<AppRuntime> startBenchApp(const char *dataDir)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return nullptr;
     }
-    runtime->window()->resize(390, 844);
-    runtime->window()->show();
+    runtime->mainWindow()->resize(390, 844);
+    runtime->mainWindow()->show();
     return runtime;
 }

@@ -410,7 +410,7 @@ bool AppRuntime::start(QString *error)
             qWarning().noquote() << "The local backend could not start:" << backendError;
         if (m_state) m_state->start();
     };
-    if (QQuickWindow *w = window())
+    if (QQuickWindow *w = mainWindow())
         connect(w, &QQuickWindow::frameSwapped, this, afterFirstFrame,
                 Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     else
@@ -466,7 +466,7 @@ void AppRuntime::preloadView(const QUrl &url)
     m_preloads.push_back(std::make_unique<QQmlComponent>(m_engine.get(), url, QQmlComponent::Asynchronous));
 }
 
-QQuickWindow *AppRuntime::window() const
+QQuickWindow *AppRuntime::mainWindow() const
 {
     if (!m_engine || m_engine->rootObjects().isEmpty()) return nullptr;
     return qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());

@@ -64,7 +64,7 @@ public:
     // when the light store or the local cloud cannot be opened.
     bool start(QString *error);
 
-    QQuickWindow *window() const;
+    QQuickWindow *mainWindow() const;
     QQmlApplicationEngine *engine() const { return m_engine.get(); }
     NelvoAppState *state() const { return m_state; }
     // A nalvo:// link, from the command line or a second start.

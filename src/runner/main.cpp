@@ -128,13 +128,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "nalvo: %s\n", qPrintable(error));
         return 1;
     }
-    if (QQuickWindow *window = runtime.window()) {
+    if (QQuickWindow *window = runtime.mainWindow()) {
         window->resize(390, 844);
         window->show();
     }
 
     QObject::connect(&instance, &AppInstance::linkReceived, &runtime, [&runtime](const QString &line) {
-        if (QQuickWindow *w = runtime.window()) { w->show(); w->raise(); w->requestActivate(); }
+        if (QQuickWindow *w = runtime.mainWindow()) { w->show(); w->raise(); w->requestActivate(); }
         if (!line.isEmpty()) runtime.openLink(QUrl(line));
     });
 
@@ -151,7 +151,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(firstFrameOpt)) {
         // The first frame drawn once the gate has left its waiting state.
-        QQuickWindow *w = runtime.window();
+        QQuickWindow *w = runtime.mainWindow();
         QObject::connect(w, &QQuickWindow::frameSwapped, &app, [&runtime, &sinceMain] {
             if (runtime.state()->gate() == NelvoAppState::Waiting) return;
             std::printf("first-frame %lld ms after main\n", static_cast<long long>(sinceMain.elapsed()));
@@ -166,12 +166,12 @@ int main(int argc, char **argv)
         // Drawn once the app is at rest: nothing loading, nothing moving and
         // no frame drawn for a few checks. The ceiling is a last resort.
         const QString out = parser.value(shotOpt);
-        auto *probe = new IdleProbe(runtime.window(), [&runtime] { return runtime.pendingLoads(); }, &app);
+        auto *probe = new IdleProbe(runtime.mainWindow(), [&runtime] { return runtime.pendingLoads(); }, &app);
         QObject::connect(probe, &IdleProbe::settled, &app, [&runtime, out, probe](bool ceiling, const QStringList &still) {
             if (ceiling)
                 std::fprintf(stderr, "nalvo: warning: the view did not settle before the ceiling (%lld ms); still: %s\n",
                              static_cast<long long>(probe->waitedMs()), qPrintable(still.join(QStringLiteral(", "))));
-            QQuickWindow *w = runtime.window();
+            QQuickWindow *w = runtime.mainWindow();
             const QImage image = w ? w->grabWindow() : QImage();
             const bool ok = !image.isNull() && image.save(out);
             std::fprintf(ok ? stdout : stderr, ok ? "wrote %s\n" : "could not write %s\n", qPrintable(out));

@@ -192,7 +192,7 @@ QJsonObject RoadKit::scenario(const QString &fileName)
 
 QQuickWindow *RoadKit::window() const
 {
-    return m_runtime ? m_runtime->window() : nullptr;
+    return m_runtime ? m_runtime->mainWindow() : nullptr;
 }
 
 QString RoadKit::dataDir() const

@@ -23,7 +23,7 @@ enum class ValueType { Null, Boolean, Integer, Real, Text, Bytes, Time, Array, M
 
 inline ValueType valueType(const QVariant &v)
 {
-    if (!v.isValid() || (v.isNull() && v.metaType().id() == QMetaType::Nullptr)) return ValueType::Null;
+    if (!v.isValid() || v.metaType().id() == QMetaType::Nullptr) return ValueType::Null;
     switch (v.metaType().id()) {
     case QMetaType::Nullptr: return ValueType::Null;
     case QMetaType::Bool: return ValueType::Boolean;

@@ -98,12 +98,12 @@ int Kit::showNalvoSheet(const QString &contentSource, const QVariantMap &content
 {
     QPointer<QObject> guard(owner);
     const bool guarded = owner != nullptr;
-    QPointer<QJSEngine> engine(qjsEngine(owner ? owner : this));
+    const QPointer<QJSEngine> jsEngine = qjsEngine(owner ? owner : this);
     return Navigator::instance()->open(
         Navigator::Sheet, QString::fromLatin1(sheetSource), sheetProps(contentSource, contentProps), true,
-        [guard, guarded, engine, onClosed](const QVariant &result) {
-            if ((guarded && !guard) || !engine || !onClosed.isCallable()) return;
+        [guard, guarded, jsEngine, onClosed](const QVariant &result) {
+            if ((guarded && !guard) || !jsEngine || !onClosed.isCallable()) return;
             QJSValue callback = onClosed;
-            callback.call({result.isValid() ? engine->toScriptValue(result) : QJSValue(QJSValue::UndefinedValue)});
+            callback.call({result.isValid() ? jsEngine->toScriptValue(result) : QJSValue(QJSValue::UndefinedValue)});
         });
 }
