@@ -6,7 +6,9 @@
 //                  an empty account, 1 month, 1 year and 3 years of a log of
 //                  4 meals and 4 waters a day, against the empty account
 //   peak memory    of those processes (started, the whole history held and
-//                  drawn, settled, stopped), against the floor
+//                  drawn, settled, stopped), against the floor; and of the
+//                  real runner on the same folders, drawn once at rest with
+//                  the history held (its screenshot mode)
 //   day changes    60 changes of the selected day: median and worst frame
 //   history load   every event the UI thread dispatches while the whole
 //                  history loads after the first frame: count, median,
@@ -37,7 +39,7 @@ struct Size {
     const char *name;
     int days;
     std::string dir;
-    std::vector<double> ready, peak;
+    std::vector<double> ready, peak, runnerPeak;
     std::string meals; // how many meals the log holds, for the app to wait for
 };
 
@@ -52,8 +54,8 @@ int main(int argc, char **argv)
     QTemporaryDir root;
     const std::string nalvo = NALVO_BIN, app = HOME_APP_BIN, floorBin = MINIMAL_BIN;
 
-    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}, {}}, {"1 month", 30, {}, {}, {}, {}},
-                               {"1 year", 365, {}, {}, {}, {}}, {"3 years", 1095, {}, {}, {}, {}}};
+    std::vector<Size> sizes = {{"empty", 0, {}, {}, {}, {}, {}}, {"1 month", 30, {}, {}, {}, {}, {}},
+                               {"1 year", 365, {}, {}, {}, {}, {}}, {"3 years", 1095, {}, {}, {}, {}, {}}};
     const QDate today = QDate::currentDate();
     for (Size &s : sizes) {
         s.dir = (root.path() + QStringLiteral("/%1").arg(s.days)).toStdString();
@@ -75,6 +77,7 @@ int main(int argc, char **argv)
     const std::string signedOut = (root.path() + QStringLiteral("/signed-out")).toStdString();
     spawn({nalvo, "--data-dir", signedOut, "--exit-on-first-frame"});
 
+    const std::string shotFile = (root.path() + QStringLiteral("/shot.png")).toStdString();
     std::vector<double> floorReady, floorPeak, startUp;
     for (int r = 0; r < runs; ++r) {
         const Run f = spawn({floorBin, "500"});
@@ -91,6 +94,12 @@ int main(int argc, char **argv)
             }
             s.ready.push_back(a.readyMs);
             s.peak.push_back(a.peakMb);
+            const Run shot = spawn({nalvo, "--data-dir", s.dir, "--screenshot", shotFile}, {"wrote"});
+            if (shot.readyMs < 0) {
+                std::fprintf(stderr, "the runner did not settle on %s\n", s.name);
+                return 1;
+            }
+            s.runnerPeak.push_back(shot.peakMb);
         }
     }
 
@@ -104,7 +113,8 @@ int main(int argc, char **argv)
                     median(s.ready) / emptyMs, median(s.ready) / floorMs);
     std::printf("peak memory floor    %6.1f MB\n", floorMb);
     for (const Size &s : sizes)
-        std::printf("peak memory %-8s %6.1f MB  %.2fx floor\n", s.name, median(s.peak), median(s.peak) / floorMb);
+        std::printf("peak memory %-8s %6.1f MB  %.2fx floor   runner %6.1f MB  %.2fx floor\n", s.name,
+                    median(s.peak), median(s.peak) / floorMb, median(s.runnerPeak), median(s.runnerPeak) / floorMb);
 
     const auto frames = [&](const char *name, const Run &run) {
         std::vector<double> v = run.frames;

@@ -57,7 +57,7 @@ void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState
 // Memory is read at exit: only once the whole history is held and drawn.
 void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int historyMeals, int settleMs)
 {
-    const auto held = [=] { return !meals->historyDeferred() && meals->allMeals().size() >= historyMeals; };
+    const auto held = [=] { return !meals->historyDeferred() && meals->heldMealCount() >= historyMeals; };
     if (!held()) {
         QTimer::singleShot(10, [=] { settleAfterHistory(timer, meals, historyMeals, settleMs); });
         return;
@@ -110,7 +110,7 @@ public:
     }
 
 private:
-    bool held() const { return !m_meals->historyDeferred() && m_meals->allMeals().size() >= m_historyMeals; }
+    bool held() const { return !m_meals->historyDeferred() && m_meals->heldMealCount() >= m_historyMeals; }
 
     MealsController *m_meals = nullptr;
     int m_historyMeals = 0;

@@ -52,6 +52,8 @@ public:
     QString selectedDate() const { return m_selectedDate; }
     int currentPage() const { return m_currentPage; }
     const QList<MealModel> &allMeals() const;
+    // How many meals are held, without building the list.
+    int heldMealCount() const { return int(m_store.all().size()); }
     const QList<MealModel> &breakfastMeals() const { return typedMeals(Breakfast); }
     const QList<MealModel> &lunchMeals() const { return typedMeals(Lunch); }
     const QList<MealModel> &dinnerMeals() const { return typedMeals(Dinner); }
