@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     };
     frames("floor", spawn({floorBin, "--frames", std::to_string(changes)}));
     for (const Size &s : sizes)
-        if (s.days >= 365) frames(s.name, spawn({app, s.dir, "--frames", std::to_string(changes)}));
+        if (s.days >= 365) frames(s.name, spawn({app, s.dir, "--frames", std::to_string(changes), s.meals}));
     for (const Size &s : sizes) {
         if (s.days < 365) continue;
         const Run run = spawn({app, s.dir, "--history-steps", s.meals});

@@ -6,9 +6,11 @@
 //                                held (the history read after the first
 //                                frame), draws a frame, lets the view settle
 //                                and exits (start, memory)
-//   home_app DIR --frames N      changes the selected day N times and prints,
-//                                per change, "frame MS": from the date set to
-//                                the swap of the frame that shows the day
+//   home_app DIR --frames N [MEALS]
+//                                once all MEALS meals are held, changes the
+//                                selected day N times and prints, per change,
+//                                "frame MS": from the date set to the swap of
+//                                the frame that shows the day
 //   home_app DIR --history-steps MEALS
 //                                prints "frame MS" for every event the UI
 //                                thread dispatches from the one that asks
@@ -32,6 +34,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -54,15 +57,22 @@ void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState
                 [=] { return home->selectedDate() == day; });
 }
 
+// Runs `then` once the whole history is held.
+void afterHistory(MealsController *meals, int historyMeals, const std::function<void()> &then)
+{
+    if (meals->historyDeferred() || meals->heldMealCount() < historyMeals) {
+        QTimer::singleShot(10, [=] { afterHistory(meals, historyMeals, then); });
+        return;
+    }
+    then();
+}
+
 // Memory is read at exit: only once the whole history is held and drawn.
 void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int historyMeals, int settleMs)
 {
-    const auto held = [=] { return !meals->historyDeferred() && meals->heldMealCount() >= historyMeals; };
-    if (!held()) {
-        QTimer::singleShot(10, [=] { settleAfterHistory(timer, meals, historyMeals, settleMs); });
-        return;
-    }
-    timer->time([] {}, [=](double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
+    afterHistory(meals, historyMeals, [=] {
+        timer->time([] {}, [=](double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
+    });
 }
 
 // Times every event the UI thread's loop dispatches (nested sends belong to
@@ -132,7 +142,9 @@ int main(int argc, char **argv)
     const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
     const int count = frames ? std::atoi(argv[3]) : 0;
     const int settleMs = !frames && !steps && argc > 2 ? std::atoi(argv[2]) : 0;
-    const int historyMeals = steps ? std::atoi(argv[3]) : !frames && argc > 3 ? std::atoi(argv[3]) : 0;
+    const int historyMeals = steps ? std::atoi(argv[3])
+                             : frames ? (argc > 4 ? std::atoi(argv[4]) : 0)
+                                      : (argc > 3 ? std::atoi(argv[3]) : 0);
 
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
@@ -161,7 +173,10 @@ int main(int argc, char **argv)
         ready = true;
         std::printf("home-ready\n");
         std::fflush(stdout);
-        if (frames) QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
+        if (frames)
+            afterHistory(meals, historyMeals, [&, home] {
+                QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
+            });
         else if (!steps) settleAfterHistory(&timer, meals, historyMeals, settleMs);
     });
     return app.exec();
