@@ -8,12 +8,22 @@ Rectangle {
     required property WidgetHost host
     color: "#4a4d5c"
 
+    // A card's view is made when the card first comes on screen, so the
+    // first frame makes only the widgets it shows; once made it stays.
     component Card: Loader {
         id: card
+        objectName: "hostCard"
         required property var modelData
+        property real flowTop // where the card's Flow starts in the page
+        readonly property bool onScreen: flowTop + y < flick.contentY + flick.height && flowTop + y + height > flick.contentY
         width: modelData.width
         height: modelData.height
-        Component.onCompleted: setSource(modelData.view, {record: modelData.record, family: modelData.family})
+        active: false
+        onOnScreenChanged: if (onScreen) active = true
+        Component.onCompleted: {
+            setSource(modelData.view, {record: modelData.record, family: modelData.family})
+            active = onScreen
+        }
         Connections {
             target: card.item as WidgetContainer
             function onOpen(link: string) { page.host.open(link) }
@@ -22,6 +32,8 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
+        objectName: "hostScroll"
         anchors.fill: parent
         contentHeight: column.height + 24
         Column {
@@ -32,14 +44,16 @@ Rectangle {
             spacing: 16
             Text { text: "Home screen"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
             Flow {
+                id: homeFlow
                 width: parent.width
                 spacing: 24
                 Repeater {
                     model: page.host.homeCards
-                    Card {}
+                    Card { flowTop: column.y + homeFlow.y }
                 }
             }
             Rectangle {
+                id: lockScreen
                 width: parent.width
                 height: lock.height + 24
                 radius: 22
@@ -52,11 +66,12 @@ Rectangle {
                     spacing: 12
                     Text { text: "Lock screen"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
                     Flow {
+                        id: lockFlow
                         width: parent.width
                         spacing: 12
                         Repeater {
                             model: page.host.lockCards
-                            Card {}
+                            Card { flowTop: column.y + lockScreen.y + lock.y + lockFlow.y }
                         }
                     }
                 }
