@@ -321,7 +321,7 @@ private slots:
         QVERIFY2(page, qPrintable(error));
         const QImage lazy = WidgetModule::grabSettled(*window);
 
-        const QList<QQuickItem *> cards = hostCards(page);
+        QList<QQuickItem *> cards = hostCards(page);
         QCOMPARE(cards.size(), host.cards().size());
         qsizetype made = 0;
         for (QQuickItem *card : cards) {
@@ -329,6 +329,15 @@ private slots:
             made += isMade(card);
         }
         QVERIFY(made > 0 && made < cards.size());
+
+        // A reload makes the cards anew: again only those on screen.
+        host.reload(QStringLiteral("NalvoWaterWidget"));
+        WidgetModule::grabSettled(*window);
+        const QList<QQuickItem *> remade = hostCards(page);
+        QCOMPARE(remade.size(), cards.size());
+        QCOMPARE(std::count_if(remade.begin(), remade.end(), isMade), made);
+        for (QQuickItem *card : remade) QCOMPARE(isMade(card), isOnScreen(card, *window));
+        cards = remade;
 
         // Scrolled to the end: every card that came on screen is made with its
         // own family and its kind's record, and those made before stay.
