@@ -1,6 +1,6 @@
 // The widget program's host window started to its first frame, beside the
-// floor (a plain Qt Quick Window with one Text, started and stopped the same
-// way), runs alternating: wall time to the first frame and peak memory,
+// floor (bench_widget_floor: the same kind of window with one Text in the
+// widgets' font, started and stopped the same way), runs alternating: wall time to the first frame and peak memory,
 // median [min..max] and the ratio of the medians. The data folder is one the
 // app has filled (a signed-in day with meals and water), so the widgets draw
 // real entries.
@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     std::vector<double> hostMs, hostMb, floorMs, floorMb, ratioMs, ratioMb;
     for (int i = 0; i < runs; ++i) {
         const bench::Run h = bench::spawn({WIDGET_BIN, "--data-dir", data, "--exit-on-first-frame"});
-        const bench::Run f = bench::spawn({MINIMAL_BIN});
+        const bench::Run f = bench::spawn({FLOOR_BIN});
         if (h.readyMs < 0 || f.readyMs < 0) {
             std::fprintf(stderr, "a run did not reach its first frame\n");
             return 1;

@@ -1,6 +1,7 @@
 #include "WidgetModule.h"
 
 #include "WidgetBundle.h"
+#include "WidgetHost.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -54,7 +55,8 @@ QQuickItem *createView(QQmlEngine &engine, const QString &kind, const QString &f
     }
     QQmlComponent component(&engine, QUrl(viewUrl(info->view)));
     const QSizeF size = NalvoWidgetBundle::familySize(family);
-    QObject *object = component.createWithInitialProperties(
+    // Qt 6.4 crashes creating a component that failed to load: ask first.
+    QObject *object = !component.isReady() ? nullptr : component.createWithInitialProperties(
         {{QStringLiteral("record"), record}, {QStringLiteral("family"), family}, {QStringLiteral("width"), size.width()},
          {QStringLiteral("height"), size.height()}});
     auto *item = qobject_cast<QQuickItem *>(object);
@@ -64,6 +66,27 @@ QQuickItem *createView(QQmlEngine &engine, const QString &kind, const QString &f
         return nullptr;
     }
     item->setParentItem(parent);
+    return item;
+}
+
+QQuickItem *createHost(QQmlEngine &engine, WidgetHost *host, QQuickWindow &window, QString *error)
+{
+    QQmlComponent component(&engine, QUrl(viewUrl(QStringLiteral("HostWindow.qml"))));
+    QObject *object = !component.isReady() ? nullptr
+                                           : component.createWithInitialProperties(
+                                                 {{QStringLiteral("host"), QVariant::fromValue(host)}});
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        if (error) *error = component.errorString();
+        delete object;
+        return nullptr;
+    }
+    item->setParent(&window);
+    item->setParentItem(window.contentItem());
+    const auto fit = [item, &window] { item->setSize(window.size()); };
+    QObject::connect(&window, &QWindow::widthChanged, item, fit);
+    QObject::connect(&window, &QWindow::heightChanged, item, fit);
+    fit();
     return item;
 }
 
@@ -87,7 +110,9 @@ QImage grabSettled(QQuickWindow &window)
     window.show();
     // Drawn once the frames stop coming (the Loaders inside settle in a few).
     int frames = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
+    // Counted only while here: the window may draw on after the grab.
+    QObject counting;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &counting, [&frames] { ++frames; });
     QElapsedTimer waited;
     waited.start();
     int seen = -1, quiet = 0;

@@ -7,6 +7,7 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
+class WidgetHost;
 
 // The QML module of the widgets and what draws them.
 namespace WidgetModule {
@@ -19,6 +20,9 @@ QString viewUrl(const QString &viewFile);
 // An entry view of a widget for a family, sized for it, under parent.
 QQuickItem *createView(QQmlEngine &engine, const QString &kind, const QString &family, const QVariant &record,
                        QQuickItem *parent, QString *error = nullptr);
+
+// The host window's page for host, filling window.
+QQuickItem *createHost(QQmlEngine &engine, WidgetHost *host, QQuickWindow &window, QString *error = nullptr);
 
 // A picture of one widget on a plain wallpaper (the home screen's or the
 // lock screen's), drawn in a window of its own.

@@ -91,21 +91,14 @@ int runHost(const QString &dataDir, const QString &runner, const QString &out, b
 {
     WidgetHost host({dataDir, runner});
     QQmlEngine engine;
-    QQmlComponent component(&engine, QUrl(WidgetModule::viewUrl(QStringLiteral("HostWindow.qml"))));
-    std::unique_ptr<QObject> page(component.createWithInitialProperties({{QStringLiteral("host"), QVariant::fromValue(&host)}}));
-    auto *item = qobject_cast<QQuickItem *>(page.get());
-    if (!item) {
-        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(component.errorString()));
-        return 1;
-    }
     QQuickWindow window;
     window.setTitle(QStringLiteral("Nalvo widgets"));
     window.resize(390, 844);
-    item->setParentItem(window.contentItem());
-    const auto fit = [item, &window] { item->setSize(window.size()); };
-    QObject::connect(&window, &QWindow::widthChanged, item, fit);
-    QObject::connect(&window, &QWindow::heightChanged, item, fit);
-    fit();
+    QString error;
+    if (!WidgetModule::createHost(engine, &host, window, &error)) {
+        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(error));
+        return 1;
+    }
     if (!out.isEmpty()) {
         const QImage image = WidgetModule::grabSettled(window);
         if (image.isNull() || !image.save(out)) {

@@ -1,6 +1,7 @@
 // The entry views as drawn: what each shows for a record, per family and
 // language, and where the links and buttons lead.
 
+#include "WidgetHost.h"
 #include "WidgetModule.h"
 #include "WidgetRecords.h"
 
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -46,6 +48,21 @@ QList<QQuickItem *> allItems(QQuickItem *root)
     QList<QQuickItem *> out{root};
     for (QQuickItem *c : root->childItems()) out += allItems(c);
     return out;
+}
+
+QList<QQuickItem *> hostCards(QQuickItem *page)
+{
+    QList<QQuickItem *> out;
+    for (QQuickItem *i : allItems(page))
+        if (i->objectName() == QLatin1String("hostCard")) out.append(i);
+    return out;
+}
+
+bool isMade(QQuickItem *card) { return card->property("item").value<QQuickItem *>() != nullptr; }
+
+bool isOnScreen(QQuickItem *card, const QQuickWindow &window)
+{
+    return card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).intersects(QRectF(QPointF(), window.size()));
 }
 
 bool showsText(QQuickItem *root, const QString &text)
@@ -288,6 +305,70 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[0][0].toString(), QStringLiteral("nalvo://log?method=describe"));
         QCOMPARE(opened[1][0].toString(), QString());
+    }
+
+    // The host window makes a card's view when the card first comes on
+    // screen: the first frame is the picture it was with every card made, and
+    // a card scrolled into view is made for its family and stays made.
+    void hostMakesCardsAsTheyComeOnScreen()
+    {
+        QTemporaryDir dir;
+        WidgetHost host({dir.path(), {}});
+        window = std::make_unique<QQuickWindow>();
+        window->resize(390, 844);
+        QString error;
+        QQuickItem *page = WidgetModule::createHost(*engine, &host, *window, &error);
+        QVERIFY2(page, qPrintable(error));
+        const QImage lazy = WidgetModule::grabSettled(*window);
+
+        QList<QQuickItem *> cards = hostCards(page);
+        QCOMPARE(cards.size(), host.cards().size());
+        qsizetype made = 0;
+        for (QQuickItem *card : cards) {
+            QCOMPARE(isMade(card), isOnScreen(card, *window));
+            made += isMade(card);
+        }
+        QVERIFY(made > 0 && made < cards.size());
+
+        // A reload makes the cards anew: again only those on screen.
+        host.reload(QStringLiteral("NalvoWaterWidget"));
+        WidgetModule::grabSettled(*window);
+        const QList<QQuickItem *> remade = hostCards(page);
+        QCOMPARE(remade.size(), cards.size());
+        QCOMPARE(std::count_if(remade.begin(), remade.end(), isMade), made);
+        for (QQuickItem *card : remade) QCOMPARE(isMade(card), isOnScreen(card, *window));
+        cards = remade;
+
+        // Scrolled to the end: every card that came on screen is made with its
+        // own family and its kind's record, and those made before stay.
+        auto *scroll = page->findChild<QQuickItem *>(QStringLiteral("hostScroll"));
+        QVERIFY(scroll);
+        QList<QQuickItem *> madeFirst;
+        for (QQuickItem *card : cards)
+            if (isMade(card)) madeFirst.append(card);
+        for (int drag = 0; drag < 3; ++drag) {
+            QTest::mousePress(window.get(), Qt::LeftButton, {}, QPoint(385, 800)); // beside the cards
+            for (int y = 780; y >= 100; y -= 20) QTest::mouseMove(window.get(), QPoint(385, y), 5);
+            QTest::mouseRelease(window.get(), Qt::LeftButton, {}, QPoint(385, 100), 5);
+            QTRY_VERIFY(!scroll->property("moving").toBool());
+        }
+        QVERIFY(isMade(cards.last()));
+        QVERIFY(!isOnScreen(cards.first(), *window));
+        for (QQuickItem *card : madeFirst) QVERIFY(isMade(card));
+        for (QQuickItem *card : cards) {
+            if (!isOnScreen(card, *window)) continue;
+            QVERIFY(isMade(card));
+            const QVariantMap model = card->property("modelData").toMap();
+            auto *view = card->property("item").value<QQuickItem *>();
+            QCOMPARE(view->property("family").toString(), model.value("family").toString());
+            QCOMPARE(view->property("record").metaType(), host.record(model.value("kind").toString()).metaType());
+        }
+
+        // Back at the top with every card made, the picture is the first one.
+        for (QQuickItem *card : cards) card->setProperty("active", true);
+        scroll->setProperty("contentY", 0);
+        QCOMPARE(WidgetModule::grabSettled(*window), lazy);
+        window.reset(); // before the host it shows
     }
 
     void waterButtonsLogTheirAmount()

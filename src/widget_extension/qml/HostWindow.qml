@@ -8,11 +8,20 @@ Rectangle {
     required property WidgetHost host
     color: "#4a4d5c"
 
+    // A card's view is made when the card first comes on screen, so the
+    // first frame makes only the widgets it shows; once made it stays. A new
+    // card counts once its Flow has placed it (it stands at the corner until then).
     component Card: Loader {
         id: card
+        objectName: "hostCard"
         required property var modelData
+        property real flowTop // where the card's Flow starts in the page
+        readonly property bool onScreen: Positioner.index >= 0 && flowTop + y < flick.contentY + flick.height
+                                         && flowTop + y + height > flick.contentY
         width: modelData.width
         height: modelData.height
+        active: false
+        onOnScreenChanged: if (onScreen) active = true
         Component.onCompleted: setSource(modelData.view, {record: modelData.record, family: modelData.family})
         Connections {
             target: card.item as WidgetContainer
@@ -22,6 +31,8 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
+        objectName: "hostScroll"
         anchors.fill: parent
         contentHeight: column.height + 24
         Column {
@@ -32,14 +43,16 @@ Rectangle {
             spacing: 16
             Text { text: "Home screen"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
             Flow {
+                id: homeFlow
                 width: parent.width
                 spacing: 24
                 Repeater {
                     model: page.host.homeCards
-                    Card {}
+                    Card { flowTop: column.y + homeFlow.y }
                 }
             }
             Rectangle {
+                id: lockScreen
                 width: parent.width
                 height: lock.height + 24
                 radius: 22
@@ -52,11 +65,12 @@ Rectangle {
                     spacing: 12
                     Text { text: "Lock screen"; color: "white"; font.pixelSize: 13; font.weight: Font.DemiBold }
                     Flow {
+                        id: lockFlow
                         width: parent.width
                         spacing: 12
                         Repeater {
                             model: page.host.lockCards
-                            Card {}
+                            Card { flowTop: column.y + lockScreen.y + lock.y + lockFlow.y }
                         }
                     }
                 }
