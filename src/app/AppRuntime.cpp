@@ -72,6 +72,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -535,7 +536,9 @@ void AppRuntime::openRoute(const QString &name)
         return;
     }
     if (name == QLatin1String("coach-history") || name == QLatin1String("coach-history-delete")) {
-        openChatHistory([] { openNewCoachChat(Registry::find<ChatController>()); }, [](const QString &id) { openCoachThread(Registry::find<ChatController>(), id); });
+        // The drawer keeps its actions past this run: a controller gone since is null.
+        const QPointer<ChatController> chat = m_controllers.chat;
+        openChatHistory([chat] { openNewCoachChat(chat); }, [chat](const QString &id) { openCoachThread(chat, id); });
         if (name.endsWith(QLatin1String("-delete")))
             confirmAction(QStringLiteral("chat.thread.delete_title"), QStringLiteral("chat.thread.delete_body"), true);
         return;

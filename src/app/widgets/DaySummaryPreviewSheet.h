@@ -68,10 +68,10 @@ class DaySummaryPreviewSheet : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_NAMED_ELEMENT(DaySummaryPreviewState)
     // The day shown is `meals`' selected day; `theme` gives the starting look.
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
-    Q_PROPERTY(ThemeController *theme READ theme WRITE setTheme REQUIRED)
-    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
-    Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
+    Q_PROPERTY(ThemeController *theme MEMBER m_theme REQUIRED)
+    Q_PROPERTY(LanguageController *language MEMBER m_language REQUIRED)
+    Q_PROPERTY(SettingsController *settings MEMBER m_settings REQUIRED)
     Q_PROPERTY(bool hasMeals READ hasMeals NOTIFY cardChanged)
     Q_PROPERTY(bool isDarkMode READ isDarkMode WRITE setDarkMode NOTIFY isDarkModeChanged)
     Q_PROPERTY(bool isSharing READ isSharing NOTIFY isSharingChanged)
@@ -90,14 +90,6 @@ public:
     DaySummaryPreviewSheet(MealsController *meals, ThemeController *theme, LanguageController *language,
                            SettingsController *settings, QObject *parent = nullptr);
 
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *meals) { m_meals = meals; }
-    ThemeController *theme() const { return m_theme; }
-    void setTheme(ThemeController *theme) { m_theme = theme; }
-    LanguageController *language() const { return m_language; }
-    void setLanguage(LanguageController *language) { m_language = language; }
-    SettingsController *settings() const { return m_settings; }
-    void setSettings(SettingsController *settings) { m_settings = settings; }
     void classBegin() override {}
     void componentComplete() override { start(); }
 

@@ -50,8 +50,8 @@ class MealCameraEndToEnd : public QObject {
     CameraScreenState *openScreen()
     {
         auto *state = new CameraScreenState(&owner);
-        state->setUser(user);
-        state->setMeals(meals);
+        state->setProperty("user", QVariant::fromValue(user));
+        state->setProperty("meals", QVariant::fromValue(meals));
         state->setMealType("lunch");
         state->setRouteId(nav()->push("qrc:/Nalvo/screens/camera/CameraScreen.qml", {{"mealType", "lunch"}}));
         state->start();

@@ -7,6 +7,7 @@
 #include "facility/Navigator.h"
 #include "screens/coach/ChatHistoryState.h"
 #include "screens/coach/CoachHomeScreenState.h"
+#include "screens/coach/widgets/CoachPickerState.h"
 #include "screens/coach/widgets/cards/PlanCardState.h"
 #include "screens/onboarding/CoachPickState.h"
 #include "screens/onboarding/OnboardingFlow.h"
@@ -322,6 +323,53 @@ private slots:
         QVERIFY(changed.count() <= 1);
         pick.pick(pick.shown()->id == 1 ? 2 : 1);
         QCOMPARE(pick.shown()->id, profile.isEmpty() ? 2 : 1);
+    }
+
+    // The picker's pages stay while the profile's choice changes; a persona
+    // edited, added or removed changes only its own row.
+    void pickerPersonasInPlace()
+    {
+        f.signUp();
+        persona(1);
+        persona(3);
+        f.startSignedIn();
+        CoachPickerState picker;
+        picker.setAssistants(Registry::find<AssistantController>());
+        picker.setUser(f.user);
+        PersonaListModel *pages = picker.personas();
+        QAbstractItemModelTester tester(pages, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QTRY_COMPARE(pages->count(), 2);
+        QCOMPARE(picker.identity(), QString("1,3"));
+        QCOMPARE(picker.currentId(), -1);
+        QSignalSpy reset(pages, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(pages, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(pages, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy edited(pages, &QAbstractItemModel::dataChanged);
+
+        picker.choose(3);
+        QTRY_COMPARE(picker.currentId(), 3);
+        QCOMPARE(picker.startIndex(), 1);
+        QCOMPARE(edited.count() + inserted.count() + removed.count(), 0);
+
+        persona(3, "Lifts heavy");
+        QTRY_COMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(pages->data(pages->index(1), PersonaListModel::PersonaRole).value<Assistant>().descEn, QString("Lifts heavy"));
+
+        persona(2);
+        QTRY_COMPARE(pages->count(), 3);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.at(0).at(1).toInt(), 1);
+        QCOMPARE(pages->idAt(2), 3);
+        QCOMPARE(picker.startIndex(), 2);
+
+        QCoro::waitFor(f.db->doc("assistants/1").remove());
+        QTRY_COMPARE(pages->count(), 2);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(pages->idAt(0), 2);
+        QCOMPARE(pages->idAt(2), -1);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(edited.count(), 1);
     }
 
     // With no persona at all the built-in coach goes on without a choice.

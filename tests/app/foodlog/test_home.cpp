@@ -463,7 +463,7 @@ private slots:
         auto *guide = Registry::put<GuideController>(new RecordingGuide(LightStore::instance(), nullptr));
         auto *recording = static_cast<RecordingGuide *>(guide);
         HomeScreenState state;
-        state.setGuide(guide);
+        state.setProperty("guide", QVariant::fromValue(guide));
         HomeScreenState::WelcomeHooks hooks = state.defaultWelcomeHooks();
         hooks.momentIsRight = [] { return true; };
         state.setWelcomeHooks(hooks);
@@ -476,7 +476,7 @@ private slots:
         recording->calls.clear();
         recording->v2 = false;
         HomeScreenState second;
-        second.setGuide(guide);
+        second.setProperty("guide", QVariant::fromValue(guide));
         second.firstFrame();
         QTRY_COMPARE(recording->calls, QStringList({"shouldShowV2Welcome", "shouldShowWelcome"}));
         QVERIFY(!second.welcomeArmed());

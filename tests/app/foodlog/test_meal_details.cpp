@@ -55,7 +55,7 @@ class MealDetailsTest : public QObject {
     std::unique_ptr<MealDetailsScreenState> page(const MealModel &m)
     {
         auto s = std::make_unique<MealDetailsScreenState>();
-        s->setMeals(meals);
+        s->setProperty("meals", QVariant::fromValue(meals));
         s->setMeal(QVariant::fromValue(m));
         return s;
     }

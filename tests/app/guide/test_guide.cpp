@@ -182,7 +182,7 @@ private slots:
         Registry::remove<GuideController>();
         auto *guide = Registry::put(new CountingGuide(LightStore::instance(), Registry::find<UserController>()));
         HomeScreenState home;
-        home.setGuide(guide);
+        home.setProperty("guide", QVariant::fromValue(guide));
         const HomeScreenState::WelcomeHooks hooks = home.defaultWelcomeHooks();
         hooks.shouldShowV2Welcome();
         auto welcome = hooks.shouldShowWelcome();

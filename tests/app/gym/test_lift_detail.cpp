@@ -56,8 +56,8 @@ class LiftDetailTest : public QObject {
     void wire(ExerciseSessionDetailScreenState &s)
     {
         s.setPlans(m_f.plans);
-        s.setFitness(m_fitness);
-        s.setSessions(m_f.sessions);
+        s.setProperty("fitness", QVariant::fromValue(m_fitness));
+        s.setProperty("sessions", QVariant::fromValue(m_f.sessions));
     }
     static QStringList keysOf(const SessionSetsModel *rows)
     {

@@ -89,7 +89,7 @@ private slots:
     {
         QFETCH(QString, preset);
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         b.toggleDay(7);
         addTo(b, 7, {"plank"});
         b.applyPreset(preset);
@@ -114,7 +114,7 @@ private slots:
     void toggleDayForgets()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         b.applyPreset("ppl");
         b.setTitle(1, "Chest first");
         addTo(b, 1, {"push-up"});
@@ -134,7 +134,7 @@ private slots:
     void addExerciseFromPicker()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         b.applyPreset("ppl");
         addTo(b, 1, {"push-up"});
         b.addExercise(1);
@@ -168,7 +168,7 @@ private slots:
     void alikeRowsEditByPosition()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         QAbstractItemModelTester tester(b.exercisesOf(2), QAbstractItemModelTester::FailureReportingMode::QtTest);
         b.toggleDay(2);
         addTo(b, 2, {"plank"});
@@ -213,7 +213,7 @@ private slots:
     void unknownExerciseRow()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         b.toggleDay(3);
         addTo(b, 3, {"crunch"});
         QVariantMap doc = m_f.read("workouts/crunch");
@@ -231,7 +231,7 @@ private slots:
     void scheduleBounds()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         QCOMPARE(b.weeks(), 4);
         for (int i = 0; i < 30; ++i) b.stepWeeks(1);
         QCOMPARE(b.weeks(), PlanBuilderScreenState::kMaxWeeks);
@@ -266,7 +266,7 @@ private slots:
     void create()
     {
         PlanBuilderScreenState b;
-        b.setPlans(m_f.plans);
+        b.setProperty("plans", QVariant::fromValue(m_f.plans));
         b.toggleDay(4);
         b.setProperty("name", "   ");
         b.create();

@@ -212,7 +212,7 @@ private slots:
         m_f.writeProfile(m_f.uid, {{"currentWeight", 80.0}});
         QTRY_COMPARE(m_f.user->userModel()->currentWeight.value_or(0), 80.0);
         AddWorkoutScreenState screen;
-        screen.setUser(m_f.user);
+        screen.setProperty("user", QVariant::fromValue(m_f.user));
         QCoro::waitFor(screen.saveWorkout()); // nothing chosen yet: said in words, not keys
         QCOMPARE(shownToast(AppToast::TitleRole).toString(), QString("Error"));
         QCOMPARE(shownToast(AppToast::MessageRole).toString(), QString("Please select a workout type"));

@@ -368,7 +368,7 @@ private slots:
         fields.remove("height");
         signedInWithProfile(fields);
         LoadingScreenState page;
-        page.setPlan(Registry::find<DietPlanController>());
+        page.setProperty("plan", QVariant::fromValue(Registry::find<DietPlanController>()));
         page.setRouteId(openPage("LoadingScreen"));
         page.start();
         QTRY_VERIFY_WITH_TIMEOUT(page.failed(), 6000);
@@ -388,7 +388,7 @@ private slots:
         signedInWithProfile(answered());
         openPage("CompletionScreen");
         SocialProofScreenState page;
-        page.setUser(m_user);
+        page.setProperty("user", QVariant::fromValue(m_user));
         page.setRouteId(openPage("SocialProofScreenDesigned"));
         m_cloud.db->failNextCommit();
         QVERIFY(!QCoro::waitFor(page.finishOnboarding()));
@@ -444,7 +444,7 @@ private slots:
         auto *plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         const auto teaser = [](const QString &level) {
             auto state = std::make_unique<WorkoutTeaserState>();
-            state->setPlans(Registry::find<WorkoutPlansController>());
+            state->setProperty("plans", QVariant::fromValue(Registry::find<WorkoutPlansController>()));
             QAbstractItemModelTester tester(state->exercises(), QAbstractItemModelTester::FailureReportingMode::QtTest);
             state->setProperty("place", "gym");
             state->setProperty("level", level);
@@ -541,13 +541,13 @@ private slots:
         expectTop("CompletionScreen");
         {
             LoadingScreenState loading;
-            loading.setPlan(plan);
+            loading.setProperty("plan", QVariant::fromValue(plan));
             loading.setRouteId(f->onbTo("LoadingScreen"));
             loading.start();
             QTRY_COMPARE_WITH_TIMEOUT(topName(), onb::routeName("DietPlanSuccessScreen"), 6000);
         }
         SocialProofScreenState last;
-        last.setUser(m_user);
+        last.setProperty("user", QVariant::fromValue(m_user));
         last.setRouteId(f->onbTo("SocialProofScreenDesigned"));
         QVERIFY(QCoro::waitFor(last.finishOnboarding()));
         QCOMPARE(routeNames(), QStringList{});

@@ -66,10 +66,10 @@ struct RecipesFixture : LocalCloudFixture {
     static void wire(RecipeDetailsScreenState &s)
     {
         s.setUser(user());
-        s.setMeals(meals());
+        s.setProperty("meals", QVariant::fromValue(meals()));
         s.setRecipes(recipes());
     }
-    static void wire(NutriFeedbackScreenState &s) { s.setFeedback(feedback()); }
+    static void wire(NutriFeedbackScreenState &s) { s.setProperty("feedback", QVariant::fromValue(feedback())); }
     static void wire(RecipeListPage &s) { s.setStore(recipes()); }
     static void wire(SavedRecipesScreenState &s)
     {

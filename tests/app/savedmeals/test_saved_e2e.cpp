@@ -31,7 +31,7 @@ private slots:
         QTRY_COMPARE(f.meals->getMealsByDate("2026-03-01").size(), 1);
 
         MealDetailsScreenState details;
-        details.setMeals(f.meals);
+        details.setProperty("meals", QVariant::fromValue(f.meals));
         details.setSaved(f.saved);
         details.setMeal(QVariant::fromValue(f.meals->getMealsByDate("2026-03-01").first()));
         QVERIFY(!details.isAlreadySaved());

@@ -12,14 +12,12 @@
 class ForgotPasswordBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
+    Q_PROPERTY(AuthController *auth MEMBER m_auth REQUIRED)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
 public:
     explicit ForgotPasswordBottomSheetState(QObject *parent = nullptr);
 
-    AuthController *auth() const { return m_auth; }
-    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString emailError() const { return m_emailError; }
     void setEmail(const QString &v) { m_email = v; emit fieldsChanged(); }

@@ -13,7 +13,7 @@
 class LoginBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
+    Q_PROPERTY(AuthController *auth MEMBER m_auth REQUIRED)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
     Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
@@ -21,8 +21,6 @@ class LoginBottomSheetState : public QObject {
 public:
     explicit LoginBottomSheetState(QObject *parent = nullptr);
 
-    AuthController *auth() const { return m_auth; }
-    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }

@@ -14,15 +14,13 @@ class MainAuthPageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
-    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(LanguageController *language MEMBER m_language REQUIRED)
 public:
     explicit MainAuthPageState(QObject *parent = nullptr);
 
     AuthController *auth() const { return m_auth; }
     // Relays the controller's failure text from now on, and any already there.
     void setAuth(AuthController *auth);
-    LanguageController *language() const { return m_language; }
-    void setLanguage(LanguageController *language) { m_language = language; }
 
     Q_INVOKABLE void continueWithApple();
     Q_INVOKABLE void continueWithGoogle();

@@ -12,7 +12,7 @@
 class SignupBottomSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
+    Q_PROPERTY(AuthController *auth MEMBER m_auth REQUIRED)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY fieldsChanged)
     Q_PROPERTY(QString email MEMBER m_email NOTIFY fieldsChanged)
     Q_PROPERTY(QString password MEMBER m_password NOTIFY fieldsChanged)
@@ -24,8 +24,6 @@ class SignupBottomSheetState : public QObject {
 public:
     explicit SignupBottomSheetState(QObject *parent = nullptr);
 
-    AuthController *auth() const { return m_auth; }
-    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString nameError() const { return m_nameError; }
     QString emailError() const { return m_emailError; }

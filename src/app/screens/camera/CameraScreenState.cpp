@@ -65,9 +65,6 @@ CameraScreenState::CameraScreenState(QObject *parent) : QObject(parent) {}
 
 CameraScreenState::~CameraScreenState() = default;
 
-void CameraScreenState::setUser(UserController *user) { m_user = user; }
-void CameraScreenState::setMeals(MealsController *meals) { m_meals = meals; }
-
 void CameraScreenState::setMealType(const QString &mealType)
 {
     if (mealType == m_mealType) return;

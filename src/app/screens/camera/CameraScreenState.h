@@ -26,8 +26,8 @@ class CameraDevice;
 class CameraScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
     Q_PROPERTY(QString mealType READ mealType WRITE setMealType NOTIFY mealTypeChanged)
     Q_PROPERTY(int routeId READ routeId WRITE setRouteId NOTIFY routeIdChanged)
     Q_PROPERTY(bool isInitializing READ isInitializing NOTIFY stateChanged)
@@ -45,10 +45,6 @@ public:
 
     explicit CameraScreenState(QObject *parent = nullptr);
 
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user);
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *meals);
     ~CameraScreenState() override;
 
     QString mealType() const { return m_mealType; }

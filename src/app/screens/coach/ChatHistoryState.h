@@ -46,7 +46,7 @@ class ChatHistoryState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(ChatController *chat MEMBER m_chat REQUIRED)
     Q_PROPERTY(CoachListModel *threads READ threads CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
 public:
@@ -58,8 +58,6 @@ public:
     explicit ChatHistoryState(ChatController *chat, QObject *parent = nullptr);
     void classBegin() override {}
     void componentComplete() override { wire(); }
-    ChatController *chat() const { return m_chat; }
-    void setChat(ChatController *chat) { m_chat = chat; }
 
     CoachListModel *threads() { return &m_rows; }
     bool isEmpty() const { return m_rows.rowCount() == 0; }
@@ -90,7 +88,7 @@ class MemoriesScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(ChatController *chat MEMBER m_chat REQUIRED)
     Q_PROPERTY(CoachListModel *memories READ memories CONSTANT)
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
 public:
@@ -100,8 +98,6 @@ public:
     explicit MemoriesScreenState(ChatController *chat, QObject *parent = nullptr);
     void classBegin() override {}
     void componentComplete() override { wire(); }
-    ChatController *chat() const { return m_chat; }
-    void setChat(ChatController *chat) { m_chat = chat; }
     CoachListModel *memories() { return &m_rows; }
     bool isEmpty() const { return m_rows.rowCount() == 0; }
 

@@ -43,10 +43,10 @@ class CoachHomeScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(ChatController *chat MEMBER m_chat REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
+    Q_PROPERTY(AssistantController *assistants MEMBER m_assistants REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
     Q_PROPERTY(bool hasCoach READ hasCoach NOTIFY coachChanged)
     Q_PROPERTY(QVariant coach READ coach NOTIFY coachChanged)
     Q_PROPERTY(QVariantList starters READ starters NOTIFY coachChanged)
@@ -61,14 +61,6 @@ public:
 
     void classBegin() override {}
     void componentComplete() override { wire(); }
-    ChatController *chat() const { return m_chat; }
-    void setChat(ChatController *chat) { m_chat = chat; }
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user) { m_user = user; }
-    AssistantController *assistants() const { return m_assistants; }
-    void setAssistants(AssistantController *assistants) { m_assistants = assistants; }
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *meals) { m_meals = meals; }
 
 
     bool hasCoach() const;

@@ -16,10 +16,10 @@ class ComposerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
-    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
+    Q_PROPERTY(ChatController *chat MEMBER m_chat REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
+    Q_PROPERTY(AssistantController *assistants MEMBER m_assistants REQUIRED)
+    Q_PROPERTY(LanguageController *language MEMBER m_language REQUIRED)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool showsStop READ showsStop NOTIFY changed)
     Q_PROPERTY(bool buttonActive READ buttonActive NOTIFY changed)
@@ -41,14 +41,6 @@ public:
 
     void classBegin() override {}
     void componentComplete() override { wire(); }
-    ChatController *chat() const { return m_chat; }
-    void setChat(ChatController *chat) { m_chat = chat; }
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user) { m_user = user; }
-    AssistantController *assistants() const { return m_assistants; }
-    void setAssistants(AssistantController *assistants) { m_assistants = assistants; }
-    LanguageController *language() const { return m_language; }
-    void setLanguage(LanguageController *language) { m_language = language; }
 
     QString text() const { return m_text; }
     void setText(const QString &text);

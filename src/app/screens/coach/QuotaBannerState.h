@@ -13,7 +13,7 @@ class QuotaBannerState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(ChatController *chat READ chat WRITE setChat REQUIRED)
+    Q_PROPERTY(ChatController *chat MEMBER m_chat REQUIRED)
     Q_PROPERTY(int kind READ kind NOTIFY changed)
     Q_PROPERTY(int percent READ percent NOTIFY changed)
     Q_PROPERTY(QString remaining READ remaining NOTIFY remainingChanged)
@@ -31,8 +31,6 @@ public:
 
     void classBegin() override {}
     void componentComplete() override { wire(); }
-    ChatController *chat() const { return m_chat; }
-    void setChat(ChatController *chat) { m_chat = chat; }
 
     int kind() const;
     int percent() const;

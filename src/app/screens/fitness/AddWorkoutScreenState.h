@@ -61,8 +61,8 @@ class AddWorkoutScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(FitnessController *fitness MEMBER m_fitness REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
     Q_PROPERTY(QString dayKey READ dayKey WRITE setDayKey NOTIFY changed)
     Q_PROPERTY(int routeId MEMBER m_routeId)
     Q_PROPERTY(bool showDaySelector READ showDaySelector NOTIFY changed)
@@ -89,10 +89,6 @@ public:
     void componentComplete() override {}
 
     // --- controllers, set where the state is created
-    FitnessController *fitness() const { return m_fitness; }
-    void setFitness(FitnessController *c) { m_fitness = c; }
-    UserController *user() const { return m_user; }
-    void setUser(UserController *c) { m_user = c; }
 
     QString dayKey() const { return m_dayKey; }
     void setDayKey(const QString &key);

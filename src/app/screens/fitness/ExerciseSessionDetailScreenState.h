@@ -57,8 +57,8 @@ class ExerciseSessionDetailScreenState : public QObject, public QQmlParserStatus
     QML_ELEMENT
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
-    Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
-    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
+    Q_PROPERTY(FitnessController *fitness MEMBER m_fitness REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions MEMBER m_sessions REQUIRED)
     Q_PROPERTY(QVariant session READ sessionValue WRITE setSession NOTIFY changed)
     Q_PROPERTY(int calories READ currentCalories WRITE setCalories NOTIFY changed)
     Q_PROPERTY(int routeId MEMBER m_routeId)
@@ -94,10 +94,6 @@ public:
     void setSettings(SettingsController *c) { m_settings = c; wire(); }
     WorkoutPlansController *plans() const { return m_plans; }
     void setPlans(WorkoutPlansController *c) { m_plans = c; wire(); }
-    FitnessController *fitness() const { return m_fitness; }
-    void setFitness(FitnessController *c) { m_fitness = c; }
-    ExerciseSessionController *sessions() const { return m_sessions; }
-    void setSessions(ExerciseSessionController *c) { m_sessions = c; }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
 

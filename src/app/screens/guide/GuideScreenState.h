@@ -15,17 +15,10 @@ class GuideScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList categories READ categories CONSTANT)
-    Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants NOTIFY assistantsChanged REQUIRED)
+    Q_PROPERTY(AssistantController *assistants MEMBER m_assistants NOTIFY assistantsChanged REQUIRED)
     Q_PROPERTY(QVariantList demoCoaches READ demoCoaches NOTIFY assistantsChanged)
 public:
     using QObject::QObject;
-    AssistantController *assistants() const { return m_assistants; }
-    void setAssistants(AssistantController *assistants)
-    {
-        if (m_assistants == assistants) return;
-        m_assistants = assistants;
-        emit assistantsChanged();
-    }
     // Categories with at least one topic: {title, topics: [{id, icon, title, body, demo}]}.
     static QVariantList categories();
     // The first two coaches of the list, else the current coach twice.

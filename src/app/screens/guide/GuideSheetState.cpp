@@ -16,20 +16,6 @@ void GuideSheetState::setAssistants(AssistantController *assistants)
     emit wiringChanged();
 }
 
-void GuideSheetState::setUser(UserController *user)
-{
-    if (m_user == user) return;
-    m_user = user;
-    emit wiringChanged();
-}
-
-void GuideSheetState::setLanguage(LanguageController *language)
-{
-    if (m_language == language) return;
-    m_language = language;
-    emit wiringChanged();
-}
-
 QString GuideSheetState::greetingFor(const QString &firstWord)
 {
     if (firstWord.isEmpty()) return GenderedTranslation::trg(QStringLiteral("guide.welcome.greeting_noname"));

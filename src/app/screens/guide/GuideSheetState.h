@@ -14,8 +14,8 @@
 class GuideSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY wiringChanged REQUIRED)
-    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(LanguageController *language MEMBER m_language NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(QVariant coach READ coach NOTIFY wiringChanged)
     Q_PROPERTY(QString greeting READ greeting NOTIFY wiringChanged)
@@ -29,10 +29,6 @@ public:
     // The four rows of the version-2 sheet: icon, image, title, subtitle.
     static QVariantList featureRows(const QString &personalEmoji, const std::optional<Assistant> &chosenCoach);
 
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user);
-    LanguageController *language() const { return m_language; }
-    void setLanguage(LanguageController *language);
     AssistantController *assistants() const { return m_assistants; }
     // The coach is read once, when the sheet gets the catalogue.
     void setAssistants(AssistantController *assistants);

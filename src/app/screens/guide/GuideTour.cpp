@@ -133,20 +133,6 @@ void GuideTourState::setAssistants(AssistantController *assistants)
     emit wiringChanged();
 }
 
-void GuideTourState::setLanguage(LanguageController *language)
-{
-    if (m_language == language) return;
-    m_language = language;
-    emit wiringChanged();
-}
-
-void GuideTourState::setUser(UserController *user)
-{
-    if (m_user == user) return;
-    m_user = user;
-    emit wiringChanged();
-}
-
 void GuideTourState::begin()
 {
     if (m_navigation) {

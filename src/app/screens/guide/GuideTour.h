@@ -41,9 +41,9 @@ class GuideTourState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
-    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage NOTIFY wiringChanged REQUIRED)
-    Q_PROPERTY(UserController *user READ user WRITE setUser NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(NavigationController *navigation MEMBER m_navigation REQUIRED)
+    Q_PROPERTY(LanguageController *language MEMBER m_language NOTIFY wiringChanged REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user NOTIFY wiringChanged REQUIRED)
     Q_PROPERTY(int entryId READ entryId WRITE setEntryId NOTIFY entryIdChanged)
     Q_PROPERTY(qreal layerHeight READ layerHeight WRITE setLayerHeight NOTIFY spotChanged)
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
@@ -84,12 +84,6 @@ public:
     void classBegin() override {}
     void componentComplete() override { begin(); }
 
-    NavigationController *navigation() const { return m_navigation; }
-    void setNavigation(NavigationController *navigation) { m_navigation = navigation; }
-    LanguageController *language() const { return m_language; }
-    void setLanguage(LanguageController *language);
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user);
     AssistantController *assistants() const { return m_assistants; }
     // The coach is read once, when the tour gets the catalogue.
     void setAssistants(AssistantController *assistants);

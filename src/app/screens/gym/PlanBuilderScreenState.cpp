@@ -71,8 +71,6 @@ void PlanBuilderScreenState::syncExerciseRows()
     }
 }
 
-void PlanBuilderScreenState::setPlans(WorkoutPlansController *plans) { m_plans = plans; }
-
 void PlanBuilderScreenState::setLanguage(LanguageController *language)
 {
     if (repoint(m_language, language, this)) gym::followLanguage(this, language, [this] { emit daysChanged(); });

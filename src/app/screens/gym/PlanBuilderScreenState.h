@@ -19,7 +19,7 @@
 class PlanBuilderScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(WorkoutPlansController *plans MEMBER m_plans REQUIRED)
     Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(QString name MEMBER m_name NOTIFY nameChanged)
@@ -44,8 +44,6 @@ public:
 
     explicit PlanBuilderScreenState(QObject *parent = nullptr);
 
-    WorkoutPlansController *plans() const { return m_plans; }
-    void setPlans(WorkoutPlansController *plans);
     LanguageController *language() const { return m_language; }
     void setLanguage(LanguageController *language);
     SettingsController *settings() const { return m_settings; }

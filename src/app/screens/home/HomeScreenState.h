@@ -123,7 +123,7 @@ class HomeScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
-    Q_PROPERTY(GuideController *guide READ guide WRITE setGuide REQUIRED)
+    Q_PROPERTY(GuideController *guide MEMBER m_guide REQUIRED)
     Q_PROPERTY(QString selectedDate READ selectedDate NOTIFY figuresChanged)
     Q_PROPERTY(int streak READ streak NOTIFY figuresChanged)
     // The streak as shown: a dash while it is not known yet.
@@ -173,8 +173,6 @@ public:
     void setSettings(SettingsController *c) { m_settings = c; wire(); }
     NavigationController *navigation() const { return m_navigation; }
     void setNavigation(NavigationController *c) { m_navigation = c; wire(); }
-    GuideController *guide() const { return m_guide; }
-    void setGuide(GuideController *c) { m_guide = c; }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
 

@@ -67,7 +67,7 @@ class RecordedMealsState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
-    Q_PROPERTY(MealInputHandler *inputs READ inputs WRITE setInputs REQUIRED)
+    Q_PROPERTY(MealInputHandler *inputs MEMBER m_inputs REQUIRED)
     Q_PROPERTY(MealSectionsModel *sections READ sections CONSTANT)
 public:
     struct Option {
@@ -93,8 +93,6 @@ public:
     void setMeals(MealsController *c) { m_meals = c; m_sections->setStore(c); wire(); }
     SettingsController *settings() const { return m_settings; }
     void setSettings(SettingsController *c) { m_settings = c; wire(); }
-    MealInputHandler *inputs() const { return m_inputs; }
-    void setInputs(MealInputHandler *c) { m_inputs = c; }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
 

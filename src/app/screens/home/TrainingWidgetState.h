@@ -51,9 +51,9 @@ class TrainingWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(FitnessController *fitness READ fitness WRITE setFitness REQUIRED)
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
-    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
-    Q_PROPERTY(MealInputHandler *inputs READ inputs WRITE setInputs REQUIRED)
-    Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
+    Q_PROPERTY(NavigationController *navigation MEMBER m_navigation REQUIRED)
+    Q_PROPERTY(MealInputHandler *inputs MEMBER m_inputs REQUIRED)
+    Q_PROPERTY(ExerciseSessionController *sessions MEMBER m_sessions REQUIRED)
     Q_PROPERTY(bool showBanner READ showBanner NOTIFY changed)
     Q_PROPERTY(int totalCalories READ totalCalories NOTIFY changed)
     Q_PROPERTY(int totalMinutes READ totalMinutes NOTIFY changed)
@@ -74,12 +74,6 @@ public:
     void setFitness(FitnessController *c) { m_fitness = c; wire(); }
     WorkoutPlansController *plans() const { return m_plans; }
     void setPlans(WorkoutPlansController *c) { m_plans = c; wire(); }
-    NavigationController *navigation() const { return m_navigation; }
-    void setNavigation(NavigationController *c) { m_navigation = c; }
-    MealInputHandler *inputs() const { return m_inputs; }
-    void setInputs(MealInputHandler *c) { m_inputs = c; }
-    ExerciseSessionController *sessions() const { return m_sessions; }
-    void setSessions(ExerciseSessionController *c) { m_sessions = c; }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
 

@@ -48,7 +48,7 @@ class MealDetailsScreenState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
     Q_PROPERTY(SavedMealsController *saved READ saved WRITE setSaved REQUIRED)
     Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
@@ -85,8 +85,6 @@ public:
     explicit MealDetailsScreenState(QObject *parent = nullptr);
 
     // --- controllers, set where the state is created
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *c) { m_meals = c; }
     SavedMealsController *saved() const { return m_saved; }
     void setSaved(SavedMealsController *c) { m_saved = c; wire(); }
     void classBegin() override { m_building = true; }

@@ -13,12 +13,10 @@
 class DietPlanSuccessState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DietPlanController *plan READ plan WRITE setPlan REQUIRED)
+    Q_PROPERTY(DietPlanController *plan MEMBER m_plan REQUIRED)
 public:
     using OnbPageState::OnbPageState;
 
-    DietPlanController *plan() const { return m_plan; }
-    void setPlan(DietPlanController *plan) { m_plan = plan; }
     Q_INVOKABLE void editMetric(int target, const QString &label, const QString &shownValue, const QColor &color,
                                 const QString &icon)
     {

@@ -13,15 +13,13 @@
 class LoadingScreenState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(DietPlanController *plan READ plan WRITE setPlan REQUIRED)
+    Q_PROPERTY(DietPlanController *plan MEMBER m_plan REQUIRED)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
 public:
     static constexpr int kWaitMs = 3000;
 
     using OnbPageState::OnbPageState;
 
-    DietPlanController *plan() const { return m_plan; }
-    void setPlan(DietPlanController *plan) { m_plan = plan; }
     bool failed() const { return m_failed; }
 
     // After the page's first frame; Retry runs it again.

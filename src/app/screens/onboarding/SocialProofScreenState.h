@@ -12,13 +12,11 @@
 class SocialProofScreenState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     using OnbPageState::OnbPageState;
 
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user) { m_user = user; }
     bool busy() const { return m_busy; }
 
     // A failed write keeps the page (a red toast; the button tries again):

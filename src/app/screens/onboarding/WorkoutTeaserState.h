@@ -14,7 +14,7 @@
 class WorkoutTeaserState : public OnbPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
+    Q_PROPERTY(WorkoutPlansController *plans MEMBER m_plans REQUIRED)
     Q_PROPERTY(SettingsController *settings MEMBER m_settings REQUIRED)
     Q_PROPERTY(QString place MEMBER m_place)
     Q_PROPERTY(QString split MEMBER m_split)
@@ -31,8 +31,6 @@ public:
     static constexpr int kFetched = 120;
     using OnbPageState::OnbPageState;
 
-    WorkoutPlansController *plans() const { return m_plans; }
-    void setPlans(WorkoutPlansController *plans) { m_plans = plans; }
     bool loading() const { return m_loading; }
     KeyedMapModel *exercises() const { return m_exercises; }
     QString setsReps() const;

@@ -13,8 +13,8 @@
 class AddFriendSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(FriendsController *friendships READ friendships WRITE setFriendships REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
+    Q_PROPERTY(FriendsController *friendships MEMBER m_friends REQUIRED)
     Q_PROPERTY(int routeId MEMBER m_routeId NOTIFY changed)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -29,10 +29,6 @@ public:
     explicit AddFriendSheetState(QObject *parent = nullptr);
     AddFriendSheetState(UserController *user, FriendsController *friendships, QObject *parent = nullptr);
 
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user) { m_user = user; }
-    FriendsController *friendships() const { return m_friends; }
-    void setFriendships(FriendsController *friendships) { m_friends = friendships; }
     QString text() const { return m_text; }
     void setText(const QString &text);
     bool busy() const { return m_busy; }

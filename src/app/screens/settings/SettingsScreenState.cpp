@@ -76,7 +76,7 @@ SettingsScreenState::SettingsScreenState(UserController *user, AuthController *a
     : SettingsScreenState(parent)
 {
     setUser(user);
-    setAuth(auth);
+    m_auth = auth;
 }
 
 void SettingsScreenState::setUser(UserController *user)

@@ -18,7 +18,7 @@ class SettingsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(AuthController *auth READ auth WRITE setAuth REQUIRED)
+    Q_PROPERTY(AuthController *auth MEMBER m_auth REQUIRED)
     Q_PROPERTY(QString memberId READ memberId CONSTANT)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
     Q_PROPERTY(QString heroEmoji READ heroEmoji NOTIFY profileChanged)
@@ -48,8 +48,6 @@ public:
 
     UserController *user() const { return m_user; }
     void setUser(UserController *user);
-    AuthController *auth() const { return m_auth; }
-    void setAuth(AuthController *auth) { m_auth = auth; }
 
     QString memberId() const { return m_memberId; }
     bool bannerVisible() const { return !m_permissionCheckPending && !m_permissionGranted; }

@@ -21,8 +21,6 @@ void feedbackToast(const QString &key, QColor background)
 
 NutriFeedbackScreenState::NutriFeedbackScreenState(QObject *parent) : QObject(parent) {}
 
-void NutriFeedbackScreenState::setFeedback(NutriFeedbackController *feedback) { m_controller = feedback; }
-
 QVariantList NutriFeedbackScreenState::areas()
 {
     QVariantList out;

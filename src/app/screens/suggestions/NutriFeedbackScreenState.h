@@ -14,7 +14,7 @@
 class NutriFeedbackScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(NutriFeedbackController *feedback READ feedback WRITE setFeedback REQUIRED)
+    Q_PROPERTY(NutriFeedbackController *feedback MEMBER m_controller REQUIRED)
     Q_PROPERTY(QVariantList areas READ areas CONSTANT)
     Q_PROPERTY(QStringList selectedAreas READ selectedAreas NOTIFY selectedAreasChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
@@ -22,9 +22,6 @@ class NutriFeedbackScreenState : public QObject {
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
 public:
     explicit NutriFeedbackScreenState(QObject *parent = nullptr);
-
-    NutriFeedbackController *feedback() const { return m_controller; }
-    void setFeedback(NutriFeedbackController *feedback);
 
     // {id, labelKey} in display order.
     static QVariantList areas();

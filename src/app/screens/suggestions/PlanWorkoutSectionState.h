@@ -31,7 +31,7 @@ class PlanWorkoutSectionState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
     Q_PROPERTY(ExerciseSessionController *sessions READ sessions WRITE setSessions REQUIRED)
     Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(NavigationController *navigation READ navigation WRITE setNavigation REQUIRED)
+    Q_PROPERTY(NavigationController *navigation MEMBER m_navigation REQUIRED)
     Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     // "plan", "migration" or "noPlan".
@@ -74,8 +74,6 @@ public:
     void setSessions(ExerciseSessionController *sessions);
     UserController *user() const { return m_user; }
     void setUser(UserController *user);
-    NavigationController *navigation() const { return m_navigation; }
-    void setNavigation(NavigationController *navigation) { m_navigation = navigation; }
     LanguageController *language() const { return m_language; }
     void setLanguage(LanguageController *language);
     SettingsController *settings() const { return m_settings; }

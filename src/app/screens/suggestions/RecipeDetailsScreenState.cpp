@@ -89,8 +89,6 @@ void RecipeDetailsScreenState::setUser(UserController *user)
     emit savedChanged();
 }
 
-void RecipeDetailsScreenState::setMeals(MealsController *meals) { m_meals = meals; }
-
 void RecipeDetailsScreenState::setRecipes(RecipesController *recipes)
 {
     if (!repoint(m_recipes, recipes, this)) return;

@@ -22,7 +22,7 @@ class RecipeDetailsScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
     Q_PROPERTY(RecipesController *recipes READ recipes WRITE setRecipes REQUIRED)
     Q_PROPERTY(LanguageController *language READ language WRITE setLanguage REQUIRED)
     Q_PROPERTY(QVariant recipe READ recipeValue WRITE setRecipe NOTIFY recipeChanged)
@@ -43,8 +43,6 @@ public:
 
     UserController *user() const { return m_user; }
     void setUser(UserController *user);
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *meals);
     RecipesController *recipes() const { return m_recipes; }
     void setRecipes(RecipesController *recipes);
     LanguageController *language() const { return m_language; }

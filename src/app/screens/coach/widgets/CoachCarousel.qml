@@ -4,12 +4,14 @@ import Nalvo
 // The personas as pages, 78 % of the width each so the neighbours show.
 Column {
     id: carousel
-    property var personas: []
+    property PersonaListModel personas: null
     property int currentId: -1
     property int startIndex: 0
     signal choose(int id)
     readonly property bool arabic: Tr.lang === "ar"
-    readonly property var inView: personas.length > 0 ? personas[Math.max(0, pages.currentIndex)] : null
+    // Rows change in place only: a changed set of ids builds a new carousel.
+    readonly property bool anyInView: personas !== null && personas.count > 0
+    readonly property int idInView: anyInView ? personas.idAt(Math.max(0, pages.currentIndex)) : -1
     spacing: 14
 
     ListView {
@@ -30,7 +32,7 @@ Column {
         onCurrentIndexChanged: Haptics.selectionClick()
         delegate: Item {
             id: stage
-            required property var modelData
+            required property var persona
             required property int index
             readonly property bool current: ListView.isCurrentItem
             width: pages.width * 0.78
@@ -45,13 +47,13 @@ Column {
                 Behavior on opacity { NumberAnimation { duration: 260 } }
                 CoachCircle {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    persona: stage.modelData
+                    persona: stage.persona
                     inView: stage.current
                 }
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: stage.modelData.nameFor(carousel.arabic)
+                    text: stage.persona.nameFor(carousel.arabic)
                     font.pixelSize: 20
                     font.weight: Font.ExtraBold
                     maximumLineCount: 1
@@ -61,7 +63,7 @@ Column {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: stage.modelData.descFor(carousel.arabic)
+                    text: stage.persona.descFor(carousel.arabic)
                     font.pointSize: Kit.pointSize(13.5)
                     maximumLineCount: 3
                     wrapMode: Text.Wrap
@@ -76,7 +78,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 6
         Repeater {
-            model: carousel.personas.length
+            model: carousel.personas ? carousel.personas.count : 0
             delegate: Rectangle {
                 required property int index
                 readonly property bool on: index === pages.currentIndex
@@ -93,7 +95,7 @@ Column {
     Rectangle {
         id: select
         objectName: "coachSelect"
-        readonly property bool isCurrent: carousel.inView !== null && carousel.inView.id === carousel.currentId
+        readonly property bool isCurrent: carousel.anyInView && carousel.idInView === carousel.currentId
         x: 16
         width: carousel.width - 32
         height: 52
@@ -108,7 +110,7 @@ Column {
         }
         TapHandler {
             enabled: !select.isCurrent
-            onTapped: if (carousel.inView) carousel.choose(carousel.inView.id)
+            onTapped: if (carousel.anyInView) carousel.choose(carousel.idInView)
         }
     }
 }

@@ -33,7 +33,7 @@ Column {
 
     Text {
         width: picker.width
-        visible: pickerState.personas.length === 0 && pickerState.isLoaded
+        visible: pickerState.personas.count === 0 && pickerState.isLoaded
         horizontalAlignment: Text.AlignHCenter
         text: Tr.t("coach.none_available")
         font.pixelSize: 14
@@ -41,12 +41,12 @@ Column {
     }
     KitSpinner {
         anchors.horizontalCenter: parent.horizontalCenter
-        visible: pickerState.personas.length === 0 && !pickerState.isLoaded
+        visible: pickerState.personas.count === 0 && !pickerState.isLoaded
     }
 
     // A new set of personas builds a new carousel.
     Repeater {
-        model: pickerState.personas.length > 0 ? [pickerState.identity] : []
+        model: pickerState.personas.count > 0 ? [pickerState.identity] : []
         delegate: CoachCarousel {
             width: picker.width
             personas: pickerState.personas

@@ -3,6 +3,29 @@
 #include "device/Haptics.h"
 #include "facility/Navigator.h"
 
+PersonaListModel::PersonaListModel(QObject *parent) : KeyedListModel(parent)
+{
+    connect(this, &QAbstractItemModel::rowsInserted, this, &PersonaListModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &PersonaListModel::countChanged);
+}
+
+QVariant PersonaListModel::data(const QModelIndex &index, int role) const
+{
+    if (!isRow(index) || role != PersonaRole) return {};
+    return QVariant::fromValue(rowAt(index.row()));
+}
+
+QHash<int, QByteArray> PersonaListModel::roleNames() const { return {{PersonaRole, "persona"}}; }
+
+int PersonaListModel::idAt(int row) const { return row >= 0 && row < rowCount() ? rowAt(row).id : -1; }
+
+bool PersonaListModel::update(Assistant &held, Assistant &incoming)
+{
+    if (held == incoming) return false;
+    held = std::move(incoming);
+    return true;
+}
+
 CoachPickerState::CoachPickerState(QObject *parent) : QObject(parent) {}
 
 void CoachPickerState::setAssistants(AssistantController *assistants)
@@ -10,8 +33,9 @@ void CoachPickerState::setAssistants(AssistantController *assistants)
     if (m_assistants == assistants) return;
     if (m_assistants) disconnect(m_assistants, nullptr, this, nullptr);
     m_assistants = assistants;
-    if (m_assistants) connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachPickerState::changed);
-    emit changed();
+    if (m_assistants)
+        connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachPickerState::onAssistantsChanged);
+    onAssistantsChanged();
 }
 
 void CoachPickerState::setUser(UserController *user)
@@ -23,12 +47,10 @@ void CoachPickerState::setUser(UserController *user)
     emit changed();
 }
 
-QVariantList CoachPickerState::personas() const
+void CoachPickerState::onAssistantsChanged()
 {
-    QVariantList out;
-    if (m_assistants)
-        for (const Assistant &p : m_assistants->assistantList()) out.append(QVariant::fromValue(p));
-    return out;
+    m_personas->sync(m_assistants ? m_assistants->assistantList() : QList<Assistant>());
+    emit changed();
 }
 
 QString CoachPickerState::identity() const

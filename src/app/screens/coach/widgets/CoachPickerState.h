@@ -2,11 +2,38 @@
 
 #include "controllers/AssistantController.h"
 #include "controllers/UserController.h"
+#include "models/Assistant.h"
+#include "utils/KeyedListModel.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
-#include <QVariantList>
+
+// The catalogue's personas keyed by id: a persona whose texts change keeps
+// its page in the carousel.
+class PersonaListModel : public KeyedListModel<Assistant> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("held by the coach picker")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+public:
+    enum Roles { PersonaRole = Qt::UserRole + 1 };
+    explicit PersonaListModel(QObject *parent = nullptr);
+
+    int count() const { return rowCount(); }
+    using KeyedListModel::sync;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    // The id of the persona at row, -1 outside the list.
+    Q_INVOKABLE int idAt(int row) const;
+
+signals:
+    void countChanged();
+
+protected:
+    QString keyOf(const Assistant &row) const override { return QString::number(row.id); }
+    bool update(Assistant &held, Assistant &incoming) override;
+};
 
 // The coach picker's view of the catalogue and the profile's choice.
 class CoachPickerState : public QObject {
@@ -14,7 +41,7 @@ class CoachPickerState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(AssistantController *assistants READ assistants WRITE setAssistants REQUIRED)
     Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
-    Q_PROPERTY(QVariantList personas READ personas NOTIFY changed)
+    Q_PROPERTY(PersonaListModel *personas READ personas CONSTANT)
     Q_PROPERTY(QString identity READ identity NOTIFY changed)
     Q_PROPERTY(int currentId READ currentId NOTIFY changed)
     Q_PROPERTY(int startIndex READ startIndex NOTIFY changed)
@@ -26,7 +53,7 @@ public:
     void setAssistants(AssistantController *assistants);
     UserController *user() const { return m_user; }
     void setUser(UserController *user);
-    QVariantList personas() const;
+    PersonaListModel *personas() const { return m_personas; }
     // The persona ids joined by ",": a new identity builds a new carousel.
     QString identity() const;
     int currentId() const; // -1 while no coach is chosen
@@ -40,6 +67,9 @@ signals:
     void changed();
 
 private:
+    void onAssistantsChanged();
+
+    PersonaListModel *m_personas = new PersonaListModel(this);
     QPointer<AssistantController> m_assistants;
     QPointer<UserController> m_user;
 };

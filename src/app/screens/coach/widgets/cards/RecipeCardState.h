@@ -64,8 +64,8 @@ private:
 class AddRecipeToMealSheetState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
-    Q_PROPERTY(UserController *user READ user WRITE setUser REQUIRED)
+    Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
+    Q_PROPERTY(UserController *user MEMBER m_user REQUIRED)
     Q_PROPERTY(QVariant recipe READ recipeValue WRITE setRecipe NOTIFY recipeChanged)
     Q_PROPERTY(QString title READ title NOTIFY recipeChanged)
     Q_PROPERTY(double servings READ servings NOTIFY servingsChanged)
@@ -76,10 +76,6 @@ class AddRecipeToMealSheetState : public QObject {
 public:
     explicit AddRecipeToMealSheetState(QObject *parent = nullptr);
 
-    MealsController *meals() const { return m_meals; }
-    void setMeals(MealsController *meals) { m_meals = meals; }
-    UserController *user() const { return m_user; }
-    void setUser(UserController *user) { m_user = user; }
 
     // Opens the sheet for a recipe on the app's navigator.
     static void show(const ChatRecipeCardData &recipe);
