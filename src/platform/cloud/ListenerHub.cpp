@@ -80,15 +80,15 @@ ListenerRegistration ListenerHub::listenChanges(CompiledQuery query, std::option
     l->id = m_nextListenerId++;
     l->query = std::move(query);
     l->callback = std::move(listener);
+    m_changeListeners.insert(l->id, l);
     if (refused) {
         QMetaObject::invokeMethod(q, [this, l, error = *refused] {
             if (!l->active) return;
-            l->active = false;
+            remove(l->id);
             enqueue([l, error] { l->callback({}, error); });
             drain();
         }, Qt::QueuedConnection);
     } else {
-        m_changeListeners.insert(l->id, l);
         m_changeListenersByCollection[l->query.collection].append(l);
     }
     return ListenerRegistration(q, l->id);
