@@ -16,6 +16,7 @@
 #include <QCoroTimer>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace mealpaths;
@@ -101,6 +102,7 @@ void MealsController::_openWaterQuery(const QString &uid)
 {
     cloud::Database *db = cloud::Database::instance();
     if (!db) return;
+    ++m_waterQueryId;
     QPointer<MealsController> self(this);
     cloud::Query query = db->collection(kWater).whereEqualTo(kUserId, uid);
     if (const QString from = _firstDay(); !from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
@@ -134,12 +136,161 @@ bool MealsController::loadHistory()
     if (following && (!m_recentMealsIn || !m_recentWaterIn)) return false;
     m_deferHistory = false;
     if (!following) return true;
-    // The recent lists stay on screen until the whole history replaces them.
+    _readHistory(uid);
+    return true;
+}
+
+namespace {
+
+// What a read aside gives, made on the reader's thread: plain values only.
+struct MealsRead {
+    QList<MealIndex::Entry> entries;
+    MealIndex index;
+    QList<MealModel> all;
+    QStringList skipped;
+};
+struct WaterRead {
+    QList<WaterModel> entries;
+    QStringList skipped;
+};
+
+// The water list in the query's order: newest first, the id (descending too) settling equal times.
+bool waterBefore(const WaterModel &a, const WaterModel &b)
+{
+    if (a.timestamp != b.timestamp) return a.timestamp > b.timestamp;
+    return a.id > b.id;
+}
+
+void applyWaterChanges(QList<WaterModel> &list, const QList<cloud::DocumentChange> &changes)
+{
+    for (const cloud::DocumentChange &c : changes) {
+        const QString id = c.doc().id();
+        list.removeIf([&](const WaterModel &w) { return w.id == id; });
+        if (c.type() == cloud::DocumentChange::Removed) continue;
+        try {
+            const WaterModel w = WaterModel::fromFirestore(id, c.doc().data());
+            list.insert(std::upper_bound(list.cbegin(), list.cend(), w, waterBefore) - list.cbegin(), w);
+        } catch (const std::exception &e) {
+            qCWarning(lcMeals).noquote() << QStringLiteral("Skipping unreadable water entry ") + id
+                                                + QStringLiteral(": ") + errorText(e);
+        }
+    }
+}
+
+} // namespace
+
+// The whole history is read and decoded on a thread of its own, while the
+// recent days stay on screen. The read sees every commit made before this
+// call and none after; the change listeners opened in the same turn hear
+// every commit after it. Their changes are applied at once and kept, then
+// applied again over the read when it is in: each meal shows once, as it
+// last was.
+void MealsController::_readHistory(const QString &uid)
+{
+    cloud::Database *db = cloud::Database::instance();
     if (m_mealsSub) m_mealsSub->remove();
     if (m_waterSub) m_waterSub->remove();
-    _openMealsQuery(uid);
-    _openWaterQuery(uid);
-    return true;
+    const quint64 mealsId = ++m_mealsQueryId, waterId = ++m_waterQueryId;
+    m_freshQuery = false;
+    m_mealChangesSinceRead.emplace();
+    m_waterChangesSinceRead.emplace();
+    QPointer<MealsController> self(this);
+
+    const cloud::Query mealsQuery = db->collection(kMeals).whereEqualTo(kUserId, uid);
+    m_mealsSub = mealsQuery.addChangeListener(
+        [self, mealsId](const QList<cloud::DocumentChange> &changes, const std::optional<cloud::Error> &error) {
+            if (!self || self->m_mealsQueryId != mealsId) return;
+            if (error) {
+                CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
+                return;
+            }
+            self->_onMealChanges(changes);
+        });
+    auto meals = std::make_shared<MealsRead>();
+    mealsQuery.readAside(
+        [meals](const QString &id, const QVariantMap &data) {
+            try {
+                meals->entries.append(MealIndex::entryOf(id, data));
+            } catch (const std::exception &e) {
+                meals->skipped.append(QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ")
+                                      + errorText(e));
+            }
+        },
+        [meals] {
+            meals->index = MealIndex::build(std::move(meals->entries));
+            meals->all = MealIndex::materialize(meals->index.all());
+        },
+        [self, mealsId, meals](const std::optional<cloud::Error> &error) {
+            if (!self || self->m_mealsQueryId != mealsId) return;
+            for (const QString &line : std::as_const(meals->skipped)) qCWarning(lcMeals).noquote() << line;
+            const QList<cloud::DocumentChange> since = self->m_mealChangesSinceRead.value_or(QList<cloud::DocumentChange>());
+            self->m_mealChangesSinceRead.reset();
+            if (error) {
+                // Not handled here: the lists keep the recent days, and follow changes.
+                CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
+                return;
+            }
+            self->m_store = std::move(meals->index);
+            self->m_heldFrom = QDate();
+            if (since.isEmpty()) {
+                self->m_allCache = std::move(meals->all);
+            } else {
+                self->m_store.applyChanges(since);
+                self->m_allCache.reset();
+            }
+            for (auto &c : self->m_typedCache) c.reset();
+            emit self->mealsChanged();
+            self->bumpRevision();
+        });
+
+    const cloud::Query waterQuery = db->collection(kWater).whereEqualTo(kUserId, uid).orderBy(kTimestamp, true);
+    m_waterSub = waterQuery.addChangeListener(
+        [self, waterId](const QList<cloud::DocumentChange> &changes, const std::optional<cloud::Error> &error) {
+            if (!self || self->m_waterQueryId != waterId) return;
+            if (error) {
+                qCWarning(lcMeals).noquote() << QStringLiteral("Error in water stream: ") + error->toString();
+                return;
+            }
+            self->_onWaterChanges(changes);
+        });
+    auto water = std::make_shared<WaterRead>();
+    waterQuery.readAside(
+        [water](const QString &id, const QVariantMap &data) {
+            try {
+                water->entries.append(WaterModel::fromFirestore(id, data));
+            } catch (const std::exception &e) {
+                water->skipped.append(QStringLiteral("Skipping unreadable water entry ") + id + QStringLiteral(": ")
+                                      + errorText(e));
+            }
+        },
+        nullptr,
+        [self, waterId, water](const std::optional<cloud::Error> &error) {
+            if (!self || self->m_waterQueryId != waterId) return;
+            for (const QString &line : std::as_const(water->skipped)) qCWarning(lcMeals).noquote() << line;
+            const QList<cloud::DocumentChange> since = self->m_waterChangesSinceRead.value_or(QList<cloud::DocumentChange>());
+            self->m_waterChangesSinceRead.reset();
+            if (error) {
+                qCWarning(lcMeals).noquote() << QStringLiteral("Error in water stream: ") + error->toString();
+                return;
+            }
+            applyWaterChanges(water->entries, since);
+            self->m_waterEntries = std::move(water->entries);
+            self->_waterChanged();
+        });
+}
+
+void MealsController::_onMealChanges(const QList<cloud::DocumentChange> &changes)
+{
+    if (m_mealChangesSinceRead) m_mealChangesSinceRead->append(changes);
+    m_store.applyChanges(changes);
+    _mealsChanged();
+}
+
+void MealsController::_onWaterChanges(const QList<cloud::DocumentChange> &changes)
+{
+    if (m_waterChangesSinceRead) m_waterChangesSinceRead->append(changes);
+    applyWaterChanges(m_waterEntries, changes);
+    _waterChanged();
 }
 
 void MealsController::_cancelUserQueries()
@@ -149,6 +300,9 @@ void MealsController::_cancelUserQueries()
     m_mealsSub.reset();
     m_waterSub.reset();
     ++m_mealsQueryId;
+    ++m_waterQueryId;
+    m_mealChangesSinceRead.reset();
+    m_waterChangesSinceRead.reset();
 }
 
 void MealsController::_cancelFriendQueries()
@@ -176,9 +330,20 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
 {
     m_store.apply(snapshot, m_freshQuery);
     m_freshQuery = false;
+    _mealsChanged();
+}
+
+void MealsController::_mealsChanged()
+{
     m_allCache.reset();
     for (auto &c : m_typedCache) c.reset();
     emit mealsChanged();
+    bumpRevision();
+}
+
+void MealsController::_waterChanged()
+{
+    emit waterEntriesChanged();
     bumpRevision();
 }
 
@@ -195,8 +360,7 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
         }
     }
     m_waterEntries = std::move(next);
-    emit waterEntriesChanged();
-    bumpRevision();
+    _waterChanged();
 }
 
 void MealsController::bumpRevision()

@@ -150,6 +150,12 @@ private:
     QString _firstDay() const;
     void _onMealsSnapshot(const cloud::QuerySnapshot &snapshot);
     void _onWaterSnapshot(const cloud::QuerySnapshot &snapshot);
+    // The whole history read aside while the recent days stay on screen.
+    void _readHistory(const QString &uid);
+    void _onMealChanges(const QList<cloud::DocumentChange> &changes);
+    void _onWaterChanges(const QList<cloud::DocumentChange> &changes);
+    void _mealsChanged();
+    void _waterChanged();
     void _cancelUserQueries();
     void _cancelFriendQueries();
     void _clearUserLists();
@@ -181,6 +187,10 @@ private:
     std::optional<cloud::ListenerRegistration> m_waterSub;
     QMap<QString, cloud::ListenerRegistration> m_friendSubs;
     quint64 m_mealsQueryId = 0; // snapshots of a replaced query are dropped
+    quint64 m_waterQueryId = 0;
+    // While the history is read aside: the changes heard since the read's
+    // point, applied again over what it gives.
+    std::optional<QList<cloud::DocumentChange>> m_mealChangesSinceRead, m_waterChangesSinceRead;
     bool m_freshQuery = true;   // the next snapshot is a new query's first
     bool m_deferHistory = false;
     QDate m_heldFrom; // the first day the held meals cover; none for the whole history

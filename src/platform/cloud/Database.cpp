@@ -185,6 +185,28 @@ ListenerRegistration Query::addSnapshotListener(Listener listener) const
     return m_db->d->listen(m_spec, std::move(listener));
 }
 
+ListenerRegistration Query::addChangeListener(ChangeListener listener) const
+{
+    if (!m_db) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [listener] { listener({}, closed()); },
+                                  Qt::QueuedConnection);
+        return {};
+    }
+    return m_db->d->listenChanges(m_spec, std::move(listener));
+}
+
+void Query::readAside(AsideRow each, std::function<void()> finish,
+                      std::function<void(const std::optional<Error> &)> done) const
+{
+    const auto refuse = [&](const Error &e) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [done, e] { done(e); }, Qt::QueuedConnection);
+    };
+    if (!m_db) return refuse(closed());
+    detail::CompiledQuery query;
+    if (std::optional<Error> e = m_db->d->compile(m_spec, &query)) return refuse(*e);
+    m_db->d->readAside(std::move(query), std::move(each), std::move(finish), std::move(done));
+}
+
 // ----- CollectionReference -----
 
 DocumentReference CollectionReference::doc() const { return doc(detail::Engine::newId()); }

@@ -249,6 +249,25 @@ public:
     using Listener = std::function<void(const QuerySnapshot &, const std::optional<Error> &)>;
     ListenerRegistration addSnapshotListener(Listener listener) const;
 
+    // The answer's changes from now on, without the answer itself: for every
+    // later commit that changes documents of the collection, those the query
+    // matches now (Modified, as they are now) and the others it changed
+    // (Removed: not in the answer, whether they were before or not).
+    // Delivered like a snapshot listener's later snapshots.
+    using ChangeListener = std::function<void(const QList<DocumentChange> &, const std::optional<Error> &)>;
+    ListenerRegistration addChangeListener(ChangeListener listener) const;
+
+    // The answer read on a thread of its own, through a read-only connection of
+    // its own, as the data stood at the call: every commit made before it and
+    // none made after, so a change listener added in the same turn of the loop
+    // hears exactly the rest. `each` runs on that thread for every document in
+    // the query's order, then `finish` there; `done` runs afterwards on the
+    // database's thread, with the error when the read failed (what `each` saw
+    // is then incomplete). Nothing runs once the database is closed.
+    using AsideRow = std::function<void(const QString &id, const QVariantMap &data)>;
+    void readAside(AsideRow each, std::function<void()> finish,
+                   std::function<void(const std::optional<Error> &)> done) const;
+
     Database *database() const { return m_db; }
 
 protected:

@@ -68,33 +68,39 @@ bool Engine::indexSlice(const CompiledQuery &query)
     return true;
 }
 
-std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out, bool held)
+std::optional<Error> Engine::matching(DocumentStore &store, const CompiledQuery &query, bool held,
+                                     QList<std::shared_ptr<DocData>> *found, QStringList *unreadable)
 {
-    out->clear();
     const QueryPlan plan = QueryCompiler::plan(query);
-    QStringList unreadable;
-    QList<std::shared_ptr<DocData>> found;
     const auto row = [&](const QString &id, const QByteArray &bytes) -> std::optional<Error> {
         auto doc = std::make_shared<DocData>();
         doc->id = id;
         doc->exists = true;
         doc->digest = digestOf(bytes);
         if (!decodeDocument(bytes, &doc->data)) {
-            unreadable.append(id);
+            unreadable->append(id);
         } else if (query.matches(*doc)) {
             if (held) {
-                // Only the sort fields stay decoded, and only until the sort below.
+                // Only the sort fields stay decoded, and only until the sort.
                 QVariantMap sortFields;
                 for (const CompiledQuery::Ordering &o : query.orderings)
                     if (const QVariant *v = valueAt(doc->data, o.path)) setValueAt(sortFields, o.path, *v);
                 doc->data = std::move(sortFields);
                 doc->stored = bytes;
             }
-            found.append(std::move(doc));
+            found->append(std::move(doc));
         }
         return std::nullopt;
     };
-    if (std::optional<Error> e = store.candidates(query.collection, plan.terms, plan.range, row)) return e;
+    return store.candidates(query.collection, plan.terms, plan.range, row);
+}
+
+std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out, bool held)
+{
+    out->clear();
+    QStringList unreadable;
+    QList<std::shared_ptr<DocData>> found;
+    if (std::optional<Error> e = matching(store, query, held, &found, &unreadable)) return e;
     if (!unreadable.isEmpty()) reportUnreadable(query.collection, unreadable);
     std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) { return query.compare(*a, *b) < 0; });
     if (query.limit && found.size() > *query.limit) found.resize(*query.limit);
@@ -104,6 +110,45 @@ std::optional<Error> Engine::run(const CompiledQuery &query, QList<DocPtr> *out,
         out->append(std::move(doc));
     }
     return std::nullopt;
+}
+
+void Engine::readAside(CompiledQuery query, Query::AsideRow each, std::function<void()> finish,
+                       std::function<void(const std::optional<Error> &)> done)
+{
+    // The read's snapshot is taken here, on this thread, between two commits.
+    auto reader = std::make_shared<DocumentStore>();
+    QString why;
+    std::optional<Error> refused;
+    if (!reader->openForReading(store.fileName(), &why))
+        refused = Error(QStringLiteral("unavailable"), QStringLiteral("Cannot read the database file %1: %2").arg(store.fileName(), why));
+    else
+        refused = reader->beginRead();
+    if (refused) {
+        QMetaObject::invokeMethod(q, [done, e = *refused] { done(e); }, Qt::QueuedConnection);
+        return;
+    }
+    auto pending = std::make_shared<PendingWork::Token>(PendingWork::begin("database read"));
+    m_aside.start([this, reader, query = std::move(query), each = std::move(each), finish = std::move(finish),
+                   done = std::move(done), pending]() mutable {
+        QStringList unreadable;
+        QList<std::shared_ptr<DocData>> found;
+        std::optional<Error> error = matching(*reader, query, false, &found, &unreadable);
+        reader->rollback(); // ends the read
+        if (!error) {
+            std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) { return query.compare(*a, *b) < 0; });
+            if (query.limit && found.size() > *query.limit) found.resize(*query.limit);
+            for (const std::shared_ptr<DocData> &doc : std::as_const(found)) each(doc->id, doc->data);
+            found.clear();
+            if (finish) finish();
+        }
+        // The token and `done` end on the database's thread (or go with its queue).
+        QMetaObject::invokeMethod(q, [this, collection = query.collection, unreadable, error, done = std::move(done),
+                                      pending = std::move(pending)] {
+            pending->end();
+            if (!unreadable.isEmpty()) reportUnreadable(collection, unreadable);
+            done(error);
+        }, Qt::QueuedConnection);
+    });
 }
 
 QCoro::Task<QuerySnapshot> Engine::get(CompiledQuery query)
@@ -275,6 +320,13 @@ QString Engine::newId()
 ListenerRegistration Engine::listen(const DocumentReference &ref, DocumentReference::Listener listener)
 {
     return m_hub.listen(ref.m_collection, ref.m_id, checkReference(ref, q), std::move(listener));
+}
+
+ListenerRegistration Engine::listenChanges(const QuerySpec &spec, Query::ChangeListener listener)
+{
+    CompiledQuery query;
+    std::optional<Error> refused = compile(spec, &query);
+    return m_hub.listenChanges(std::move(query), std::move(refused), std::move(listener));
 }
 
 ListenerRegistration Engine::listen(const QuerySpec &spec, Query::Listener listener)

@@ -11,6 +11,7 @@
 #include "cloud/QueryCompiler.h"
 
 #include <QSet>
+#include <QThreadPool>
 
 namespace cloud::detail {
 
@@ -32,6 +33,9 @@ public:
 
     ListenerRegistration listen(const DocumentReference &ref, DocumentReference::Listener listener);
     ListenerRegistration listen(const QuerySpec &spec, Query::Listener listener);
+    ListenerRegistration listenChanges(const QuerySpec &spec, Query::ChangeListener listener);
+    void readAside(CompiledQuery query, Query::AsideRow each, std::function<void()> finish,
+                   std::function<void(const std::optional<Error> &)> done);
     void removeListener(quint64 id) { m_hub.remove(id); }
     void failQueryListeners(const QString &collection, const Error &error) { m_hub.fail(collection, error); }
 
@@ -52,10 +56,16 @@ private:
     static constexpr int kIndexSliceMs = 5;
 
     void reportUnreadable(const QString &collection, const QStringList &ids);
+    // The readable documents among the candidates that match, unsorted; with
+    // `held`, each keeps only its stored form and its sort fields.
+    static std::optional<Error> matching(DocumentStore &store, const CompiledQuery &query, bool held,
+                                         QList<std::shared_ptr<DocData>> *found, QStringList *unreadable);
 
     ListenerHub m_hub;
     QSet<QString> m_unreadable;  // "collection/id", each reported once
     QSet<QString> m_unindexable; // "collection/field" whose index failed: scanned instead
+    // Last, so it is the first to go: closing waits for the reads aside.
+    QThreadPool m_aside;
 };
 
 } // namespace cloud::detail

@@ -266,6 +266,33 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     return true;
 }
 
+bool DocumentStore::openForReading(const QString &file, QString *error)
+{
+    m_file = file;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (error) *error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 2000);
+    if (std::optional<Error> e = exec("PRAGMA cache_size=-256")) {
+        if (error) *error = e->message();
+        return false;
+    }
+    return true;
+}
+
+std::optional<Error> DocumentStore::beginRead()
+{
+    if (std::optional<Error> e = exec("BEGIN")) return e;
+    // In WAL mode the read transaction takes its snapshot at its first read, not at BEGIN.
+    if (std::optional<Error> e = exec("SELECT count(*) FROM fields")) {
+        rollback();
+        return e;
+    }
+    return std::nullopt;
+}
+
 void DocumentStore::checkpointAside()
 {
     if (m_checkpointing->exchange(true)) return;

@@ -40,6 +40,11 @@ public:
     DocumentStore &operator=(const DocumentStore &) = delete;
 
     bool open(const QString &file, int schemaVersion, QString *error);
+    // A second, read-only handle on a database another handle opened, for a
+    // read on a thread of its own. beginRead() fixes what it sees: every
+    // commit made before the call, none made after, never half of one.
+    bool openForReading(const QString &file, QString *error);
+    std::optional<Error> beginRead();
     QString fileName() const { return m_file; }
 
     // rowid 0 and empty bytes when the document does not exist.

@@ -73,8 +73,37 @@ ListenerRegistration ListenerHub::listen(CompiledQuery query, std::optional<Erro
     return ListenerRegistration(q, l->id);
 }
 
+ListenerRegistration ListenerHub::listenChanges(CompiledQuery query, std::optional<Error> refused,
+                                               Query::ChangeListener listener)
+{
+    auto l = std::make_shared<ChangeListener>();
+    l->id = m_nextListenerId++;
+    l->query = std::move(query);
+    l->callback = std::move(listener);
+    m_changeListeners.insert(l->id, l);
+    if (refused) {
+        QMetaObject::invokeMethod(q, [this, l, error = *refused] {
+            if (!l->active) return;
+            remove(l->id);
+            enqueue([l, error] { l->callback({}, error); });
+            drain();
+        }, Qt::QueuedConnection);
+    } else {
+        m_changeListenersByCollection[l->query.collection].append(l);
+    }
+    return ListenerRegistration(q, l->id);
+}
+
 void ListenerHub::remove(quint64 id)
 {
+    if (auto l = m_changeListeners.take(id)) {
+        l->active = false;
+        auto it = m_changeListenersByCollection.find(l->query.collection);
+        if (it != m_changeListenersByCollection.end()) {
+            it->removeAll(l);
+            if (it->isEmpty()) m_changeListenersByCollection.erase(it);
+        }
+    }
     if (auto l = m_queryListeners.take(id)) {
         l->active = false;
         l->firstSnapshot.end();
@@ -101,6 +130,12 @@ void ListenerHub::fail(const QString &collection, const Error &error)
     const auto listeners = m_queryListenersByCollection.value(collection);
     for (const std::shared_ptr<QueryListener> &l : listeners)
         if (l->active) failQueryListener(l, error);
+    const auto changeListeners = m_changeListenersByCollection.value(collection);
+    for (const std::shared_ptr<ChangeListener> &l : changeListeners) {
+        if (!l->active) continue;
+        remove(l->id);
+        enqueue([l, error] { l->callback({}, error); });
+    }
     drain();
 }
 
@@ -175,6 +210,22 @@ void ListenerHub::notify(const QList<Changed> &changes)
         const auto listeners = m_queryListenersByCollection.value(it.key());
         for (const std::shared_ptr<QueryListener> &l : listeners)
             if (l->active && l->started) updateQueryListener(l, it.value());
+        const auto changeListeners = m_changeListenersByCollection.value(it.key());
+        for (const std::shared_ptr<ChangeListener> &l : changeListeners) {
+            if (!l->active) continue;
+            QList<DocumentChange> list;
+            list.reserve(it.value().size());
+            for (const Changed *c : it.value()) {
+                DocumentChange dc;
+                dc.m_type = c->doc->exists && l->query.matches(*c->doc) ? DocumentChange::Modified
+                                                                        : DocumentChange::Removed;
+                dc.m_doc = snapshot(it.key(), c->doc);
+                list.append(dc);
+            }
+            enqueue([l, list] {
+                if (l->active) l->callback(list, std::nullopt);
+            });
+        }
     }
     drain();
 }

@@ -44,6 +44,8 @@ public:
     ListenerRegistration listen(const QString &collection, const QString &id, std::optional<Error> refused,
                                 DocumentReference::Listener listener);
     ListenerRegistration listen(CompiledQuery query, std::optional<Error> refused, Query::Listener listener);
+    ListenerRegistration listenChanges(CompiledQuery query, std::optional<Error> refused,
+                                       Query::ChangeListener listener);
     void remove(quint64 id);
     // Every query listener of the collection hears the error and stops.
     void fail(const QString &collection, const Error &error);
@@ -74,6 +76,14 @@ private:
         DocPtr current;
     };
 
+    // Keeps no answer: hears each commit's changes as the query sees them now.
+    struct ChangeListener {
+        quint64 id = 0;
+        CompiledQuery query;
+        Query::ChangeListener callback;
+        bool active = true;
+    };
+
     void startQueryListener(quint64 id);
     void startDocListener(quint64 id);
     void updateQueryListener(const std::shared_ptr<QueryListener> &l, const QList<const Changed *> &changes);
@@ -88,6 +98,8 @@ private:
     QHash<quint64, std::shared_ptr<DocListener>> m_docListeners;
     QHash<QString, QList<std::shared_ptr<QueryListener>>> m_queryListenersByCollection;
     QHash<QString, QList<std::shared_ptr<DocListener>>> m_docListenersByPath;
+    QHash<quint64, std::shared_ptr<ChangeListener>> m_changeListeners;
+    QHash<QString, QList<std::shared_ptr<ChangeListener>>> m_changeListenersByCollection;
     std::deque<std::function<void()>> m_deliveries;
     bool m_delivering = false;
 };

@@ -524,6 +524,63 @@ private slots:
         r.remove();
     }
 
+    // A read aside holds every commit before it and none after; a change
+    // listener added in the same turn hears exactly the rest. Closing the
+    // database waits for a running read and drops its answer.
+    void readAsideAndChangesAfterIt()
+    {
+        auto db = openDb(file());
+        const auto meal = [](const char *user, const QVariant &calories) {
+            return QVariantMap{{"userId", user}, {"calories", calories}};
+        };
+        const auto ref = [&](const QString &id) { return db->doc(QStringLiteral("meals/") + id); };
+        QVERIFY(await(ref("a").set(meal("u1", 100))).ok);
+        QVERIFY(await(ref("b").set(meal("u1", 300))).ok);
+        QVERIFY(await(ref("c").set(meal("u2", 50))).ok);
+
+        const Query query = db->collection(QStringLiteral("meals")).whereEqualTo(QStringLiteral("userId"), "u1").orderBy(QStringLiteral("calories"));
+        QStringList heard;
+        ListenerRegistration reg = query.addChangeListener([&](const QList<DocumentChange> &changes, const std::optional<Error> &e) {
+            QVERIFY(!e);
+            QStringList commit;
+            for (const DocumentChange &c : changes)
+                commit << (c.type() == DocumentChange::Removed ? QStringLiteral("removed ") : QStringLiteral("now "))
+                              + c.doc().id() + QLatin1Char(' ') + c.doc().get(QStringLiteral("calories")).toString();
+            heard << commit.join(QStringLiteral(", "));
+        });
+        auto rows = std::make_shared<QStringList>(); // filled on the reader's thread
+        auto finished = std::make_shared<bool>(false);
+        std::optional<Error> failed;
+        bool done = false;
+        query.readAside([rows](const QString &id, const QVariantMap &data) { *rows << id + QLatin1Char(' ') + data.value("calories").toString(); },
+                        [rows, finished] { *finished = true; },
+                        [&](const std::optional<Error> &e) {
+                            failed = e;
+                            done = true;
+                        });
+        // The same turn: after the read's point.
+        QVERIFY(await(ref("d").set(meal("u1", 200))).ok);
+        QVERIFY(await(db->batch().update(ref("a"), {{"calories", 150}}).remove(ref("b")).set(ref("c"), meal("u2", 60)).commit()).ok);
+        QTRY_VERIFY(done);
+        QVERIFY(!failed);
+        QVERIFY(*finished);
+        QCOMPARE(*rows, (QStringList{"a 100", "b 300"}));
+        QCOMPARE(heard, (QStringList{"now d 200", "now a 150, removed b , removed c 60"}));
+        reg.remove();
+        QVERIFY(await(ref("e").set(meal("u1", 1))).ok);
+        QCOMPARE(heard.size(), 2);
+
+        // Closed while reading: nothing is delivered afterwards.
+        cloud::WriteBatch batch = db->batch();
+        for (int i = 0; i < 2000; ++i) batch.set(ref(QStringLiteral("m%1").arg(i)), meal("u1", i));
+        QVERIFY(await(batch.commit()).ok);
+        bool late = false;
+        query.readAside([](const QString &, const QVariantMap &) {}, nullptr, [&](const std::optional<Error> &) { late = true; });
+        db.reset();
+        QCoreApplication::processEvents();
+        QVERIFY(!late);
+    }
+
     void queryListenerSeesEachCommit()
     {
         auto db = openDb(file());

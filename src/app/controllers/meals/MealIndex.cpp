@@ -95,34 +95,46 @@ void MealIndex::apply(const cloud::QuerySnapshot &snapshot, bool fresh)
     }
 }
 
-void MealIndex::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole)
+MealIndex::Entry MealIndex::entryOf(const QString &id, const QVariantMap &data)
+{
+    return makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, data)));
+}
+
+MealIndex MealIndex::build(QList<Entry> entries)
 {
     MealIndex next;
-    next.m_all.reserve(snapshot.size());
-    next.m_byId.reserve(snapshot.size());
-    for (const cloud::DocumentSnapshot &doc : snapshot.docs()) {
-        const QString id = doc.id();
-        Entry e;
-        if (!whole && !changed.contains(id)) e = m_byId.value(id);
-        if (!e.meal) {
-            try {
-                e = makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, doc.data())));
-            } catch (const std::exception &err) {
-                qCWarning(lcMeals).noquote()
-                    << QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ") + errorText(err);
-                continue;
-            }
-        }
-        next.m_byId.insert(id, e);
-        next.m_all.append(e);
-    }
+    next.m_byId.reserve(entries.size());
+    for (const Entry &e : std::as_const(entries)) next.m_byId.insert(e.meal->id, e);
+    next.m_all = std::move(entries);
     std::sort(next.m_all.begin(), next.m_all.end(), newerFirst);
     for (const Entry &e : std::as_const(next.m_all)) {
         if (e.type < 0) continue;
         next.m_typed[e.type].append(e);
         next.m_byDate[e.meal->date].append(e);
     }
-    *this = std::move(next);
+    return next;
+}
+
+void MealIndex::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole)
+{
+    QList<Entry> entries;
+    entries.reserve(snapshot.size());
+    for (const cloud::DocumentSnapshot &doc : snapshot.docs()) {
+        const QString id = doc.id();
+        Entry e;
+        if (!whole && !changed.contains(id)) e = m_byId.value(id);
+        if (!e.meal) {
+            try {
+                e = entryOf(id, doc.data());
+            } catch (const std::exception &err) {
+                qCWarning(lcMeals).noquote()
+                    << QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ") + errorText(err);
+                continue;
+            }
+        }
+        entries.append(e);
+    }
+    *this = build(std::move(entries));
 }
 
 // Every changed document is read first, then they are all applied to a copy
@@ -138,8 +150,7 @@ void MealIndex::applyChanges(const QList<cloud::DocumentChange> &changes)
             continue;
         }
         try {
-            updates.append(
-                {id, makeEntry(std::make_shared<const MealModel>(MealModel::fromFirestore(id, c.doc().data())))});
+            updates.append({id, entryOf(id, c.doc().data())});
         } catch (const std::exception &err) {
             qCWarning(lcMeals).noquote() << QStringLiteral("Skipping unreadable meal ") + id + QStringLiteral(": ")
                                                 + errorText(err);

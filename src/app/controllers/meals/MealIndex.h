@@ -30,6 +30,15 @@ public:
     // only the documents they name.
     void apply(const cloud::QuerySnapshot &snapshot, bool fresh);
 
+    // Changes of a change listener: Modified holds the document as it is now,
+    // Removed takes it out; an id not held is added.
+    void applyChanges(const QList<cloud::DocumentChange> &changes);
+
+    // A meal read from its document (thrown when it cannot be read), and the
+    // index of such meals: both plain values, made on any thread.
+    static Entry entryOf(const QString &id, const QVariantMap &data);
+    static MealIndex build(QList<Entry> entries);
+
     const QList<Entry> &all() const { return m_all; }
     const QList<Entry> &typed(int type) const { return m_typed[type]; }
     // The four typed lists' meals of a day.
@@ -47,7 +56,6 @@ private:
     void removeEntry(const Entry &e);
     // Entries not in `changed` are kept, unless the rebuild is `whole`.
     void rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QString> &changed, bool whole);
-    void applyChanges(const QList<cloud::DocumentChange> &changes);
 
     QList<Entry> m_all;
     std::array<QList<Entry>, 4> m_typed;
