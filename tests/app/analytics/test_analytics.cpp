@@ -278,11 +278,11 @@ private slots:
         QTRY_COMPARE(calories->touchedIndex(), 5);
         QCOMPARE(calories->tooltipText(5), QString("500 calories\n13/03/2026"));
         QQuickItem *tooltip = find("barTooltip");
-        QVERIFY(tooltip->isVisible());
+        QTRY_VERIFY(tooltip->isVisible());
         const QPoint between = plot->mapToScene(QPointF(slot * 5, plot->height() - 4)).toPoint();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, between);
         QTRY_COMPARE(calories->touchedIndex(), -1);
-        QVERIFY(!tooltip->isVisible());
+        QTRY_VERIFY(!tooltip->isVisible());
     }
 
     // Figures kept per period and days found through the weight log's index

@@ -93,4 +93,5 @@ void BarChartState::syncRows()
                                   {"text", label.value(QStringLiteral("text"))}});
     }
     m_labelRows->setRows(positionalRows(labels));
+    emit drawn();
 }

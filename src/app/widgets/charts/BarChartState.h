@@ -32,14 +32,16 @@ class BarChartState : public ChartState {
     Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
     // The same bars as three paths, so a whole chart is three shapes however
     // many days it shows: the background bars, the bars, the touched bar.
-    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY geometryChanged)
-    Q_PROPERTY(QString barsPath READ barsPath NOTIFY geometryChanged)
-    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY geometryChanged)
+    // Told with the rows, once a change has settled: the view sets several
+    // inputs in a row and each would have it read all the paths again.
+    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY drawn)
+    Q_PROPERTY(QString barsPath READ barsPath NOTIFY drawn)
+    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY drawn)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
     // [{index, text}]: a label under bar `index`.
     Q_PROPERTY(QVariantList xLabels MEMBER m_xLabels WRITE setXLabels NOTIFY geometryChanged)
     // The touched bar as in `bars`, empty for none.
-    Q_PROPERTY(QVariantMap touchedBar READ touchedBar NOTIFY geometryChanged)
+    Q_PROPERTY(QVariantMap touchedBar READ touchedBar NOTIFY drawn)
     // What the view repeats, as rows updated in place: `gridLines`, and the
     // labels [{x (the bar's centre, 0 past the last bar), text}].
     Q_PROPERTY(KeyedMapModel *gridRows READ gridRows CONSTANT)
@@ -75,6 +77,10 @@ public:
     // The bar under a touch at x (within a few pixels of its sides), else -1.
     Q_INVOKABLE int barAt(double px) const;
     Q_INVOKABLE double pixelY(double value) const;
+
+signals:
+    // The paths and the touched bar follow the inputs.
+    void drawn();
 
 private:
     struct Paths {
