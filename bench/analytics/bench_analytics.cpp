@@ -2,7 +2,13 @@
 // geometry recomputed and the scene rendered offscreen to the next frame, on
 // three years of one user's log (about 5,000 meals and 1,000 weighings)
 // against the floor, the same switch on an empty log.
-//   bench_analytics [SWITCHES]
+//   bench_analytics [SWITCHES] [ROUNDS] [OTHER_APP]
+// Rounds interleave the runs (OTHER_APP on three years when given, ours on
+// three years, ours on the empty log) so a loaded machine weighs on each
+// alike; every figure is over all rounds' switches, with the spread of the
+// rounds' medians beside it. OTHER_APP is another build of
+// bench_analytics_app (say, before a change), run with its own libraries.
+// BENCH_KEEP_DATA=1 keeps the prepared data folders (for perf record).
 #include "home/LogGenerator.h"
 
 #include <QCoreApplication>
@@ -69,25 +75,26 @@ QStringList run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-struct Figures {
-    double median = 0, p95 = 0, worst = 0;
-    size_t count = 0;
-};
-
-Figures switches(const QString &dir, int count)
+std::vector<double> switches(const QString &app, const QString &dir, int count)
 {
     std::vector<double> ms;
-    for (const QString &line : run(QStringLiteral(ANALYTICS_APP_BIN), {dir, QString::number(count)}))
+    for (const QString &line : run(app, {dir, QString::number(count)}))
         if (line.startsWith(QLatin1String("switch "))) ms.push_back(line.mid(7).toDouble());
-    Figures f;
-    if (ms.empty()) return f;
-    std::sort(ms.begin(), ms.end());
-    f.count = ms.size();
-    f.median = ms[ms.size() / 2];
-    f.p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-    f.worst = ms.back();
-    return f;
+    return ms;
 }
+
+double at(std::vector<double> sorted, double share)
+{
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * share))];
+}
+
+struct Series {
+    const char *name;
+    QString app;
+    QString dir;
+    std::vector<double> all, roundMedians;
+};
 
 } // namespace
 
@@ -95,36 +102,55 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 120;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    const QString other = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
+    // For a profile of one run: the data folders stay, named on stderr.
+    if (qEnvironmentVariableIsSet("BENCH_KEEP_DATA")) {
+        root.setAutoRemove(false);
+        std::fprintf(stderr, "data in %s\n", qPrintable(root.path()));
+    }
     const QDate today = QDate::currentDate();
-    struct Log {
-        const char *name;
-        int days;
-        QString dir;
-    };
-    Log logs[] = {{"empty log (floor)", 0, {}}, {"3 years", 1095, {}}};
-    for (Log &log : logs) {
-        log.dir = root.path() + QStringLiteral("/%1").arg(log.days);
-        const QString file = log.dir + QStringLiteral(".json");
+    QString dirs[2];
+    const int days[2] = {0, 1095};
+    for (int i = 0; i < 2; ++i) {
+        dirs[i] = root.path() + QStringLiteral("/%1").arg(days[i]);
+        const QString file = dirs[i] + QStringLiteral(".json");
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly)) return 1;
-        out.write(QJsonDocument(analyticsScenario(log.days, today)).toJson(QJsonDocument::Compact));
+        out.write(QJsonDocument(analyticsScenario(days[i], today)).toJson(QJsonDocument::Compact));
         out.close();
-        if (run(QStringLiteral(NALVO_BIN), {"--data-dir", log.dir, "--scenario", file, "--exit-on-first-frame"}).isEmpty()) {
-            std::fprintf(stderr, "could not prepare %s\n", log.name);
+        if (run(QStringLiteral(NALVO_BIN), {"--data-dir", dirs[i], "--scenario", file, "--exit-on-first-frame"}).isEmpty()) {
+            std::fprintf(stderr, "could not prepare %d days\n", days[i]);
             return 1;
         }
     }
-    std::printf("period switches, figures and geometry rebuilt and rendered to the next frame (goal: median and p95 under 16 ms)\n");
-    for (const Log &log : logs) {
-        const Figures f = switches(log.dir, count);
-        if (f.count == 0) {
-            std::fprintf(stderr, "%s: the tab did not switch\n", log.name);
-            return 1;
+    const QString ours = QStringLiteral(ANALYTICS_APP_BIN);
+    std::vector<Series> series;
+    if (!other.isEmpty()) series.push_back({"3 years, other", other, dirs[1], {}, {}});
+    series.push_back({"3 years", ours, dirs[1], {}, {}});
+    series.push_back({"empty log (floor)", ours, dirs[0], {}, {}});
+    for (int r = 0; r < rounds; ++r) {
+        for (Series &s : series) {
+            const std::vector<double> ms = switches(s.app, s.dir, count);
+            if (ms.empty()) {
+                std::fprintf(stderr, "%s: the tab did not switch\n", s.name);
+                return 1;
+            }
+            s.all.insert(s.all.end(), ms.begin(), ms.end());
+            s.roundMedians.push_back(at(ms, 0.5));
         }
-        std::printf("%-18s %zu switches: median %.2f ms, p95 %.2f ms, worst %.2f ms\n", log.name, f.count, f.median,
-                    f.p95, f.worst);
+    }
+    std::printf("period switches, figures and geometry rebuilt and rendered to the next frame (goal: p95 under 16.7 ms)\n");
+    const double floorMedian = at(series.back().all, 0.5), floorP95 = at(series.back().all, 0.95);
+    for (const Series &s : series) {
+        const double median = at(s.all, 0.5), p95 = at(s.all, 0.95);
+        const auto [lo, hi] = std::minmax_element(s.roundMedians.begin(), s.roundMedians.end());
+        std::printf("%-18s %zu switches in %d rounds: median %.2f ms [rounds %.2f..%.2f], p95 %.2f ms, max %.2f ms;"
+                    " x%.2f the floor's median, x%.2f its p95\n",
+                    s.name, s.all.size(), rounds, median, *lo, *hi, p95, *std::max_element(s.all.begin(), s.all.end()),
+                    median / floorMedian, p95 / floorP95);
     }
     return 0;
 }

@@ -27,17 +27,23 @@ void WeightLogController::follow(const QString &uid)
             .whereEqualTo(QStringLiteral("userId"), uid)
             .orderBy(QStringLiteral("timestamp"), true),
         QStringLiteral("weight records"), [self, generation] { return self && self->m_generation == generation; },
-        [self](QList<WeightRecordModel> records) {
-            self->m_weightRecords = std::move(records);
-            emit self->weightRecordsChanged();
-        });
+        [self](QList<WeightRecordModel> records) { self->_setRecords(std::move(records)); });
 }
 
 void WeightLogController::clear()
 {
     ++m_generation;
     m_listener.remove();
-    m_weightRecords.clear();
+    _setRecords({});
+}
+
+void WeightLogController::_setRecords(QList<WeightRecordModel> records)
+{
+    m_weightRecords = std::move(records);
+    m_firstOfDay.clear();
+    m_firstOfDay.reserve(m_weightRecords.size());
+    for (qsizetype i = 0; i < m_weightRecords.size(); ++i)
+        if (!m_firstOfDay.contains(m_weightRecords.at(i).date)) m_firstOfDay.insert(m_weightRecords.at(i).date, i);
     emit weightRecordsChanged();
 }
 
@@ -73,8 +79,7 @@ std::optional<WeightRecordModel> WeightLogController::getLatestWeightRecord() co
 
 WeightRecordModel WeightLogController::getWeightForDate(const QString &dayKey) const
 {
-    for (const auto &record : m_weightRecords)
-        if (record.date == dayKey) return record;
+    if (const auto at = m_firstOfDay.constFind(dayKey); at != m_firstOfDay.cend()) return m_weightRecords.at(*at);
     WeightRecordModel placeholder;
     placeholder.date = dayKey;
     placeholder.timestamp = Clock::now();

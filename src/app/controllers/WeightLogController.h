@@ -6,6 +6,7 @@
 #include "models/UserModel.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QObject>
 #include <QVariantList>
 
@@ -42,8 +43,12 @@ signals:
 
 private:
     QVariantList weightRecordsValue() const;
+    void _setRecords(QList<WeightRecordModel> records);
 
     quint64 m_generation = 0;
     QList<WeightRecordModel> m_weightRecords;
+    // Day key -> the position of its first record, so a day is found without
+    // walking years of weighings; rebuilt with every new list.
+    QHash<QString, qsizetype> m_firstOfDay;
     cloud::ListenerRegistration m_listener;
 };

@@ -22,6 +22,7 @@
 #include "models/MealModel.h"
 #include "screens/analytics/AnalyticsScreenState.h"
 #include "screens/analytics/CalorieTrendChartState.h"
+#include "screens/analytics/MacroDistributionChartState.h"
 #include "screens/analytics/WeightTrendChartState.h"
 #include "services/HealthService.h"
 #include "coordinators/MealInputHandler.h"
@@ -58,7 +59,14 @@ public:
         syncWait(checkGranularPermissions());
     }
 };
+// A weighing `back` days before the test's today.
+struct Weighing {
+    int back;
+    double weight;
+    QTime at;
+};
 } // namespace
+Q_DECLARE_METATYPE(Weighing)
 
 class AnalyticsTest : public QObject {
     Q_OBJECT
@@ -102,6 +110,51 @@ class AnalyticsTest : public QObject {
         return item ? qobject_cast<T *>(item->property("figures").value<QObject *>()) : nullptr;
     }
     AnalyticsScreenState *tab() { return screen->findChild<AnalyticsScreenState *>(); }
+
+    // Every figure of the shown period against the same figures worked out
+    // plainly from the logs: each day's weight found by walking the records
+    // (the latest weighing of a day comes first), each day's meals summed.
+    void compareWithPlainFigures(int days)
+    {
+        auto *weights = figuresOf<WeightTrendChartState>("weightChart");
+        auto *calories = figuresOf<CalorieTrendChartState>("calorieChart");
+        auto *macros = figuresOf<MacroDistributionChartState>("macroChart");
+        QVERIFY(weights && calories && macros);
+        const auto *log = Registry::find<WeightLogController>();
+        const auto *meals = Registry::find<MealsController>();
+        const QDate today = Clock::today();
+        const QList<QDate> period = analytics::periodDays(today, days);
+
+        const QList<analytics::WeightDataPoint> points = analytics::weightPoints(period, [log](const QString &key) {
+            for (const WeightRecordModel &r : log->weightRecords())
+                if (r.date == key) return r.weight;
+            return 0.0;
+        });
+        QCOMPARE(weights->points().size(), points.size());
+        for (int k = 0; k < points.size(); ++k) {
+            QCOMPARE(weights->points().at(k).date, points.at(k).date);
+            QCOMPARE(weights->points().at(k).weight, points.at(k).weight);
+        }
+        const analytics::WeightStats stats = analytics::weightStats(points);
+        QCOMPARE(weights->stats().min, stats.min);
+        QCOMPARE(weights->stats().max, stats.max);
+        QCOMPARE(weights->stats().average, stats.average);
+        QCOMPARE(weights->changeText(), analytics::signedChange(stats.change));
+        QCOMPARE(weights->series().size(), points.size() > 1 ? 2 : 1);
+
+        const auto mealsOf = [meals](const QString &key) { return meals->getMealsByDate(key); };
+        QList<double> values;
+        for (const analytics::CalorieDataPoint &p : analytics::caloriePoints(period, mealsOf)) values.append(p.calories);
+        QCOMPARE(calories->values(), values);
+
+        QList<MealModel> periodMeals;
+        for (int i = 0; i < days; ++i) periodMeals += meals->getMealsByDate(dayKey(today.addDays(-i)));
+        const analytics::MacroData macro = analytics::macroData(periodMeals, meals->getMacroDistribution(days));
+        QCOMPARE(macros->data().avgCalories, macro.avgCalories);
+        QCOMPARE(macros->data().avgProtein, macro.avgProtein);
+        QCOMPARE(macros->shares(), (QList<double>{macro.proteinPercent, macro.carbsPercent, macro.fatPercent}));
+        QCOMPARE(tab()->averageCaloriesText(), QString::number(meals->getAverageCalories(days)));
+    }
 
     void showTab()
     {
@@ -225,11 +278,60 @@ private slots:
         QTRY_COMPARE(calories->touchedIndex(), 5);
         QCOMPARE(calories->tooltipText(5), QString("500 calories\n13/03/2026"));
         QQuickItem *tooltip = find("barTooltip");
-        QVERIFY(tooltip->isVisible());
+        QTRY_VERIFY(tooltip->isVisible());
         const QPoint between = plot->mapToScene(QPointF(slot * 5, plot->height() - 4)).toPoint();
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, between);
         QTRY_COMPARE(calories->touchedIndex(), -1);
-        QVERIFY(!tooltip->isVisible());
+        QTRY_VERIFY(!tooltip->isVisible());
+    }
+
+    // Figures kept per period and days found through the weight log's index
+    // read the same as worked out afresh: on every switch there and back,
+    // after another device writes (the kept figures are dropped) and on the
+    // next day (the periods end a day later).
+    void keptFiguresMatchThePlainComputation_data()
+    {
+        QTest::addColumn<QList<Weighing>>("weighings");
+        const QTime morning(7, 0), evening(21, 0);
+        QTest::newRow("one weighing") << QList<Weighing>{};
+        // The evening's is the day's weight whichever was written first.
+        QTest::newRow("two on one day") << QList<Weighing>{{1, 70.2, evening}, {1, 70.9, morning}};
+        // The first and last day of each period, and the days just before them.
+        QTest::newRow("period edges") << QList<Weighing>{{0, 69.5, morning}, {2, 69.9, morning}, {3, 70.1, evening},
+                                                         {6, 70.4, morning}, {7, 70.6, morning}, {13, 71.2, morning},
+                                                         {14, 71.5, morning}};
+        QTest::newRow("gaps") << QList<Weighing>{{9, 72.0, morning}, {12, 71.0, evening}};
+    }
+    void keptFiguresMatchThePlainComputation()
+    {
+        QFETCH(QList<Weighing>, weighings);
+        const auto *log = Registry::find<WeightLogController>();
+        for (int i = 0; i < weighings.size(); ++i)
+            putWeight(QString("k%1").arg(i), weighings[i].back, weighings[i].weight, weighings[i].at);
+        QTRY_COMPARE(log->weightRecords().size(), 1 + weighings.size());
+
+        const QList<int> periods{3, 7, 14, 7, 3, 14};
+        const auto walk = [&] {
+            for (int days : periods) {
+                tab()->setPeriod(days);
+                compareWithPlainFigures(days);
+                if (QTest::currentTestFailed()) return;
+            }
+        };
+        walk();
+        if (QTest::currentTestFailed()) return;
+
+        // Another device weighs in on a day without a weight and logs a meal
+        // on a day of the 14 only.
+        putWeight("late", 4, 68.8, QTime(21, 0));
+        putMeal("late", 10, 650);
+        QTRY_COMPARE(log->weightRecords().size(), 2 + weighings.size());
+        QTRY_COMPARE(Registry::find<MealsController>()->allMeals().size(), 5);
+        walk();
+        if (QTest::currentTestFailed()) return;
+
+        Clock::setFixed(m_now.addDays(1));
+        walk();
     }
 
     // The period switches every section; a new visit starts at 7 days.

@@ -1,7 +1,9 @@
 #include "widgets/charts/BarChartState.h"
 #include "widgets/charts/ChartGeometry.h"
+#include "widgets/charts/LineChartState.h"
 #include "widgets/charts/PieChartState.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 // The chart kit's bars and ring: scales that always have a step, bars that
@@ -11,6 +13,34 @@ class AnalyticsChartsTest : public QObject {
     Q_OBJECT
 
     static QVariantMap bar(const BarChartState &chart, int i) { return chart.bars().at(i).toMap(); }
+
+    // The rows of a model as plain maps, without the key that places them.
+    static QVariantList rowsOf(const QAbstractItemModel *model)
+    {
+        QVariantList out;
+        for (int i = 0; i < model->rowCount(); ++i) {
+            QVariantMap row = model->data(model->index(i, 0), model->roleNames().key("row")).toMap();
+            row.remove("key");
+            out.append(row);
+        }
+        return out;
+    }
+    // Inserted and removed rows, and resets, while the model follows a change.
+    struct Churn {
+        int inserted = 0, removed = 0, resets = 0;
+        explicit Churn(QAbstractItemModel *m)
+        {
+            QObject::connect(m, &QAbstractItemModel::rowsInserted, m, [this](auto, int a, int b) { inserted += b - a + 1; });
+            QObject::connect(m, &QAbstractItemModel::rowsRemoved, m, [this](auto, int a, int b) { removed += b - a + 1; });
+            QObject::connect(m, &QAbstractItemModel::modelReset, m, [this] { ++resets; });
+        }
+    };
+    static QVariantList dayLabels(int days, int every, const char *key)
+    {
+        QVariantList out;
+        for (int i = 0; i < days; i += every) out.append(QVariantMap{{key, i}, {"text", QString("%1/3").arg(i + 1)}});
+        return out;
+    }
 
 private slots:
     void gridStandsAtMultiplesOfTheStep_data()
@@ -67,6 +97,94 @@ private slots:
         chart.setGridStep(200);
         QCOMPARE(chart.gridLines().size(), 1); // 0 only, at the bottom
         QCOMPARE(chart.pixelY(0), 100.0);
+    }
+
+    // The rows the views repeat are what the lists say, through every count
+    // a period switch gives (3, 7, 14 days and back), grown and shrunk at the
+    // end with the rows that stay changed in place, never reset; each model
+    // is a sound model throughout.
+    void chartRowsFollowEveryPeriod_data()
+    {
+        QTest::addColumn<QList<int>>("periods");
+        QTest::newRow("up and back") << QList<int>{3, 7, 14, 7, 3};
+        QTest::newRow("widest first") << QList<int>{14, 3, 14};
+        QTest::newRow("to nothing and back") << QList<int>{7, 0, 7};
+    }
+    void chartRowsFollowEveryPeriod()
+    {
+        QFETCH(QList<int>, periods);
+        using Tester = QAbstractItemModelTester;
+        const auto mode = Tester::FailureReportingMode::QtTest;
+
+        BarChartState bars;
+        bars.setPlotWidth(280);
+        bars.setPlotHeight(200);
+        Tester barGrid(bars.gridRows(), mode), barLabels(bars.labelRows(), mode);
+
+        LineChartState line;
+        line.setPlotWidth(300);
+        line.setPlotHeight(150);
+        line.setXMin(0);
+        line.setGridStep(1);
+        Tester lineGrid(line.gridRows(), mode), lineLabels(line.labelRows(), mode), lineShapes(line.shapeRows(), mode);
+
+        Churn barLabelChurn(bars.labelRows()), dotChurn(line.dotRows(1));
+        int previous = 0;
+        for (int days : periods) {
+            QList<double> values;
+            QVariantList points, trend;
+            for (int i = 0; i < days; ++i) {
+                values.append(400 + 150 * (i % 4));
+                points.append(QVariantMap{{"x", i}, {"y", 70 + 0.4 * (i % 5)}});
+                trend.append(QVariantMap{{"x", i}, {"y", 70 + 0.05 * i}});
+            }
+            bars.setValues(values);
+            bars.setTop(850);
+            bars.setGridStep(days ? 250 : 0);
+            bars.setXLabels(dayLabels(days, 2, "index"));
+            line.setXMax(std::max(1, days - 1));
+            line.setYMin(days ? 69 : -1);
+            line.setYMax(days ? 72 : 1);
+            line.setSeries({QVariantMap{{"points", trend}, {"smooth", false}},
+                            QVariantMap{{"points", points}, {"dots", true}, {"area", true}}});
+            line.setXLabels(dayLabels(days, 2, "x"));
+            bars.flushRows();
+            line.flushRows();
+
+            QCOMPARE(rowsOf(bars.gridRows()), bars.gridLines());
+            QVariantList barLabelsWanted;
+            for (const QVariant &l : dayLabels(days, 2, "index")) {
+                const int i = l.toMap().value("index").toInt();
+                barLabelsWanted.append(QVariantMap{{"x", bar(bars, i).value("centre")}, {"text", l.toMap().value("text")}});
+            }
+            QCOMPARE(rowsOf(bars.labelRows()), barLabelsWanted);
+
+            QCOMPARE(rowsOf(line.gridRows()), line.gridLines());
+            QVariantList lineLabelsWanted;
+            for (const QVariant &l : dayLabels(days, 2, "x"))
+                lineLabelsWanted.append(QVariantMap{{"x", line.pixelX(l.toMap().value("x").toDouble())},
+                                                    {"text", l.toMap().value("text")}});
+            QCOMPARE(rowsOf(line.labelRows()), lineLabelsWanted);
+            const QVariantList shapes = line.shapes();
+            QCOMPARE(line.shapeRows()->rowCount(), shapes.size());
+            for (int k = 0; k < shapes.size(); ++k) {
+                QVariantMap shape = shapes.at(k).toMap();
+                QCOMPARE(rowsOf(line.dotRows(k)), shape.take("dotPoints").toList());
+                QCOMPARE(rowsOf(line.shapeRows()).at(k).toMap(), shape);
+            }
+
+            // Labels every other day and a dot a day: only the difference
+            // between the counts is added or dropped.
+            const int labels = (days + 1) / 2, before = (previous + 1) / 2;
+            QCOMPARE(barLabelChurn.inserted, std::max(0, labels - before));
+            QCOMPARE(barLabelChurn.removed, std::max(0, before - labels));
+            QCOMPARE(dotChurn.inserted, std::max(0, days - previous));
+            QCOMPARE(dotChurn.removed, std::max(0, previous - days));
+            barLabelChurn.inserted = barLabelChurn.removed = dotChurn.inserted = dotChurn.removed = 0;
+            previous = days;
+        }
+        QCOMPARE(barLabelChurn.resets, 0);
+        QCOMPARE(dotChurn.resets, 0);
     }
 
     void roundedTopsNeverExceedTheBar()

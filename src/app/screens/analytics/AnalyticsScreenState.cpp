@@ -91,11 +91,13 @@ QString AnalyticsScreenState::currentLabel() const
 
 QString AnalyticsScreenState::_averageText() const
 {
-    return QString::number(m_meals ? m_meals->getAverageCalories(m_period) : 0);
+    return m_averages.get(Clock::today(), m_period,
+                          [this] { return QString::number(m_meals ? m_meals->getAverageCalories(m_period) : 0); });
 }
 
 void AnalyticsScreenState::_rebuildHero()
 {
+    m_averages.clear();
     const QString average = _averageText();
     const int days = m_meals ? m_meals->streakCalc() : 0;
     const QString streak = days == MealsController::kStreakUnknown ? QString::fromUtf8("—") : QString::number(days);

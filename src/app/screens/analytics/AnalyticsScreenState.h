@@ -4,6 +4,7 @@
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "screens/analytics/AnalyticsFigures.h"
+#include "screens/analytics/PeriodCache.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -78,6 +79,8 @@ private:
     QPointer<UserController> m_user;
     QPointer<FitnessController> m_fitness;
     int m_period = kDefaultPeriod;
+    // The average of each period shown, until the meals change.
+    mutable PeriodCache<QString> m_averages;
     QString m_averageCalories, m_weight, m_streak;
     bool m_stepsVisible = false;
     analytics::StepsChart m_steps;

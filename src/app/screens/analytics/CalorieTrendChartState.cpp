@@ -10,10 +10,12 @@ CalorieTrendChartState::CalorieTrendChartState(QObject *parent) : MealPeriodChar
 void CalorieTrendChartState::_prepareData()
 {
     const MealsController *meals = m_meals;
-    m_points = analytics::caloriePoints(analytics::periodDays(Clock::today(), m_period),
-                                        [meals](const QString &key) {
-                                            return meals ? meals->getMealsByDate(key) : QList<MealModel>{};
-                                        });
+    const QDate today = Clock::today();
+    m_points = m_cache.get(today, m_period, [&] {
+        return analytics::caloriePoints(analytics::periodDays(today, m_period), [meals](const QString &key) {
+            return meals ? meals->getMealsByDate(key) : QList<MealModel>{};
+        });
+    });
     m_max = 0;
     for (const auto &p : m_points) m_max = std::max(m_max, p.calories);
     emit changed();

@@ -2,6 +2,7 @@
 
 #include "screens/analytics/AnalyticsFigures.h"
 #include "screens/analytics/MealPeriodChartState.h"
+#include "screens/analytics/PeriodCache.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -37,8 +38,10 @@ public:
 
 private:
     void prepare() override { _prepareData(); }
+    void forget() override { m_cache.clear(); }
     void _prepareData();
 
+    PeriodCache<QList<analytics::CalorieDataPoint>> m_cache;
     QList<analytics::CalorieDataPoint> m_points;
     double m_max = 0;
 };

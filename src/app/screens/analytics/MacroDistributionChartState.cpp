@@ -18,14 +18,14 @@ MacroDistributionChartState::MacroDistributionChartState(QObject *parent) : Meal
 
 void MacroDistributionChartState::_prepareMacroData()
 {
-    m_data = analytics::MacroData::empty();
-    if (m_meals) {
+    const QDate today = Clock::today();
+    m_data = m_cache.get(today, m_period, [&] {
+        if (!m_meals) return analytics::MacroData::empty();
         // Today first, as the period's meals are gathered.
         QList<MealModel> meals;
-        const QDate today = Clock::today();
         for (int i = 0; i < m_period; ++i) meals += m_meals->getMealsByDate(dayKey(today.addDays(-i)));
-        m_data = analytics::macroData(meals, m_meals->getMacroDistribution(m_period));
-    }
+        return analytics::macroData(meals, m_meals->getMacroDistribution(m_period));
+    });
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "screens/analytics/AnalyticsFigures.h"
 #include "screens/analytics/MealPeriodChartState.h"
+#include "screens/analytics/PeriodCache.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
@@ -34,7 +35,9 @@ public:
 
 private:
     void prepare() override { _prepareMacroData(); }
+    void forget() override { m_cache.clear(); }
     void _prepareMacroData();
 
+    PeriodCache<analytics::MacroData> m_cache;
     analytics::MacroData m_data;
 };

@@ -8,7 +8,12 @@ MealPeriodChartState::MealPeriodChartState(QObject *parent) : QObject(parent) {}
 void MealPeriodChartState::setMeals(MealsController *meals)
 {
     if (!repoint(m_meals, meals, this)) return;
-    if (meals) connect(meals, &MealsController::mealsChanged, this, [this] { prepare(); });
+    if (meals)
+        connect(meals, &MealsController::mealsChanged, this, [this] {
+            forget();
+            prepare();
+        });
+    forget();
     prepare();
 }
 

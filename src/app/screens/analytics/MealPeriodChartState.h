@@ -30,6 +30,8 @@ signals:
 protected:
     // Computes the figures of `m_period` days from `m_meals`, then emits changed().
     virtual void prepare() = 0;
+    // The meal log (or the controller) changed: figures kept from it are stale.
+    virtual void forget() {}
 
     QPointer<MealsController> m_meals;
     int m_period = 0;

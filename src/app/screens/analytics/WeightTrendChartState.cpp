@@ -18,15 +18,15 @@ WeightTrendChartState::WeightTrendChartState(QObject *parent) : QObject(parent) 
 void WeightTrendChartState::setUser(UserController *user)
 {
     if (!repoint(m_user, user, this)) return;
-    if (user) connect(user, &UserController::profileChanged, this, &WeightTrendChartState::_prepareData);
-    _prepareData();
+    if (user) connect(user, &UserController::profileChanged, this, &WeightTrendChartState::_refresh);
+    _refresh();
 }
 
 void WeightTrendChartState::setWeights(WeightLogController *weights)
 {
     if (!repoint(m_weights, weights, this)) return;
-    if (weights) connect(weights, &WeightLogController::weightRecordsChanged, this, &WeightTrendChartState::_prepareData);
-    _prepareData();
+    if (weights) connect(weights, &WeightLogController::weightRecordsChanged, this, &WeightTrendChartState::_refresh);
+    _refresh();
 }
 
 void WeightTrendChartState::setPeriod(int days)
@@ -36,33 +36,50 @@ void WeightTrendChartState::setPeriod(int days)
     _prepareData();
 }
 
+void WeightTrendChartState::_refresh()
+{
+    m_cache.clear();
+    _prepareData();
+}
+
 void WeightTrendChartState::_prepareData()
 {
+    const QDate today = Clock::today();
+    const Figures &f = m_cache.get(today, m_period, [&] { return _figures(today); });
+    m_points = f.points;
+    m_stats = f.stats;
+    m_tone = f.tone;
+    m_series = f.series;
+    emit changed();
+}
+
+WeightTrendChartState::Figures WeightTrendChartState::_figures(const QDate &today) const
+{
+    Figures f;
     const WeightLogController *log = m_weights;
-    m_points = analytics::weightPoints(analytics::periodDays(Clock::today(), m_period), [log](const QString &key) {
+    f.points = analytics::weightPoints(analytics::periodDays(today, m_period), [log](const QString &key) {
         return log ? log->getWeightForDate(key).weight : 0.0;
     });
-    m_stats = analytics::weightStats(m_points);
-    m_tone = analytics::changeTone(m_stats.change, m_user ? m_user->userModel() : std::nullopt);
+    f.stats = analytics::weightStats(f.points);
+    f.tone = analytics::changeTone(f.stats.change, m_user ? m_user->userModel() : std::nullopt);
 
     QList<double> weights;
     QVariantList line;
-    for (int k = 0; k < m_points.size(); ++k) {
-        weights.append(m_points[k].weight);
-        line.append(point(k, m_points[k].weight));
+    for (int k = 0; k < f.points.size(); ++k) {
+        weights.append(f.points[k].weight);
+        line.append(point(k, f.points[k].weight));
     }
-    m_series.clear();
     // The trend first, under the line: 6 drawn and 4 left out at 2 wide.
     const QList<double> trend = charts::trendLine(weights);
     if (!trend.isEmpty()) {
         QVariantList t;
         for (int k = 0; k < trend.size(); ++k) t.append(point(k, trend[k]));
-        m_series.append(QVariantMap{{"points", t}, {"tone", "muted"}, {"width", 2}, {"smooth", false},
+        f.series.append(QVariantMap{{"points", t}, {"tone", "muted"}, {"width", 2}, {"smooth", false},
                                     {"dash", QVariantList{3, 2}}});
     }
-    m_series.append(QVariantMap{{"points", line}, {"tone", "accent"}, {"width", 3}, {"smooth", true}, {"area", true},
+    f.series.append(QVariantMap{{"points", line}, {"tone", "accent"}, {"width", 3}, {"smooth", true}, {"area", true},
                                 {"areaOpacity", 0.18}, {"dots", true}, {"dotRadius", 4}, {"touchedDotRadius", 6}});
-    emit changed();
+    return f;
 }
 
 QVariantList WeightTrendChartState::xLabels() const

@@ -3,6 +3,7 @@
 #include "controllers/UserController.h"
 #include "controllers/WeightLogController.h"
 #include "screens/analytics/AnalyticsFigures.h"
+#include "screens/analytics/PeriodCache.h"
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
@@ -64,11 +65,21 @@ signals:
     void changed();
 
 private:
+    struct Figures {
+        QList<analytics::WeightDataPoint> points;
+        analytics::WeightStats stats;
+        QString tone;
+        QVariantList series;
+    };
+    Figures _figures(const QDate &today) const;
     void _prepareData();
+    // The records or the profile changed.
+    void _refresh();
 
     QPointer<UserController> m_user;
     QPointer<WeightLogController> m_weights;
     int m_period = 0;
+    PeriodCache<Figures> m_cache;
     QList<analytics::WeightDataPoint> m_points;
     analytics::WeightStats m_stats;
     QString m_tone;

@@ -44,16 +44,16 @@ Item {
         backgroundTop: chart.backgroundTop
         gridStep: chart.gridStep
         touchedIndex: chart.touchedIndex
+        xLabels: chart.xLabels
     }
 
     Repeater {
-        model: chart.xLabels.length
+        model: geo.labelRows
         delegate: Text {
-            required property int index
-            readonly property var modelData: chart.xLabels[index] || ({ index: 0, text: "" })
-            x: plot.x + (modelData.index < geo.bars.length ? geo.bars[modelData.index].centre : 0) - width / 2 // qmllint disable type
+            required property var row
+            x: plot.x + row.x - width / 2
             y: plot.y + plot.height + 6
-            text: modelData.text
+            text: row.text
             font.pixelSize: 10
             color: chart.Theme.textSecondary
         }
@@ -79,15 +79,15 @@ Item {
         }
 
         // Over the background bars, which are opaque here, as the grid showed
-        // through them; counted models, so a new period or touch updates the
-        // items in place.
+        // through them; rows updated in place, so a new period or touch keeps
+        // the items.
         Repeater {
-            model: geo.gridLines.length
+            model: geo.gridRows
             delegate: Item {
-                required property int index
-                readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0 })
+                id: gridLine
+                required property var row
                 Rectangle {
-                    y: modelData.y
+                    y: gridLine.row.y
                     width: plot.width
                     height: 1
                     color: chart.Theme.divider
@@ -95,9 +95,9 @@ Item {
                 Text {
                     x: -plot.x
                     width: chart.leftReserved - 6
-                    y: modelData.y - height / 2
+                    y: gridLine.row.y - height / 2
                     horizontalAlignment: Text.AlignRight
-                    text: chart.valueText ? chart.valueText(modelData.value) : Math.round(modelData.value) // qmllint disable type
+                    text: chart.valueText ? chart.valueText(gridLine.row.value) : Math.round(gridLine.row.value) // qmllint disable type
                     font.pixelSize: 11
                     color: chart.Theme.textSecondary
                 }
@@ -134,7 +134,7 @@ Item {
             id: tip
             objectName: "barTooltip"
             readonly property int index: chart.touchedIndex
-            readonly property var bar: index >= 0 && index < geo.bars.length ? geo.bars[index] : null
+            readonly property var bar: geo.touchedBar.centre !== undefined ? geo.touchedBar : null // qmllint disable type
             visible: bar !== null
             width: tipText.implicitWidth + 16
             height: tipText.implicitHeight + 12

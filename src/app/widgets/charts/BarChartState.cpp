@@ -5,6 +5,7 @@
 namespace {
 // A touch this far beside a bar still takes it.
 constexpr double kTouchSlack = 4;
+
 } // namespace
 
 double BarChartState::pixelY(double value) const
@@ -73,4 +74,24 @@ int BarChartState::barAt(double px) const
     for (int i = 0; i < m_values.size(); ++i)
         if (std::abs(px - centreX(i)) <= widthOf(i) / 2 + kTouchSlack) return i;
     return -1;
+}
+
+QVariantMap BarChartState::touchedBar() const
+{
+    if (m_touched < 0 || m_touched >= m_values.size()) return {};
+    return bars().at(m_touched).toMap();
+}
+
+void BarChartState::syncRows()
+{
+    m_gridRows->setRows(positionalRows(gridLines()));
+    QVariantList labels;
+    for (const QVariant &l : std::as_const(m_xLabels)) {
+        const QVariantMap label = l.toMap();
+        const int index = label.value(QStringLiteral("index")).toInt();
+        labels.append(QVariantMap{{"x", index < m_values.size() ? centreX(index) : 0.0},
+                                  {"text", label.value(QStringLiteral("text"))}});
+    }
+    m_labelRows->setRows(positionalRows(labels));
+    emit drawn();
 }

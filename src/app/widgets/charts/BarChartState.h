@@ -4,9 +4,12 @@
 
 #include "widgets/charts/ChartState.h"
 
+#include "utils/KeyedMapModel.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 // The logic of BarChart.qml: one bar per value, spread evenly over the plot
@@ -29,10 +32,20 @@ class BarChartState : public ChartState {
     Q_PROPERTY(QVariantList bars READ bars NOTIFY geometryChanged)
     // The same bars as three paths, so a whole chart is three shapes however
     // many days it shows: the background bars, the bars, the touched bar.
-    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY geometryChanged)
-    Q_PROPERTY(QString barsPath READ barsPath NOTIFY geometryChanged)
-    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY geometryChanged)
+    // Told with the rows, once a change has settled: the view sets several
+    // inputs in a row and each would have it read all the paths again.
+    Q_PROPERTY(QString backgroundsPath READ backgroundsPath NOTIFY drawn)
+    Q_PROPERTY(QString barsPath READ barsPath NOTIFY drawn)
+    Q_PROPERTY(QString touchedBarPath READ touchedBarPath NOTIFY drawn)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
+    // [{index, text}]: a label under bar `index`.
+    Q_PROPERTY(QVariantList xLabels MEMBER m_xLabels WRITE setXLabels NOTIFY geometryChanged)
+    // The touched bar as in `bars`, empty for none.
+    Q_PROPERTY(QVariantMap touchedBar READ touchedBar NOTIFY drawn)
+    // What the view repeats, as rows updated in place: `gridLines`, and the
+    // labels [{x (the bar's centre, 0 past the last bar), text}].
+    Q_PROPERTY(KeyedMapModel *gridRows READ gridRows CONSTANT)
+    Q_PROPERTY(KeyedMapModel *labelRows READ labelRows CONSTANT)
 public:
     explicit BarChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
@@ -46,11 +59,15 @@ public:
     void setBarWidth(double v) { change(m_barWidth, v); }
     void setTouchedBarWidth(double v) { change(m_touchedBarWidth, v); }
     void setCornerRadius(double v) { change(m_radius, v); }
+    void setXLabels(const QVariantList &v) { change(m_xLabels, v); }
 
     // [{index, centre, width, top, touched, path, backgroundPath}], pixels of the plot.
     QVariantList bars() const;
     // [{y, value}] from 0 upwards.
     QVariantList gridLines() const;
+    QVariantMap touchedBar() const;
+    KeyedMapModel *gridRows() const { return m_gridRows.get(); }
+    KeyedMapModel *labelRows() const { return m_labelRows.get(); }
     QString backgroundsPath() const { return paths().backgrounds; }
     QString barsPath() const { return paths().bars; }
     QString touchedBarPath() const { return paths().touched; }
@@ -60,6 +77,10 @@ public:
     // The bar under a touch at x (within a few pixels of its sides), else -1.
     Q_INVOKABLE int barAt(double px) const;
     Q_INVOKABLE double pixelY(double value) const;
+
+signals:
+    // The paths and the touched bar follow the inputs.
+    void drawn();
 
 private:
     struct Paths {
@@ -71,11 +92,13 @@ private:
         m_paths.reset();
         m_gridLines.reset();
     }
+    void syncRows() override;
     const Paths &paths() const;
     double widthOf(int index) const { return index == m_touched ? m_touchedBarWidth : m_barWidth; }
 
     double m_width = 0, m_height = 0;
     QList<double> m_values;
+    QVariantList m_xLabels;
     double m_top = 1, m_backgroundTop = 0, m_gridStep = 0;
     int m_touched = -1;
     double m_barWidth = 14, m_touchedBarWidth = 18, m_radius = 6;
@@ -84,4 +107,6 @@ private:
     mutable std::optional<QVariantList> m_bars;
     mutable std::optional<Paths> m_paths;
     mutable std::optional<QVariantList> m_gridLines;
+    std::unique_ptr<KeyedMapModel> m_gridRows = std::make_unique<KeyedMapModel>(),
+                                   m_labelRows = std::make_unique<KeyedMapModel>();
 };

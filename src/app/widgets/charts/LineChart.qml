@@ -45,17 +45,18 @@ Item {
         gridStep: chart.gridStep
         compactValues: chart.compactValues
         series: chart.series
+        xLabels: chart.xLabels
     }
 
-    // Counted models, so new values update the items in place.
+    // Rows updated in place: a new count keeps the delegates it can.
     Repeater {
-        model: geo.gridLines.length
+        model: geo.gridRows
         delegate: Item {
-            required property int index
-            readonly property var modelData: geo.gridLines[index] || ({ y: 0, value: 0, label: "" })
+            id: gridLine
+            required property var row
             Rectangle {
                 x: plot.x
-                y: plot.y + modelData.y
+                y: plot.y + gridLine.row.y
                 width: plot.width
                 height: 1
                 color: chart.Theme.divider
@@ -64,9 +65,9 @@ Item {
                 visible: chart.valueLabels
                 x: 0
                 width: chart.leftReserved - 6
-                y: plot.y + modelData.y - height / 2
+                y: plot.y + gridLine.row.y - height / 2
                 horizontalAlignment: Text.AlignRight
-                text: modelData.label
+                text: gridLine.row.label
                 font.pixelSize: 10
                 color: chart.Theme.textSecondary
             }
@@ -74,14 +75,12 @@ Item {
     }
 
     Repeater {
-        model: chart.xLabels.length
+        model: geo.labelRows
         delegate: Text {
-            required property int index
-            readonly property var modelData: chart.xLabels[index] || ({ x: 0, text: "" })
-            // Reads the plot's width so the label moves when the plot is laid out.
-            x: plot.x + (plot.width > 0 ? geo.pixelX(modelData.x) : 0) - width / 2
+            required property var row
+            x: plot.x + row.x - width / 2
             y: plot.y + plot.height + 8
-            text: modelData.text
+            text: row.text
             font.pixelSize: 10
             color: chart.Theme.textSecondary
         }
@@ -94,29 +93,29 @@ Item {
         width: chart.width - chart.leftReserved - 8
         height: chart.height - chart.bottomReserved - 8
 
-        // Counted models: a change of the series updates the shapes in place.
+        // Rows updated in place: a change of the series keeps the shapes.
         Repeater {
-            model: geo.shapes.length
+            model: geo.shapeRows
             delegate: Item {
                 id: shape
                 required property int index
-                readonly property var modelData: geo.shapes[index] || ({})
-                readonly property color lineColor: chart.toneColor(modelData.tone, modelData.opacity !== undefined ? modelData.opacity : 1)
+                required property var row
+                readonly property color lineColor: chart.toneColor(row.tone, row.opacity !== undefined ? row.opacity : 1)
                 anchors.fill: parent
 
                 Shape {
                     anchors.fill: parent
-                    visible: shape.modelData.area !== ""
+                    visible: shape.row.area !== ""
                     antialiasing: true
                     ShapePath {
                         strokeColor: "transparent"
                         strokeWidth: 0
                         fillGradient: LinearGradient {
                             x1: 0; y1: 0; x2: 0; y2: plot.height
-                            GradientStop { position: 0; color: chart.toneColor(shape.modelData.tone, shape.modelData.areaOpacity !== undefined ? shape.modelData.areaOpacity : 0.3) }
-                            GradientStop { position: 1; color: chart.toneColor(shape.modelData.tone, 0) }
+                            GradientStop { position: 0; color: chart.toneColor(shape.row.tone, shape.row.areaOpacity !== undefined ? shape.row.areaOpacity : 0.3) }
+                            GradientStop { position: 1; color: chart.toneColor(shape.row.tone, 0) }
                         }
-                        PathSvg { path: shape.modelData.area }
+                        PathSvg { path: shape.row.area }
                     }
                 }
                 Shape {
@@ -124,26 +123,26 @@ Item {
                     antialiasing: true
                     ShapePath {
                         strokeColor: shape.lineColor
-                        strokeWidth: shape.modelData.width
+                        strokeWidth: shape.row.width
                         fillColor: "transparent"
                         capStyle: ShapePath.RoundCap
                         joinStyle: ShapePath.RoundJoin
-                        strokeStyle: shape.modelData.dash ? ShapePath.DashLine : ShapePath.SolidLine
-                        dashPattern: shape.modelData.dash ? shape.modelData.dash : [1, 0]
-                        PathSvg { path: shape.modelData.line }
+                        strokeStyle: shape.row.dash ? ShapePath.DashLine : ShapePath.SolidLine
+                        dashPattern: shape.row.dash ? shape.row.dash : [1, 0]
+                        PathSvg { path: shape.row.line }
                     }
                 }
                 Repeater {
-                    model: shape.modelData.dotPoints ? shape.modelData.dotPoints.length : 0
+                    model: geo.dotRows(shape.index)
                     delegate: Rectangle {
                         required property int index
-                        readonly property var modelData: shape.modelData.dotPoints[index] || ({ x: 0, y: 0 })
+                        required property var row
                         // The touched point of the touched series grows.
-                        readonly property real r: (shape.modelData.dotRadius !== undefined ? shape.modelData.dotRadius : 4)
-                                                  + (index === tip.index && shape.index === chart.touchSeries && shape.modelData.touchedDotRadius !== undefined
-                                                     ? shape.modelData.touchedDotRadius - shape.modelData.dotRadius : 0)
-                        x: modelData.x - r
-                        y: modelData.y - r
+                        readonly property real r: (shape.row.dotRadius !== undefined ? shape.row.dotRadius : 4)
+                                                  + (index === tip.index && shape.index === chart.touchSeries && shape.row.touchedDotRadius !== undefined
+                                                     ? shape.row.touchedDotRadius - shape.row.dotRadius : 0)
+                        x: row.x - r
+                        y: row.y - r
                         width: 2 * r
                         height: 2 * r
                         radius: r

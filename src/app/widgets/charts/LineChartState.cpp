@@ -1,6 +1,9 @@
 #include "LineChartState.h"
 
+#include <QQmlEngine>
+
 #include <cmath>
+
 
 void LineChartState::setGridDivisions(int v) { change(m_gridDivisions, v); }
 
@@ -81,4 +84,43 @@ QVariantMap LineChartState::hitTest(int index, double px, double py, double radi
     const int hit = charts::nearestPoint(pixels, {px, py}, radius);
     if (hit < 0) return {{"index", -1}};
     return {{"index", hit}, {"x", pixels[hit].x()}, {"y", pixels[hit].y()}};
+}
+
+KeyedMapModel *LineChartState::dotRows(int index) const
+{
+    if (index < 0) return nullptr;
+    while (qsizetype(m_dotRows.size()) <= index) {
+        auto model = std::make_unique<KeyedMapModel>();
+        // Held here, whatever the view that asked does with it.
+        QQmlEngine::setObjectOwnership(model.get(), QQmlEngine::CppOwnership);
+        m_dotRows.push_back(std::move(model));
+        // A new shape's dots come with the next sync; one asked for now gets them now.
+        const QVariantList all = shapes();
+        const qsizetype k = qsizetype(m_dotRows.size()) - 1;
+        if (k < all.size()) m_dotRows.back()->setRows(positionalRows(all.at(k).toMap().value(QStringLiteral("dotPoints")).toList()));
+    }
+    return m_dotRows.at(index).get();
+}
+
+void LineChartState::syncRows()
+{
+    m_gridRows->setRows(positionalRows(gridLines()));
+    QVariantList labels;
+    for (const QVariant &l : m_xLabels) {
+        const QVariantMap label = l.toMap();
+        labels.append(QVariantMap{{"x", pixelX(label.value(QStringLiteral("x")).toDouble())},
+                                  {"text", label.value(QStringLiteral("text"))}});
+    }
+    m_labelRows->setRows(positionalRows(labels));
+    const QVariantList all = shapes();
+    QVariantList bare;
+    for (qsizetype k = 0; k < all.size(); ++k) {
+        QVariantMap shape = all.at(k).toMap();
+        const QVariantList dots = shape.take(QStringLiteral("dotPoints")).toList();
+        if (k < qsizetype(m_dotRows.size())) m_dotRows.at(k)->setRows(positionalRows(dots));
+        bare.append(shape);
+    }
+    // A shape that left takes its dots with it.
+    for (qsizetype k = all.size(); k < qsizetype(m_dotRows.size()); ++k) m_dotRows.at(k)->setRows({});
+    m_shapeRows->setRows(positionalRows(bare));
 }

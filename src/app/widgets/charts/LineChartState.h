@@ -4,10 +4,14 @@
 
 #include "widgets/charts/ChartState.h"
 
+#include "utils/KeyedMapModel.h"
+
 #include <QtQml/qqmlregistration.h>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 // The logic of LineChart.qml: value ranges and series in, pixel paths out.
 //
@@ -30,8 +34,15 @@ class LineChartState : public ChartState {
     // Grid labels of thousands as "K" (see compactValue).
     Q_PROPERTY(bool compactValues MEMBER m_compactValues WRITE setCompactValues NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList series READ series WRITE setSeries NOTIFY geometryChanged)
+    // [{x, text}] in values of x.
+    Q_PROPERTY(QVariantList xLabels READ xLabels WRITE setXLabels NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList shapes READ shapes NOTIFY geometryChanged)
     Q_PROPERTY(QVariantList gridLines READ gridLines NOTIFY geometryChanged)
+    // What the view repeats, as rows updated in place: `gridLines`, the
+    // bottom labels [{x (pixels), text}] and `shapes` without their dots.
+    Q_PROPERTY(KeyedMapModel *gridRows READ gridRows CONSTANT)
+    Q_PROPERTY(KeyedMapModel *labelRows READ labelRows CONSTANT)
+    Q_PROPERTY(KeyedMapModel *shapeRows READ shapeRows CONSTANT)
 public:
     explicit LineChartState(QObject *parent = nullptr) : ChartState(parent) {}
 
@@ -48,11 +59,18 @@ public:
     void setCompactValues(bool v) { change(m_compactValues, v); }
     QVariantList series() const { return m_series; }
     void setSeries(const QVariantList &series);
+    QVariantList xLabels() const { return m_xLabels; }
+    void setXLabels(const QVariantList &labels) { change(m_xLabels, labels); }
 
     QVariantList shapes() const;
     // [{y (pixels), value, label}] from yMin upwards. A label is empty where a
     // neighbouring line already reads the same number.
     QVariantList gridLines() const;
+    KeyedMapModel *gridRows() const { return m_gridRows.get(); }
+    KeyedMapModel *labelRows() const { return m_labelRows.get(); }
+    KeyedMapModel *shapeRows() const { return m_shapeRows.get(); }
+    // The dots of shape `index` [{x, y}] as rows; the model stays the shape's while the chart lives.
+    Q_INVOKABLE KeyedMapModel *dotRows(int index) const;
 
     Q_INVOKABLE double pixelX(double x) const { return frame().toPixel({x, 0}).x(); }
     Q_INVOKABLE double pixelY(double y) const { return frame().toPixel({0, y}).y(); }
@@ -67,6 +85,7 @@ private:
         m_shapes.reset();
         m_gridLines.reset();
     }
+    void syncRows() override;
     charts::Frame frame() const;
     QList<QPointF> pixelsOf(const QVariantMap &series) const;
 
@@ -75,7 +94,11 @@ private:
     int m_gridDivisions = 5;
     double m_gridStep = 0;
     bool m_compactValues = false;
-    QVariantList m_series;
+    QVariantList m_series, m_xLabels;
     // Every series' shape and every grid row read these: made once per change.
     mutable std::optional<QVariantList> m_shapes, m_gridLines;
+    std::unique_ptr<KeyedMapModel> m_gridRows = std::make_unique<KeyedMapModel>(),
+                                   m_labelRows = std::make_unique<KeyedMapModel>(),
+                                   m_shapeRows = std::make_unique<KeyedMapModel>();
+    mutable std::vector<std::unique_ptr<KeyedMapModel>> m_dotRows;
 };
