@@ -8,6 +8,7 @@
 // that shows it).
 #include "support/FrameTimer.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -64,11 +65,12 @@ int main(int argc, char **argv)
         if ((direction > 0 && from + 240 > room) || (direction < 0 && from < 240)) direction = -direction;
         timer.time(
             [&] {
-                const QPointF at(window->width() / 2.0, window->height() / 2.0);
+                const QPointF at(6, window->height() / 2.0);
                 const int pixels = int(120 * direction);
                 QWheelEvent event(at, window->mapToGlobal(at), QPoint(0, -pixels), QPoint(0, -pixels * 120 / 100),
                                   Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
-                QCoreApplication::sendEvent(window, &event);
+                event.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
+    QCoreApplication::sendEvent(window, &event);
             },
             [&](double ms) {
                 std::printf("scroll %.3f\n", ms);

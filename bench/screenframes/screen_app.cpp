@@ -13,6 +13,7 @@
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -58,12 +59,15 @@ QVariantMap planHeader(QQuickWindow *window)
     return state ? state->property("header").toMap() : QVariantMap();
 }
 
-// A touchpad-style step: the list moves by the pixels given, as a finger would move it.
+// A touchpad-style step: the list moves by the pixels given, as a finger
+// would move it. Given at the page's edge, outside the cards, so that no
+// row's own horizontal list takes it.
 void wheel(QQuickWindow *window, int pixels)
 {
-    const QPointF at(window->width() / 2.0, window->height() / 2.0);
+    const QPointF at(6, window->height() / 2.0);
     QWheelEvent event(at, window->mapToGlobal(at), QPoint(0, -pixels), QPoint(0, -pixels * 120 / 100), Qt::NoButton,
                       Qt::NoModifier, Qt::ScrollUpdate, false);
+    event.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
     QCoreApplication::sendEvent(window, &event);
 }
 
@@ -108,7 +112,10 @@ int main(int argc, char **argv)
                        ++scrolled;
                        QTimer::singleShot(10, scroll);
                    },
-                   [flick, from] { return flick->property("contentY").toReal() != from; });
+                   [flick, from, frames = 0]() mutable {
+                       if (++frames > 30) qFatal("the list did not move");
+                       return flick->property("contentY").toReal() != from;
+                   });
     };
 
     planSwitch = [&] {
