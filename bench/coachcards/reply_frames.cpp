@@ -4,13 +4,20 @@
 //   bench_reply_frames DIR [bubble|plain] [KB...]
 // `plain` is the floor: the same pieces appended to one plain Text in the
 // same place. Prints per size the median, p95 and max ms per piece, the
-// frames over 16.7 ms and the whole stream's ms.
+// frames over 16.7 ms and the whole stream's ms; then the same of the time
+// from one piece's frame to the next one's ("gap": with the work done right
+// after a frame, such as a card made a section a frame) and of the UI
+// thread's CPU time over that gap ("cpu": what the piece cost us, less the
+// wait for the frame's turn and other programs' share of a loaded machine).
+// REPLY_FRAMES_SLOW=N logs each piece over 16.7 ms or over N ms of CPU (8
+// when N is not a number): where in the reply it came, its CPU ms and its text.
 
 #include "AppRuntime.h"
 #include "ReplyText.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -22,23 +29,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 // The view sits over the app's first page, its growing end kept in sight as
-// the chat list follows a streaming reply.
+// the chat list follows a streaming reply. The text is set on the view that
+// shows it, as the chat list's binding to the screen's state sets it (a
+// string property of the harness in between would add a script copy of the
+// whole reply at every piece, which the app does not make).
 const char *kBubble = R"(
 import QtQuick
 import Nalvo
 Rectangle {
-    property string text
     color: Theme.background
     clip: true
     StreamingAssistantBubble {
+        objectName: "shown"
         x: 16; width: parent.width - 32
         y: Math.min(16, parent.height - height - 16)
-        text: parent.text
         threadId: "bench"
     }
 }
@@ -48,10 +58,10 @@ const char *kPlain = R"(
 import QtQuick
 import Nalvo
 Rectangle {
-    property string text
     color: Theme.background
     clip: true
     Text {
+        objectName: "shown"
         x: 16; width: parent.width - 32
         y: Math.min(16, parent.height - height - 16)
         textFormat: Text.PlainText
@@ -59,25 +69,32 @@ Rectangle {
         font.pixelSize: 16
         lineHeight: 1.5
         color: Theme.textPrimary
-        text: parent.text
     }
 }
 )";
 
 struct Run {
     bench::FrameTimer *timer;
-    QQuickItem *view;
+    QObject *view; // what shows the text
     std::vector<int> sizes;
     size_t size = 0;
     QStringList pieces;
     int next = 0;
     QString text;
-    std::vector<double> times;
+    std::vector<double> times, gaps, cpu;
+    QElapsedTimer clock;
+    double lastSwapMs = 0, lastSwapCpu = 0; // at the previous piece's frame
 };
 
-void report(Run &run)
+double threadCpuMs()
 {
-    std::vector<double> t = run.times;
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void report(const Run &run, std::vector<double> t, const char *what)
+{
     std::sort(t.begin(), t.end());
     double total = 0;
     int over = 0;
@@ -86,9 +103,16 @@ void report(Run &run)
         if (ms > 16.7) ++over;
     }
     const auto at = [&](double q) { return t[std::min(t.size() - 1, size_t(q * double(t.size())))]; };
-    std::printf("%2d KB  pieces %4zu  min %7.3f  median %7.3f  p95 %7.3f  max %7.3f  over16.7 %4d  total %9.1f\n",
-                run.sizes[run.size], t.size(), t.front(), at(0.5), at(0.95), t.back(), over, total);
+    std::printf("%2d KB %-5s pieces %4zu  min %7.3f  median %7.3f  p95 %7.3f  max %7.3f  over16.7 %4d  total %9.1f\n",
+                run.sizes[run.size], what, t.size(), t.front(), at(0.5), at(0.95), t.back(), over, total);
     std::fflush(stdout);
+}
+
+void report(const Run &run)
+{
+    report(run, run.times, "");
+    report(run, run.gaps, "gap");
+    report(run, run.cpu, "cpu");
 }
 
 void step(Run *run)
@@ -103,16 +127,33 @@ void step(Run *run)
         run->next = 0;
         run->text.clear();
         run->times.clear();
+        run->gaps.clear();
+        run->cpu.clear();
         run->view->setProperty("text", QString());
         QTimer::singleShot(200, [run] { step(run); });
         return;
     }
     run->text += run->pieces.at(run->next++);
+    if (run->next == 1) {
+        run->lastSwapMs = run->clock.nsecsElapsed() / 1e6;
+        run->lastSwapCpu = threadCpuMs();
+    }
     run->timer->time([run] { run->view->setProperty("text", run->text); },
                      [run](double ms) {
+                         const double nowMs = run->clock.nsecsElapsed() / 1e6, nowCpu = threadCpuMs();
+                         const double cpu = nowCpu - run->lastSwapCpu;
                          run->times.push_back(ms);
-                         if (ms > 16.7 && qEnvironmentVariableIsSet("REPLY_FRAMES_SLOW"))
-                             std::printf("  slow %.1f ms at %lld: %s\n", ms, qlonglong(run->text.size()),
+                         run->gaps.push_back(nowMs - run->lastSwapMs);
+                         run->cpu.push_back(cpu);
+                         run->lastSwapMs = nowMs;
+                         run->lastSwapCpu = nowCpu;
+                         static const double slowCpu = [] {
+                             bool ok = false;
+                             const double n = qEnvironmentVariable("REPLY_FRAMES_SLOW").toDouble(&ok);
+                             return ok ? n : 8.0;
+                         }();
+                         if ((ms > 16.7 || cpu > slowCpu) && qEnvironmentVariableIsSet("REPLY_FRAMES_SLOW"))
+                             std::printf("  slow %.1f ms (cpu %.1f) at %lld: %s\n", ms, cpu, qlonglong(run->text.size()),
                                          qPrintable(run->pieces.at(run->next - 1).left(40).replace(QLatin1Char('\n'), QLatin1String("\\n"))));
                          QTimer::singleShot(0, [run] { step(run); });
                      });
@@ -148,7 +189,8 @@ int main(int argc, char **argv)
     view->setSize(window->contentItem()->size());
 
     bench::FrameTimer timer(window);
-    Run run{&timer, view, sizes};
+    Run run{&timer, view->findChild<QObject *>(QStringLiteral("shown")), sizes};
+    run.clock.start();
     run.pieces = replytext::deltas(replytext::reply(qsizetype(sizes[0]) * 1024, 0));
     std::printf("%s\n", plain ? "plain" : "bubble");
     QTimer::singleShot(1000, [&run] { step(&run); });

@@ -2,6 +2,7 @@
 // shows them sized and placed like the Text it stands in for.
 #include "widgets/kit/EmojiGlyphs.h"
 
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,6 +47,65 @@ private slots:
         const QImage other = glyphs.image("🥚", 24, 1.0, Qt::black);
         QVERIFY(other.cacheKey() != first.cacheKey());
         QCOMPARE(glyphs.drawnCount(), 4);
+    }
+
+    // Past the byte budget the least recently used image goes; asked for
+    // again it is drawn again, as before. One larger than the budget is
+    // drawn and not kept.
+    void boundedByBytes()
+    {
+        const qsizetype one = EmojiGlyphs().image("🍳", 24, 1.0, Qt::black).sizeInBytes();
+        EmojiGlyphs glyphs(2 * one + one / 2);
+        const QImage egg = glyphs.image("🍳", 24, 1.0, Qt::black);
+        glyphs.image("🥚", 24, 1.0, Qt::black);
+        QCOMPARE(glyphs.image("🍳", 24, 1.0, Qt::black).cacheKey(), egg.cacheKey()); // now the most recent
+        glyphs.image("🍎", 24, 1.0, Qt::black); // evicts the least recent: 🥚
+        QCOMPARE(glyphs.drawnCount(), 3);
+        QVERIFY(glyphs.heldBytes() <= 2 * one + one / 2);
+        QCOMPARE(glyphs.image("🍳", 24, 1.0, Qt::black).cacheKey(), egg.cacheKey());
+        QCOMPARE(glyphs.drawnCount(), 3);
+        const QImage again = glyphs.image("🥚", 24, 1.0, Qt::black);
+        QCOMPARE(glyphs.drawnCount(), 4);
+        QVERIFY(hasColour(again));
+        QCOMPARE(again.size(), egg.size());
+
+        const qsizetype held = glyphs.heldBytes();
+        const QImage huge = glyphs.image("🍳", 96, 2.0, Qt::black);
+        QVERIFY(hasColour(huge));
+        QVERIFY(huge.sizeInBytes() > 2 * one + one / 2);
+        QCOMPARE(glyphs.heldBytes(), held);
+        QCOMPARE(glyphs.drawnCount(), 5);
+    }
+
+    // The view keeps drawing through the shared glyphs once they are over full.
+    void viewDrawsAfterEviction()
+    {
+        KitEmojiGlyph glyph;
+        glyph.setPixelSize(24);
+        glyph.setText("🍳");
+        glyph.setSize(QSizeF(glyph.implicitWidth(), glyph.implicitHeight()));
+        const auto paint = [&glyph] {
+            QImage canvas(glyph.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+            canvas.fill(Qt::transparent);
+            QPainter p(&canvas);
+            glyph.paint(&p);
+            return canvas;
+        };
+        QVERIFY(hasColour(paint()));
+        EmojiGlyphs &shared = EmojiGlyphs::shared();
+        const int drawn = shared.drawnCount();
+        // Large images, together over the budget, push the small one out.
+        qsizetype pushed = 0;
+        int big = 0;
+        for (const char *emoji : {"🍎", "🥚", "🍌", "🥑", "🍇", "🍊", "🍋", "🍉", "🍓", "🥝", "🍍", "🥥"}) {
+            if (pushed > EmojiGlyphs::kDefaultBudget) break;
+            pushed += shared.image(QString::fromUtf8(emoji), 120, 8.0, Qt::black).sizeInBytes();
+            ++big;
+            QVERIFY(shared.heldBytes() <= EmojiGlyphs::kDefaultBudget);
+        }
+        QVERIFY(pushed > EmojiGlyphs::kDefaultBudget);
+        QVERIFY(hasColour(paint()));
+        QCOMPARE(shared.drawnCount(), drawn + big + 1);
     }
 
     // The emoji view takes the size a Text with the emoji font takes, so

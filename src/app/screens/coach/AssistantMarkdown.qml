@@ -7,8 +7,13 @@ import Nalvo
 // out again and a card keeps what it loaded.
 Column {
     id: md
-    property string text
+    // Held by the splitter alone: a string property declared here would keep
+    // a copy of the whole reply in the script heap at every piece, and those
+    // copies are what set the collector off while a long reply streams.
+    property alias text: blocks.text
     property string threadId
+    // A reply still streaming: its cards are made between frames.
+    property bool streaming: false
     // The gap one Markdown text puts between its blocks, kept between the
     // blocks drawn apart so the reply looks as one text.
     readonly property real blockGap: gapTwo.implicitHeight - 2 * gapOne.implicitHeight
@@ -67,6 +72,7 @@ Column {
                     info: piece.info
                     payload: piece.text
                     threadId: md.threadId
+                    incremental: md.streaming
                 }
             }
         }

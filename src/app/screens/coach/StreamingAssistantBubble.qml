@@ -4,7 +4,8 @@ import Nalvo
 // The reply while it streams in: notes, the text so far and the tool label.
 Column {
     id: bubble
-    property string text
+    // Straight to the Markdown view's splitter, not copied on the way.
+    property alias text: markdown.text
     property string label
     property string threadId
     property var notes: []
@@ -19,10 +20,11 @@ Column {
         }
     }
     AssistantMarkdown {
+        id: markdown
         width: bubble.width
-        visible: bubble.text !== ""
-        text: bubble.text
+        visible: markdown.text !== ""
         threadId: bubble.threadId
+        streaming: true
     }
     ToolStatusShimmer {
         objectName: "tool_status_shimmer"

@@ -45,8 +45,7 @@ QSizeF EmojiGlyphs::size(const QString &text, int pixelSize) { return metrics(te
 QImage EmojiGlyphs::image(const QString &text, int pixelSize, qreal dpr, const QColor &color)
 {
     const Key key{text, pixelSize, dpr, color.rgba()};
-    const auto found = m_images.constFind(key);
-    if (found != m_images.cend()) return *found;
+    if (const QImage *held = m_images.object(key)) return *held;
     const Metrics m = metrics(text, pixelSize);
     QImage image(qMax(1, int(std::ceil(m.size.width() * dpr))), qMax(1, int(std::ceil(m.size.height() * dpr))),
                  QImage::Format_ARGB32_Premultiplied);
@@ -63,7 +62,8 @@ QImage EmojiGlyphs::image(const QString &text, int pixelSize, qreal dpr, const Q
         layout.draw(&p, QPointF(0, 0));
     }
     ++m_drawn;
-    m_images.insert(key, image);
+    // An image larger than the whole budget is not kept (insert drops it).
+    m_images.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
     return image;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -12,9 +13,16 @@
 // Colour emoji drawn once per text, pixel size, device pixel ratio and
 // colour (the colour is for symbols the emoji font lacks), then shared: a
 // colour glyph is a PNG inside the font, and decoding it again for every row
-// of every day is what made a day change slow.
+// of every day is what made a day change slow. The images are kept up to a
+// byte budget, the least recently used dropped first (and drawn again when
+// asked for).
 class EmojiGlyphs {
 public:
+    // The app's own emoji at their sizes take about 6 MB at a 3x ratio; the
+    // rest leaves room for the emoji that meals and messages bring.
+    static constexpr qsizetype kDefaultBudget = 16 * 1024 * 1024;
+
+    explicit EmojiGlyphs(qsizetype budgetBytes = kDefaultBudget) : m_images(budgetBytes) {}
     static EmojiGlyphs &shared();
     // The font a Text with the emoji family and this pixel size draws with.
     static QFont font(int pixelSize);
@@ -24,6 +32,7 @@ public:
     // The drawn text at that size; the same image (sharing its pixels) for the same key.
     QImage image(const QString &text, int pixelSize, qreal dpr, const QColor &color);
     int drawnCount() const { return m_drawn; }
+    qsizetype heldBytes() const { return m_images.totalCost(); }
 
 private:
     struct Key {
@@ -46,7 +55,7 @@ private:
     Metrics metrics(const QString &text, int pixelSize);
 
     QHash<QPair<QString, int>, Metrics> m_metrics;
-    QHash<Key, QImage> m_images;
+    QCache<Key, QImage> m_images;
     int m_drawn = 0;
 };
 

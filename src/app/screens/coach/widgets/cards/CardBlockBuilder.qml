@@ -10,8 +10,15 @@ Item {
     property string info
     property string payload
     property string threadId
+    // While a reply streams in, a recipe card is made a section a frame (it
+    // is the largest card, and made at once it held up the frame its block
+    // closed in); the block keeps showing what it showed, at its height,
+    // until the card is complete.
+    property bool incremental: false
+    readonly property bool cardLater: block.incremental && cb.kind === "recipe"
+    readonly property bool cardReady: later.status === Loader.Ready && (later.item as RecipeCard).complete
     implicitWidth: parent ? parent.width : 300
-    implicitHeight: loader.implicitHeight
+    implicitHeight: block.cardReady ? later.implicitHeight : loader.implicitHeight
 
     CardBlockBuilderState {
         id: cb
@@ -22,9 +29,20 @@ Item {
     Loader {
         id: loader
         width: block.width
-        sourceComponent: cb.kind === "recipe" ? recipeCard
+        active: !block.cardReady
+        visible: active
+        sourceComponent: cb.kind === "recipe" && !block.cardLater ? recipeCard
                         : cb.kind === "meal" ? mealCard
                         : cb.kind === "plan" ? planCard : codePanel
+    }
+    Loader {
+        id: later
+        width: block.width
+        active: block.cardLater
+        visible: block.cardReady
+        sourceComponent: Component {
+            RecipeCard { recipe: cb.recipe; threadId: block.threadId; incremental: true }
+        }
     }
 
     Component {

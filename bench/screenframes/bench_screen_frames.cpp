@@ -1,0 +1,296 @@
+// The recipe list on 10,000 recipes and the plans tab on two 24-week plans,
+// timed to the frame, each beside its floor (a bare ListView of as many
+// plain Text rows of the same height), runs alternating app and floor:
+//   first    the screen opened to its first frame with its rows
+//   scroll   one wheel step to the frame that shows the list moved
+//   switch   (plans) the other plan chosen to the frame that shows it
+// Prints per figure median, p95, max, frames over 16.7 ms and the ratio of
+// the medians to the floor's.
+//   bench_screen_frames [RUNS [STEPS]]
+// SCREEN_APP=path runs another build of the app program (a copy kept from
+// before a change, with its libApp.so beside it) interleaved with this one.
+#include "support/Spawn.h"
+
+#include <QDate>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QJsonObject account(const QString &planId)
+{
+    QJsonObject user{{"name", "Sara"},          {"email", "sara@example.com"}, {"authProvider", "email"},
+                     {"personalEmoji", "🌸"},   {"gender", "female"},          {"isOnboarded", true},
+                     {"dailyCalories", 2000},   {"dailyProtein", 120},         {"dailyCarbs", 220},
+                     {"dailyFat", 65},
+                     {"createdAt", QJsonObject{{"__timestamp", QDateTime(QDate::currentDate().addDays(-200), QTime(8, 0))
+                                                                  .toString(Qt::ISODate)}}}};
+    if (!planId.isEmpty()) user.insert("currentPlanId", planId);
+    return user;
+}
+
+QJsonObject scenario(const QJsonObject &docs)
+{
+    return {{"accounts", QJsonArray{QJsonObject{{"email", "sara@example.com"}, {"password", "secret12"}}}},
+            {"signIn", "sara@example.com"},
+            {"documents", docs}};
+}
+
+// 10,000 recipes of the catalogue's shape, names, tags and figures varied,
+// written after the account (see seed_docs).
+QJsonObject recipeDocs()
+{
+    static const char *const tags[] = {"high-protein", "low-carb", "breakfast", "lunch", "dinner", "snack", "dessert",
+                                       "vegetarian", "vegan", "gulf", "levantine", "air_fryer", "keto"};
+    static const char *const words[] = {"chicken", "salad", "lentil", "soup", "grilled", "rice", "oats", "beef",
+                                        "hummus", "wrap", "bowl", "kabsa", "tuna", "pasta", "shakshuka"};
+    static const char *const emoji[] = {"🥗", "🍲", "🍳", "🥣", "🍛", "🌯", "🍝", "🥙"};
+    QJsonObject docs;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) { seed = seed * 1103515245u + 12345u; return (seed >> 8) % n; };
+    for (int i = 0; i < 10000; ++i) {
+        const QString id = QStringLiteral("r%1").arg(i);
+        const QString name = QStringLiteral("%1 %2 %3").arg(words[next(15)], words[next(15)]).arg(i);
+        docs.insert("recipes/" + id,
+                    QJsonObject{{"id", id},
+                                {"name", name},
+                                {"name_ar", name},
+                                {"description", "A quick dish for any day."},
+                                {"description_ar", "طبق سريع لأي يوم."},
+                                {"emoji", emoji[next(8)]},
+                                {"category", "lunch"},
+                                {"difficulty", "beginner"},
+                                {"prep_time_min", int(5 + next(20))},
+                                {"cook_time_min", int(next(40))},
+                                {"servings", 2},
+                                {"tags", QJsonArray{tags[next(13)], tags[next(13)]}},
+                                {"image_urls", QJsonArray{}},
+                                {"calories", int(next(1200))},
+                                {"protein_g", int(next(60))},
+                                {"carbs_g", int(next(90))},
+                                {"fat_g", int(next(40))},
+                                {"ingredient_line_en", QJsonArray{"2 eggs", "100 g rice"}},
+                                {"ingredient_line_ar", QJsonArray{"بيضتان", "١٠٠ غ أرز"}},
+                                {"ingredient_names", QJsonArray{"eggs", "rice"}},
+                                {"ingredient_names_ar", QJsonArray{"بيض", "أرز"}},
+                                {"instructions", QJsonObject{{"1", "Cook."}, {"2", "Serve."}}},
+                                {"instructions_ar", QJsonObject{{"1", "اطبخ."}, {"2", "قدّم."}}}});
+    }
+    return docs;
+}
+
+QJsonObject recipesScenario() { return scenario({{"users/$uid", account({})}}); }
+
+// Two plans of 24 weeks (six workout days of six exercises and a rest day),
+// the first twelve weeks of the first logged in full; the first is current.
+QJsonObject plansScenario()
+{
+    const QDate today = QDate::currentDate();
+    const QDate start = today.addDays(-(today.dayOfWeek() - 1) - 12 * 7);
+    const qint64 at = QDateTime(today, QTime(9, 0)).toMSecsSinceEpoch();
+    QJsonObject docs{{"users/$uid", account("plan-a")}};
+    for (const char *letter : {"a", "b"}) {
+        const QString plan = QStringLiteral("plan-") + letter;
+        const QString title = QStringLiteral("Strength ") + QString::fromLatin1(letter).toUpper();
+        docs.insert("user_plans/" + plan,
+                    QJsonObject{{"uid", "$uid"},          {"schema_version", 2},    {"status", "active"},
+                                {"source", "ai"},         {"title_en", title},      {"title_ar", title},
+                                {"start_date", start.toString(Qt::ISODate)},
+                                {"end_date", start.addDays(24 * 7 - 1).toString(Qt::ISODate)},
+                                {"days_per_week", 6},     {"level", "intermediate"}, {"goal", "muscle_gain"},
+                                {"location", "gym"},      {"created_at", at},       {"last_modified_by", "system"}});
+        for (int n = 0; n < 24 * 7; ++n) {
+            const QDate date = start.addDays(n);
+            const QString key = date.toString(Qt::ISODate);
+            const int dow = date.dayOfWeek();
+            QJsonArray exercises;
+            if (dow <= 6)
+                for (int i = 0; i < 6; ++i) {
+                    const QString exercise = QStringLiteral("ex-%1-%2").arg(dow).arg(i);
+                    exercises.append(QJsonObject{{"order", i + 1}, {"exercise_id", exercise}, {"target_sets", 3},
+                                                 {"target_reps", "8-12"}, {"rest_seconds", 90}});
+                    if (letter[0] == 'a' && date < today) {
+                        QJsonArray sets;
+                        for (int k = 0; k < 3; ++k) sets.append(QJsonObject{{"reps", 10}, {"weight_kg", 50.0}});
+                        docs.insert(QStringLiteral("exercise_sessions/$uid_%1_%2").arg(key, exercise),
+                                    QJsonObject{{"schema_version", 2}, {"uid", "$uid"}, {"plan_id", plan},
+                                                {"date", key}, {"exercise_id", exercise}, {"is_completed", true},
+                                                {"created_at", at}, {"completed_at", at}, {"sets", sets}});
+                    }
+                }
+            docs.insert(QStringLiteral("plan_days/%1_%2").arg(plan, key),
+                        QJsonObject{{"uid", "$uid"},
+                                    {"plan_id", plan},
+                                    {"date", key},
+                                    {"schema_version", 2},
+                                    {"type", dow <= 6 ? "workout" : "rest"},
+                                    {"title_en", "Push day"},
+                                    {"title_ar", "يوم الدفع"},
+                                    {"exercises", exercises}});
+        }
+    }
+    return scenario(docs);
+}
+
+// A program's "NAME MS" lines and its "rows N HEIGHT" line.
+struct Output {
+    bool ok = false;
+    std::map<std::string, std::vector<double>> figures;
+    int rows = 0, height = 0;
+};
+
+Output run(const std::vector<std::string> &args, const char *libraryPath = nullptr)
+{
+    Output out;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return out;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipeFds[1], 1);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+        if (libraryPath) setenv("LD_LIBRARY_PATH", libraryPath, 1);
+        std::vector<char *> argv;
+        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char chunk[4096];
+    for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (const QString &line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList words = line.split(' ');
+        if (words.size() == 3 && words[0] == "rows") {
+            out.rows = words[1].toInt();
+            out.height = words[2].toInt();
+        } else if (words.size() == 2 && words[0] != "app-ready") {
+            out.figures[words[0].toStdString()].push_back(words[1].toDouble());
+        }
+    }
+    return out;
+}
+
+struct Stats {
+    double median = 0, p95 = 0, max = 0;
+    int over = 0;
+    size_t n = 0;
+};
+
+Stats stats(std::vector<double> v)
+{
+    Stats s;
+    if (v.empty()) return s;
+    std::sort(v.begin(), v.end());
+    s.n = v.size();
+    s.median = v[v.size() / 2];
+    s.p95 = v[std::min(v.size() - 1, size_t(0.95 * double(v.size())))];
+    s.max = v.back();
+    s.over = int(std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; }));
+    return s;
+}
+
+void print(const std::string &name, const std::vector<double> &v, const std::vector<double> &floorV)
+{
+    const Stats s = stats(v), f = stats(floorV);
+    std::printf("  %-18s n %4zu  median %8.2f  p95 %8.2f  max %8.2f  over16.7 %4d   floor median %7.2f p95 %7.2f"
+                "  ratio %6.1f\n",
+                name.c_str(), s.n, s.median, s.p95, s.max, s.over, f.median, f.p95,
+                f.median > 0 ? s.median / f.median : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
+    const std::string steps = argc > 2 ? argv[2] : "40";
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    QTemporaryDir root;
+    const std::string nalvo = NALVO_BIN, app = SCREEN_APP_BIN, floorBin = FLOOR_BIN, seed = SEED_BIN;
+    const char *otherApp = std::getenv("SCREEN_APP");
+    std::string otherLib;
+    if (otherApp) {
+        otherLib = otherApp;
+        otherLib = otherLib.substr(0, otherLib.rfind('/'));
+    }
+
+    struct Screen {
+        const char *name;
+        QJsonObject (*make)();
+        std::string dir;
+        std::map<std::string, std::vector<double>> app, other, floor;
+        int rows = 0, height = 0;
+    };
+    std::vector<Screen> screens = {{"recipes", recipesScenario, {}, {}, {}, {}}, {"plans", plansScenario, {}, {}, {}, {}}};
+    for (Screen &s : screens) {
+        s.dir = (root.path() + "/" + s.name).toStdString();
+        const QString file = root.path() + "/" + s.name + ".json";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write(QJsonDocument(s.make()).toJson(QJsonDocument::Compact));
+        out.close();
+        if (bench::spawn({nalvo, "--data-dir", s.dir, "--scenario", file.toStdString(), "--exit-on-first-frame"}).readyMs < 0) {
+            std::fprintf(stderr, "could not prepare %s\n", s.name);
+            return 1;
+        }
+    }
+    {
+        const QString file = root.path() + "/recipe-docs.json";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) return 1;
+        out.write(QJsonDocument(recipeDocs()).toJson(QJsonDocument::Compact));
+        out.close();
+        if (!run({seed, screens[0].dir, file.toStdString()}).ok) {
+            std::fprintf(stderr, "could not write the recipes\n");
+            return 1;
+        }
+    }
+
+    const auto keep = [](std::map<std::string, std::vector<double>> &into, const Output &o) {
+        for (const auto &[name, v] : o.figures) into[name].insert(into[name].end(), v.begin(), v.end());
+    };
+    for (int r = 0; r < runs; ++r)
+        for (Screen &s : screens) {
+            const bool plans = std::string(s.name) == "plans";
+            const Output a = run({app, s.dir, s.name, steps});
+            if (!a.ok) std::fprintf(stderr, "%s: the app run failed\n", s.name);
+            keep(s.app, a);
+            if (a.rows) s.rows = a.rows, s.height = a.height;
+            if (otherApp) keep(s.other, run({otherApp, s.dir, s.name, steps}, otherLib.c_str()));
+            std::vector<std::string> floorArgs = {floorBin, std::to_string(s.rows), std::to_string(s.height), steps};
+            if (plans) floorArgs.push_back("switch");
+            keep(s.floor, run(floorArgs));
+        }
+
+    for (Screen &s : screens) {
+        std::printf("%s (%d rows of %d px, %d runs)\n", s.name, s.rows, s.height, runs);
+        for (const char *figure : {"first", "scroll", "switch"}) {
+            if (!s.app.count(figure)) continue;
+            print(figure, s.app[figure], s.floor[figure]);
+            if (otherApp) print(std::string(figure) + " (other)", s.other[figure], s.floor[figure]);
+        }
+    }
+    return 0;
+}
