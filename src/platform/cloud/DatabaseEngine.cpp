@@ -132,12 +132,19 @@ void Engine::readAside(CompiledQuery query, Query::AsideRow each, std::function<
                    done = std::move(done), pending]() mutable {
         QStringList unreadable;
         QList<std::shared_ptr<DocData>> found;
-        std::optional<Error> error = matching(*reader, query, false, &found, &unreadable);
+        // Held as their stored bytes until each is handed on: a whole history
+        // decoded at once would hold several times their size.
+        std::optional<Error> error = matching(*reader, query, true, &found, &unreadable);
         reader->rollback(); // ends the read
         if (!error) {
             std::sort(found.begin(), found.end(), [&](const auto &a, const auto &b) { return query.compare(*a, *b) < 0; });
             if (query.limit && found.size() > *query.limit) found.resize(*query.limit);
-            for (const std::shared_ptr<DocData> &doc : std::as_const(found)) each(doc->id, doc->data);
+            for (std::shared_ptr<DocData> &doc : found) {
+                QVariantMap data;
+                decodeDocument(doc->stored, &data); // read once already by the match
+                each(doc->id, data);
+                doc.reset();
+            }
             found.clear();
             if (finish) finish();
         }
