@@ -180,6 +180,15 @@ private:
     // Value lists made from the store on first use after a snapshot.
     mutable std::optional<QList<MealModel>> m_allCache;
     mutable std::array<std::optional<QList<MealModel>>, 4> m_typedCache;
+    // The streak walks back day by day through the whole log: kept until the
+    // log, the day or the user changes, not worked out again per selected day.
+    struct StreakMemo {
+        int revision = -1;
+        QDate today;
+        QString uid;
+        int value = 0;
+    };
+    mutable StreakMemo m_streakMemo;
     QList<WaterModel> m_waterEntries;
     QMap<QString, QList<MealModel>> m_friendsMeals;
 

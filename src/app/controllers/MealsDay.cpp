@@ -95,15 +95,22 @@ QList<WaterModel> MealsController::getWaterEntriesForDate(const QString &date) c
 
 int MealsController::streakCalc() const
 {
-    if (Session::currentUid().isEmpty()) return 0;
+    const QString uid = Session::currentUid();
+    if (uid.isEmpty()) return 0;
     // Calendar days, so a day of 23 or 25 hours is neither skipped nor counted twice.
     const QDate today = Clock::today();
+    StreakMemo &memo = m_streakMemo;
+    if (memo.revision == m_revision && memo.today == today && memo.uid == uid) return memo.value;
     const auto logged = [this](const QDate &d) { return !m_store.ofDate(dayKey(d)).isEmpty(); };
     int streak = logged(today) ? 1 : 0;
     for (QDate d = today.addDays(-1); logged(d); d = d.addDays(-1)) {
-        if (d <= m_heldFrom) return kStreakUnknown;
+        if (d <= m_heldFrom) {
+            streak = kStreakUnknown;
+            break;
+        }
         ++streak;
     }
+    memo = {m_revision, today, uid, streak};
     return streak;
 }
 

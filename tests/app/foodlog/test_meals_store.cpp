@@ -144,6 +144,22 @@ private slots:
         QCOMPARE(meals->streakCalc(), streak);
     }
 
+    // The streak is kept between reads: a new meal and a new day still change it.
+    void streakFollowsTheLogAndTheDay()
+    {
+        logDays({1, 2});
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+        QCOMPARE(meals->streakCalc(), 2);
+        logDays({0});
+        QTRY_COMPARE(meals->allMeals().size(), 3);
+        QCOMPARE(meals->streakCalc(), 3);
+        const QDateTime now = Clock::now();
+        Clock::setFixed(now.addDays(2));
+        QCOMPARE(meals->streakCalc(), 0);
+        Clock::setFixed(now);
+        QCOMPARE(meals->streakCalc(), 3);
+    }
+
     // Started with the recent days only, as the app starts: a run inside them
     // is exact; one that reaches their first day is not known yet, and is
     // once the whole history is in.
