@@ -40,14 +40,17 @@ NalvoPageScaffold {
     ListView {
         id: cards
         objectName: "recipeCards"
-        width: parent.width
+        // Edge to edge, so the side margins scroll the list too.
+        x: -page.sideSpacing
+        width: parent.width + 2 * page.sideSpacing
         height: parent.height
         spacing: 14
         boundsBehavior: Flickable.StopAtBounds
         model: screen.recipes
         // Kept alive while the list filters, so the search field keeps focus.
         header: Column {
-            width: cards.width
+            x: page.sideSpacing
+            width: cards.width - 2 * page.sideSpacing
             topPadding: 8
             bottomPadding: 16
             spacing: 16
@@ -181,14 +184,21 @@ NalvoPageScaffold {
                 }
             }
         }
-        delegate: RecipeListCard {
+        delegate: Item {
             required property var row
             width: cards.width
-            recipe: row
-            openAction: function (id) { screen.openRecipe(id) }
+            height: card.height
+            RecipeListCard {
+                id: card
+                x: page.sideSpacing
+                width: parent.width - 2 * page.sideSpacing
+                recipe: parent.row
+                openAction: function (id) { screen.openRecipe(id) }
+            }
         }
         footer: Column {
-            width: cards.width
+            x: page.sideSpacing
+            width: cards.width - 2 * page.sideSpacing
             topPadding: 16
             spacing: 16
             Column {
