@@ -71,6 +71,8 @@ private slots:
         field->forceActiveFocus();
         type("CHI");
         QCOMPARE(shownCount(), 2);
+        // Filtering the list keeps its header, and the field its focus.
+        QVERIFY(field->hasActiveFocus());
         QVERIFY(find("clearFilters")->isVisible());
 
         QTest::mouseClick(window.get(), Qt::LeftButton, {}, centerOf(find("clearFilters")));
@@ -92,9 +94,11 @@ private slots:
         QQuickItem *button = find("backToTop");
         QVERIFY(!button->isVisible());
         QObject *flick = find("recipesListScreen")->property("flickable").value<QObject *>();
-        flick->setProperty("contentY", 301);
+        // A list with a header starts above 0.
+        const qreal top = flick->property("originY").toReal();
+        flick->setProperty("contentY", top + 301);
         QVERIFY(button->isVisible());
-        flick->setProperty("contentY", 300);
+        flick->setProperty("contentY", top + 300);
         QVERIFY(!button->isVisible());
     }
 };

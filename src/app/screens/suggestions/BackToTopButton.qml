@@ -17,7 +17,8 @@ PressableScale {
         id: toTop
         target: button.flickable
         property: "contentY"
-        to: 0
+        // A ListView with a header starts above 0.
+        to: button.flickable ? button.flickable.originY : 0
         duration: 500
         easing.type: Easing.InOutQuad
     }

@@ -27,7 +27,10 @@ Rectangle {
     // The route this page is shown in (the navigator sets it).
     property int routeId
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
-    readonly property alias flickable: flick
+    // A body that scrolls itself (a ListView, with `scrollable: false`) names
+    // itself here, so `flickable` is what the page scrolls.
+    property Flickable bodyFlickable: null
+    readonly property Flickable flickable: bodyFlickable ? bodyFlickable : flick
 
     color: page.Theme.background
 
