@@ -140,12 +140,16 @@ int main(int argc, char **argv)
                    [&](double ms) {
                        std::printf("first %.3f\n", ms);
                        QQuickItem *cards = findItem(window, recipes ? "recipeCards" : "planWorkoutSection");
-                       // The rows (cards) and their median height, for the floor.
+                       // The rows (cards) and their median height, for the floor. A list
+                       // view holds only the rows in view, in its content item.
+                       auto *content = cards->property("contentItem").value<QQuickItem *>();
+                       const QVariant listCount = cards->property("count");
                        std::vector<qreal> heights;
-                       for (QQuickItem *child : cards->childItems())
+                       for (QQuickItem *child : (content ? content : cards)->childItems())
                            if (child->height() > 60) heights.push_back(child->height());
                        std::sort(heights.begin(), heights.end());
-                       std::printf("rows %zu %.0f\n", heights.size(), heights.empty() ? 0.0 : heights[heights.size() / 2]);
+                       const size_t rows = listCount.isValid() ? size_t(listCount.toInt()) : heights.size();
+                       std::printf("rows %zu %.0f\n", rows, heights.empty() ? 0.0 : heights[heights.size() / 2]);
                        std::fflush(stdout);
                        QTimer::singleShot(1000, scroll);
                    },
