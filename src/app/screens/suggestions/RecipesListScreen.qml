@@ -47,6 +47,9 @@ NalvoPageScaffold {
         spacing: 14
         boundsBehavior: Flickable.StopAtBounds
         model: screen.recipes
+        // Once the user has scrolled, a header that changes height must not move the list.
+        property bool userScrolled: false
+        onMovementStarted: userScrolled = true
         // Kept alive while the list filters, so the search field keeps focus.
         header: Column {
             x: page.sideSpacing
@@ -55,7 +58,7 @@ NalvoPageScaffold {
             bottomPadding: 16
             spacing: 16
             // The header grows as its parts load; the list opens at its top.
-            onHeightChanged: if (!cards.moving) cards.positionViewAtBeginning()
+            onHeightChanged: if (!cards.userScrolled) cards.positionViewAtBeginning()
 
             // Search bar.
             Rectangle {
