@@ -12,7 +12,9 @@
 //   day changes    60 changes of the selected day: median and worst frame
 //   history load   every event the UI thread dispatches while the whole
 //                  history loads after the first frame: count, median,
-//                  longest and how many over a frame (16.7 ms)
+//                  longest and how many over a frame (16.7 ms); how many
+//                  were frame-clock ticks (animations, frame requests),
+//                  which come with the wait, not with the work
 //
 //   bench_home [RUNS]
 #include "LogGenerator.h"
@@ -130,8 +132,10 @@ int main(int argc, char **argv)
         const Run run = spawn({app, s.dir, "--history-steps", s.meals});
         std::vector<double> v = run.frames;
         const long over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; });
-        std::printf("history load %-8s %zu steps: median %.2f ms, longest %.1f ms, %ld over 16.7 ms\n", s.name,
-                    v.size(), median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end()), over);
+        std::printf("history load %-8s %zu steps (%zu of them frame-clock ticks): median %.2f ms, longest %.1f ms, "
+                    "%ld over 16.7 ms\n",
+                    s.name, v.size(), size_t(run.ticks), median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end()),
+                    over);
     }
     return 0;
 }

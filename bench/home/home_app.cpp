@@ -26,6 +26,7 @@
 #include "screens/home/HomeScreenState.h"
 #include "utils/DayKey.h"
 
+#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -87,10 +88,10 @@ public:
     {
         m_meals = meals;
         m_historyMeals = historyMeals;
+        m_window = window;
         m_clock.start();
-        connect(window, &QQuickWindow::frameSwapped, this, [this, window] {
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
             if (m_started && held()) m_drawn = true;
-            else if (m_started) window->update();
         }, Qt::DirectConnection);
     }
 
@@ -109,7 +110,17 @@ public:
         --m_depth;
         if (!m_started && !m_meals->historyDeferred()) m_started = true;
         if (m_started) {
-            std::printf("frame %.3f\n", ms);
+            // Steps the frame clock makes (animation ticks, frame requests)
+            // are marked: they come and go with the wait, not with the log.
+            const bool tick = event->type() == QEvent::Timer
+                              && (receiver == m_window || qobject_cast<QAnimationDriver *>(receiver));
+            std::printf(tick ? "frame %.3f tick\n" : "frame %.3f\n", ms);
+            // Only the frames the load itself asks for count, and one more
+            // once all is held, so the figure shows the work, not idle frames.
+            if (held() && !m_askedLast) {
+                m_askedLast = true;
+                m_window->update();
+            }
             if (m_drawn) {
                 m_done = true;
                 std::fflush(stdout);
@@ -123,10 +134,11 @@ private:
     bool held() const { return !m_meals->historyDeferred() && m_meals->heldMealCount() >= m_historyMeals; }
 
     MealsController *m_meals = nullptr;
+    QQuickWindow *m_window = nullptr;
     int m_historyMeals = 0;
     int m_depth = 0;
     QElapsedTimer m_clock;
-    bool m_started = false, m_drawn = false, m_done = false;
+    bool m_started = false, m_drawn = false, m_done = false, m_askedLast = false;
 };
 
 } // namespace

@@ -22,6 +22,7 @@ struct Run {
     double readyMs = -1; // to the first line starting with one of the ready words; -1 if none or it failed
     double peakMb = 0;
     std::vector<double> frames;
+    int ticks = 0; // frame lines marked "tick"
 };
 
 inline Run spawn(const std::vector<std::string> &args,
@@ -54,7 +55,10 @@ inline Run spawn(const std::vector<std::string> &args,
             const bool ready = std::any_of(readyWords.begin(), readyWords.end(),
                                            [&](const std::string &w) { return line.rfind(w, 0) == 0; });
             if (run.readyMs < 0 && ready) run.readyMs = t.nsecsElapsed() / 1e6;
-            else if (line.rfind("frame ", 0) == 0) run.frames.push_back(std::atof(line.c_str() + 6));
+            else if (line.rfind("frame ", 0) == 0) {
+                run.frames.push_back(std::atof(line.c_str() + 6));
+                if (line.size() > 5 && line.compare(line.size() - 5, 5, " tick") == 0) ++run.ticks;
+            }
         }
     }
     close(out[0]);
