@@ -2,7 +2,7 @@
 
 // One run of a program for the whole-process benchmarks: the time from the
 // start to the first line that says it is ready, each "frame MS" line it
-// prints, and its peak memory as the kernel counted it.
+// prints, its peak memory and its CPU time as the kernel counted them.
 
 #include <QElapsedTimer>
 
@@ -21,6 +21,7 @@ namespace bench {
 struct Run {
     double readyMs = -1; // to the first line starting with one of the ready words; -1 if none or it failed
     double peakMb = 0;
+    double cpuMs = 0; // user and system time of the whole run, exit included
     std::vector<double> frames;
     int ticks = 0; // frame lines marked "tick"
 };
@@ -67,6 +68,7 @@ inline Run spawn(const std::vector<std::string> &args,
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
     run.peakMb = usage.ru_maxrss / 1024.0;
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return run;
 }
 

@@ -196,28 +196,35 @@ private slots:
 
     // A workout title keeps to two lines: a short one at its size, a longer
     // one shrunk (never below 70 %) before anything is cut, and only one too
-    // long even then cut with an ellipsis.
+    // long even then cut with an ellipsis. The rest and no-plan titles never
+    // shrink.
     void workoutTitleShrinksBeforeItIsCut_data()
     {
         QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("arabic");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fit"); // "full", "shrunk" or "cut"
-        QTest::newRow("short") << "small" << false << "Legs" << "full";
-        QTest::newRow("Arabic at full size") << "small" << true << QString::fromUtf8("صدر وترايسبس") << "full";
-        QTest::newRow("medium at full size") << "medium" << false << "Chest and triceps" << "full";
+        QTest::addColumn<QString>("type");
+        for (const QString type : {QStringLiteral("none"), QStringLiteral("rest")})
+            for (const QString family : {QStringLiteral("small"), QStringLiteral("medium")})
+                for (const bool arabic : {true, false})
+                    QTest::addRow("%s, %s, %s", qPrintable(type), qPrintable(family), arabic ? "ar" : "en")
+                        << family << arabic << QString() << "full" << type;
+        QTest::newRow("short") << "small" << false << "Legs" << "full" << "workout";
+        QTest::newRow("Arabic at full size") << "small" << true << QString::fromUtf8("صدر وترايسبس") << "full" << "workout";
+        QTest::newRow("medium at full size") << "medium" << false << "Chest and triceps" << "full" << "workout";
         // Two lines at full size leave the count line and the pill no room.
-        QTest::newRow("small, a line too long") << "small" << false << "Chest and triceps" << "shrunk";
-        QTest::newRow("shrinks to fit two lines") << "small" << false << "Upper body push and pull supersets" << "shrunk";
-        QTest::newRow("Arabic shrinks") << "small" << true << QString::fromUtf8("تمارين الجزء العلوي مع مجموعات مركبة") << "shrunk";
-        QTest::newRow("medium shrinks") << "medium" << false << "Upper body push and pull supersets with core" << "shrunk";
+        QTest::newRow("small, a line too long") << "small" << false << "Chest and triceps" << "shrunk" << "workout";
+        QTest::newRow("shrinks to fit two lines") << "small" << false << "Upper body push and pull supersets" << "shrunk" << "workout";
+        QTest::newRow("Arabic shrinks") << "small" << true << QString::fromUtf8("تمارين الجزء العلوي مع مجموعات مركبة") << "shrunk" << "workout";
+        QTest::newRow("medium shrinks") << "medium" << false << "Upper body push and pull supersets with core" << "shrunk" << "workout";
         QTest::newRow("too long even at 70 %") << "small" << false
                                                << "Upper body push and pull supersets with a finisher circuit and core work"
-                                               << "cut";
+                                               << "cut" << "workout";
         QTest::newRow("medium, too long even at 70 %") << "medium" << false
                                                        << "Upper body push and pull supersets with a finisher circuit, "
                                                           "mobility drills and a long core work block"
-                                                       << "cut";
+                                                       << "cut" << "workout";
     }
     void workoutTitleShrinksBeforeItIsCut()
     {
@@ -225,8 +232,9 @@ private slots:
         QFETCH(bool, arabic);
         QFETCH(QString, title);
         QFETCH(QString, fit);
+        QFETCH(QString, type);
         WorkoutData d;
-        d.type = QStringLiteral("workout");
+        d.type = type;
         d.title = title;
         d.exerciseCount = 6;
         d.isArabic = arabic;

@@ -23,7 +23,8 @@ WidgetContainer {
         property int titleSize: 19
         spacing: root.record.isWorkout ? 3 : 2
         // The title asks for the height of its text; where the widget has
-        // less room the layout gives it less, and the text shrinks into that.
+        // less room the layout gives it less, and a workout's title shrinks
+        // into that. The rest and no-plan titles are short and keep their size.
         Item {
             id: titleBox
             Layout.fillWidth: true
@@ -37,9 +38,10 @@ WidgetContainer {
                 weight: Font.Bold
                 // Two lines at most: a longer title first shrinks, down to 70 %
                 // of its size, and only then is cut with an ellipsis.
-                size: WidgetTextFit.pixelSize(text, family, weight, block.titleSize, Math.ceil(block.titleSize * 0.7),
-                                              titleBox.width, maximumLineCount, titleBox.height)
-                wrapMode: Text.Wrap
+                size: !root.record.isWorkout ? block.titleSize
+                      : WidgetTextFit.pixelSize(text, family, weight, block.titleSize, Math.ceil(block.titleSize * 0.7),
+                                                titleBox.width, maximumLineCount, titleBox.height)
+                wrapMode: root.record.isWorkout ? Text.Wrap : Text.NoWrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
