@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -57,6 +58,9 @@ int main(int argc, char **argv)
 {
     QElapsedTimer sinceMain;
     sinceMain.start();
+    // Two malloc arenas, not one per thread: what the loader threads free is
+    // reused by the UI thread instead of held beside it, which suits a phone.
+    mallopt(M_ARENA_MAX, 2);
     const bool screenshot = hasArg(argc, argv, "--screenshot");
     if (screenshot) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -146,7 +146,6 @@ namespace {
 struct MealsRead {
     QList<MealIndex::Entry> entries;
     MealIndex index;
-    QList<MealModel> all;
     QStringList skipped;
 };
 struct WaterRead {
@@ -216,10 +215,9 @@ void MealsController::_readHistory(const QString &uid)
                                       + errorText(e));
             }
         },
-        [meals] {
-            meals->index = MealIndex::build(std::move(meals->entries));
-            meals->all = MealIndex::materialize(meals->index.all());
-        },
+        // The whole log as plain values is made only when a screen asks for
+        // it (allMeals): the index alone is held, not a second copy of it.
+        [meals] { meals->index = MealIndex::build(std::move(meals->entries)); },
         [self, mealsId, meals](const std::optional<cloud::Error> &error) {
             if (!self || self->m_mealsQueryId != mealsId) return;
             for (const QString &line : std::as_const(meals->skipped)) qCWarning(lcMeals).noquote() << line;
@@ -232,12 +230,8 @@ void MealsController::_readHistory(const QString &uid)
             }
             self->m_store = std::move(meals->index);
             self->m_heldFrom = QDate();
-            if (since.isEmpty()) {
-                self->m_allCache = std::move(meals->all);
-            } else {
-                self->m_store.applyChanges(since);
-                self->m_allCache.reset();
-            }
+            if (!since.isEmpty()) self->m_store.applyChanges(since);
+            self->m_allCache.reset();
             for (auto &c : self->m_typedCache) c.reset();
             emit self->mealsChanged();
             self->bumpRevision();

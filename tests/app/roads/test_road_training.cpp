@@ -1,5 +1,7 @@
 #include "support/RoadKit.h"
 
+#include "controllers/ActivityLogController.h"
+#include "facility/Registry.h"
 #include "translations/AppTranslations.h"
 
 #include <QQuickItem>
@@ -109,6 +111,33 @@ private slots:
             if (rtl) QVERIFY2(marker.right() <= title.left(), qPrintable(item->property("title").toString()));
             else QVERIFY2(marker.left() >= title.right(), qPrintable(item->property("title").toString()));
         }
+    }
+
+    void burnedCaloriesSwitch_data() { markersFollowTheApp_data(); }
+    // The switch under the day's list turns the burned calories on and off
+    // by touch; when on, its knob stands at the reading end of its track.
+    void burnedCaloriesSwitch()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(openTraining(lang));
+        auto *activities = Registry::find<ActivityLogController>();
+        QVERIFY(activities && !activities->includeBurnedCalories());
+        QQuickItem *toggle = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return (toggle = kit.findAnywhere(QStringLiteral("burnedCaloriesSwitchSwitch"))); }));
+        QVERIFY(kit.scrollIntoView(toggle));
+        QQuickItem *knob = nullptr;
+        for (QQuickItem *track : toggle->childItems())
+            if (!track->childItems().isEmpty()) knob = track->childItems().constFirst();
+        QVERIFY(knob);
+        const auto knobAtEnd = [&] {
+            const bool right = sceneRect(knob).center().x() > sceneRect(toggle).center().x();
+            return right == (lang == QLatin1String("en"));
+        };
+        QVERIFY(!knobAtEnd());
+        QVERIFY(kit.tap(toggle));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return activities->includeBurnedCalories() && knobAtEnd(); }));
+        QVERIFY(kit.tap(toggle));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return !activities->includeBurnedCalories() && !knobAtEnd(); }));
     }
 
     void activitySheet_data()

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Controls.Basic as Basic
 import Nalvo
 
 // A settings row ending in a switch. Only the switch takes touches; it shows
@@ -49,23 +48,48 @@ Item {
             }
         }
         Item { implicitWidth: 8 }
-        Basic.Switch {
+        // On Qt Quick alone: a Controls switch would load that module and its
+        // styles with the home screen's training tab, which holds this row.
+        Item {
             id: toggle
             objectName: row.objectName !== "" ? row.objectName + "Switch" : ""
             Layout.alignment: Qt.AlignVCenter
             Layout.preferredWidth: 51
             Layout.preferredHeight: 31
-            checked: row.value
-            padding: 0
+            property bool checked: row.value
+            // The knob's place from the start side: on the left when on in
+            // right-to-left layouts, as a Controls switch mirrors it.
+            readonly property real visualPosition: checked !== LayoutMirroring.enabled ? 1 : 0
+
+            signal toggled()
+            function flip() {
+                checked = !checked
+                toggled()
+            }
             onToggled: {
                 const next = checked
                 if (row.changeAction) row.changeAction(next)
                 checked = Qt.binding(() => row.value)
             }
-            indicator: Rectangle {
+
+            activeFocusOnTab: true
+            Accessible.role: Accessible.CheckBox
+            Accessible.name: row.title
+            Accessible.checkable: true
+            Accessible.checked: checked
+            Accessible.onToggleAction: toggle.flip()
+            Accessible.onPressAction: toggle.flip()
+            Keys.onSpacePressed: toggle.flip()
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: toggle.flip()
+            }
+            Rectangle {
                 implicitWidth: 51
                 implicitHeight: 31
-                x: toggle.leftPadding
+                width: 51
+                height: 31
                 y: parent.height / 2 - height / 2
                 radius: height / 2
                 color: toggle.checked ? row.Theme.success : row.Theme.track
@@ -82,7 +106,6 @@ Item {
                     Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
                 }
             }
-            contentItem: Item {}
         }
     }
 }
