@@ -17,12 +17,37 @@ Rectangle {
     // Screenshots: this period instead of 7 days.
     property int previewPeriod: 0
 
+    // The period of what stands out of view. A section's subtitle and chart
+    // out of view take a new period once the frame that shows the switch is
+    // drawn, so that frame only lays out and draws what the user sees;
+    // scrolled into view, they take it at once.
+    property int settledPeriod: screen.period
+    function settle() { page.settledPeriod = screen.period }
+    // The period for the band from `top` to `bottom` of a section.
+    function periodAt(section: Item, top: real, bottom: real): int {
+        const y = column.y + section.y - scroller.contentY
+        return y + top < scroller.height && y + bottom > 0 ? screen.period : page.settledPeriod
+    }
+
     AnalyticsScreenState {
         id: screen
         meals: MealsController
         user: UserController
         fitness: FitnessController
-        Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
+        stepsPeriod: page.periodAt(stepsSection, stepsSection.bodyTop, stepsSection.height)
+        Component.onCompleted: {
+            if (page.previewPeriod > 0) period = page.previewPeriod
+            page.settle()
+        }
+        onPeriodChanged: {
+            const window = page.Window.window
+            if (window) window.update()
+            else page.settle()
+        }
+    }
+    Connections {
+        target: page.settledPeriod !== screen.period ? page.Window.window : null
+        function onFrameSwapped() { Qt.callLater(page.settle) }
     }
 
     Flickable {
@@ -118,26 +143,29 @@ Rectangle {
             }
 
             AnalyticsSectionCard {
+                id: calorieSection
+                readonly property int period: page.periodAt(calorieSection, calorieSection.bodyTop, calorieSection.height)
                 width: parent.width
                 emoji: "🍽️"
                 title: Tr.t("analytics.caloriesTrend")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(calorieSection, calorieSection.verticalPadding, calorieSection.bodyTop))
                 body: CalorieTrendChart {
                     objectName: "calorieChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: calorieSection.period
                     previewTouchedIndex: page.previewTouchedBar
                 }
             }
 
             AnalyticsSectionCard {
+                id: stepsSection
                 objectName: "stepsSection"
                 visible: screen.stepsVisible
                 width: parent.width
                 emoji: "👟"
                 title: Tr.t("analytics.dailySteps")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(stepsSection, stepsSection.verticalPadding, stepsSection.bodyTop))
                 openAction: function () { screen.openStepsHistory() }
                 body: LineChart {
                     width: parent.width
@@ -156,30 +184,35 @@ Rectangle {
             }
 
             AnalyticsSectionCard {
+                id: weightSection
                 objectName: "weightSection"
+                readonly property int period: page.periodAt(weightSection, weightSection.bodyTop, weightSection.height)
                 width: parent.width
                 emoji: "⚖️"
                 title: Tr.t("analytics.weightChange")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(weightSection, weightSection.verticalPadding, weightSection.bodyTop))
                 openAction: function () { screen.openWeightRecords() }
                 body: WeightTrendChart {
                     objectName: "weightChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: weightSection.period
                 }
             }
 
             AnalyticsSectionCard {
+                id: macroSection
+                objectName: "macroSection"
+                readonly property int period: page.periodAt(macroSection, macroSection.bodyTop, macroSection.height)
                 width: parent.width
                 emoji: "🥗"
                 title: Tr.t("analytics.macroDistribution")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(macroSection, macroSection.verticalPadding, macroSection.bodyTop))
                 body: MacroDistributionChart {
                     objectName: "macroChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: macroSection.period
                     previewTouchedIndex: page.previewTouchedSection
                 }
             }
