@@ -34,7 +34,8 @@ Rectangle {
         meals: MealsController
         user: UserController
         fitness: FitnessController
-        stepsPeriod: page.periodAt(stepsSection, stepsSection.bodyTop, stepsSection.height)
+        // Hidden, the chart has nothing to show: it follows with the others.
+        stepsPeriod: stepsVisible ? page.periodAt(stepsSection, stepsSection.bodyTop, stepsSection.height) : page.settledPeriod
         Component.onCompleted: {
             if (page.previewPeriod > 0) period = page.previewPeriod
             page.settle()
@@ -47,7 +48,7 @@ Rectangle {
     }
     Connections {
         target: page.settledPeriod !== screen.period ? page.Window.window : null
-        function onFrameSwapped() { Qt.callLater(page.settle) }
+        function onFrameSwapped() { page.settle() }
     }
 
     Flickable {
