@@ -46,9 +46,16 @@ Rectangle {
             else page.settle()
         }
     }
+    // Out of the frame's swap, whose handlers run before the window's other
+    // receivers.
+    Timer {
+        id: settleSoon
+        interval: 0
+        onTriggered: page.settle()
+    }
     Connections {
         target: page.settledPeriod !== screen.period ? page.Window.window : null
-        function onFrameSwapped() { page.settle() }
+        function onFrameSwapped() { settleSoon.start() }
     }
 
     Flickable {
