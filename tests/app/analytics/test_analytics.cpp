@@ -337,7 +337,8 @@ private slots:
     }
 
     // Wherever the page is scrolled, a switch leaves no chart in view on the
-    // old period: those in view take it at once, the others by the time the
+    // old period: those in view, and those above it (whose new height would
+    // move what is shown), take it at once; those below it by the time the
     // frame that shows the switch is drawn.
     void chartsInViewFollowAtOnce_data()
     {
@@ -355,16 +356,15 @@ private slots:
         const auto periodOf = [this](const char *chart) {
             return find(chart)->property("figures").value<QObject *>()->property("period").toInt();
         };
-        const auto inView = [this](const char *chart) {
+        const auto belowView = [this](const char *chart) {
             QQuickItem *item = find(chart);
-            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            return r.bottom() > 0 && r.top() < window->height();
+            return item->mapToScene(QPointF(0, 0)).y() >= window->height();
         };
         for (int days : {14, 3, 7}) {
             tab()->setPeriod(days);
             int shown = 0;
             for (const char *chart : {"calorieChart", "weightChart", "macroChart"}) {
-                if (!inView(chart)) continue;
+                if (belowView(chart)) continue;
                 ++shown;
                 QCOMPARE(periodOf(chart), days);
             }

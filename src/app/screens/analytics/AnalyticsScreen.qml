@@ -17,16 +17,16 @@ Rectangle {
     // Screenshots: this period instead of 7 days.
     property int previewPeriod: 0
 
-    // The period of what stands out of view. A section's subtitle and chart
-    // out of view take a new period once the frame that shows the switch is
-    // drawn, so that frame only lays out and draws what the user sees;
-    // scrolled into view, they take it at once.
+    // The period of what stands below the view. A section's subtitle and
+    // chart below it take a new period once the frame that shows the switch
+    // is drawn, so that frame only lays out and draws what the user sees;
+    // scrolled into view, they take it at once. Those above the view follow
+    // at once too: a new height there would move what is shown.
     property int settledPeriod: screen.period
     function settle() { page.settledPeriod = screen.period }
-    // The period for the band from `top` to `bottom` of a section.
-    function periodAt(section: Item, top: real, bottom: real): int {
-        const y = column.y + section.y - scroller.contentY
-        return y + top < scroller.height && y + bottom > 0 ? screen.period : page.settledPeriod
+    // The period for what starts `top` below a section's top.
+    function periodAt(section: Item, top: real): int {
+        return column.y + section.y + top - scroller.contentY < scroller.height ? screen.period : page.settledPeriod
     }
 
     AnalyticsScreenState {
@@ -35,7 +35,7 @@ Rectangle {
         user: UserController
         fitness: FitnessController
         // Hidden, the chart has nothing to show: it follows with the others.
-        stepsPeriod: stepsVisible ? page.periodAt(stepsSection, stepsSection.bodyTop, stepsSection.height) : page.settledPeriod
+        stepsPeriod: stepsVisible ? page.periodAt(stepsSection, stepsSection.bodyTop) : page.settledPeriod
         Component.onCompleted: {
             if (page.previewPeriod > 0) period = page.previewPeriod
             page.settle()
@@ -152,11 +152,11 @@ Rectangle {
 
             AnalyticsSectionCard {
                 id: calorieSection
-                readonly property int period: page.periodAt(calorieSection, calorieSection.bodyTop, calorieSection.height)
+                readonly property int period: page.periodAt(calorieSection, calorieSection.bodyTop)
                 width: parent.width
                 emoji: "🍽️"
                 title: Tr.t("analytics.caloriesTrend")
-                subtitle: screen.labelOf(page.periodAt(calorieSection, calorieSection.verticalPadding, calorieSection.bodyTop))
+                subtitle: screen.labelOf(page.periodAt(calorieSection, calorieSection.verticalPadding))
                 body: CalorieTrendChart {
                     objectName: "calorieChart"
                     width: parent.width
@@ -173,7 +173,7 @@ Rectangle {
                 width: parent.width
                 emoji: "👟"
                 title: Tr.t("analytics.dailySteps")
-                subtitle: screen.labelOf(page.periodAt(stepsSection, stepsSection.verticalPadding, stepsSection.bodyTop))
+                subtitle: screen.labelOf(page.periodAt(stepsSection, stepsSection.verticalPadding))
                 openAction: function () { screen.openStepsHistory() }
                 body: LineChart {
                     width: parent.width
@@ -194,11 +194,11 @@ Rectangle {
             AnalyticsSectionCard {
                 id: weightSection
                 objectName: "weightSection"
-                readonly property int period: page.periodAt(weightSection, weightSection.bodyTop, weightSection.height)
+                readonly property int period: page.periodAt(weightSection, weightSection.bodyTop)
                 width: parent.width
                 emoji: "⚖️"
                 title: Tr.t("analytics.weightChange")
-                subtitle: screen.labelOf(page.periodAt(weightSection, weightSection.verticalPadding, weightSection.bodyTop))
+                subtitle: screen.labelOf(page.periodAt(weightSection, weightSection.verticalPadding))
                 openAction: function () { screen.openWeightRecords() }
                 body: WeightTrendChart {
                     objectName: "weightChart"
@@ -211,11 +211,11 @@ Rectangle {
             AnalyticsSectionCard {
                 id: macroSection
                 objectName: "macroSection"
-                readonly property int period: page.periodAt(macroSection, macroSection.bodyTop, macroSection.height)
+                readonly property int period: page.periodAt(macroSection, macroSection.bodyTop)
                 width: parent.width
                 emoji: "🥗"
                 title: Tr.t("analytics.macroDistribution")
-                subtitle: screen.labelOf(page.periodAt(macroSection, macroSection.verticalPadding, macroSection.bodyTop))
+                subtitle: screen.labelOf(page.periodAt(macroSection, macroSection.verticalPadding))
                 body: MacroDistributionChart {
                     objectName: "macroChart"
                     width: parent.width
