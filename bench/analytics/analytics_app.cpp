@@ -2,7 +2,8 @@
 //   analytics_app DIR N   switches the period N times (3, 7, 14, 7, 3 …) and
 //                         prints, per switch, "switch MS": from the period set
 //                         to the swap of the frame that shows it (figures and
-//                         chart geometry rebuilt, bindings, layout, drawing)
+//                         chart geometry rebuilt, bindings, layout, drawing);
+//                         the sections below the view follow after that frame
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"

@@ -120,6 +120,8 @@ class AnalyticsTest : public QObject {
         auto *calories = figuresOf<CalorieTrendChartState>("calorieChart");
         auto *macros = figuresOf<MacroDistributionChartState>("macroChart");
         QVERIFY(weights && calories && macros);
+        // The sections out of view take the period once the switch is drawn.
+        QTRY_VERIFY(weights->period() == days && macros->period() == days && calories->period() == days);
         const auto *log = Registry::find<WeightLogController>();
         const auto *meals = Registry::find<MealsController>();
         const QDate today = Clock::today();
@@ -332,6 +334,44 @@ private slots:
 
         Clock::setFixed(m_now.addDays(1));
         walk();
+    }
+
+    // Wherever the page is scrolled, a switch leaves no chart in view on the
+    // old period: those in view, and those above it (whose new height would
+    // move what is shown), take it at once; those below it by the time the
+    // frame that shows the switch is drawn.
+    void chartsInViewFollowAtOnce_data()
+    {
+        QTest::addColumn<double>("scrolled");
+        QTest::newRow("top") << 0.0;
+        QTest::newRow("middle") << 0.5;
+        QTest::newRow("end") << 1.0;
+    }
+    void chartsInViewFollowAtOnce()
+    {
+        QFETCH(double, scrolled);
+        QQuickItem *scroll = screen->findChild<QQuickItem *>("analyticsScroll");
+        QTRY_VERIFY(scroll->property("contentHeight").toDouble() > scroll->height());
+        scroll->setProperty("contentY", scrolled * (scroll->property("contentHeight").toDouble() - scroll->height()));
+        const auto periodOf = [this](const char *chart) {
+            return find(chart)->property("figures").value<QObject *>()->property("period").toInt();
+        };
+        const auto belowView = [this](const char *chart) {
+            QQuickItem *item = find(chart);
+            return item->mapToScene(QPointF(0, 0)).y() >= window->height();
+        };
+        for (int days : {14, 3, 7}) {
+            tab()->setPeriod(days);
+            int shown = 0;
+            for (const char *chart : {"calorieChart", "weightChart", "macroChart"}) {
+                if (belowView(chart)) continue;
+                ++shown;
+                QCOMPARE(periodOf(chart), days);
+            }
+            QVERIFY(shown > 0);
+            QTRY_VERIFY(periodOf("calorieChart") == days && periodOf("weightChart") == days &&
+                        periodOf("macroChart") == days);
+        }
     }
 
     // The period switches every section; a new visit starts at 7 days.

@@ -21,6 +21,15 @@ class AnalyticsRoad : public QObject {
     // Every section card names the period under its title.
     bool periodShown(const char *labelKey) { return kit.findAll(RoadKit::tr(labelKey)).size() > 1; }
 
+    // The section `name` names the period of `labelKey` under its title.
+    bool sectionShows(const char *name, const char *labelKey)
+    {
+        QQuickItem *section = kit.findAnywhere(QString::fromLatin1(name));
+        for (QQuickItem *label : kit.findAll(RoadKit::tr(labelKey)))
+            if (section && section->isAncestorOf(label) && label->isVisible()) return true;
+        return false;
+    }
+
     // A touch on bar `index` of the calorie chart (0, the oldest day, at the left).
     bool touchBar(int index, int days)
     {
@@ -69,6 +78,15 @@ private slots:
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last14Days"); }));
         QVERIFY(touchBar(1, 14));
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.findContaining(QStringLiteral("02/03/2026")); }));
+
+        // The sections further down name the new period once scrolled to.
+        const std::pair<const char *, const char *> sections[] = {{"weightSection", "analytics.weightChange"},
+                                                                   {"macroSection", "analytics.macroDistribution"}};
+        for (const auto &[section, title] : sections) {
+            QQuickItem *heading = kit.findAnywhere(RoadKit::tr(title));
+            QVERIFY(heading && bringUp(heading));
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return sectionShows(section, "analytics.last14Days"); }));
+        }
 
         // Another tab and back: the tab is built anew at 7 days.
         QVERIFY(kit.tap(QStringLiteral("navItem0")));

@@ -17,12 +17,45 @@ Rectangle {
     // Screenshots: this period instead of 7 days.
     property int previewPeriod: 0
 
+    // The period of what stands below the view. A section's subtitle and
+    // chart below it take a new period once the frame that shows the switch
+    // is drawn, so that frame only lays out and draws what the user sees;
+    // scrolled into view, they take it at once. Those above the view follow
+    // at once too: a new height there would move what is shown.
+    property int settledPeriod: screen.period
+    function settle() { page.settledPeriod = screen.period }
+    // The period for what starts `top` below a section's top.
+    function periodAt(section: Item, top: real): int {
+        return column.y + section.y + top - scroller.contentY < scroller.height ? screen.period : page.settledPeriod
+    }
+
     AnalyticsScreenState {
         id: screen
         meals: MealsController
         user: UserController
         fitness: FitnessController
-        Component.onCompleted: if (page.previewPeriod > 0) period = page.previewPeriod
+        // Hidden, the chart has nothing to show: it follows with the others.
+        stepsPeriod: stepsVisible ? page.periodAt(stepsSection, stepsSection.bodyTop) : page.settledPeriod
+        Component.onCompleted: {
+            if (page.previewPeriod > 0) period = page.previewPeriod
+            page.settle()
+        }
+        onPeriodChanged: {
+            const window = page.Window.window
+            if (window) window.update()
+            else page.settle()
+        }
+    }
+    // Out of the frame's swap, whose handlers run before the window's other
+    // receivers.
+    Timer {
+        id: settleSoon
+        interval: 0
+        onTriggered: page.settle()
+    }
+    Connections {
+        target: page.settledPeriod !== screen.period ? page.Window.window : null
+        function onFrameSwapped() { settleSoon.start() }
     }
 
     Flickable {
@@ -118,26 +151,29 @@ Rectangle {
             }
 
             AnalyticsSectionCard {
+                id: calorieSection
+                readonly property int period: page.periodAt(calorieSection, calorieSection.bodyTop)
                 width: parent.width
                 emoji: "🍽️"
                 title: Tr.t("analytics.caloriesTrend")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(calorieSection, calorieSection.verticalPadding))
                 body: CalorieTrendChart {
                     objectName: "calorieChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: calorieSection.period
                     previewTouchedIndex: page.previewTouchedBar
                 }
             }
 
             AnalyticsSectionCard {
+                id: stepsSection
                 objectName: "stepsSection"
                 visible: screen.stepsVisible
                 width: parent.width
                 emoji: "👟"
                 title: Tr.t("analytics.dailySteps")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(stepsSection, stepsSection.verticalPadding))
                 openAction: function () { screen.openStepsHistory() }
                 body: LineChart {
                     width: parent.width
@@ -156,30 +192,35 @@ Rectangle {
             }
 
             AnalyticsSectionCard {
+                id: weightSection
                 objectName: "weightSection"
+                readonly property int period: page.periodAt(weightSection, weightSection.bodyTop)
                 width: parent.width
                 emoji: "⚖️"
                 title: Tr.t("analytics.weightChange")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(weightSection, weightSection.verticalPadding))
                 openAction: function () { screen.openWeightRecords() }
                 body: WeightTrendChart {
                     objectName: "weightChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: weightSection.period
                 }
             }
 
             AnalyticsSectionCard {
+                id: macroSection
+                objectName: "macroSection"
+                readonly property int period: page.periodAt(macroSection, macroSection.bodyTop)
                 width: parent.width
                 emoji: "🥗"
                 title: Tr.t("analytics.macroDistribution")
-                subtitle: screen.currentLabel
+                subtitle: screen.labelOf(page.periodAt(macroSection, macroSection.verticalPadding))
                 body: MacroDistributionChart {
                     objectName: "macroChart"
                     width: parent.width
                     height: implicitHeight
-                    period: screen.period
+                    period: macroSection.period
                     previewTouchedIndex: page.previewTouchedSection
                 }
             }

@@ -71,6 +71,12 @@ void AnalyticsScreenState::setPeriod(int days)
         m_averageCalories = average;
         emit heroChanged();
     }
+}
+
+void AnalyticsScreenState::setStepsPeriod(int days)
+{
+    if (days == m_stepsPeriod || days < 0) return;
+    m_stepsPeriod = days;
     _rebuildSteps();
 }
 
@@ -82,10 +88,10 @@ QVariantList AnalyticsScreenState::periodOptions() const
     return out;
 }
 
-QString AnalyticsScreenState::currentLabel() const
+QString AnalyticsScreenState::labelOf(int days) const
 {
     for (const PeriodOption &o : kOptions)
-        if (o.days == m_period) return AppTranslations::tr(QString::fromLatin1(o.labelKey));
+        if (o.days == days) return AppTranslations::tr(QString::fromLatin1(o.labelKey));
     return {};
 }
 
@@ -117,7 +123,7 @@ void AnalyticsScreenState::_rebuildSteps()
     m_stepsLabels.clear();
     if (m_stepsVisible) {
         QList<int> steps;
-        const QList<QDate> days = analytics::periodDays(Clock::today(), m_period);
+        const QList<QDate> days = analytics::periodDays(Clock::today(), m_stepsPeriod);
         for (const QDate &d : days) steps.append(m_fitness->getStepsForDate(dayKey(d)));
         std::optional<int> goal;
         if (m_user && m_user->userModel()) goal = m_user->userModel()->dailyStepsGoal;

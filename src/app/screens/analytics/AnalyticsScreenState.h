@@ -29,6 +29,9 @@ class AnalyticsScreenState : public QObject {
     Q_PROPERTY(QString averageCaloriesText READ averageCaloriesText NOTIFY heroChanged)
     Q_PROPERTY(QString weightText READ weightText NOTIFY heroChanged)
     Q_PROPERTY(QString streakText READ streakText NOTIFY heroChanged)
+    // The period of the steps chart, which the view may let lag behind
+    // `period` while the chart is out of view.
+    Q_PROPERTY(int stepsPeriod READ stepsPeriod WRITE setStepsPeriod NOTIFY stepsChanged)
     Q_PROPERTY(bool stepsVisible READ stepsVisible NOTIFY stepsChanged)
     Q_PROPERTY(QVariantList stepsSeries READ stepsSeries NOTIFY stepsChanged)
     Q_PROPERTY(double stepsTop READ stepsTop NOTIFY stepsChanged)
@@ -51,8 +54,12 @@ public:
     int period() const { return m_period; }
     void setPeriod(int days);
     QVariantList periodOptions() const;
+    int stepsPeriod() const { return m_stepsPeriod; }
+    void setStepsPeriod(int days);
     // The translated label of the period's option.
-    QString currentLabel() const;
+    QString currentLabel() const { return labelOf(m_period); }
+    // The translated label of the option of `days`.
+    Q_INVOKABLE QString labelOf(int days) const;
     QString averageCaloriesText() const { return m_averageCalories; }
     QString weightText() const { return m_weight; }
     QString streakText() const { return m_streak; }
@@ -79,6 +86,7 @@ private:
     QPointer<UserController> m_user;
     QPointer<FitnessController> m_fitness;
     int m_period = kDefaultPeriod;
+    int m_stepsPeriod = kDefaultPeriod;
     // The average of each period shown, until the meals change.
     mutable PeriodCache<QString> m_averages;
     QString m_averageCalories, m_weight, m_streak;

@@ -13,6 +13,8 @@ AppCard {
     property string subtitle
     property alias body: holder.data
     property var openAction: null
+    // Where the content starts, from the card's top.
+    readonly property real bodyTop: verticalPadding + holder.y
 
     implicitHeight: column.implicitHeight + 2 * verticalPadding
 
