@@ -3,7 +3,8 @@
 //                         prints, per switch, "switch MS": from the period set
 //                         to the swap of the frame that shows it (figures and
 //                         chart geometry rebuilt, bindings, layout, drawing);
-//                         the sections below the view follow after that frame
+//                         the sections below the view follow after that frame,
+//                         and "follow MS" is that next frame's distance from it
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
@@ -52,6 +53,14 @@ int main(int argc, char **argv)
     int done = 0;
     bool ready = false;
     std::function<void()> next;
+    QElapsedTimer followClock;
+    bool following = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!following || !followClock.isValid()) return;
+        following = false;
+        std::printf("follow %.3f\n", followClock.nsecsElapsed() / 1e6);
+        std::fflush(stdout);
+    });
     static const int periods[] = {3, 7, 14, 7};
 
     next = [&] {
@@ -65,7 +74,15 @@ int main(int argc, char **argv)
                        std::printf("switch %.3f\n", ms);
                        std::fflush(stdout);
                        ++done;
-                       QTimer::singleShot(30, next);
+                       // The sections below the view follow in the next
+                       // frame: its distance from this one is printed too.
+                       followClock.start();
+                       // Armed after this swap's other receivers have run.
+                       QTimer::singleShot(0, [&] { following = true; });
+                       QTimer::singleShot(30, [&] {
+                           following = false;
+                           next();
+                       });
                    });
     };
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {

@@ -75,11 +75,13 @@ QStringList run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-std::vector<double> switches(const QString &app, const QString &dir, int count)
+std::vector<double> switches(const QString &app, const QString &dir, int count, std::vector<double> *follow)
 {
     std::vector<double> ms;
-    for (const QString &line : run(app, {dir, QString::number(count)}))
+    for (const QString &line : run(app, {dir, QString::number(count)})) {
         if (line.startsWith(QLatin1String("switch "))) ms.push_back(line.mid(7).toDouble());
+        else if (line.startsWith(QLatin1String("follow "))) follow->push_back(line.mid(7).toDouble());
+    }
     return ms;
 }
 
@@ -93,7 +95,7 @@ struct Series {
     const char *name;
     QString app;
     QString dir;
-    std::vector<double> all, roundMedians;
+    std::vector<double> all, roundMedians, follow;
 };
 
 } // namespace
@@ -133,7 +135,7 @@ int main(int argc, char **argv)
     series.push_back({"empty log (floor)", ours, dirs[0], {}, {}});
     for (int r = 0; r < rounds; ++r) {
         for (Series &s : series) {
-            const std::vector<double> ms = switches(s.app, s.dir, count);
+            const std::vector<double> ms = switches(s.app, s.dir, count, &s.follow);
             if (ms.empty()) {
                 std::fprintf(stderr, "%s: the tab did not switch\n", s.name);
                 return 1;
@@ -151,6 +153,11 @@ int main(int argc, char **argv)
                     " x%.2f the floor's median, x%.2f its p95\n",
                     s.name, s.all.size(), rounds, median, *lo, *hi, p95, *std::max_element(s.all.begin(), s.all.end()),
                     median / floorMedian, p95 / floorP95);
+        if (!s.follow.empty())
+            std::printf("%-18s   the frame after, where the sections below follow (%zu): median %.2f ms after the "
+                        "switch's frame, p95 %.2f ms, max %.2f ms\n",
+                        s.name, s.follow.size(), at(s.follow, 0.5), at(s.follow, 0.95),
+                        *std::max_element(s.follow.begin(), s.follow.end()));
     }
     return 0;
 }
