@@ -112,10 +112,12 @@ Rectangle {
                 }
             }
 
-            NutritionHalf {
+            // Made when chosen, as the half is built each time it is shown.
+            Loader {
                 width: parent.width
-                visible: suggestions.selectedHalf === 1
-                suggestions: page.screenState
+                active: suggestions.selectedHalf === 1
+                visible: active
+                sourceComponent: NutritionHalf { suggestions: page.screenState }
             }
         }
 

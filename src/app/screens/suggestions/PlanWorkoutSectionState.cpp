@@ -121,7 +121,18 @@ QString PlanWorkoutSectionState::cap(const QString &text)
 
 // ---------------------------------------------------------------- state
 
-PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent) : QObject(parent), m_days(new KeyedMapModel(this))
+namespace {
+// The day rows. A card's own state is kept by its day, outside the card:
+// the days of another plan take over the cards shown instead of new ones
+// being made.
+class DaysModel : public KeyedMapModel {
+public:
+    using KeyedMapModel::KeyedMapModel;
+    void handOverRows(QList<QVariantMap> rows) { sync(std::move(rows), true); }
+};
+} // namespace
+
+PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent) : QObject(parent), m_days(new DaysModel(this))
 {
     connect(LegacyPlanMigrator::instance(), &LegacyPlanMigrator::migratingChanged, this,
             &PlanWorkoutSectionState::migratingChanged);
@@ -292,7 +303,7 @@ void PlanWorkoutSectionState::rebuild()
                      {QStringLiteral("expanded"), m_chosenExpanded.value(day.id, !v.allDone)},
                      {QStringLiteral("exercises"), exercises}});
     }
-    m_days->setRows(rows);
+    static_cast<DaysModel *>(m_days)->handOverRows(rows);
 
     // A card's own state goes with its day, as the card itself would.
     QSet<QString> listed;
