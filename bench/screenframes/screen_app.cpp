@@ -103,8 +103,10 @@ int main(int argc, char **argv)
         QQuickItem *flick = flickableOf(window, recipes);
         const qreal room = flick->property("contentHeight").toReal() - flick->height();
         const qreal from = flick->property("contentY").toReal();
-        // Down the list and back, a screen's worth every few steps.
-        if ((direction > 0 && from + 240 > room) || (direction < 0 && from < 240)) direction = -direction;
+        // Down the list and back, a screen's worth every few steps (a list
+        // view's content may start above 0).
+        const qreal down = from - flick->property("originY").toReal();
+        if ((direction > 0 && down + 240 > room) || (direction < 0 && down < 240)) direction = -direction;
         timer.time([&] { wheel(window, int(120 * direction)); },
                    [&](double ms) {
                        std::printf("scroll %.3f\n", ms);
@@ -139,7 +141,7 @@ int main(int argc, char **argv)
         timer.time([&] { runtime.openRoute(recipes ? QStringLiteral("recipes-list") : QStringLiteral("tab-2")); },
                    [&](double ms) {
                        std::printf("first %.3f\n", ms);
-                       QQuickItem *cards = findItem(window, recipes ? "recipeCards" : "planWorkoutSection");
+                       QQuickItem *cards = flickableOf(window, recipes);
                        // The rows (cards) and their median height, for the floor. A list
                        // view holds only the rows in view, in its content item.
                        auto *content = cards->property("contentItem").value<QQuickItem *>();

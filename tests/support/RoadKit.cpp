@@ -13,6 +13,7 @@
 #include "translations/AppTranslations.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -412,6 +413,30 @@ bool RoadKit::scrollIntoView(QQuickItem *item)
         if (qFuzzyCompare(before + 1, after + 1)) return false; // at its end
     }
     return false;
+}
+
+QQuickItem *RoadKit::scrollUntil(QQuickItem *flick, const std::function<QQuickItem *()> &found, int ms)
+{
+    QQuickWindow *w = window();
+    if (!w || !flick) return nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    qreal direction = -1; // a finger moving up: on towards the end
+    while (true) {
+        if (QQuickItem *item = found()) return item;
+        if (clock.elapsed() > ms) return nullptr;
+        const QRectF view = flick->mapRectToScene(QRectF(0, 0, flick->width(), flick->height())).intersected(QRectF(0, 0, w->width(), w->height()));
+        const qreal before = flick->property("contentY").toReal();
+        if (!view.isEmpty() && flick->property("contentHeight").toReal() > flick->height() + 1) {
+            drag(view.center(), QPointF(0, direction * view.height() / 3), 12);
+            waitUntil([flick] { return !flick->property("moving").toBool(); }, 3000);
+        }
+        if (qFuzzyCompare(before + 1, flick->property("contentY").toReal() + 1)) {
+            // At an end, or nothing to scroll yet: turn, and let rows arrive.
+            direction = -direction;
+            waitUntil([&] { return found() != nullptr; }, 200);
+        }
+    }
 }
 
 void RoadKit::type(const QString &text)

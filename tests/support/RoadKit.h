@@ -93,6 +93,11 @@ public:
     // fully inside it and the window, clear of anything that takes presses
     // over part of it (a floating bar) at its centre.
     bool scrollIntoView(QQuickItem *item);
+    // A list that makes its rows only while they are in view: drags the
+    // Flickable `flick` a third of its height at a time, on to its end and
+    // back to its start, until `found` answers (or `ms` has passed). Null
+    // when it never does.
+    QQuickItem *scrollUntil(QQuickItem *flick, const std::function<QQuickItem *()> &found, int ms = 10000);
 
     // Typed into whatever has keyboard focus.
     void type(const QString &text);

@@ -5,6 +5,8 @@
 #include "screens/suggestions/PlanWorkoutSectionState.h"
 
 #include <QAbstractItemModelTester>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The plans tab's day cards: their status, and the edit mode's working copy.
@@ -109,6 +111,95 @@ private slots:
             QCOMPARE(row.value("canSwap").toBool(), e.canSwap);
             if (!e.workout) QCOMPARE(row.value("pill").toString(), QStringLiteral("Rest day"));
         }
+    }
+
+    // The day rows change in place: a day edited, an exercise completed, a
+    // card opened touch that day's row only; another plan takes the rows
+    // without a reset; a card's own state (opened, edit mode) goes with its day.
+    void daysChangeInPlace()
+    {
+        m_f.open({{"currentPlanId", "p1"}});
+        const QStringList dates{"2026-03-03", "2026-03-04", "2026-03-05"};
+        for (const QString plan : {"p1", "p2"}) {
+            m_f.putPlan(plan);
+            for (const QString &day : dates) m_f.putDay(plan, day, {GymFixture::exercise(1, "back-squat")});
+        }
+        PlanWorkoutSectionState section;
+        section.setPlans(m_f.plans);
+        section.setSessions(m_f.sessions);
+        section.setUser(m_f.user);
+        KeyedMapModel *days = section.days();
+        QTRY_COMPARE(days->count(), 3);
+        QAbstractItemModelTester tester(days, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto row = [days](int i) { return days->data(days->index(i), KeyedMapModel::RowRole).toMap(); };
+        const auto keys = [days] {
+            QStringList out;
+            for (int i = 0; i < days->count(); ++i) out.append(days->data(days->index(i), KeyedMapModel::KeyRole).toString());
+            return out;
+        };
+        QSignalSpy changed(days, &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(days, &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(days, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(days, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(days, &QAbstractItemModel::modelReset);
+        const QPersistentModelIndex held = days->index(1);
+        QCOMPARE(row(2).value("expanded").toBool(), true); // unfinished: open
+
+        struct Step {
+            const char *what;
+            std::function<void()> act;
+            int row;
+            std::function<bool(const QVariantMap &)> shows;
+        };
+        const Step steps[] = {
+            {"edit", [&] { m_f.putDay("p1", "2026-03-04", {GymFixture::exercise(1, "back-squat"), GymFixture::exercise(2, "crunch")}); },
+             1, [](const QVariantMap &r) { return r.value("exercises").toList().size() == 2; }},
+            {"complete",
+             [&] {
+                 m_f.put("exercise_sessions/" + m_f.uid + "_2026-03-05_back-squat",
+                         {{"schema_version", 2}, {"uid", m_f.uid}, {"date", "2026-03-05"}, {"exercise_id", "back-squat"},
+                          {"sets", QVariantList{QVariantMap{{"reps", 5}}}}, {"is_completed", true}, {"created_at", Clock::nowMs()}});
+             },
+             2, [](const QVariantMap &r) { return r.value("status").toString() == "done" && !r.value("expanded").toBool(); }},
+            {"open", [&] { section.setExpanded("p1_2026-03-05", true); },
+             2, [](const QVariantMap &r) { return r.value("status").toString() == "done" && r.value("expanded").toBool(); }},
+            {"close", [&] { section.setExpanded("p1_2026-03-03", false); },
+             0, [](const QVariantMap &r) { return !r.value("expanded").toBool(); }},
+        };
+        for (const Step &step : steps) {
+            changed.clear();
+            step.act();
+            QTRY_VERIFY2(step.shows(row(step.row)), step.what);
+            for (const QList<QVariant> &signal : std::as_const(changed)) {
+                QCOMPARE(signal.at(0).toModelIndex().row(), step.row);
+                QCOMPARE(signal.at(1).toModelIndex().row(), step.row);
+            }
+            QVERIFY2(!changed.isEmpty(), step.what);
+            QCOMPARE(keys(), (QStringList{"p1_2026-03-03", "p1_2026-03-04", "p1_2026-03-05"}));
+            QVERIFY(moved.isEmpty() && inserted.isEmpty() && removed.isEmpty() && reset.isEmpty());
+            QCOMPARE(held.row(), 1);
+        }
+        // A later rebuild keeps the user's choice.
+        m_f.putDay("p1", "2026-03-04", {GymFixture::exercise(1, "crunch")});
+        QTRY_COMPARE(row(1).value("exercises").toList().size(), 1);
+        QCOMPARE(row(2).value("expanded").toBool(), true);
+        QCOMPARE(row(0).value("expanded").toBool(), false);
+
+        PlanDayEditorState *editor = section.editorFor("p1_2026-03-04");
+        QCOMPARE(section.editorFor("p1_2026-03-04"), editor);
+        QVERIFY(section.editorFor("p1_2026-03-05") != editor);
+        editor->enterEdit();
+        QVERIFY(editor->editing());
+        QCOMPARE(editor->editList().size(), 1);
+        const QPointer<PlanDayEditorState> gone(editor);
+
+        QCoro::waitFor(m_f.user->updateField("currentPlanId", "p2"));
+        QTRY_COMPARE(keys(), (QStringList{"p2_2026-03-03", "p2_2026-03-04", "p2_2026-03-05"}));
+        // Taken over in place: the cards shown stay and show the other days.
+        QVERIFY(reset.isEmpty() && inserted.isEmpty() && removed.isEmpty());
+        QTRY_VERIFY(gone.isNull());
+        QVERIFY(!section.editorFor("p2_2026-03-04")->editing());
+        QCOMPARE(row(0).value("expanded").toBool(), true); // p2's today: its own default
     }
 
     // Remove, move, undo (back to its former place), save: the order and

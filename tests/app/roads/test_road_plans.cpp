@@ -49,6 +49,14 @@ class PlansRoad : public QObject {
         return found;
     }
 
+    // The card of `day` on the plans tab, its list scrolled until the card is made.
+    QQuickItem *dayCard(const QString &day)
+    {
+        QQuickItem *tab = kit.waitFor(QStringLiteral("mealSuggestionScreen"));
+        QQuickItem *list = tab ? tab->property("flickable").value<QQuickItem *>() : nullptr;
+        return kit.scrollUntil(list, [&] { return inside(list, QStringLiteral("planDay_") + day); });
+    }
+
     // From the builder's day `weekday`, through the picker's search.
     bool addExercise(int weekday, const QString &name)
     {
@@ -62,7 +70,7 @@ class PlansRoad : public QObject {
     // The exercise row `name` of the plans tab's card of `day`.
     bool openExercise(const QString &day, const QString &name)
     {
-        QQuickItem *card = onPage(QStringLiteral("planDay_") + day);
+        QQuickItem *card = dayCard(day);
         return card && kit.scrollIntoView(card) && kit.tap(inside(card, name)) && kit.waitFor(QStringLiteral("saveButton"));
     }
 
@@ -107,9 +115,9 @@ private slots:
         }
         QVERIFY(kit.tap(QStringLiteral("saveButton")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("saveButton")));
-        QQuickItem *thursday = onPage(QStringLiteral("planDay_2026-03-05"));
+        QQuickItem *thursday = dayCard(QStringLiteral("2026-03-05"));
         ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(thursday, RoadKit::tr(QStringLiteral("gym.done"))); }));
-        QVERIFY(!inside(onPage(QStringLiteral("planDay_2026-03-07")), RoadKit::tr(QStringLiteral("gym.done"))));
+        QVERIFY(!inside(dayCard(QStringLiteral("2026-03-07")), RoadKit::tr(QStringLiteral("gym.done"))));
 
         ROAD_VERIFY(kit, openHomeTraining());
         QQuickItem *item = nullptr;
@@ -133,7 +141,7 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("backButton")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("saveButton")));
 
-        QQuickItem *monday = onPage(QStringLiteral("planDay_2026-03-09"));
+        QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
         const QString planned = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("3"));
         ROAD_VERIFY(kit, inside(monday, planned));
         QVERIFY(!inside(monday, RoadKit::tr(QStringLiteral("gym.done"))));
@@ -162,7 +170,7 @@ private slots:
                 && kit.waitFor(QStringLiteral("planWorkoutSection")));
         const auto sceneRect = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         for (const QString day : {QStringLiteral("2026-03-04"), QStringLiteral("2026-03-06")}) {
-            QQuickItem *card = onPage(QStringLiteral("planDay_") + day);
+            QQuickItem *card = dayCard(day);
             ROAD_VERIFY(kit, card && kit.scrollIntoView(card));
             QQuickItem *line = inside(card, QStringLiteral("dayLine"));
             QQuickItem *title = inside(card, QStringLiteral("dayTitle"));
@@ -187,7 +195,7 @@ private slots:
     void trainARestDay()
     {
         QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
-        QQuickItem *friday = onPage(QStringLiteral("planDay_2026-03-06"));
+        QQuickItem *friday = dayCard(QStringLiteral("2026-03-06"));
         ROAD_VERIFY(kit, friday && kit.scrollIntoView(friday));
         QVERIFY(kit.tap(inside(friday, QStringLiteral("trainThisDay"))));
         QVERIFY(kit.tap(QStringLiteral("searchField")));
@@ -198,7 +206,7 @@ private slots:
         const QString one = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("1"));
         ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(friday, one) && inside(friday, QStringLiteral("Plank")); }));
         QVERIFY(!inside(friday, QStringLiteral("trainThisDay")));
-        QQuickItem *next = onPage(QStringLiteral("planDay_2026-03-13"));
+        QQuickItem *next = dayCard(QStringLiteral("2026-03-13"));
         ROAD_VERIFY(kit, next && inside(next, QStringLiteral("trainThisDay")));
     }
 
@@ -207,7 +215,7 @@ private slots:
     void editDayRemovesARow()
     {
         QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
-        QQuickItem *monday = onPage(QStringLiteral("planDay_2026-03-09"));
+        QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
         ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
         QVERIFY(kit.tap(inside(monday, QStringLiteral("editExercises"))));
         const QString bin = QStringLiteral("deleteExercise");
@@ -223,7 +231,7 @@ private slots:
             return RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QString::number(n));
         };
         ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 0 && inside(monday, planned(2)); }));
-        ROAD_VERIFY(kit, inside(onPage(QStringLiteral("planDay_2026-03-16")), planned(3)));
+        ROAD_VERIFY(kit, inside(dayCard(QStringLiteral("2026-03-16")), planned(3)));
     }
 };
 

@@ -26,7 +26,12 @@ Canvas {
     onSourceChanged: {
         loaded = false
         failed = false
-        if (String(source) !== "") loadImage(source)
+        if (String(source) === "") return
+        loadImage(source)
+        // A picture some other canvas already loaded is there at once, and
+        // then no imageLoaded follows.
+        loaded = isImageLoaded(source)
+        if (loaded) requestPaint()
     }
     onImageLoaded: {
         loaded = isImageLoaded(source)

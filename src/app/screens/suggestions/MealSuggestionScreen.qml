@@ -7,7 +7,7 @@ Rectangle {
     id: page
     objectName: "mealSuggestionScreen"
     readonly property alias screenState: suggestions
-    readonly property alias flickable: flick
+    readonly property alias flickable: list
     color: page.Theme.background
 
     MealSuggestionScreenState {
@@ -19,22 +19,35 @@ Rectangle {
         language: LanguageController
     }
 
-    Flickable {
-        id: flick
+    // One scrolling page made only as far as it is seen: the header, the
+    // half selector and the top of the chosen half are the list's header,
+    // a plan's day cards its rows (each made while in view).
+    ListView {
+        id: list
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: content.height + 140
-        boundsBehavior: Flickable.StopAtBounds
         clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: 14
+        // The workout half's state, while that half is shown.
+        property PlanWorkoutSectionState plans: null
+        model: suggestions.selectedHalf === 0 && plans && plans.layout === "plan" ? plans.days : null
+        NumberAnimation on opacity { from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic }
 
-        Column {
-            id: content
+        header: Column {
+            id: top
+            // The list keeps its rows still when the header changes height;
+            // the page keeps its top still instead, as one column would.
+            property real laidOutHeight: 0
+            onHeightChanged: {
+                list.contentY -= top.height - top.laidOutHeight
+                top.laidOutHeight = top.height
+            }
             x: 16
-            y: 16
-            width: flick.width - 32
+            width: list.width - 32
+            topPadding: 16
+            // The workout half's cards and its end keep 14 from what is above them.
+            bottomPadding: suggestions.selectedHalf === 0 ? 14 : 0
             spacing: 16
-            NumberAnimation on opacity { from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic }
-
             RowLayout {
                 width: parent.width
                 spacing: 12
@@ -93,14 +106,33 @@ Rectangle {
                 width: parent.width
                 active: suggestions.selectedHalf === 0
                 visible: active
-                sourceComponent: PlanWorkoutSection {}
+                sourceComponent: PlanWorkoutSection {
+                    id: workoutSection
+                    Component.onCompleted: list.plans = workoutSection.sectionState
+                }
             }
 
-            NutritionHalf {
+            // Made when chosen, as the half is built each time it is shown.
+            Loader {
                 width: parent.width
-                visible: suggestions.selectedHalf === 1
-                suggestions: page.screenState
+                active: suggestions.selectedHalf === 1
+                visible: active
+                sourceComponent: NutritionHalf { suggestions: page.screenState }
             }
+        }
+
+        delegate: PlanDayCard {
+            required property var row
+            x: 16
+            width: list.width - 32
+            day: row
+            section: list.plans
+        }
+
+        // The workout half ends 196 below its last element; the page leaves 124 more.
+        footer: Item {
+            width: 1
+            height: suggestions.selectedHalf === 0 ? (list.count > 0 ? 14 : 0) + 196 + 124 : 124
         }
     }
 }

@@ -5,17 +5,16 @@ import Nalvo
 // One plan day: weekday, date, title and status; a workout day lists its
 // exercises with what is logged, and offers editing and swapping; a rest
 // day still to come can be trained or swapped. Its own state (expanded,
-// editing, working copy) stays with the plan-day id.
+// editing, working copy) is the section's, by the plan-day id: a card is
+// made again whenever its day comes back into view.
 Rectangle {
     id: card
     objectName: "planDay_" + (day.dayKey || "")
     property var day: ({})
     property PlanWorkoutSectionState section
-    readonly property alias editorState: editor
-    // null until the first tap on the header: then the user's choice.
-    property var chosenExpanded: null
-    readonly property bool editing: editor.editing
-    readonly property bool expanded: editing || (chosenExpanded !== null ? chosenExpanded : !day.allDone)
+    readonly property PlanDayEditorState editorState: section && day.key ? section.editorFor(day.key) : null
+    readonly property bool editing: editorState !== null && editorState.editing
+    readonly property bool expanded: editing || day.expanded === true
     readonly property color green: "#10B981"
     readonly property color amber: "#F59E0B"
     readonly property color red: "#EF4444"
@@ -25,16 +24,6 @@ Rectangle {
     color: card.Theme.surface
     border.width: day.allDone || day.late ? 1.2 : 0.8
     border.color: day.allDone ? Qt.rgba(green.r, green.g, green.b, 0.5) : day.late ? Qt.rgba(amber.r, amber.g, amber.b, 0.45) : card.Theme.border
-
-    PlanDayEditorState {
-        id: editor
-        section: card.section
-        dayKey: card.day.dayKey || ""
-    }
-    Connections {
-        target: card.section
-        function onExpandDay(dayKey) { if (dayKey === card.day.dayKey) card.chosenExpanded = true }
-    }
 
     Column {
         id: body
@@ -52,7 +41,7 @@ Rectangle {
             height: Math.max(headerText.height, chevron.visible ? chevron.height : 0)
             TapHandler {
                 enabled: card.day.workout === true && !card.editing
-                onTapped: card.chosenExpanded = !card.expanded
+                onTapped: card.section.setExpanded(card.day.key, !card.expanded)
             }
             Column {
                 id: headerText
@@ -155,7 +144,7 @@ Rectangle {
                     objectName: "editExercises"
                     glyph: "⚙"
                     label: Tr.t("gym.edit_exercises")
-                    tapAction: function () { editor.enterEdit() }
+                    tapAction: function () { card.editorState.enterEdit() }
                 }
                 PlanActionChip {
                     objectName: "swapDay"
@@ -167,114 +156,122 @@ Rectangle {
             }
         }
 
-        // Edit mode
-        Column {
+        // Edit mode: made while editing.
+        Loader {
             width: parent.width
-            spacing: 10
-            visible: card.editing
-            AppText {
-                width: parent.width
-                visible: editor.rows.count === 0
-                horizontalAlignment: Text.AlignHCenter
-                kind: Kit.Caption
-                text: Tr.t("gym.no_exercises_in_day")
-            }
-            Column {
-                id: editRows
-                width: parent.width
-                spacing: 8
-                Repeater {
-                    model: editor.rows
-                    delegate: Rectangle {
-                        id: editRow
-                        required property var row
-                        required property int index
-                        width: editRows.width
-                        height: 60
-                        radius: 12
-                        color: card.Theme.inputFill
-                        z: dragArea.drag.active ? 2 : 0
-                        RowLayout {
-                            anchors.fill: parent
-                            anchors.leftMargin: 6
-                            anchors.rightMargin: 6
-                            spacing: 6
-                            Item {
-                                implicitWidth: 28
-                                implicitHeight: 40
-                                Text { anchors.centerIn: parent; text: "≡"; font.pixelSize: 20; color: card.Theme.textSecondary }
-                                MouseArea {
-                                    id: dragArea
+            active: card.editing
+            visible: active
+            sourceComponent: Component {
+                Column {
+                    id: editMode
+                    readonly property PlanDayEditorState editor: card.editorState
+                    width: parent.width
+                    spacing: 10
+                    AppText {
+                        width: parent.width
+                        visible: editMode.editor.rows.count === 0
+                        horizontalAlignment: Text.AlignHCenter
+                        kind: Kit.Caption
+                        text: Tr.t("gym.no_exercises_in_day")
+                    }
+                    Column {
+                        id: editRows
+                        width: parent.width
+                        spacing: 8
+                        Repeater {
+                            model: editMode.editor.rows
+                            delegate: Rectangle {
+                                id: editRow
+                                required property var row
+                                required property int index
+                                width: editRows.width
+                                height: 60
+                                radius: 12
+                                color: card.Theme.inputFill
+                                z: dragArea.drag.active ? 2 : 0
+                                RowLayout {
                                     anchors.fill: parent
-                                    drag.target: editRow
-                                    drag.axis: Drag.YAxis
-                                    onReleased: {
-                                        const target = Math.max(0, Math.min(editor.rows.count - 1, Math.round(editRow.y / (editRow.height + editRows.spacing))))
-                                        editor.moveRow(editRow.index, target > editRow.index ? target + 1 : target)
-                                        editRow.y = editRow.index * (editRow.height + editRows.spacing)
+                                    anchors.leftMargin: 6
+                                    anchors.rightMargin: 6
+                                    spacing: 6
+                                    Item {
+                                        implicitWidth: 28
+                                        implicitHeight: 40
+                                        Text { anchors.centerIn: parent; text: "≡"; font.pixelSize: 20; color: card.Theme.textSecondary }
+                                        MouseArea {
+                                            id: dragArea
+                                            anchors.fill: parent
+                                            drag.target: editRow
+                                            drag.axis: Drag.YAxis
+                                            onReleased: {
+                                                const target = Math.max(0, Math.min(editMode.editor.rows.count - 1, Math.round(editRow.y / (editRow.height + editRows.spacing))))
+                                                editMode.editor.moveRow(editRow.index, target > editRow.index ? target + 1 : target)
+                                                editRow.y = editRow.index * (editRow.height + editRows.spacing)
+                                            }
+                                        }
+                                    }
+                                    Column {
+                                        Layout.fillWidth: true
+                                        spacing: 2
+                                        TapHandler { onTapped: editMode.editor.editTargets(editRow.index) }
+                                        AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.name }
+                                        AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.summary + "  ✎" }
+                                    }
+                                    PressableScale {
+                                        implicitWidth: 36
+                                        implicitHeight: 36
+                                        tapAction: function () { editMode.editor.swap(editRow.index) }
+                                        Text { anchors.centerIn: parent; text: "⇄"; font.pixelSize: 18; color: card.Theme.accent }
+                                    }
+                                    PressableScale {
+                                        objectName: "deleteExercise"
+                                        implicitWidth: 36
+                                        implicitHeight: 36
+                                        tapAction: function () { editMode.editor.remove(editRow.index) }
+                                        BinIcon { anchors.centerIn: parent; size: 20; color: card.red }
                                     }
                                 }
                             }
-                            Column {
-                                Layout.fillWidth: true
-                                spacing: 2
-                                TapHandler { onTapped: editor.editTargets(editRow.index) }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; font.weight: Font.DemiBold; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.name }
-                                AppText { width: parent.width; horizontalAlignment: Text.AlignLeft; kind: Kit.Caption; maximumLineCount: 1; elide: Text.ElideRight; text: editRow.row.summary + "  ✎" }
-                            }
-                            PressableScale {
-                                implicitWidth: 36
-                                implicitHeight: 36
-                                tapAction: function () { editor.swap(editRow.index) }
-                                Text { anchors.centerIn: parent; text: "⇄"; font.pixelSize: 18; color: card.Theme.accent }
-                            }
-                            PressableScale {
-                                objectName: "deleteExercise"
-                                implicitWidth: 36
-                                implicitHeight: 36
-                                tapAction: function () { editor.remove(editRow.index) }
-                                BinIcon { anchors.centerIn: parent; size: 20; color: card.red }
-                            }
                         }
                     }
-                }
-            }
-            PlanOptionButton {
-                width: parent.width
-                height: 44
-                primary: true
-                emoji: "➕"
-                label: Tr.t("gym.add_exercise")
-                tapAction: function () { editor.add() }
-            }
-            PlanOptionButton {
-                objectName: "makeRestDay"
-                width: parent.width
-                height: 44
-                emoji: "🌙"
-                label: Tr.t("gym.make_rest_day")
-                tapAction: function () { if (!editor.busy) editor.makeRestDay() }
-            }
-            Row {
-                width: parent.width
-                spacing: 10
-                PlanOptionButton {
-                    width: (parent.width - 10) / 2
-                    height: 44
-                    label: Tr.t("common.cancel")
-                    tapAction: function () { if (!editor.busy) editor.cancelEdit() }
-                }
-                PressableScale {
-                    objectName: "saveEdit"
-                    width: (parent.width - 10) / 2
-                    height: 44
-                    tapAction: function () { if (!editor.busy) editor.save() }
-                    Rectangle {
-                        anchors.fill: parent
-                        radius: 14
-                        color: card.Theme.accent
-                        AppText { anchors.centerIn: parent; visible: !editor.busy; color: "white"; font.weight: Font.Bold; text: Tr.t("common.done") }
-                        KitSpinner { anchors.centerIn: parent; visible: editor.busy; width: 18; height: 18; color: "white" }
+                    PlanOptionButton {
+                        width: parent.width
+                        height: 44
+                        primary: true
+                        emoji: "➕"
+                        label: Tr.t("gym.add_exercise")
+                        tapAction: function () { editMode.editor.add() }
+                    }
+                    PlanOptionButton {
+                        objectName: "makeRestDay"
+                        width: parent.width
+                        height: 44
+                        emoji: "🌙"
+                        label: Tr.t("gym.make_rest_day")
+                        tapAction: function () { if (!editMode.editor.busy) editMode.editor.makeRestDay() }
+                    }
+                    Row {
+                        width: parent.width
+                        spacing: 10
+                        PlanOptionButton {
+                            width: (parent.width - 10) / 2
+                            height: 44
+                            label: Tr.t("common.cancel")
+                            tapAction: function () { if (!editMode.editor.busy) editMode.editor.cancelEdit() }
+                        }
+                        PressableScale {
+                            objectName: "saveEdit"
+                            width: (parent.width - 10) / 2
+                            height: 44
+                            tapAction: function () { if (!editMode.editor.busy) editMode.editor.save() }
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: 14
+                                color: card.Theme.accent
+                                AppText { anchors.centerIn: parent; visible: !editMode.editor.busy; color: "white"; font.weight: Font.Bold; text: Tr.t("common.done") }
+                                KitSpinner { anchors.centerIn: parent; visible: editMode.editor.busy; width: 18; height: 18; color: "white" }
+                            }
+                        }
                     }
                 }
             }

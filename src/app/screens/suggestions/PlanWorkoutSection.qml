@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Nalvo
 
-// The plans tab's workout half: the active plan's header and day cards,
-// or the migration offer, or the no-plan card.
+// The top of the plans tab's workout half: the active plan's header, the
+// daily message and the name switch above the day cards, or the migration
+// offer, or the no-plan card. The page lists the day cards below it.
 Column {
     id: section
     objectName: "planWorkoutSection"
@@ -99,17 +100,4 @@ Column {
         visible: plans.layout === "plan"
         ExerciseLangToggle { anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter }
     }
-
-    Repeater {
-        model: plans.layout === "plan" ? plans.days : null
-        delegate: PlanDayCard {
-            required property var row
-            // `section` here is the card's own property, not this column.
-            width: parent ? parent.width : 0
-            day: row
-            section: plans
-        }
-    }
-
-    Item { width: 1; height: 196 }
 }

@@ -10,12 +10,14 @@
 #include "screens/gym/ExercisePickerScreenState.h"
 #include "screens/gym/GymText.h"
 #include "screens/gym/WorkoutDayScreenState.h"
+#include "screens/suggestions/PlanDayEditorState.h"
 #include "coordinators/LegacyPlanMigrator.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 #include "utils/Repoint.h"
 #include "services/AppToast.h"
 
+#include <QQmlEngine>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -119,7 +121,18 @@ QString PlanWorkoutSectionState::cap(const QString &text)
 
 // ---------------------------------------------------------------- state
 
-PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent) : QObject(parent), m_days(new KeyedMapModel(this))
+namespace {
+// The day rows. A card's own state is kept by its day, outside the card:
+// the days of another plan take over the cards shown instead of new ones
+// being made.
+class DaysModel : public KeyedMapModel {
+public:
+    using KeyedMapModel::KeyedMapModel;
+    void handOverRows(QList<QVariantMap> rows) { sync(std::move(rows), true); }
+};
+} // namespace
+
+PlanWorkoutSectionState::PlanWorkoutSectionState(QObject *parent) : QObject(parent), m_days(new DaysModel(this))
 {
     connect(LegacyPlanMigrator::instance(), &LegacyPlanMigrator::migratingChanged, this,
             &PlanWorkoutSectionState::migratingChanged);
@@ -287,9 +300,23 @@ void PlanWorkoutSectionState::rebuild()
                      // A rest day still to come can be trained or swapped; a past one offers nothing.
                      {QStringLiteral("offersTraining"), !v.workout && !v.past},
                      {QStringLiteral("busy"), m_busy.contains(key)},
+                     {QStringLiteral("expanded"), m_chosenExpanded.value(day.id, !v.allDone)},
                      {QStringLiteral("exercises"), exercises}});
     }
-    m_days->setRows(rows);
+    static_cast<DaysModel *>(m_days)->handOverRows(rows);
+
+    // A card's own state goes with its day, as the card itself would.
+    QSet<QString> listed;
+    for (const PlanDay &day : days) listed.insert(day.id);
+    m_chosenExpanded.removeIf([&listed](const auto &it) { return !listed.contains(it.key()); });
+    for (auto it = m_editors.begin(); it != m_editors.end();) {
+        if (listed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->deleteLater();
+        it = m_editors.erase(it);
+    }
 
     m_header.clear();
     if (const std::optional<WorkoutPlanV2> plan = m_plans && !days.isEmpty() ? m_plans->activePlanV2() : std::nullopt) {
@@ -328,6 +355,29 @@ void PlanWorkoutSectionState::rebuild()
             for (const QString &key : toMarkLate) plans->markPlanDayLate(key);
         });
     }
+}
+
+void PlanWorkoutSectionState::setExpanded(const QString &dayId, bool expanded)
+{
+    m_chosenExpanded.insert(dayId, expanded);
+    const int at = m_days->indexOfKey(dayId);
+    if (at < 0) return;
+    // Only that row changes; the others keep their shared data.
+    QList<QVariantMap> rows = m_days->rows();
+    rows[at].insert(QStringLiteral("expanded"), expanded);
+    m_days->setRows(std::move(rows));
+}
+
+PlanDayEditorState *PlanWorkoutSectionState::editorFor(const QString &dayId)
+{
+    PlanDayEditorState *&editor = m_editors[dayId];
+    if (!editor) {
+        editor = new PlanDayEditorState(this);
+        QQmlEngine::setObjectOwnership(editor, QQmlEngine::CppOwnership);
+        editor->setProperty("dayKey", dayKeyOf(dayId));
+        editor->setSection(this);
+    }
+    return editor;
 }
 
 void PlanWorkoutSectionState::setBusy(const QString &dayKey, bool busy)
@@ -521,7 +571,10 @@ QCoro::Task<void> PlanWorkoutSectionState::_trainThisDay(QString dayKey)
         auto write = m_plans->convertPlanDayToWorkout(dayKey, exercises, titleFromPicked(picked, false),
                                                       titleFromPicked(picked, true), added, applyToFuture);
         co_await write;
-        if (self) emit expandDay(dayKey);
+        if (self) {
+            for (const QVariantMap &row : m_days->rows())
+                if (row.value(QStringLiteral("dayKey")).toString() == dayKey) setExpanded(row.value(QStringLiteral("key")).toString(), true);
+        }
     } catch (const std::exception &) {
         showSaveFailed();
     }

@@ -12,6 +12,7 @@
 #include "utils/KeyedMapModel.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <algorithm>
 #include <functional>
 #include <QObject>
@@ -21,11 +22,16 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class PlanDayEditorState;
+
 // The plans tab's workout half: the active plan's header and one card per
 // plan day (keyed by its document id), or the migration offer for an older
 // plan, or the no-plan card; and the day-level changes the cards start.
+// A card's own state (expanded, edit mode) is kept here by its day's id: the
+// list makes cards only while they are in view.
 class PlanWorkoutSectionState : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_MOC_INCLUDE("screens/suggestions/PlanDayEditorState.h")
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(WorkoutPlansController *plans READ plans WRITE setPlans REQUIRED)
@@ -94,6 +100,11 @@ public:
     Q_INVOKABLE void openExercise(const QString &dayKey, const QString &exerciseId);
     Q_INVOKABLE void swapDay(const QString &dayKey);
     Q_INVOKABLE void trainThisDay(const QString &dayKey);
+    // The user's choice for a day card's body; until then it follows the
+    // day (an unfinished workout day open, a finished one closed).
+    Q_INVOKABLE void setExpanded(const QString &dayId, bool expanded);
+    // The edit mode of the day `dayId`, made on first ask, kept while the day is listed.
+    Q_INVOKABLE PlanDayEditorState *editorFor(const QString &dayId);
     // The row map of a plan exercise (name, summary, picture, ...).
     QVariantMap rowOf(const PlanExercise &exercise) const;
     std::optional<ExerciseModel> catalogueExercise(const QString &id) const;
@@ -110,7 +121,6 @@ public:
 signals:
     void changed();
     void migratingChanged();
-    void expandDay(const QString &dayKey);
 
 private:
     void scheduleRebuild();
@@ -133,4 +143,6 @@ private:
     bool m_rebuildQueued = false;
     QSet<QString> m_lateRequested;
     QSet<QString> m_busy; // day keys with a write of their card under way
+    QHash<QString, bool> m_chosenExpanded;             // by day id
+    QHash<QString, PlanDayEditorState *> m_editors;    // by day id
 };

@@ -17,8 +17,8 @@ MealSuggestionScreen {
             const header = screen.findChild(screen, "planHeaderCard")
             if (header && screen.show === "") header.expanded = true
             const card = screen.findChild(screen, screen.show === "rest" ? "planDay_2026-03-04" : "planDay_2026-03-05")
-            if (screen.show === "end") screen.flickable.contentY = Math.max(0, screen.flickable.contentHeight - screen.flickable.height)
-            if (card && screen.show !== "" && screen.show !== "end") screen.flickable.contentY = Math.max(0, card.mapToItem(screen.flickable.contentItem, 0, 0).y - 80)
+            if (screen.show === "end") screen.flickable.positionViewAtEnd()
+            if (card && screen.show !== "" && screen.show !== "end") screen.flickable.contentY = Math.max(screen.flickable.originY, card.mapToItem(screen.flickable.contentItem, 0, 0).y - 80)
             if (card && screen.show === "edit") {
                 card.editorState.enterEdit()
                 card.editorState.remove(1)

@@ -11,6 +11,6 @@ MealSuggestionScreen {
     Timer {
         interval: 600
         running: screen.toEnd
-        onTriggered: screen.flickable.contentY = Math.max(0, screen.flickable.contentHeight - screen.flickable.height)
+        onTriggered: screen.flickable.contentY = screen.flickable.originY + Math.max(0, screen.flickable.contentHeight - screen.flickable.height)
     }
 }
