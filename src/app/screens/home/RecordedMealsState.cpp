@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 
 #include <tuple>
+#include <utility>
 
 QList<RecordedMealsState::Option> RecordedMealsState::foodInputOptions(bool showSearch, bool isBeta)
 {
@@ -256,7 +257,15 @@ void RecordedMealsState::prepareSome()
     QElapsedTimer clock;
     clock.start();
     while (!m_daysToPrepare.isEmpty() && clock.nsecsElapsed() < kStepNs) prepareDay(m_daysToPrepare.takeFirst());
-    if (!m_daysToPrepare.isEmpty()) m_prepareTimer.start(0);
+    if (!m_daysToPrepare.isEmpty()) {
+        m_prepareTimer.start(0);
+        return;
+    }
+    // The script garbage of the start (or of the meals that brought new
+    // texts) is collected now, while nothing waits, rather than in the middle
+    // of one of the next taps.
+    if (std::exchange(m_preparedNew, false))
+        if (QQmlEngine *engine = qmlEngine(this)) engine->collectGarbage();
 }
 
 void RecordedMealsState::prepareDay(const QString &day)
@@ -267,6 +276,7 @@ void RecordedMealsState::prepareDay(const QString &day)
         const QString key = QString::number(style) + QLatin1Char('|') + text;
         if (m_prepared.contains(key)) return;
         m_prepared.insert(key);
+        m_preparedNew = true;
         texts[style] << text;
     };
     // Every digit and sign of the day's figures in the home card's styles, once.
@@ -285,6 +295,7 @@ void RecordedMealsState::prepareDay(const QString &day)
         const QString emoji = row.emoji();
         if (!m_prepared.contains(emoji)) {
             m_prepared.insert(emoji);
+            m_preparedNew = true;
             EmojiGlyphs::shared().image(emoji, kRowEmojiSize, dpr, Qt::black);
         }
     }

@@ -134,4 +134,5 @@ private:
     QTimer m_prepareTimer;
     QStringList m_daysToPrepare;
     QSet<QString> m_prepared; // style and text of what was drawn
+    bool m_preparedNew = false; // drawn since the last collection
 };
