@@ -21,6 +21,7 @@
 #include "screens/home/RecordedMealsState.h"
 #include "screens/meals/MealDetailsScreenState.h"
 #include "services/HealthService.h"
+#include "widgets/kit/EmojiGlyphs.h"
 
 #include <QAbstractItemModelTester>
 
@@ -838,6 +839,47 @@ private slots:
         a->answerDelete(true);
         QTRY_VERIFY(f.read("meals/a").isEmpty());
         QTRY_COMPARE(idsOf(*lunch), QStringList({"b"}));
+    }
+
+    // Once the view is on screen, the emoji of the meals a tap on the strip
+    // reaches (30 days back to 3 ahead) are drawn in idle time, and those of
+    // a meal that arrives later: showing those days draws none. A day beyond
+    // the strip is left alone.
+    void nearbyDaysPreparedAhead()
+    {
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        const QDate today = Clock::today();
+        const auto put = [&](const QString &id, int back, const QString &emoji) {
+            const QDate d = today.addDays(-back);
+            QVariantMap m = FoodlogFixture::meal(f.uid, dayKey(d), "dinner", 500, at(d, 20));
+            m.insert("emoji", emoji);
+            f.put("meals/" + id, m);
+        };
+        const QList<std::tuple<QString, int, QString, bool>> table{
+            {"ahead", -3, "🦑", true}, {"today", 0, "🥨", true}, {"last", 30, "🍢", true}, {"beyond", 31, "🦪", false}};
+        for (const auto &[id, back, emoji, near] : table) put(id, back, emoji);
+        QTRY_COMPARE(meals->allMeals().size(), table.size());
+
+        RecordedMealsState tab;
+        tab.setMeals(meals);
+        QVERIFY(!tab.preparing());
+        tab.prepareNearbyDays();
+        QTRY_VERIFY(!tab.preparing());
+        EmojiGlyphs &glyphs = EmojiGlyphs::shared();
+        const qreal dpr = qApp->devicePixelRatio();
+        for (const auto &[id, back, emoji, near] : table) {
+            const int drawn = glyphs.drawnCount();
+            glyphs.image(emoji, 24, dpr, Qt::white);
+            QVERIFY2(glyphs.drawnCount() == drawn + (near ? 0 : 1), qPrintable(id));
+        }
+
+        put("later", 1, "🫕");
+        QTRY_COMPARE(meals->allMeals().size(), table.size() + 1);
+        QTRY_VERIFY(!tab.preparing());
+        const int drawn = glyphs.drawnCount();
+        glyphs.image("🫕", 24, dpr, Qt::white);
+        QCOMPARE(glyphs.drawnCount(), drawn);
     }
 };
 

@@ -49,6 +49,30 @@ private slots:
         QCOMPARE(glyphs.drawnCount(), 4);
     }
 
+    // A colour glyph ignores the pen, so every theme shares its image; a
+    // symbol the emoji font lacks is drawn in the pen's colour, one per colour.
+    void penColour_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("colour emoji") << "🍳" << true;
+        QTest::newRow("with a variation selector") << "🍽️" << true;
+        QTest::newRow("joined sequence") << "🏃‍♀️" << true;
+        QTest::newRow("symbol the emoji font lacks") << "↻" << false;
+        QTest::newRow("emoji beside such a symbol") << "🍳↻" << false;
+    }
+    void penColour()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, shared);
+        EmojiGlyphs glyphs;
+        const QImage dark = glyphs.image(text, 24, 1.0, Qt::black);
+        const QImage light = glyphs.image(text, 24, 1.0, Qt::white);
+        QCOMPARE(dark.cacheKey() == light.cacheKey(), shared);
+        QCOMPARE(glyphs.drawnCount(), shared ? 1 : 2);
+        if (!shared) QVERIFY(dark != light);
+    }
+
     // Past the byte budget the least recently used image goes; asked for
     // again it is drawn again, as before. One larger than the budget is
     // drawn and not kept.

@@ -214,6 +214,30 @@ private slots:
         QCOMPARE(log->data(log->index(0), WaterEntriesModel::EntryIdRole).toString(), kept);
     }
 
+    // A tab not shown leaves its figures alone while water is logged and the
+    // day changes back and forth; shown again, it has the figures at once.
+    void hiddenTabWaits()
+    {
+        StepsWidgetState *tab = startTab(HealthFixture::healthFile());
+        const QString today = dayKey(now.date());
+        QCOMPARE(tab->waterText(), QString("0.00"));
+        tab->setShown(false);
+        QSignalSpy changed(tab, &StepsWidgetState::changed);
+        QVERIFY(tab->addWaterLitres(0.5));
+        QTRY_COMPARE(meals->getTotalDailyWater(today), 500);
+        meals->updateSelectedDate(dayKey(now.date().addDays(-1)));
+        meals->updateSelectedDate(today);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(tab->waterText(), QString("0.00"));
+        tab->setShown(true);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(tab->waterText(), QString("0.50"));
+        QCOMPARE(tab->waterEntries()->rowCount(), 1);
+        tab->setShown(false);
+        tab->setShown(true); // nothing changed meanwhile
+        QCOMPARE(changed.count(), 1);
+    }
+
     // Recording a weight: the newest day updates the current weight and asks
     // about the targets; an older day only adds the record; dismissing writes
     // nothing; 0 kg cannot be confirmed.

@@ -5,12 +5,22 @@
 #include "screens/home/MealListModel.h"
 #include "coordinators/MealInputHandler.h"
 #include "facility/LogCategories.h"
+#include "facility/Clock.h"
 #include "models/NumberFormat.h"
+#include "screens/home/MealListItemState.h"
+#include "translations/AppTranslations.h"
+#include "utils/DayKey.h"
+#include "widgets/kit/EmojiGlyphs.h"
+#include "widgets/kit/TextGlyphs.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
 
 #include <QDebug>
 #include <QQmlEngine>
 
 #include <tuple>
+#include <utility>
 
 QList<RecordedMealsState::Option> RecordedMealsState::foodInputOptions(bool showSearch, bool isBeta)
 {
@@ -122,6 +132,8 @@ void MealSectionsModel::left(MealSection &s) { s.meals->deleteLater(); }
 RecordedMealsState::RecordedMealsState(QObject *parent)
     : QObject(parent), m_sections(new MealSectionsModel(this))
 {
+    m_prepareTimer.setSingleShot(true);
+    connect(&m_prepareTimer, &QTimer::timeout, this, &RecordedMealsState::prepareSome);
     recompute();
 }
 
@@ -137,6 +149,9 @@ void RecordedMealsState::wire()
     m_wires.clear();
     if (m_meals) {
         m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recompute)
+                << connect(m_meals, &MealsController::mealsChanged, this, [this] {
+                       if (m_prepareNearby) prepareNearbyDays();
+                   })
                 << connect(m_meals, &MealsController::selectedDateChanged, this, &RecordedMealsState::recompute);
     }
     if (m_settings)
@@ -200,4 +215,97 @@ void RecordedMealsState::chooseFoodInput(int index, const QString &mealType)
     if (!handler) return;
     // The section knows its meal type, so no meal-type question is asked.
     handler->showMealTypeDialog(o.isCamera, o.isBarcode, o.isManualEntry, o.isSearch, mealType);
+}
+
+// ---------------------------------------------------------------- glyphs ahead
+
+namespace {
+
+// The styles of the texts a day brings, as the views set them.
+enum Style { MealName, MealCalories, MacroChip, SectionSummary, Figure32, Figure20, Figure12, StyleCount };
+
+QFont fontOf(int style)
+{
+    switch (style) {
+    case MealName: return textglyphs::styleFont(14, QFont::Medium);
+    case MealCalories: return textglyphs::styleFont(13, QFont::DemiBold);
+    case MacroChip: return textglyphs::styleFont(12, QFont::Medium);
+    case SectionSummary: return textglyphs::styleFont(12, QFont::Normal);
+    case Figure32: return textglyphs::styleFont(32, QFont::Bold);
+    case Figure20: return textglyphs::styleFont(20, QFont::Bold);
+    default: return textglyphs::styleFont(12, QFont::Bold);
+    }
+}
+
+constexpr int kRowEmojiSize = 24; // the row's emoji, as MealListItem shows it
+constexpr qint64 kStepNs = 2'000'000; // a tap waits at most about this long for a step
+
+} // namespace
+
+void RecordedMealsState::prepareNearbyDays()
+{
+    m_prepareNearby = true;
+    // The strip's days: 30 back to 3 ahead of today.
+    const QDate today = Clock::today();
+    m_daysToPrepare.clear();
+    for (int back = -3; back <= 30; ++back) m_daysToPrepare << dayKey(today.addDays(-back));
+    m_prepareTimer.start(0);
+}
+
+void RecordedMealsState::prepareSome()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!m_daysToPrepare.isEmpty() && clock.nsecsElapsed() < kStepNs) prepareDay(m_daysToPrepare.takeFirst());
+    if (!m_daysToPrepare.isEmpty()) {
+        m_prepareTimer.start(0);
+        return;
+    }
+    // The script garbage of the start (or of the meals that brought new
+    // texts) is collected now, while nothing waits, rather than in the middle
+    // of one of the next taps.
+    if (std::exchange(m_preparedNew, false))
+        if (QQmlEngine *engine = qmlEngine(this)) engine->collectGarbage();
+}
+
+void RecordedMealsState::prepareDay(const QString &day)
+{
+    if (!m_meals) return;
+    std::array<QStringList, StyleCount> texts;
+    const auto want = [&](int style, const QString &text) {
+        const QString key = QString::number(style) + QLatin1Char('|') + text;
+        if (m_prepared.contains(key)) return;
+        m_prepared.insert(key);
+        m_preparedNew = true;
+        texts[style] << text;
+    };
+    // Every digit and sign of the day's figures in the home card's styles, once.
+    const QString digits = QStringLiteral("-0123456789g");
+    for (int style : {Figure32, Figure20, Figure12, MealCalories, MacroChip, SectionSummary}) want(style, digits);
+
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QList<MealModel> meals = m_meals->getMealsByDate(day);
+    for (const MealModel &m : meals) {
+        MealListItemState row;
+        row.setMeal(QVariant::fromValue(m));
+        want(MealName, row.name());
+        want(MealCalories, AppTranslations::tr(QStringLiteral("meals.calorieCount"),
+                                               {{QStringLiteral("count"), row.calories()}}));
+        for (qint64 grams : {row.protein(), row.carbs(), row.fat()}) want(MacroChip, QString::number(grams) + u'g');
+        const QString emoji = row.emoji();
+        if (!m_prepared.contains(emoji)) {
+            m_prepared.insert(emoji);
+            m_preparedNew = true;
+            EmojiGlyphs::shared().image(emoji, kRowEmojiSize, dpr, Qt::black);
+        }
+    }
+    // The section headers' summary lines.
+    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
+    for (const QString &type : MealsController::mealTypes())
+        want(SectionSummary, AppTranslations::tr(QStringLiteral("meals.macroSummary"),
+                                                 {{QStringLiteral("calories"), whole(m_meals->getTotalCalories(type, day))},
+                                                  {QStringLiteral("protein"), whole(m_meals->getTotalProtein(type, day))},
+                                                  {QStringLiteral("carbs"), whole(m_meals->getTotalCarbs(type, day))},
+                                                  {QStringLiteral("fat"), whole(m_meals->getTotalFat(type, day))}}));
+    for (int style = 0; style < StyleCount; ++style) textglyphs::prepare(fontOf(style), texts[style]);
 }

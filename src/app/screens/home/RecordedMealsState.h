@@ -7,6 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
 #include <QVariantList>
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -104,6 +106,12 @@ public:
     // An option of the sheet was chosen for a section's meal type.
     Q_INVOKABLE void chooseFoodInput(int index, const QString &mealType);
     Q_INVOKABLE void recompute();
+    // Once the view is on screen: the texts and emoji of the days the strip
+    // reaches are drawn off screen in idle time, a few at a time, so a first
+    // visit to a day loads no glyph while its frame waits. Again whenever the
+    // meals change.
+    Q_INVOKABLE void prepareNearbyDays();
+    bool preparing() const { return !m_daysToPrepare.isEmpty(); }
 
 signals:
     // The view opens the sheet when it hears this.
@@ -119,4 +127,12 @@ private:
     QPointer<SettingsController> m_settings;
     MealSectionsModel *m_sections;
     QString m_shownDay; // the day the rows show
+
+    void prepareSome();
+    void prepareDay(const QString &day);
+    bool m_prepareNearby = false;
+    QTimer m_prepareTimer;
+    QStringList m_daysToPrepare;
+    QSet<QString> m_prepared; // style and text of what was drawn
+    bool m_preparedNew = false; // drawn since the last collection
 };

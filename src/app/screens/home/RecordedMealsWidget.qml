@@ -18,6 +18,17 @@ Item {
         onAddMealOptionsRequested: mealType => tab.showFoodInputOptions(mealType)
     }
 
+    // Once the page is on screen, the nearby days' texts are made ahead in idle time.
+    property bool framed: false
+    Connections {
+        target: tab.Window.window
+        enabled: !tab.framed
+        function onFrameSwapped() {
+            tab.framed = true
+            mealsState.prepareNearbyDays()
+        }
+    }
+
     function showFoodInputOptions(mealType) {
         Kit.showNalvoSheet("qrc:/Nalvo/screens/home/FoodInputOptionsSheet.qml",
                            { options: mealsState.foodInputOptionsForView() }, tab,

@@ -20,6 +20,7 @@ Item {
         fitness: FitnessController
         activities: ActivityLogController
         language: LanguageController
+        shown: tab.visible
     }
 
     Column {

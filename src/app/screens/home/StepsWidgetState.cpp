@@ -108,16 +108,32 @@ void StepsWidgetState::wire()
 
 QString StepsWidgetState::selectedDate() const { return m_meals ? m_meals->selectedDate() : QString(); }
 
+void StepsWidgetState::setShown(bool shown)
+{
+    if (m_shown == shown) return;
+    m_shown = shown;
+    emit shownChanged();
+    if (m_shown && m_stale) refresh();
+}
+
 void StepsWidgetState::refresh()
 {
-    const QString day = selectedDate();
-    // water
-    m_waterText = vital::litresText(m_meals ? m_meals->getTotalDailyWater(day) : 0);
-    QList<WaterRow> water;
-    if (m_meals) {
-        for (const WaterModel &w : m_meals->getWaterEntriesForDate(day))
-            water.append({w.id, vital::litresText(w.amount), vital::clockTime(w.timestamp.toTimeZone(Clock::zone()))});
+    if (!m_shown) {
+        m_stale = true;
+        return;
     }
+    m_stale = false;
+    const QString day = selectedDate();
+    // water: the day's entries, read once, and their sum
+    QList<WaterRow> water;
+    int waterTotal = 0;
+    if (m_meals) {
+        for (const WaterModel &w : m_meals->getWaterEntriesForDate(day)) {
+            waterTotal += w.amount;
+            water.append({w.id, vital::litresText(w.amount), vital::clockTime(w.timestamp.toTimeZone(Clock::zone()))});
+        }
+    }
+    m_waterText = vital::litresText(waterTotal);
     m_waterEntries->setEntries(std::move(water));
     // burned calories
     m_burnedText = QString::number(m_fitness ? std::round(m_fitness->getCaloriesBurnedForDate(day)) : 0, 'f', 0);

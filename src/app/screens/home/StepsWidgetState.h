@@ -85,6 +85,8 @@ class StepsWidgetState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant sparkLine READ sparkLine NOTIFY changed)
     Q_PROPERTY(QVariant sparkArea READ sparkArea NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // While the tab is not shown its figures wait: they are made when it shows.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     static constexpr double kSparkWidth = 120;
     static constexpr double kSparkHeight = 60;
@@ -107,6 +109,8 @@ public:
     void setLanguage(LanguageController *c) { m_language = c; wire(); }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
 
     QString waterText() const { return m_waterText; }
     WaterEntriesModel *waterEntries() const { return m_waterEntries; }
@@ -169,8 +173,11 @@ public:
 signals:
     void changed();
     void busyChanged();
+    void shownChanged();
 
 private:
+    bool m_shown = true;
+    bool m_stale = false; // something changed while the tab was not shown
     // Follows the controllers set so far and refreshes (once, after QML set them all).
     void wire();
     QList<QMetaObject::Connection> m_wires;

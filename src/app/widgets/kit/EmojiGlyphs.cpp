@@ -1,5 +1,7 @@
 #include "widgets/kit/EmojiGlyphs.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -36,6 +38,13 @@ EmojiGlyphs::Metrics EmojiGlyphs::metrics(const QString &text, int pixelSize)
     layout.endLayout();
     Metrics m;
     m.size = QSizeF(std::ceil(line.naturalTextWidth()), line.height());
+    const QString family = font(pixelSize).family();
+    // A variation selector may come from a text font, with no ink.
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.rawFont().familyName() == family) continue;
+        for (quint32 glyph : run.glyphIndexes())
+            if (!run.rawFont().boundingRect(glyph).isEmpty()) m.tinted = true;
+    }
     m_metrics.insert(key, m);
     return m;
 }
@@ -44,9 +53,10 @@ QSizeF EmojiGlyphs::size(const QString &text, int pixelSize) { return metrics(te
 
 QImage EmojiGlyphs::image(const QString &text, int pixelSize, qreal dpr, const QColor &color)
 {
-    const Key key{text, pixelSize, dpr, color.rgba()};
-    if (const QImage *held = m_images.object(key)) return *held;
     const Metrics m = metrics(text, pixelSize);
+    // A colour glyph ignores the pen: one image serves every theme.
+    const Key key{text, pixelSize, dpr, m.tinted ? color.rgba() : QRgb(0)};
+    if (const QImage *held = m_images.object(key)) return *held;
     QImage image(qMax(1, int(std::ceil(m.size.width() * dpr))), qMax(1, int(std::ceil(m.size.height() * dpr))),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);

@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // Colour emoji drawn once per text, pixel size, device pixel ratio and
-// colour (the colour is for symbols the emoji font lacks), then shared: a
+// colour (the colour counts only for symbols the emoji font lacks), then shared: a
 // colour glyph is a PNG inside the font, and decoding it again for every row
 // of every day is what made a day change slow. The images are kept up to a
 // byte budget, the least recently used dropped first (and drawn again when
@@ -51,6 +51,7 @@ private:
     };
     struct Metrics {
         QSizeF size;
+        bool tinted = false; // some glyph comes from a text font, drawn in the pen's colour
     };
     Metrics metrics(const QString &text, int pixelSize);
 
