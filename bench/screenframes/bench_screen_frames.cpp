@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -156,30 +154,10 @@ struct Output {
 Output run(const std::vector<std::string> &args, const char *libraryPath = nullptr)
 {
     Output out;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return out;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
-        if (libraryPath) setenv("LD_LIBRARY_PATH", libraryPath, 1);
-        std::vector<char *> argv;
-        for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string text;
-    char chunk[4096];
-    for (ssize_t n; (n = read(pipeFds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    out.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    for (const QString &line : QString::fromStdString(text).split('\n', Qt::SkipEmptyParts)) {
+    const bench::Run r = bench::spawn(args, {}, libraryPath);
+    out.ok = r.ok;
+    for (const std::string &text : r.lines) {
+        const QString line = QString::fromStdString(text);
         const QStringList words = line.split(' ');
         if (words.size() == 3 && words[0] == "rows") {
             out.rows = words[1].toInt();

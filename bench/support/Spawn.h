@@ -24,10 +24,15 @@ struct Run {
     double cpuMs = 0; // user and system time of the whole run, exit included
     std::vector<double> frames;
     int ticks = 0; // frame lines marked "tick"
+    std::vector<std::string> lines; // everything it printed, for programs with their own figures
+    bool ok = false; // it exited with 0
 };
 
+// `libraryPath`, when given, is the child's LD_LIBRARY_PATH: another build
+// run with its own libraries.
 inline Run spawn(const std::vector<std::string> &args,
-                 const std::vector<std::string> &readyWords = {"home-ready", "first-frame"})
+                 const std::vector<std::string> &readyWords = {"home-ready", "first-frame"},
+                 const char *libraryPath = nullptr)
 {
     Run run;
     int out[2];
@@ -40,6 +45,7 @@ inline Run spawn(const std::vector<std::string> &args,
         close(out[0]);
         close(out[1]);
         if (FILE *null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+        if (libraryPath) setenv("LD_LIBRARY_PATH", libraryPath, 1);
         std::vector<char *> argv;
         for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
         argv.push_back(nullptr);
@@ -53,6 +59,7 @@ inline Run spawn(const std::vector<std::string> &args,
         buffer.append(chunk, size_t(n));
         for (size_t nl; (nl = buffer.find('\n')) != std::string::npos; buffer.erase(0, nl + 1)) {
             const std::string line = buffer.substr(0, nl);
+            if (!line.empty()) run.lines.push_back(line);
             const bool ready = std::any_of(readyWords.begin(), readyWords.end(),
                                            [&](const std::string &w) { return line.rfind(w, 0) == 0; });
             if (run.readyMs < 0 && ready) run.readyMs = t.nsecsElapsed() / 1e6;
@@ -62,11 +69,13 @@ inline Run spawn(const std::vector<std::string> &args,
             }
         }
     }
+    if (!buffer.empty()) run.lines.push_back(buffer); // a last line without its newline
     close(out[0]);
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.readyMs = -1;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.ok) run.readyMs = -1;
     run.peakMb = usage.ru_maxrss / 1024.0;
     run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return run;
