@@ -180,6 +180,8 @@ private slots:
         QQuickItem *view = show(kind, family, record);
         QVERIFY(view);
         QQuickItem *found = child(view, item);
+        // A part that is not shown may not be made at all.
+        if (!found && property == "visible" && expected == QVariant(false)) return;
         QVERIFY2(found, qPrintable(item));
         QCOMPARE(found->property(property), expected);
     }

@@ -87,7 +87,8 @@ WidgetContainer {
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
             StateBlock { titleSize: 19; Layout.fillWidth: true }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
-            Pill { visible: root.record.isWorkout }
+            // Made only on a workout day: a hidden pill would still load its font and symbol.
+            Loader { active: root.record.isWorkout; visible: active; sourceComponent: Component { Pill {} } }
         }
     }
 
@@ -110,7 +111,8 @@ WidgetContainer {
                 StateBlock { titleSize: 22; Layout.fillWidth: true }
             }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 10 }
-            Pill { visible: root.record.isWorkout }
+            // Made only on a workout day: a hidden pill would still load its font and symbol.
+            Loader { active: root.record.isWorkout; visible: active; sourceComponent: Component { Pill {} } }
         }
     }
 }
