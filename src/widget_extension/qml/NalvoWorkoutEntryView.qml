@@ -43,7 +43,9 @@ WidgetContainer {
                                                 titleBox.width, maximumLineCount, titleBox.height)
                 wrapMode: root.record.isWorkout ? Text.Wrap : Text.NoWrap
                 maximumLineCount: 2
-                elide: Text.ElideRight
+                // The fixed rest and no-plan titles always fit: eliding them
+                // would only make Qt open a fallback font for the ellipsis.
+                elide: root.record.isWorkout ? Text.ElideRight : Text.ElideNone
             }
         }
         WidgetText {
