@@ -33,7 +33,7 @@ void load()
         Q_UNUSED(keep)
         // Readex Pro comes as a Latin and an Arabic family; Arabic glyphs and
         // emoji fall through to the next family.
-        QDirIterator it(QStringLiteral(":/widget-fonts"), {QStringLiteral("*.woff"), QStringLiteral("*.ttf")}, QDir::Files);
+        QDirIterator it(QStringLiteral(":/widget-fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
         while (it.hasNext()) QFontDatabase::addApplicationFont(it.next());
         QFont::insertSubstitutions(QStringLiteral("Readex Pro"),
                                    {QStringLiteral("Readex Pro Arabic"), QStringLiteral("Noto Sans Arabic UI"),

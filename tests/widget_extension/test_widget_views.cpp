@@ -180,6 +180,8 @@ private slots:
         QQuickItem *view = show(kind, family, record);
         QVERIFY(view);
         QQuickItem *found = child(view, item);
+        // A part that is not shown may not be made at all.
+        if (!found && property == "visible" && expected == QVariant(false)) return;
         QVERIFY2(found, qPrintable(item));
         QCOMPARE(found->property(property), expected);
     }
@@ -259,8 +261,10 @@ private slots:
             const int size = drawn();
             const bool truncated = text->property("truncated").toBool();
             if (text->property("lineCount").toInt() > 2 || size < minimum || size > full) return false;
-            // Nothing drawn outside the room the layout gave.
+            // Nothing drawn outside the room the layout gave, across or down
+            // (the rest and no-plan titles are not elided: they must fit).
             if (text->height() > box->height() + 1) return false;
+            if (text->property("contentWidth").toReal() > text->width() + 1) return false;
             if (fit == QLatin1String("full")) return size == full && !truncated;
             if (fit == QLatin1String("shrunk")) return size < full && !truncated;
             return size == minimum && truncated;

@@ -43,7 +43,9 @@ WidgetContainer {
                                                 titleBox.width, maximumLineCount, titleBox.height)
                 wrapMode: root.record.isWorkout ? Text.Wrap : Text.NoWrap
                 maximumLineCount: 2
-                elide: Text.ElideRight
+                // The fixed rest and no-plan titles always fit: eliding them
+                // would only make Qt open a fallback font for the ellipsis.
+                elide: root.record.isWorkout ? Text.ElideRight : Text.ElideNone
             }
         }
         WidgetText {
@@ -87,7 +89,8 @@ WidgetContainer {
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
             StateBlock { titleSize: 19; Layout.fillWidth: true }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
-            Pill { visible: root.record.isWorkout }
+            // Made only on a workout day: a hidden pill would still load its font and symbol.
+            Loader { active: root.record.isWorkout; visible: active; sourceComponent: Component { Pill {} } }
         }
     }
 
@@ -110,7 +113,8 @@ WidgetContainer {
                 StateBlock { titleSize: 22; Layout.fillWidth: true }
             }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 10 }
-            Pill { visible: root.record.isWorkout }
+            // Made only on a workout day: a hidden pill would still load its font and symbol.
+            Loader { active: root.record.isWorkout; visible: active; sourceComponent: Component { Pill {} } }
         }
     }
 }
