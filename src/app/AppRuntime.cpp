@@ -76,7 +76,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTextLayout>
 #include <QTimer>
@@ -449,7 +448,9 @@ void AppRuntime::beginLoading()
     // The controls' style is named before anything imports them: the first
     // page imports none, and a view that imports one style's module before
     // the plain Controls import would otherwise pick that style for all.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // Named through the environment rather than QQuickStyle, so that the
+    // Controls library loads only with the first view that imports them.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     // The view's engine comes first so that its types load on the QML
     // thread while the rest of start-up runs; nothing of it is created
     // before the last step.
