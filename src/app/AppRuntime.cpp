@@ -67,6 +67,7 @@
 #include "utils/ErrorText.h"
 
 #include <QDirIterator>
+#include <QResource>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -274,7 +275,15 @@ bool AppRuntime::registerFonts()
 {
     QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     bool loaded = false;
-    while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
+    while (it.hasNext()) {
+        // The font database keeps what it is given: a stored (uncompressed)
+        // file is handed over where it lies in the library rather than copied.
+        const QResource file(it.next());
+        const QByteArray data = file.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size())
+            : file.uncompressedData();
+        loaded |= QFontDatabase::addApplicationFontFromData(data) >= 0;
+    }
     if (!loaded) return false;
     // One file per weight holds both the Latin and the Arabic letters: a
     // family split by script costs a second font engine for every size and
