@@ -67,6 +67,7 @@
 #include "utils/ErrorText.h"
 
 #include <QDirIterator>
+#include <QResource>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -76,7 +77,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTextLayout>
 #include <QTimer>
@@ -275,7 +275,15 @@ bool AppRuntime::registerFonts()
 {
     QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")}, QDir::Files);
     bool loaded = false;
-    while (it.hasNext()) loaded |= QFontDatabase::addApplicationFont(it.next()) >= 0;
+    while (it.hasNext()) {
+        // The font database keeps what it is given: a stored (uncompressed)
+        // file is handed over where it lies in the library rather than copied.
+        const QResource file(it.next());
+        const QByteArray data = file.compressionAlgorithm() == QResource::NoCompression
+            ? QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size())
+            : file.uncompressedData();
+        loaded |= QFontDatabase::addApplicationFontFromData(data) >= 0;
+    }
     if (!loaded) return false;
     // One file per weight holds both the Latin and the Arabic letters: a
     // family split by script costs a second font engine for every size and
@@ -449,7 +457,9 @@ void AppRuntime::beginLoading()
     // The controls' style is named before anything imports them: the first
     // page imports none, and a view that imports one style's module before
     // the plain Controls import would otherwise pick that style for all.
-    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // Named through the environment rather than QQuickStyle, so that the
+    // Controls library loads only with the first view that imports them.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Fusion");
     // The view's engine comes first so that its types load on the QML
     // thread while the rest of start-up runs; nothing of it is created
     // before the last step.

@@ -13,7 +13,7 @@ WaterModel WaterModel::fromFirestore(const QString &id, const QVariantMap &data)
     w.userId = r.requiredText(QStringLiteral("userId"));
     w.date = r.requiredText(QStringLiteral("date"));
     w.amount = r.requiredInt32(QStringLiteral("amount"));
-    w.timestamp = r.requiredDateTime(QStringLiteral("timestamp"));
+    w.timestamp = records::compactLocal(r.requiredDateTime(QStringLiteral("timestamp")));
     return w;
 }
 

@@ -154,7 +154,7 @@ MealModel MealModel::fromFirestore(const QString &id, const QVariantMap &data, c
     for (auto it = reactions.cbegin(); it != reactions.cend(); ++it)
         m.reactions.insert(it.key(), r.textValue(QStringLiteral("reactions.") + it.key(), it.value()));
 
-    m.timestamp = r.requiredDateTime(QStringLiteral("timestamp"));
+    m.timestamp = records::compactLocal(r.requiredDateTime(QStringLiteral("timestamp")));
     m.userId = r.text(QStringLiteral("userId"));
     m.date = r.text(QStringLiteral("date"));
     m.imageUrl = r.optText(QStringLiteral("imageUrl"));

@@ -255,6 +255,15 @@ QDateTime localDateTime(const cloud::Timestamp &ts) { return localFromMillis(ts.
 
 QDateTime localFromMillis(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Clock::zone()); }
 
+QDateTime compactLocal(const QDateTime &dt)
+{
+    if (!dt.isValid() || dt.timeSpec() == Qt::LocalTime || !Clock::zoneIsSystem()) return dt;
+    const QDateTime local = dt.toLocalTime();
+    if (local.date() != dt.date() || local.time() != dt.time() || local.offsetFromUtc() != dt.offsetFromUtc())
+        return dt;
+    return local;
+}
+
 cloud::Timestamp toTimestamp(const QDateTime &dt) { return cloud::Timestamp::fromDateTime(dt); }
 
 QVariant timestampValue(const QDateTime &dt)

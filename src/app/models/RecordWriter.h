@@ -79,6 +79,11 @@ bool millisInRange(qint64 ms);
 cloud::Timestamp toTimestamp(const QDateTime &dt);
 QVariant timestampValue(const QDateTime &dt);              // Timestamp, or null when invalid
 QVariant timestampValue(const std::optional<QDateTime> &dt);
+// The same instant held in the system's local time when the clock's zone is
+// the system's and the local date, time and offset read the same: Qt keeps
+// such a value inline, where one in a zone holds a heap copy each (a long
+// log holds thousands). Otherwise `dt` as it is.
+QDateTime compactLocal(const QDateTime &dt);
 
 QVariant optionalText(const std::optional<QString> &v);
 

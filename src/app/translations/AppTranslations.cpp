@@ -6,6 +6,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
 
 const QString AppTranslations::fallbackLocale = QStringLiteral("ar_SA");
 
@@ -14,18 +17,29 @@ namespace {
 std::optional<QLocale> g_locale = QLocale(QLocale::Arabic, QLocale::SaudiArabia);
 GenderedTranslation::GenderSource g_genderSource = nullptr;
 
-// File name "<family>.<lang>.json"; lang "en" fills "en_US", "ar" fills "ar_SA".
-QHash<QString, QHash<QString, QString>> loadTables()
+// One text table, read when first needed: the Arabic one always (it is the
+// fallback), the English one only once English is chosen.
+struct Table {
+    const char *name;
+    const char *lang;
+    std::once_flag once;
+    QHash<QString, QString> texts;
+    std::atomic<bool> started = false;
+    std::future<void> reading; // last: a read still running is waited for before the texts go
+};
+
+Table g_tables[] = {{"ar_SA", "ar", {}, {}, {}, {}}, {"en_US", "en", {}, {}, {}, {}}};
+
+// File name "<family>.<lang>.json"; lang "en" fills "en_US", any other "ar_SA".
+QHash<QString, QString> readTable(QLatin1String lang)
 {
-    QHash<QString, QHash<QString, QString>> tables;
-    tables.insert(QStringLiteral("ar_SA"), {});
-    tables.insert(QStringLiteral("en_US"), {});
+    QHash<QString, QString> texts;
+    const bool english = lang == QLatin1String("en");
     QDirIterator it(QStringLiteral(":/translations"), {QStringLiteral("*.json")}, QDir::Files);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString base = QFileInfo(path).completeBaseName(); // family.lang
-        const QString lang = base.section(QLatin1Char('.'), -1);
-        const QString table = lang == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("ar_SA");
+        if ((base.section(QLatin1Char('.'), -1) == QLatin1String("en")) != english) continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) continue;
         QJsonParseError err;
@@ -34,16 +48,22 @@ QHash<QString, QHash<QString, QString>> loadTables()
             qWarning().noquote() << "Translation file unreadable:" << path << err.errorString();
             continue;
         }
-        auto &t = tables[table];
-        for (auto e = obj.begin(); e != obj.end(); ++e) t.insert(e.key(), e.value().toString());
+        for (auto e = obj.begin(); e != obj.end(); ++e) texts.insert(e.key(), e.value().toString());
     }
-    return tables;
+    return texts;
 }
 
-const QHash<QString, QHash<QString, QString>> &tables()
+const QHash<QString, QString> &texts(Table &t)
 {
-    static const auto t = loadTables();
-    return t;
+    std::call_once(t.once, [&t] { t.texts = readTable(QLatin1String(t.lang)); });
+    return t.texts;
+}
+
+Table *findTable(const QString &name)
+{
+    for (Table &t : g_tables)
+        if (name == QLatin1String(t.name)) return &t;
+    return nullptr;
 }
 
 // Language and country after the standard mapping of old codes (iw -> he, in -> id...).
@@ -54,23 +74,33 @@ QString codeOf(const QLocale &l)
 
 } // namespace
 
-void AppTranslations::setCurrentLocale(const std::optional<QLocale> &locale) { g_locale = locale; }
+void AppTranslations::setCurrentLocale(const std::optional<QLocale> &locale)
+{
+    g_locale = locale;
+    if (!locale) return;
+    // The language's table is read on a thread of its own; a lookup meanwhile waits for it.
+    const QString lang = codeOf(*locale);
+    for (Table &t : g_tables)
+        if (lang == QLatin1String(t.lang) && !t.started.exchange(true))
+            t.reading = std::async(std::launch::async, [&t] { texts(t); });
+}
 std::optional<QLocale> AppTranslations::currentLocale() { return g_locale; }
 
 QString AppTranslations::lookup(const QString &key, const std::optional<QLocale> &locale)
 {
     if (!locale) return key;
-    const auto &all = tables();
     const QString lang = codeOf(*locale);
     const QString exact = lang + QLatin1Char('_') + QLocale::territoryToCode(locale->territory());
-    if (auto t = all.constFind(exact); t != all.cend()) {
-        if (auto v = t->constFind(key); v != t->cend()) return *v;
+    if (Table *t = findTable(exact)) {
+        const auto &table = texts(*t);
+        if (auto v = table.constFind(key); v != table.cend()) return *v;
     }
-    for (auto t = all.cbegin(); t != all.cend(); ++t) {
-        if (t.key().section(QLatin1Char('_'), 0, 0) != lang) continue;
-        if (auto v = t->constFind(key); v != t->cend()) return *v;
+    for (Table &t : g_tables) {
+        if (lang != QLatin1String(t.lang)) continue;
+        const auto &table = texts(t);
+        if (auto v = table.constFind(key); v != table.cend()) return *v;
     }
-    const auto &fb = all[fallbackLocale];
+    const auto &fb = texts(*findTable(fallbackLocale));
     if (auto v = fb.constFind(key); v != fb.cend()) return *v;
     return key;
 }
@@ -107,20 +137,22 @@ QString AppTranslations::fillParams(const QString &text, const QVariantMap &para
     return out;
 }
 
-void AppTranslations::preload() { tables(); }
+void AppTranslations::preload() { texts(*findTable(fallbackLocale)); }
 
-bool AppTranslations::hasKey(const QString &table, const QString &key)
+bool AppTranslations::hasKey(const QString &table, const QString &key) { return AppTranslations::table(table).contains(key); }
+
+QStringList AppTranslations::tableNames()
 {
-    return tables().value(table).contains(key);
+    QStringList names;
+    for (const Table &t : g_tables) names << QString::fromLatin1(t.name);
+    return names;
 }
-
-QStringList AppTranslations::tableNames() { return tables().keys(); }
 
 const QHash<QString, QString> &AppTranslations::table(const QString &name)
 {
     static const QHash<QString, QString> empty;
-    auto it = tables().constFind(name);
-    return it == tables().cend() ? empty : *it;
+    Table *t = findTable(name);
+    return t ? texts(*t) : empty;
 }
 
 void GenderedTranslation::setGenderSource(GenderSource source) { g_genderSource = source; }

@@ -7,7 +7,9 @@
 #include <optional>
 
 // The text tables of the app, one per locale ("ar_SA", "en_US"), built from
-// the per-family files under translations/ in the resources.
+// the per-family files under translations/ in the resources. A table is read
+// when first needed: the Arabic fallback always, another when its language
+// is set or looked up.
 class AppTranslations {
 public:
     static const QString fallbackLocale; // "ar_SA"
@@ -27,7 +29,7 @@ public:
     // filled-in value is never filled again and "@week" never eats "@weeks".
     static QString fillParams(const QString &text, const QVariantMap &params);
 
-    // Reads the tables now, from any thread; a lookup meanwhile waits for them.
+    // Reads the fallback table now, from any thread; a lookup meanwhile waits for it.
     static void preload();
 
     static bool hasKey(const QString &table, const QString &key);

@@ -40,6 +40,8 @@ QTimeZone Clock::zone()
     return g_zone ? *g_zone : systemZone();
 }
 
+bool Clock::zoneIsSystem() { return !g_zone; }
+
 void Clock::setFixed(const QDateTime &instant) { g_fixedMs = instant.toMSecsSinceEpoch(); }
 void Clock::advance(qint64 ms) { if (g_fixedMs) *g_fixedMs += ms; }
 void Clock::setZone(const QTimeZone &zone) { g_zone = zone; }

@@ -12,6 +12,8 @@ public:
     static qint64 nowMs() { return now().toMSecsSinceEpoch(); }
     static QDate today() { return now().date(); }
     static QTimeZone zone();
+    // True unless a test set a zone: the zone is then the system's own.
+    static bool zoneIsSystem();
 
     // Tests: a fixed instant (advance() moves it) and an optional zone.
     static void setFixed(const QDateTime &instant);

@@ -17,6 +17,18 @@ class TranslationsTest : public QObject {
 private slots:
     void initTestCase() { GenderedTranslation::setGenderSource(&genderSource); }
 
+    // First of all, while only the Arabic table has been read: a switch reads
+    // the other language's table, and a lookup right after it waits for it.
+    void switchReadsTheLanguagesTable()
+    {
+        AppTranslations::preload();
+        QCOMPARE(AppTranslations::tr("common.done"), QString("تم"));
+        AppTranslations::setCurrentLocale(kEn);
+        QCOMPARE(AppTranslations::tr("common.done"), QString("Done"));
+        AppTranslations::setCurrentLocale(kAr);
+        QCOMPARE(AppTranslations::tr("common.done"), QString("تم"));
+    }
+
     void lookup_data()
     {
         QTest::addColumn<QString>("lang");
