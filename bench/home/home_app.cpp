@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlDebuggingEnabler>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -52,6 +53,9 @@ public:
     explicit Phases(QQuickWindow *window) : QObject(window)
     {
         m_clock.start();
+        // The clock's own zero, in the monotonic clock's nanoseconds: for
+        // finding a change in a profile recorded with that clock.
+        m_reference = m_clock.msecsSinceReference() * 1000000;
         const auto at = [this](const char *name) { return [this, name] { mark(name); }; };
         connect(window, &QQuickWindow::afterAnimating, this, at("polish"), Qt::DirectConnection);
         connect(window, &QQuickWindow::beforeSynchronizing, this, at("sync"), Qt::DirectConnection);
@@ -59,7 +63,7 @@ public:
         connect(window, &QQuickWindow::frameSwapped, this, [this] {
             if (m_line.isEmpty()) return;
             mark("swap");
-            std::printf("phases%s\n", m_line.constData());
+            std::printf("phases%s at %lld\n", m_line.constData(), (long long)(m_reference + m_start));
             m_line.clear();
         }, Qt::DirectConnection);
     }
@@ -72,7 +76,7 @@ public:
 
 private:
     QElapsedTimer m_clock;
-    qint64 m_start = 0;
+    qint64 m_start = 0, m_reference = 0;
     QByteArray m_line;
 };
 
@@ -190,6 +194,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS]\n", argv[0]);
         return 2;
     }
+    // HOME_APP_QMLDEBUG: the QML profiler may attach (-qmljsdebugger=...).
+    if (qEnvironmentVariableIsSet("HOME_APP_QMLDEBUG")) QQmlDebuggingEnabler::enableDebugging(true);
     StepApp app(argc, argv);
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
     const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;

@@ -634,7 +634,8 @@ private slots:
         emit language.localeChanged();
         QCOMPARE(announced.changed.count(), 4); // every header's line is in the new language
         QCOMPARE(sections->data(lunch, MealSectionsModel::SummaryRole).toString(), summary);
-        QCOMPARE(sections->mealsOf("lunch")->stateOf("a")->caloriesText(), calories);
+        const MealListItemState *row = sections->mealsOf("lunch")->stateOf("a");
+        QCOMPARE(row->caloriesText(row->calories()), calories);
         AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
     }
 

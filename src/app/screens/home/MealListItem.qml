@@ -312,7 +312,7 @@ Item {
                 elide: Text.ElideRight
             }
             Text {
-                text: normal.row.caloriesText(I18n.lang)
+                text: normal.row.caloriesText(normal.row.calories, I18n.lang)
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 color: normal.Theme.textPrimary

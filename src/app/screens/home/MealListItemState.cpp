@@ -30,9 +30,9 @@ void MealListItemState::setMeal(const QVariant &meal)
     emit mealChanged();
 }
 
-QString MealListItemState::caloriesText(const QString &) const
+QString MealListItemState::caloriesText(int calories, const QString &) const
 {
-    return AppTranslations::tr(QStringLiteral("meals.calorieCount"), {{QStringLiteral("count"), calories()}});
+    return AppTranslations::tr(QStringLiteral("meals.calorieCount"), {{QStringLiteral("count"), calories}});
 }
 
 QString MealListItemState::emoji() const

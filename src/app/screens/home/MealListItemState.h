@@ -57,9 +57,10 @@ public:
     qint64 carbs() const { return shown(exactCarbs(m_meal), m_meal.quantityValue()); }
     qint64 fat() const { return shown(exactFat(m_meal), m_meal.quantityValue()); }
     QString errorMessage() const { return m_meal.errorMessageText(); }
-    // "@count calories" of the row in the current language. The view passes
-    // the language it shows (Tr.lang) so that its text follows a change.
-    Q_INVOKABLE QString caloriesText(const QString &language = {}) const;
+    // "@count calories" in the current language. The view passes the row's
+    // calories and the language it shows (I18n.lang), so that its text
+    // follows a change of either.
+    Q_INVOKABLE QString caloriesText(int calories, const QString &language = {}) const;
     bool swiped() const { return m_swiped; }
     void setSwiped(bool swiped);
     bool confirmingDelete() const { return m_confirmingDelete; }

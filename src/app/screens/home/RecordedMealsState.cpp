@@ -319,7 +319,7 @@ void RecordedMealsState::prepareDay(const QString &day)
         MealListItemState row;
         row.setMeal(QVariant::fromValue(m));
         want(MealName, row.name());
-        want(MealCalories, row.caloriesText());
+        want(MealCalories, row.caloriesText(int(row.calories())));
         for (qint64 grams : {row.protein(), row.carbs(), row.fat()}) want(MacroChip, QString::number(grams) + u'g');
         const QString emoji = row.emoji();
         if (!m_prepared.contains(emoji)) {
