@@ -260,8 +260,8 @@ Item {
     }
 
     // The look of an analysed meal. Its bindings read the row's state by a
-    // typed property, so they run as compiled code, making no script garbage
-    // when another day's meal takes the row over.
+    // typed property, so they run as compiled code, not as script, when
+    // another day's meal takes the row over.
     component NormalLook: ColumnLayout {
         id: normal
         required property MealListItemState row
