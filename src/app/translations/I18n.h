@@ -8,7 +8,7 @@
 // gendered texts, the user's gender): `changed` covers both.
 class I18n : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString lang READ lang NOTIFY changed FINAL)
+    Q_PROPERTY(QString lang READ lang NOTIFY changed)
 public:
     explicit I18n(QObject *parent = nullptr);
     QString lang() const;
