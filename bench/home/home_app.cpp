@@ -30,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQmlDebuggingEnabler>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -38,6 +39,46 @@
 #include <functional>
 
 namespace {
+
+// With HOME_APP_PHASES set, each change also prints where its time went:
+// "phases set A polish B sync C render D swap E" in ms since the change.
+class Phases : public QObject
+{
+public:
+    static Phases *&instance()
+    {
+        static Phases *p = nullptr;
+        return p;
+    }
+    explicit Phases(QQuickWindow *window) : QObject(window)
+    {
+        m_clock.start();
+        // The clock's own zero, in the monotonic clock's nanoseconds: for
+        // finding a change in a profile recorded with that clock.
+        m_reference = m_clock.msecsSinceReference() * 1000000;
+        const auto at = [this](const char *name) { return [this, name] { mark(name); }; };
+        connect(window, &QQuickWindow::afterAnimating, this, at("polish"), Qt::DirectConnection);
+        connect(window, &QQuickWindow::beforeSynchronizing, this, at("sync"), Qt::DirectConnection);
+        connect(window, &QQuickWindow::beforeRendering, this, at("render"), Qt::DirectConnection);
+        connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_line.isEmpty()) return;
+            mark("swap");
+            std::printf("phases%s at %lld\n", m_line.constData(), (long long)(m_reference + m_start));
+            m_line.clear();
+        }, Qt::DirectConnection);
+    }
+    void begin() { m_start = m_clock.nsecsElapsed(); m_line.clear(); }
+    void mark(const char *name)
+    {
+        if (m_line.isEmpty() && std::strcmp(name, "set") != 0) return;
+        m_line += QByteArray(" ") + name + ' ' + QByteArray::number((m_clock.nsecsElapsed() - m_start) / 1e6, 'f', 2);
+    }
+
+private:
+    QElapsedTimer m_clock;
+    qint64 m_start = 0, m_reference = 0;
+    QByteArray m_line;
+};
 
 void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState *home, int remaining, int step)
 {
@@ -49,7 +90,11 @@ void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState
     const int k = step % 56;
     const int back = 1 + (k < 29 ? k : 56 - k);
     const QString day = dayKey(Clock::today().addDays(-back));
-    timer->time([=] { meals->updateSelectedDate(day); },
+    timer->time([=] {
+                    if (Phases *p = Phases::instance()) p->begin();
+                    meals->updateSelectedDate(day);
+                    if (Phases *p = Phases::instance()) p->mark("set");
+                },
                 [=](double ms) {
                     std::printf("frame %.3f\n", ms);
                     std::fflush(stdout);
@@ -149,6 +194,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS]\n", argv[0]);
         return 2;
     }
+    // HOME_APP_QMLDEBUG: the QML profiler may attach (-qmljsdebugger=...).
+    if (qEnvironmentVariableIsSet("HOME_APP_QMLDEBUG")) QQmlDebuggingEnabler::enableDebugging(true);
     StepApp app(argc, argv);
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
     const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
@@ -170,6 +217,7 @@ int main(int argc, char **argv)
 
     if (steps) app.watch(window, meals, historyMeals);
 
+    if (qEnvironmentVariableIsSet("HOME_APP_PHASES")) Phases::instance() = new Phases(window);
     bench::FrameTimer timer(window);
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (ready) return;

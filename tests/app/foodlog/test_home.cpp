@@ -11,6 +11,7 @@
 
 #include "controllers/FitnessController.h"
 #include "controllers/GuideController.h"
+#include "controllers/LanguageController.h"
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "facility/AppLifecycle.h"
@@ -21,6 +22,7 @@
 #include "screens/home/RecordedMealsState.h"
 #include "screens/meals/MealDetailsScreenState.h"
 #include "services/HealthService.h"
+#include "translations/AppTranslations.h"
 #include "widgets/kit/EmojiGlyphs.h"
 
 #include <QAbstractItemModelTester>
@@ -591,6 +593,50 @@ private slots:
         QCOMPARE(row.calories(), qint64(300));
         QCOMPARE(row.protein(), qint64(21)); // 20.5 rounds away from zero
         QCOMPARE(row.emoji(), QString("🍽️"));
+    }
+
+    // The texts of a day the views show from C++: a section's totals line and
+    // a row's calories, in both languages; the sections follow a change of
+    // language.
+    void dayTexts_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("calories");
+        QTest::newRow("en") << QLocale(QLocale::English, QLocale::UnitedStates)
+                            << "610 cal\n31 protein | 61 carbs | 15 fat" << "410 calories";
+        QTest::newRow("ar") << QLocale(QLocale::Arabic, QLocale::SaudiArabia)
+                            << "610 سعرة\n31 بروتين | 61 كارب | 15 دهون" << "410 سعرة";
+    }
+    void dayTexts()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, summary);
+        QFETCH(QString, calories);
+        const QLocale other = locale.language() == QLocale::English ? QLocale(QLocale::Arabic, QLocale::SaudiArabia)
+                                                                     : QLocale(QLocale::English, QLocale::UnitedStates);
+        AppTranslations::setCurrentLocale(other);
+        f.uid = f.signUp("sara@example.com");
+        auto *meals = f.startMeals();
+        const QDate today = Clock::today();
+        // 30.5 g of protein and 15.25 g of fat: the totals round half away from zero.
+        f.put("meals/a", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 410, at(today, 13)));
+        f.put("meals/b", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 200, at(today, 12)));
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+        LanguageController language;
+        RecordedMealsState tab;
+        tab.setMeals(meals);
+        tab.setLanguage(&language);
+        MealSectionsModel *sections = tab.sections();
+        const QModelIndex lunch = sections->index(sections->indexOfKey("lunch"));
+        Announced announced(sections);
+        AppTranslations::setCurrentLocale(locale);
+        emit language.localeChanged();
+        QCOMPARE(announced.changed.count(), 4); // every header's line is in the new language
+        QCOMPARE(sections->data(lunch, MealSectionsModel::SummaryRole).toString(), summary);
+        const MealListItemState *row = sections->mealsOf("lunch")->stateOf("a");
+        QCOMPARE(row->caloriesText(row->calories()), calories);
+        AppTranslations::setCurrentLocale(QLocale(QLocale::Arabic, QLocale::SaudiArabia));
     }
 
     void addSheetOptions()

@@ -176,9 +176,7 @@ Rectangle {
                         Repeater {
                             model: homeState.macros
                             delegate: MacroCard {
-                                required property var model
                                 required property int index
-                                macro: model
                                 dashboard: homeState
                                 // Evenly spaced; in reading order.
                                 x: {

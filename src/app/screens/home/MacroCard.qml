@@ -6,9 +6,17 @@ import Nalvo
 AppCard {
     id: card
     objectName: "macroCard"
-    property var macro: ({})
+    // The card's row of MacroCardsModel.
+    required property string emoji
+    required property string captionKey
+    required property string color
+    required property int eaten
+    required property int remaining
+    required property real ring
+    required property real bar
+    required property bool over
     property HomeScreenState dashboard: null
-    readonly property color tint: macro.color || "#888888"
+    readonly property color tint: card.color || "#888888"
 
     width: 100
     height: 150
@@ -19,9 +27,9 @@ AppCard {
     function openDialog() {
         // The figures of this moment.
         Nav.showDialog("qrc:/Nalvo/screens/home/MacroDialog.qml", {
-            emoji: macro.emoji, title: dashboard ? dashboard.shortCaption(Tr.t(macro.captionKey)) : Tr.t(macro.captionKey),
-            tint: String(macro.color),
-            eaten: macro.eaten, remaining: macro.remaining, bar: macro.bar, over: macro.over
+            emoji: card.emoji, title: dashboard ? dashboard.shortCaption(Tr.t(card.captionKey)) : Tr.t(card.captionKey),
+            tint: String(card.color),
+            eaten: card.eaten, remaining: card.remaining, bar: card.bar, over: card.over
         })
     }
 
@@ -32,7 +40,7 @@ AppCard {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: card.macro.remaining + "g"
+            text: card.remaining + "g"
             font.pixelSize: 20
             font.weight: Font.Bold
             color: card.tint
@@ -52,20 +60,20 @@ AppCard {
             ProgressRing {
                 anchors.fill: parent
                 strokeWidth: 5
-                value: card.macro.ring
-                color: card.macro.over ? "#F44336" : card.tint
+                value: card.ring
+                color: card.over ? "#F44336" : card.tint
                 trackColor: card.Theme.track
             }
             KitEmoji {
                 anchors.centerIn: parent
-                emoji: card.macro.emoji || ""
+                emoji: card.emoji
                 size: 16
             }
         }
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: Tr.t(card.macro.captionKey || "")
+            text: Tr.t(card.captionKey)
             // One line on every card, so the three figures stay level: a
             // long caption shrinks a little rather than wrap.
             font.pixelSize: 10

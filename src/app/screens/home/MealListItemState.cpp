@@ -30,6 +30,11 @@ void MealListItemState::setMeal(const QVariant &meal)
     emit mealChanged();
 }
 
+QString MealListItemState::caloriesText(int calories, const QString &) const
+{
+    return AppTranslations::tr(QStringLiteral("meals.calorieCount"), {{QStringLiteral("count"), calories}});
+}
+
 QString MealListItemState::emoji() const
 {
     const QString e = m_meal.emojiText();

@@ -20,20 +20,20 @@ class MealsController;
 class MealListItemState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged)
-    Q_PROPERTY(QString mealId READ mealId NOTIFY mealChanged)
-    Q_PROPERTY(QString look READ look NOTIFY mealChanged)          // "processing", "failed", "normal"
-    Q_PROPERTY(QString name READ name NOTIFY mealChanged)
-    Q_PROPERTY(QString emoji READ emoji NOTIFY mealChanged)        // "🍽️" when the meal has none
-    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY mealChanged)
-    Q_PROPERTY(qint64 calories READ calories NOTIFY mealChanged)
-    Q_PROPERTY(qint64 protein READ protein NOTIFY mealChanged)
-    Q_PROPERTY(qint64 carbs READ carbs NOTIFY mealChanged)
-    Q_PROPERTY(qint64 fat READ fat NOTIFY mealChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY mealChanged)
-    Q_PROPERTY(bool swiped READ swiped WRITE setSwiped NOTIFY swipedChanged)
-    Q_PROPERTY(bool confirmingDelete READ confirmingDelete NOTIFY confirmingDeleteChanged)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged)
+    Q_PROPERTY(QVariant meal READ mealValue WRITE setMeal NOTIFY mealChanged FINAL)
+    Q_PROPERTY(QString mealId READ mealId NOTIFY mealChanged FINAL)
+    Q_PROPERTY(QString look READ look NOTIFY mealChanged FINAL)          // "processing", "failed", "normal"
+    Q_PROPERTY(QString name READ name NOTIFY mealChanged FINAL)
+    Q_PROPERTY(QString emoji READ emoji NOTIFY mealChanged FINAL)        // "🍽️" when the meal has none
+    Q_PROPERTY(QString imageUrl READ imageUrl NOTIFY mealChanged FINAL)
+    Q_PROPERTY(int calories READ calories NOTIFY mealChanged FINAL)
+    Q_PROPERTY(int protein READ protein NOTIFY mealChanged FINAL)
+    Q_PROPERTY(int carbs READ carbs NOTIFY mealChanged FINAL)
+    Q_PROPERTY(int fat READ fat NOTIFY mealChanged FINAL)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY mealChanged FINAL)
+    Q_PROPERTY(bool swiped READ swiped WRITE setSwiped NOTIFY swipedChanged FINAL)
+    Q_PROPERTY(bool confirmingDelete READ confirmingDelete NOTIFY confirmingDeleteChanged FINAL)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY deletingChanged FINAL)
 public:
     explicit MealListItemState(QObject *parent = nullptr) : QObject(parent) {}
 
@@ -57,6 +57,10 @@ public:
     qint64 carbs() const { return shown(exactCarbs(m_meal), m_meal.quantityValue()); }
     qint64 fat() const { return shown(exactFat(m_meal), m_meal.quantityValue()); }
     QString errorMessage() const { return m_meal.errorMessageText(); }
+    // "@count calories" in the current language. The view passes the row's
+    // calories and the language it shows (I18n.lang), so that its text
+    // follows a change of either.
+    Q_INVOKABLE QString caloriesText(int calories, const QString &language = {}) const;
     bool swiped() const { return m_swiped; }
     void setSwiped(bool swiped);
     bool confirmingDelete() const { return m_confirmingDelete; }

@@ -15,6 +15,7 @@ Item {
     required property int protein
     required property int carbs
     required property int fat
+    required property string summary
     required property bool expanded
     required property MealListModel meals
     property QtObject swipeBus: null
@@ -62,10 +63,7 @@ Item {
                     objectName: "sectionSummary"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
-                    text: Tr.t("meals.macroSummary", {
-                        calories: view.calories, protein: view.protein,
-                        carbs: view.carbs, fat: view.fat
-                    })
+                    text: view.summary
                     font.pixelSize: 12
                     color: view.Theme.textSecondary
                     lineHeight: 1.1

@@ -73,6 +73,7 @@ QVariant MealSectionsModel::data(const QModelIndex &index, int role) const
     case CarbsRole: return s.carbs;
     case FatRole: return s.fat;
     case ExpandedRole: return s.expanded;
+    case SummaryRole: return s.summary;
     case MealsRole: return QVariant::fromValue<QObject *>(s.meals);
     }
     return {};
@@ -82,10 +83,18 @@ QHash<int, QByteArray> MealSectionsModel::roleNames() const
 {
     return {{MealTypeRole, "mealType"}, {LabelKeyRole, "labelKey"}, {EmojiRole, "emoji"},
             {CaloriesRole, "calories"}, {ProteinRole, "protein"},   {CarbsRole, "carbs"},
-            {FatRole, "fat"},           {ExpandedRole, "expanded"}, {MealsRole, "meals"}};
+            {FatRole, "fat"},           {ExpandedRole, "expanded"}, {MealsRole, "meals"},
+            {SummaryRole, "summary"}};
 }
 
 void MealSectionsModel::setSections(QList<MealSection> sections) { sync(std::move(sections)); }
+
+QString MealSectionsModel::summaryOf(qint64 calories, qint64 protein, qint64 carbs, qint64 fat)
+{
+    return AppTranslations::tr(QStringLiteral("meals.macroSummary"),
+                               {{QStringLiteral("calories"), calories}, {QStringLiteral("protein"), protein},
+                                {QStringLiteral("carbs"), carbs}, {QStringLiteral("fat"), fat}});
+}
 
 MealListModel *MealSectionsModel::mealsOf(const QString &mealType) const
 {
@@ -103,7 +112,7 @@ void MealSectionsModel::setExpanded(int row, bool expanded)
 bool MealSectionsModel::update(MealSection &held, MealSection &incoming)
 {
     const auto shown = [](const MealSection &s) {
-        return std::tie(s.labelKey, s.emoji, s.calories, s.protein, s.carbs, s.fat);
+        return std::tie(s.labelKey, s.emoji, s.calories, s.protein, s.carbs, s.fat, s.summary);
     };
     if (shown(held) == shown(incoming)) return false;
     incoming.expanded = held.expanded;
@@ -134,6 +143,13 @@ RecordedMealsState::RecordedMealsState(QObject *parent)
 {
     m_prepareTimer.setSingleShot(true);
     connect(&m_prepareTimer, &QTimer::timeout, this, &RecordedMealsState::prepareSome);
+    m_collectTimer.setSingleShot(true);
+    m_collectTimer.setInterval(kCollectIdleMs);
+    connect(&m_collectTimer, &QTimer::timeout, this, [this] {
+        if (m_changesSinceCollect < kChangesPerCollect) return;
+        m_changesSinceCollect = 0;
+        if (QQmlEngine *engine = qmlEngine(this)) engine->collectGarbage();
+    });
     recompute();
 }
 
@@ -152,10 +168,14 @@ void RecordedMealsState::wire()
                 << connect(m_meals, &MealsController::mealsChanged, this, [this] {
                        if (m_prepareNearby) prepareNearbyDays();
                    })
-                << connect(m_meals, &MealsController::selectedDateChanged, this, &RecordedMealsState::recompute);
+                << connect(m_meals, &MealsController::selectedDateChanged, this, &RecordedMealsState::recompute)
+                << connect(m_meals, &MealsController::selectedDateChanged, this,
+                           &RecordedMealsState::collectAfterChanges);
     }
     if (m_settings)
         m_wires << connect(m_settings, &SettingsController::settingsChanged, this, &RecordedMealsState::recompute);
+    if (m_language)
+        m_wires << connect(m_language, &LanguageController::localeChanged, this, &RecordedMealsState::recompute);
     recompute();
 }
 
@@ -173,6 +193,7 @@ void RecordedMealsState::recompute()
         s.protein = whole(m_meals ? m_meals->getTotalProtein(type, day) : 0);
         s.carbs = whole(m_meals ? m_meals->getTotalCarbs(type, day) : 0);
         s.fat = whole(m_meals ? m_meals->getTotalFat(type, day) : 0);
+        s.summary = MealSectionsModel::summaryOf(s.calories, s.protein, s.carbs, s.fat);
         sections.append(s);
     }
     m_sections->setSections(std::move(sections));
@@ -182,6 +203,12 @@ void RecordedMealsState::recompute()
     for (const QString &type : MealsController::mealTypes())
         m_sections->mealsOf(type)->setMeals(m_meals ? m_meals->getMealsByDateAndType(day, type) : QList<MealModel>(),
                                             anotherDay);
+}
+
+void RecordedMealsState::collectAfterChanges()
+{
+    ++m_changesSinceCollect;
+    m_collectTimer.start(); // a running timer starts over: taps in a row wait for the pause
 }
 
 void RecordedMealsState::showAddMealOptions(const QString &mealType)
@@ -265,7 +292,10 @@ void RecordedMealsState::prepareSome()
     // texts) is collected now, while nothing waits, rather than in the middle
     // of one of the next taps.
     if (std::exchange(m_preparedNew, false))
-        if (QQmlEngine *engine = qmlEngine(this)) engine->collectGarbage();
+        if (QQmlEngine *engine = qmlEngine(this)) {
+            engine->collectGarbage();
+            m_changesSinceCollect = 0;
+        }
 }
 
 void RecordedMealsState::prepareDay(const QString &day)
@@ -289,8 +319,7 @@ void RecordedMealsState::prepareDay(const QString &day)
         MealListItemState row;
         row.setMeal(QVariant::fromValue(m));
         want(MealName, row.name());
-        want(MealCalories, AppTranslations::tr(QStringLiteral("meals.calorieCount"),
-                                               {{QStringLiteral("count"), row.calories()}}));
+        want(MealCalories, row.caloriesText(int(row.calories())));
         for (qint64 grams : {row.protein(), row.carbs(), row.fat()}) want(MacroChip, QString::number(grams) + u'g');
         const QString emoji = row.emoji();
         if (!m_prepared.contains(emoji)) {
@@ -302,10 +331,9 @@ void RecordedMealsState::prepareDay(const QString &day)
     // The section headers' summary lines.
     const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
     for (const QString &type : MealsController::mealTypes())
-        want(SectionSummary, AppTranslations::tr(QStringLiteral("meals.macroSummary"),
-                                                 {{QStringLiteral("calories"), whole(m_meals->getTotalCalories(type, day))},
-                                                  {QStringLiteral("protein"), whole(m_meals->getTotalProtein(type, day))},
-                                                  {QStringLiteral("carbs"), whole(m_meals->getTotalCarbs(type, day))},
-                                                  {QStringLiteral("fat"), whole(m_meals->getTotalFat(type, day))}}));
+        want(SectionSummary, MealSectionsModel::summaryOf(whole(m_meals->getTotalCalories(type, day)),
+                                                          whole(m_meals->getTotalProtein(type, day)),
+                                                          whole(m_meals->getTotalCarbs(type, day)),
+                                                          whole(m_meals->getTotalFat(type, day))));
     for (int style = 0; style < StyleCount; ++style) textglyphs::prepare(fontOf(style), texts[style]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/SettingsController.h"
 #include "coordinators/MealInputHandler.h"
@@ -23,6 +24,7 @@ struct MealSection {
     qint64 protein = 0;
     qint64 carbs = 0;
     qint64 fat = 0;
+    QString summary;                 // the header's totals line, in the current language
     bool expanded = true;            // the view's own: kept across changes
     MealListModel *meals = nullptr;  // owned by the sections model
 };
@@ -36,7 +38,7 @@ class MealSectionsModel : public KeyedListModel<MealSection> {
 public:
     enum Roles {
         MealTypeRole = Qt::UserRole + 1, LabelKeyRole, EmojiRole, CaloriesRole, ProteinRole, CarbsRole, FatRole,
-        ExpandedRole, MealsRole
+        ExpandedRole, MealsRole, SummaryRole
     };
 
     explicit MealSectionsModel(QObject *parent = nullptr) : KeyedListModel(parent) {}
@@ -46,6 +48,8 @@ public:
 
     // Labels and totals of the sections; each keeps its meals and expanded flag.
     void setSections(QList<MealSection> sections);
+    // The totals line of a section as its header shows it.
+    static QString summaryOf(qint64 calories, qint64 protein, qint64 carbs, qint64 fat);
     MealListModel *mealsOf(const QString &mealType) const;
     Q_INVOKABLE void setExpanded(int row, bool expanded);
     // The meal log the rows' deletions write to.
@@ -70,6 +74,8 @@ class RecordedMealsState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(MealsController *meals READ meals WRITE setMeals REQUIRED)
     Q_PROPERTY(SettingsController *settings READ settings WRITE setSettings REQUIRED)
     Q_PROPERTY(MealInputHandler *inputs MEMBER m_inputs REQUIRED)
+    // The sections' texts follow its language.
+    Q_PROPERTY(LanguageController *language READ language WRITE setLanguage)
     Q_PROPERTY(MealSectionsModel *sections READ sections CONSTANT)
 public:
     struct Option {
@@ -95,6 +101,8 @@ public:
     void setMeals(MealsController *c) { m_meals = c; m_sections->setStore(c); wire(); }
     SettingsController *settings() const { return m_settings; }
     void setSettings(SettingsController *c) { m_settings = c; wire(); }
+    LanguageController *language() const { return m_language; }
+    void setLanguage(LanguageController *c) { m_language = c; wire(); }
     void classBegin() override { m_building = true; }
     void componentComplete() override { m_building = false; wire(); }
 
@@ -112,6 +120,8 @@ public:
     // meals change.
     Q_INVOKABLE void prepareNearbyDays();
     bool preparing() const { return !m_daysToPrepare.isEmpty(); }
+    static constexpr int kChangesPerCollect = 8;
+    static constexpr int kCollectIdleMs = 500;
 
 signals:
     // The view opens the sheet when it hears this.
@@ -125,6 +135,7 @@ private:
     QPointer<MealInputHandler> m_inputs;
     QPointer<MealsController> m_meals;
     QPointer<SettingsController> m_settings;
+    QPointer<LanguageController> m_language;
     MealSectionsModel *m_sections;
     QString m_shownDay; // the day the rows show
 
@@ -135,4 +146,9 @@ private:
     QStringList m_daysToPrepare;
     QSet<QString> m_prepared; // style and text of what was drawn
     bool m_preparedNew = false; // drawn since the last collection
+    // Each day change leaves a little script garbage (its rows' texts); after
+    // a few, it is collected once the taps pause, not in one of the next.
+    void collectAfterChanges();
+    QTimer m_collectTimer;
+    int m_changesSinceCollect = 0;
 };

@@ -15,6 +15,7 @@ Item {
         meals: MealsController
         settings: SettingsController
         inputs: MealInputHandler
+        language: LanguageController
         onAddMealOptionsRequested: mealType => tab.showFoodInputOptions(mealType)
     }
 

@@ -1,5 +1,7 @@
 #include "screens/home/TrainingWidgetState.h"
 
+#include <tuple>
+
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FitnessController.h"
 #include "services/HealthService.h"
@@ -91,6 +93,10 @@ bool TrainingWidgetState::bannerVisible(const QString &currentPlanId, const QLis
 
 void TrainingWidgetState::recompute()
 {
+    // The views' figures are signalled only when they change: a day of the
+    // same totals (most days have no workout) re-evaluates none of them.
+    const auto shown = [this] { return std::make_tuple(m_showBanner, m_calories, m_minutes, count()); };
+    const auto before = shown();
     const QString planId = m_user && m_user->userModel() ? m_user->userModel()->currentPlanId : QString();
     m_showBanner = bannerVisible(planId, m_plans ? m_plans->userPlans() : QList<WorkoutPlanModel>());
     const QList<UnifiedWorkoutItem> items =
@@ -102,7 +108,7 @@ void TrainingWidgetState::recompute()
         m_minutes += i.duration;
     }
     m_items->setItems(items);
-    emit changed();
+    if (shown() != before) emit changed();
 }
 
 bool TrainingWidgetState::includeBurnedCalories() const { return m_activities && m_activities->includeBurnedCalories(); }
