@@ -184,16 +184,9 @@ void RecordedMealsState::recompute()
     QList<MealSection> sections;
     const QString day = m_meals ? m_meals->selectedDate() : QString();
     const bool ramadan = m_settings && m_settings->isRamadanDay(day);
-    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
     for (const QString &type : MealsController::mealTypes()) {
-        MealSection s;
-        s.mealType = type;
+        MealSection s = totalsOf(type, day);
         std::tie(s.labelKey, s.emoji) = sectionLabel(type, ramadan);
-        s.calories = whole(m_meals ? m_meals->getTotalCalories(type, day) : 0);
-        s.protein = whole(m_meals ? m_meals->getTotalProtein(type, day) : 0);
-        s.carbs = whole(m_meals ? m_meals->getTotalCarbs(type, day) : 0);
-        s.fat = whole(m_meals ? m_meals->getTotalFat(type, day) : 0);
-        s.summary = MealSectionsModel::summaryOf(s.calories, s.protein, s.carbs, s.fat);
         sections.append(s);
     }
     m_sections->setSections(std::move(sections));
@@ -203,6 +196,19 @@ void RecordedMealsState::recompute()
     for (const QString &type : MealsController::mealTypes())
         m_sections->mealsOf(type)->setMeals(m_meals ? m_meals->getMealsByDateAndType(day, type) : QList<MealModel>(),
                                             anotherDay);
+}
+
+MealSection RecordedMealsState::totalsOf(const QString &type, const QString &day) const
+{
+    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
+    MealSection s;
+    s.mealType = type;
+    s.calories = whole(m_meals ? m_meals->getTotalCalories(type, day) : 0);
+    s.protein = whole(m_meals ? m_meals->getTotalProtein(type, day) : 0);
+    s.carbs = whole(m_meals ? m_meals->getTotalCarbs(type, day) : 0);
+    s.fat = whole(m_meals ? m_meals->getTotalFat(type, day) : 0);
+    s.summary = MealSectionsModel::summaryOf(s.calories, s.protein, s.carbs, s.fat);
+    return s;
 }
 
 void RecordedMealsState::collectAfterChanges()
@@ -329,11 +335,6 @@ void RecordedMealsState::prepareDay(const QString &day)
         }
     }
     // The section headers' summary lines.
-    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
-    for (const QString &type : MealsController::mealTypes())
-        want(SectionSummary, MealSectionsModel::summaryOf(whole(m_meals->getTotalCalories(type, day)),
-                                                          whole(m_meals->getTotalProtein(type, day)),
-                                                          whole(m_meals->getTotalCarbs(type, day)),
-                                                          whole(m_meals->getTotalFat(type, day))));
+    for (const QString &type : MealsController::mealTypes()) want(SectionSummary, totalsOf(type, day).summary);
     for (int style = 0; style < StyleCount; ++style) textglyphs::prepare(fontOf(style), texts[style]);
 }

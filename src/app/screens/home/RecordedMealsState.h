@@ -139,6 +139,8 @@ private:
     MealSectionsModel *m_sections;
     QString m_shownDay; // the day the rows show
 
+    // A section's totals and summary line for `day` (label and meals not set).
+    MealSection totalsOf(const QString &type, const QString &day) const;
     void prepareSome();
     void prepareDay(const QString &day);
     bool m_prepareNearby = false;
