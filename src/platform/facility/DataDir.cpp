@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString g_path;
@@ -28,6 +29,10 @@ bool DataDir::set(const QString &path, QString *error)
         QString why;
         if (!info.isDir())
             why = QStringLiteral("The data folder %1 is not a folder").arg(absolute);
+        else if (info.ownerId() != ::geteuid())
+            // Its owner could swap what is in it at any time, or read it all.
+            why = QStringLiteral("The data folder %1 belongs to another user: choose a folder of your own")
+                      .arg(absolute);
         else if (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))
             why = QStringLiteral("The data folder %1 can be written by other users: choose a folder of your own, "
                                  "or take their write access away (chmod go-w)")

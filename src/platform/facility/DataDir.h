@@ -4,14 +4,14 @@
 
 // The app's data folder: stores, the local cloud, logs and the outbox live here.
 // A folder the app creates is its owner's alone (0700). A folder that already
-// exists is used as it is, never re-moded (it may be shared on purpose, or be a
-// system folder), but refused when others can write into it. Whatever the app
-// creates inside is owner-only all the same: setting the folder also sets the
-// process's umask to 077.
+// exists is used as it is, never re-moded (it may be shared on purpose), but
+// refused when it belongs to another user or others can write into it.
+// Whatever the app creates inside is owner-only all the same: setting the
+// folder also sets the process's umask to 077.
 class DataDir {
 public:
-    // False, with the reason, when the folder cannot be made or others can
-    // write into it; the data folder is then left as it was.
+    // False, with the reason, when the folder cannot be made, is another
+    // user's or others can write into it; the data folder is then left as it was.
     static bool set(const QString &path, QString *error = nullptr);
     static QString defaultPath();                 // the user's own app data folder
     static QString path();                        // the default one, created on first use, when none was set

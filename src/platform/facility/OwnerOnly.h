@@ -12,7 +12,9 @@ inline constexpr QFileDevice::Permissions kFile = QFileDevice::ReadOwner | QFile
 inline constexpr QFileDevice::Permissions kFolder = kFile | QFileDevice::ExeOwner;
 
 // Takes every access of others (group and other) off each path that exists;
-// the owner's own access stays as it is. False when one could not be changed.
+// the owner's own access stays as it is. A path that is a link is left alone,
+// never its target (which may be anyone's file). False when one could not be
+// changed.
 bool tighten(const QStringList &paths);
 
 // The folder and its missing parents, made; the folder itself owner-only.

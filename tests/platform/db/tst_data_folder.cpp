@@ -5,6 +5,7 @@
 #include "cloud/Database.h"
 #include "cloud/Storage.h"
 #include "facility/DataDir.h"
+#include "facility/OwnerOnly.h"
 #include "facility/SyncWait.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <cstdio>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace cloud;
 
@@ -124,27 +126,39 @@ private slots:
     // The app started on a folder: one it makes is the owner's alone; one that
     // was there keeps its mode (never tightened behind the user's back, never
     // robbed of its sticky bit), and is refused when others can write into it.
+    // A folder of another user is refused too, whatever its mode: its owner
+    // could read it all, or swap what is in it.
     void folderModes_data()
     {
         QTest::addColumn<int>("mode"); // -1: no folder yet
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("made by the app") << -1 << false;
-        QTest::newRow("the owner's already") << 0700 << false;
-        QTest::newRow("others may read") << 0755 << false;
-        QTest::newRow("shared like /tmp") << 01777 << true;
-        QTest::newRow("group may write") << 0770 << true;
-        QTest::newRow("others may write") << 0757 << true;
+        QTest::addColumn<bool>("othersFolder");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        const QString writable = QStringLiteral(" can be written by other users");
+        QTest::newRow("made by the app") << -1 << false << QString();
+        QTest::newRow("the owner's already") << 0700 << false << QString();
+        QTest::newRow("others may read") << 0755 << false << QString();
+        QTest::newRow("shared like /tmp") << 01777 << false << writable;
+        QTest::newRow("group may write") << 0770 << false << writable;
+        QTest::newRow("others may write") << 0757 << false << writable;
+        QTest::newRow("another user's") << 0755 << true << QStringLiteral(" belongs to another user");
+        QTest::newRow("another user's, closed") << 0700 << true << QStringLiteral(" belongs to another user");
     }
 
     void folderModes()
     {
         QFETCH(int, mode);
-        QFETCH(bool, refused);
+        QFETCH(bool, othersFolder);
+        QFETCH(QString, refusal);
         QTemporaryDir root;
         const QString dir = root.filePath(QStringLiteral("data"));
         if (mode >= 0) {
             QVERIFY(QDir().mkpath(dir));
             QCOMPARE(::chmod(QFile::encodeName(dir).constData(), mode_t(mode)), 0);
+        }
+        if (othersFolder) {
+            const uid_t other = ::geteuid() == 65534 ? 65533 : 65534; // nobody, or another
+            if (::chown(QFile::encodeName(dir).constData(), other, gid_t(-1)) != 0)
+                QSKIP("Only the superuser can give a folder to another user");
         }
         QProcess app;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -154,9 +168,9 @@ private slots:
         QVERIFY(app.waitForFinished(60000));
         const QByteArray stderrText = app.readAllStandardError();
         QCOMPARE(unixMode(dir), mode_t(mode >= 0 ? mode : 0700));
-        if (refused) {
+        if (!refusal.isEmpty()) {
             QVERIFY(app.exitCode() != 0);
-            QVERIFY2(stderrText.contains(QFile::encodeName(dir) + " can be written by other users"), stderrText.constData());
+            QVERIFY2(stderrText.contains(QFile::encodeName(dir + refusal)), stderrText.constData());
             QVERIFY(QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
             return;
         }
@@ -169,6 +183,55 @@ private slots:
             const QString path = it.next();
             QVERIFY2((unixMode(path) & 077) == 0, qPrintable(path + QStringLiteral(" is open to others")));
         }
+    }
+
+    // The start takes others' access off the files it keeps; a link planted
+    // under one of their names is left alone, and so is what it points at.
+    void tighteningLeavesLinksAlone_data()
+    {
+        QTest::addColumn<QString>("planted"); // "file", "folder", or a link to one of them, or to nothing
+        QTest::newRow("loosened file") << "file";
+        QTest::newRow("loosened folder") << "folder";
+        QTest::newRow("link to a file outside") << "link to file";
+        QTest::newRow("link to a folder outside") << "link to folder";
+        QTest::newRow("link to nothing") << "link to nothing";
+    }
+
+    void tighteningLeavesLinksAlone()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir root;
+        const QString outsideFile = root.filePath(QStringLiteral("passwords"));
+        const QString outsideFolder = root.filePath(QStringLiteral("shared"));
+        QFile f(outsideFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(QDir().mkpath(outsideFolder));
+        QCOMPARE(::chmod(QFile::encodeName(outsideFile).constData(), 0644), 0);
+        QCOMPARE(::chmod(QFile::encodeName(outsideFolder).constData(), 0755), 0);
+        const QString data = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const QString kept = QDir(data).filePath(QStringLiteral("auth.secret"));
+
+        const bool link = planted.startsWith(QLatin1String("link"));
+        if (planted == QLatin1String("file")) {
+            QFile::copy(outsideFile, kept);
+            QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0644), 0);
+        } else if (planted == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(kept));
+            QCOMPARE(::chmod(QFile::encodeName(kept).constData(), 0755), 0);
+        } else {
+            const QString target = planted.endsWith(QLatin1String("file"))     ? outsideFile
+                                   : planted.endsWith(QLatin1String("folder")) ? outsideFolder
+                                                                               : root.filePath(QStringLiteral("gone"));
+            QVERIFY(QFile::link(target, kept));
+        }
+
+        QVERIFY(OwnerOnly::tighten({kept}));
+        QCOMPARE(unixMode(outsideFile), mode_t(0644));
+        QCOMPARE(unixMode(outsideFolder), mode_t(0755));
+        QVERIFY(QFileInfo(kept).isSymLink() == link);
+        if (!link) QCOMPARE(unixMode(kept), mode_t(planted == QLatin1String("file") ? 0600 : 0700));
     }
 
     void emptiedDatabase_data()
