@@ -76,6 +76,8 @@ std::optional<double> plausibleSteps(const QJsonValue &count, qint64 startMs, qi
     return steps;
 }
 
+constexpr double kMaxDaysFromToday = 1e6;
+
 QString keptAnswersPath(const QString &file)
 {
     return QFileInfo(file).dir().filePath(QStringLiteral("health-access.json"));
@@ -95,6 +97,9 @@ QDateTime FileHealthSource::readTime(const QJsonValue &value, const QDateTime &n
 {
     if (value.isDouble()) {
         const double days = value.toDouble();
+        // No reading lies thousands of years away; past that the day count
+        // would not even fit the conversions below.
+        if (!(std::abs(days) <= kMaxDaysFromToday)) return {};
         const double whole = std::floor(days);
         const QDateTime midnight = now.date().addDays(qint64(whole)).startOfDay(now.timeZone());
         return midnight.addMSecs(qint64(std::llround((days - whole) * 86400000.0)));

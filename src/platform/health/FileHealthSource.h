@@ -70,7 +70,8 @@ public:
     // Reads the file now (it is also read again when it changes).
     void reload();
 
-    // A file time: days from today's local midnight, or an instant with an offset.
+    // A file time: days from today's local midnight (a finite count, at most a
+    // million either way), or an instant with an offset. Invalid otherwise.
     static QDateTime readTime(const QJsonValue &value, const QDateTime &now);
 
 signals:

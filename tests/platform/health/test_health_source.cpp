@@ -67,6 +67,15 @@ private slots:
         QTest::newRow("instant with offset") << QJsonValue("2026-03-01T05:00:00Z") << riyadh(1, 8);
         QTest::newRow("local time refused") << QJsonValue("2026-03-01T05:00:00") << QDateTime();
         QTest::newRow("not a time") << QJsonValue("soon") << QDateTime();
+        QTest::newRow("a century ago") << QJsonValue(-36500)
+                                       << QDateTime(QDate(2026, 3, 1).addDays(-36500), QTime(0, 0), kRiyadh);
+        // Day counts no conversion holds: skipped, never converted.
+        QTest::newRow("1e300 days") << QJsonValue(1e300) << QDateTime();
+        QTest::newRow("-1e300 days") << QJsonValue(-1e300) << QDateTime();
+        QTest::newRow("9.3e18 days") << QJsonValue(9.3e18) << QDateTime();
+        QTest::newRow("ten million days") << QJsonValue(1e7) << QDateTime();
+        QTest::newRow("infinite") << QJsonValue(std::numeric_limits<double>::infinity()) << QDateTime();
+        QTest::newRow("not a number") << QJsonValue(std::numeric_limits<double>::quiet_NaN()) << QDateTime();
     }
     void timesAreDayOffsetsOrInstants()
     {
@@ -188,6 +197,8 @@ private slots:
         QTest::newRow("3e9 beside a walk") << QJsonArray{hour(3e9), hour(1000)} << QVariant(1000);
         QTest::newRow("negative") << QJsonArray{hour(-1000)} << QVariant();
         QTest::newRow("1e300") << QJsonArray{hour(1e300)} << QVariant();
+        QTest::newRow("starts 1e300 days ago, beside a walk")
+            << QJsonArray{QJsonObject{{"start", -1e300}, {"end", 0.5}, {"count", 1000}}, hour(1000)} << QVariant(1000);
         QTest::newRow("a moment holds a second's") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 5),
                                                                  s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 6)}
                                                    << QVariant(5);
