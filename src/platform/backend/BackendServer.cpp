@@ -6,7 +6,9 @@
 
 bool isValidDocumentId(const QString &id)
 {
-    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && id != QLatin1String(".") && id != QLatin1String("..") &&
+    // A NUL ends the id early for whoever reads it as a C string.
+    return !id.isEmpty() && !id.contains(QLatin1Char('/')) && !id.contains(QChar(0)) && id != QLatin1String(".")
+           && id != QLatin1String("..") &&
            !(id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__"))) && id.toUtf8().size() <= 1500;
 }
 

@@ -65,7 +65,8 @@ class DocumentReference;
 }
 
 // A document id as the database and the hosted service take it: one path
-// segment, not "." or "..", not reserved ("__...__"), at most 1500 bytes.
+// segment without a NUL, not "." or "..", not reserved ("__...__"), at most
+// 1500 bytes.
 bool isValidDocumentId(const QString &id);
 
 class BackendServer : public QObject {

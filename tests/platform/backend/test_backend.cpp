@@ -495,6 +495,7 @@ private slots:
         QTest::newRow("parent") << "..";
         QTest::newRow("self") << ".";
         QTest::newRow("reserved") << "__" + m_ana.uid + "_x__";
+        QTest::newRow("own prefix, NUL inside") << m_ana.uid + QStringLiteral("_x") + QChar(0) + QStringLiteral("y");
     }
 
     void chatThreadIds()
