@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -19,6 +21,7 @@ constexpr int kDrainIdleMs = 250;
 BackendGate::BackendGate(const BackendLimits &limits, Admit admit, Dispatch dispatch)
     : m_limits(limits), m_admit(std::move(admit)), m_dispatch(std::move(dispatch))
 {
+    m_clock.start();
 }
 
 BackendGate::~BackendGate()
@@ -52,28 +55,55 @@ void BackendGate::incomingConnection(qintptr handle)
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
 }
 
-// Past a cap, the oldest unfinished request goes: the peer's own when it
-// has too many, else anyone's.
+// Past a cap, a request goes to make room: the peer's own when it has too
+// many, else anyone's.
 void BackendGate::makeRoom(const QHostAddress &peer)
 {
-    const BackendLimits &limits = m_limits;
     int fromPeer = 0;
-    QTcpSocket *oldestOfPeer = nullptr;
-    for (QTcpSocket *socket : std::as_const(m_order)) {
-        if (m_unfinished.constFind(socket)->peer != peer)
+    for (QTcpSocket *socket : std::as_const(m_order))
+        if (m_unfinished.constFind(socket)->peer == peer)
+            ++fromPeer;
+    if (fromPeer > 0 && fromPeer >= std::max(1, m_limits.unfinishedPerPeer))
+        evict(firstToEvict(&peer));
+    else if (!m_order.isEmpty() && m_order.size() >= std::max(1, m_limits.unfinishedTotal))
+        evict(firstToEvict(nullptr));
+}
+
+// The oldest request (of `peer` alone, unless null) that has not passed its
+// head, or is closing after a refusal; only when there is none, the oldest
+// whose body is coming. A head is whole in moments, so one still coming is
+// most likely a flood; a body that crawls meets its own deadline.
+QTcpSocket *BackendGate::firstToEvict(const QHostAddress *peer) const
+{
+    QTcpSocket *oldestBody = nullptr;
+    for (QTcpSocket *socket : m_order) {
+        const Unfinished &unfinished = *m_unfinished.constFind(socket);
+        if (peer && unfinished.peer != *peer)
             continue;
-        if (!oldestOfPeer)
-            oldestOfPeer = socket;
-        ++fromPeer;
+        if (!unfinished.request)
+            return socket;
+        if (!oldestBody)
+            oldestBody = socket;
     }
-    if (oldestOfPeer && fromPeer >= std::max(1, limits.unfinishedPerPeer))
-        evict(oldestOfPeer);
-    else if (!m_order.isEmpty() && m_order.size() >= std::max(1, limits.unfinishedTotal))
-        evict(m_order.first());
+    return oldestBody;
+}
+
+// A body may pause for bodyIdleMs at most; and once bodyIdleMs have passed
+// since its head, it must have come at minBodyBytesPerSecond on average.
+void BackendGate::startBodyDeadline(const Unfinished &unfinished)
+{
+    const qint64 now = m_clock.elapsed();
+    qint64 due = now + m_limits.bodyIdleMs;
+    if (m_limits.minBodyBytesPerSecond > 0)
+        due = std::min(due, unfinished.bodySinceMs + m_limits.bodyIdleMs
+                                + unfinished.request->body.size() * 1000 / m_limits.minBodyBytesPerSecond);
+    unfinished.deadline->start(int(std::clamp<qint64>(due - now, 0, std::numeric_limits<int>::max())));
 }
 
 void BackendGate::evict(QTcpSocket *socket)
 {
+    if (!socket)
+        return;
     giveUp(socket, BackendReply::error(503, QStringLiteral("Too many unfinished requests")));
 }
 
@@ -227,7 +257,8 @@ void BackendGate::inspect(QTcpSocket *socket)
     socket->skip(end + 4);
     it->request = std::move(in);
     it->bodyLeft = head.contentLength;
-    it->deadline->start(m_limits.bodyIdleMs);
+    it->bodySinceMs = m_clock.elapsed();
+    startBodyDeadline(*it);
     // The body comes in pieces as it arrives; what a stalled sender sent
     // is all it holds.
     socket->setReadBufferSize(kBodyChunkBytes);
@@ -250,7 +281,7 @@ void BackendGate::takeBody(QTcpSocket *socket)
         m_bodyBytes += piece.size();
     }
     if (it->bodyLeft > 0) {
-        it->deadline->start(m_limits.bodyIdleMs);
+        startBodyDeadline(*it);
         keepBodiesWithinBudget();
         return;
     }

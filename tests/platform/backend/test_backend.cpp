@@ -347,7 +347,8 @@ private slots:
     }
 
     // A request that stops coming is closed once its time is up, whether its
-    // head or its body stalls, or its head only trickles.
+    // head or its body stalls, or its head only trickles, or its body comes
+    // slower than its least rate (here 1000 bytes a second; 400 come).
     void stalledRequestsAreClosed_data()
     {
         QTest::addColumn<QByteArray>("sent");
@@ -356,6 +357,7 @@ private slots:
         QTest::newRow("head never ends") << QByteArray("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n") << false;
         QTest::newRow("head trickles") << QByteArray("POST /echo HTTP/1.1\r\n") << true;
         QTest::newRow("body stalls") << head("POST /echo", {json, "Content-Length: 100"}) + "{\"token\":" << false;
+        QTest::newRow("body crawls") << head("POST /echo", {json, "Content-Length: 60000"}) + "{" << true;
         QTest::newRow("upload stalls without its token")
             << head("POST /upload", {"Content-Type: multipart/form-data; boundary=x", "Content-Length: 9000000"}) +
                    "--x\r\n" + QByteArray(512 * 1024, 'j')
@@ -369,6 +371,7 @@ private slots:
         BackendLimits limits;
         limits.headTimeoutMs = 300;
         limits.bodyIdleMs = 300;
+        limits.minBodyBytesPerSecond = 1000;
         const auto server = limitedServer(limits);
         QVERIFY(server);
         Stalled client(server->port(), sent);
@@ -419,6 +422,56 @@ private slots:
         for (const auto &c : other)
             QVERIFY(c->open());
         QVERIFY(local[5]->open() && local[6]->open());
+    }
+
+    // A neighbour floods half heads while the app uploads: the heads that
+    // never end make room, never the uploads whose bodies are coming, be the
+    // flood from the app's own address or another.
+    void uploadsOutlastAFloodOfHalfHeads_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("same address") << "127.0.0.1";
+        QTest::newRow("another address") << "127.0.0.2";
+    }
+
+    void uploadsOutlastAFloodOfHalfHeads()
+    {
+        QFETCH(QString, from);
+        BackendLimits limits;
+        limits.unfinishedPerPeer = 12;
+        limits.unfinishedTotal = 16;
+        const auto server = limitedServer(limits);
+        QVERIFY(server);
+        const QByteArray body = "--x\r\nContent-Disposition: form-data; name=\"token\"\r\n\r\n" + m_anaToken
+                                + "\r\n--x\r\nContent-Disposition: form-data; name=\"photo\"; filename=\"a.jpg\"\r\n\r\n"
+                                + QByteArray(8000, 'j') + "\r\n--x--\r\n";
+        const QByteArray upload =
+            head("POST /upload", {"Content-Type: multipart/form-data; boundary=x",
+                                  "Content-Length: " + QByteArray::number(body.size())});
+        std::vector<std::unique_ptr<Stalled>> uploads;
+        for (int i = 0; i < 10; ++i)
+            uploads.push_back(std::make_unique<Stalled>(server->port(), upload + body.left(body.size() / 2)));
+        QTRY_COMPARE(server->hits("/upload"), 10); // every head passed; the bodies are coming
+
+        std::vector<std::unique_ptr<Stalled>> flood;
+        const QByteArray halfHead = "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        for (int i = 0; i < 40; ++i)
+            flood.push_back(std::make_unique<Stalled>(server->port(), halfHead, QHostAddress(from)));
+        // Everything past the caps was closed to make room.
+        const int room = from == QLatin1String("127.0.0.1") ? limits.unfinishedPerPeer : limits.unfinishedTotal;
+        const auto closed = [&] {
+            int n = 0;
+            for (const auto *all : {&uploads, &flood})
+                for (const auto &c : *all)
+                    n += c->open() ? 0 : 1;
+            return n;
+        };
+        QTRY_COMPARE(closed(), 50 - room);
+
+        for (const auto &u : uploads)
+            u->socket->write(body.mid(body.size() / 2));
+        for (int i = 0; i < 10; ++i)
+            QTRY_VERIFY2(uploads[i]->status() == 200, qPrintable(QStringLiteral("upload %1: %2").arg(i).arg(uploads[i]->status())));
     }
 
     // The bodies still arriving hold at most their budget: the oldest is
