@@ -138,8 +138,25 @@ Rectangle {
                     selectAction: key => homeState.selectDay(key)
                 }
                 // Starts scrolled to its end, where today and the next three
-                // days are; mirrored in right to left.
-                Component.onCompleted: positionViewAtIndex(count - 1, ListView.End)
+                // days are; mirrored in right to left. A tab's page is made
+                // before it is sized, and a place taken then is lost, so the
+                // strip is placed again as its width and its days change,
+                // until the user scrolls it.
+                property bool scrolledByUser: false
+                onMovementStarted: scrolledByUser = true
+                // Placed after the change, once the days' widths follow the strip's.
+                onWidthChanged: placeSoon.restart()
+                onCountChanged: placeSoon.restart()
+                Component.onCompleted: placeSoon.restart()
+                Timer {
+                    id: placeSoon
+                    interval: 0
+                    onTriggered: {
+                        if (strip.scrolledByUser || strip.count === 0 || strip.width <= 0) return
+                        strip.forceLayout()
+                        strip.positionViewAtIndex(strip.count - 1, ListView.End)
+                    }
+                }
             }
 
             Item { width: 1; height: 8 }

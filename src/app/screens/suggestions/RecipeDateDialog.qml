@@ -25,11 +25,31 @@ RecipeDialogFrame {
         readonly property int across: Math.max(1, Math.floor((width + spacing) / 52))
         readonly property real cellWidth: (width + spacing) / across - spacing
         model: dialog.days
-        // Today (after 30 cells) at the leading edge.
-        Component.onCompleted: strip.positionViewAtIndex(30, ListView.Beginning)
+        // Today (after 30 cells) at the leading edge, and the chosen day in
+        // view. The dialog is sized after it is made, and a place taken then
+        // is lost, so the strip is placed again as its width and its days
+        // change, until the user scrolls it.
+        property bool scrolledByUser: false
+        onMovementStarted: scrolledByUser = true
+        // Placed after the change, once the cells' widths follow the strip's.
+        onWidthChanged: placeSoon.restart()
+        onCountChanged: placeSoon.restart()
+        Component.onCompleted: placeSoon.restart()
+        Timer {
+            id: placeSoon
+            interval: 0
+            onTriggered: {
+                if (strip.scrolledByUser || strip.count === 0 || strip.width <= 0) return
+                strip.forceLayout()
+                strip.positionViewAtIndex(Math.min(30, strip.count - 1), ListView.Beginning)
+                const chosen = dialog.days.findIndex(day => day.key === dialog.selected)
+                if (chosen >= 0) strip.positionViewAtIndex(chosen, ListView.Contain)
+            }
+        }
         delegate: PressableScale {
             id: cell
             required property var modelData
+            objectName: "dateCell_" + modelData.key
             readonly property bool chosen: modelData.key === dialog.selected
             width: strip.cellWidth
             height: 84
