@@ -145,11 +145,11 @@ ExerciseSession FitnessController::_v2AsLegacySession(const ExerciseSessionV2 &v
         s.sets.append(w);
     }
     s.isCompleted = v2.isCompleted;
-    if (v2.createdAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.createdAt);
-    else if (v2.completedAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt);
-    else if (day.isValid()) s.createdAt = day.startOfDay();
+    if (v2.createdAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.createdAt, Clock::zone());
+    else if (v2.completedAt) s.createdAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt, Clock::zone());
+    else if (day.isValid()) s.createdAt = day.startOfDay(Clock::zone());
     else s.createdAt = Clock::now();
-    if (v2.completedAt) s.completedAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt);
+    if (v2.completedAt) s.completedAt = QDateTime::fromMSecsSinceEpoch(*v2.completedAt, Clock::zone());
     return s;
 }
 

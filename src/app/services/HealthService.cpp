@@ -6,6 +6,8 @@
 #include "facility/DataDir.h"
 #include "health/FileHealthSource.h"
 
+#include <QPointer>
+
 HealthService::HealthService(QObject *parent)
     : HealthService(std::make_shared<FileHealthSource>(DataDir::file(QStringLiteral("health.json"))), parent)
 {
@@ -14,6 +16,10 @@ HealthService::HealthService(QObject *parent)
 HealthService::HealthService(std::shared_ptr<health::HealthSource> source, QObject *parent)
     : QObject(parent), m_source(std::move(source))
 {
+    QPointer<HealthService> self(this);
+    m_source->onChange([self] {
+        if (self) self->_onStoreChanged();
+    });
 }
 
 HealthService::~HealthService() = default;

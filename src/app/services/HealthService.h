@@ -108,6 +108,10 @@ private:
     QCoro::Task<void> _checkPermissionsByDataFetch(QList<health::DataType> types);
     void _resetAllPermissions();
     QCoro::Task<int> _fetchStepsFromHealthKit(QDateTime date, QString key);
+    // The store changed under the app: the days held are read again.
+    void _onStoreChanged();
+    QCoro::Task<void> _rereadHeldDays();
+    QCoro::Task<void> archiveSteps(QString key, QDateTime date, int steps);
     QCoro::Task<void> _refreshTask(bool syncWorkouts);
     QCoro::Task<void> _syncWorkouts();
 

@@ -10,8 +10,11 @@ Item {
     property int routeId
     property var activity
     readonly property alias sheetState: act
-    // Opens tall, its actions fixed under a scrolling body.
+    // Opens tall, its actions fixed under a scrolling body; the handle
+    // resizes it between half and nearly all of the screen.
     readonly property real sheetOpenFraction: 0.9
+    readonly property real sheetMinFraction: 0.5
+    readonly property real sheetMaxFraction: 0.95
     property real bodyHeight: 0
 
     implicitHeight: sheet.bodyHeight > 0 ? sheet.bodyHeight : column.implicitHeight + actions.implicitHeight + 20

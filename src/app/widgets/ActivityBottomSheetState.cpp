@@ -51,7 +51,8 @@ QString ActivityBottomSheetState::_getIntensityLabel(const QString &word)
 
 QString ActivityBottomSheetState::_formatDate(const QDateTime &when)
 {
-    return QLocale(QLocale::Arabic).toString(when.toLocalTime().date(), QStringLiteral("dd MMM yyyy"));
+    // The day the user lives in, not the machine's.
+    return QLocale(QLocale::Arabic).toString(when.toTimeZone(Clock::zone()).date(), QStringLiteral("dd MMM yyyy"));
 }
 
 void ActivityBottomSheetState::setActivity(const QVariant &value)

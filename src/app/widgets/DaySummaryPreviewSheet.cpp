@@ -208,7 +208,7 @@ void DaySummaryPreviewSheet::rebuild()
     input.carbs = meals->getTotalDailyCarbs(day);
     input.fat = meals->getTotalDailyFat(day);
     const bool rtl = m_language ? m_language->isRTL() : true;
-    const bool ramadan = m_settings && m_settings->isRamadanDate(input.day.startOfDay());
+    const bool ramadan = m_settings && m_settings->isRamadanDay(day);
     m_card = _buildSummaryData(input, rtl, ramadan).toCardMap();
     emit cardChanged();
 }

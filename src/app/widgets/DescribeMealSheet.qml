@@ -17,6 +17,9 @@ Item {
 
     MouseArea { anchors.fill: parent } // taps on the sheet do not dismiss it
 
+    // The sheet is for typing: the first keystroke goes into the field.
+    Component.onCompleted: field.forceActiveFocus()
+
     Rectangle {
         anchors.fill: parent
         radius: 24

@@ -1,5 +1,6 @@
 #include "widgets/ImagePickerState.h"
 
+#include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "facility/PendingWork.h"
 #include "store/KeyValueStore.h"
@@ -22,7 +23,7 @@ QString cleaned(const QString &path) { return path.isEmpty() ? path : QDir::clea
 
 QString dateText(const QDateTime &when)
 {
-    const QDate day = when.toLocalTime().date();
+    const QDate day = when.toTimeZone(Clock::zone()).date();
     if (AppTranslations::languageCode() == QLatin1String("ar")) {
         // The digits 0 to 9, as the size beside it.
         const QString month = QLocale(QLocale::Arabic).monthName(day.month(), QLocale::ShortFormat);

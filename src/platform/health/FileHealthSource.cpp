@@ -126,6 +126,7 @@ void FileHealthSource::watch()
     if (info.exists() == m_exists && (!m_exists || (info.lastModified() == m_seenModified && info.size() == m_seenSize)))
         return;
     reload();
+    if (m_onChange) m_onChange();
 }
 
 void FileHealthSource::reload()

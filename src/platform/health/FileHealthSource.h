@@ -58,6 +58,8 @@ public:
     QCoro::Task<bool> requestAuthorization(QList<health::DataType> types) override;
     QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) override;
     QCoro::Task<QList<health::Sample>> samples(health::DataType type, QDateTime start, QDateTime end) override;
+    // Called after each reading of the file that its change started.
+    void onChange(std::function<void()> handler) override { m_onChange = std::move(handler); }
 
     enum class Access { NotDetermined, Granted, Denied };
     Access access(health::DataType type) const;
@@ -99,4 +101,5 @@ private:
     QJsonArray m_workouts;
     QHash<int, int> m_latencyMs;
     QHash<int, QString> m_failures;
+    std::function<void()> m_onChange;
 };

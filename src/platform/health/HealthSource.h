@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -60,6 +61,10 @@ public:
     virtual QCoro::Task<std::optional<int>> totalSteps(QDateTime start, QDateTime end) = 0;
     // The samples of one type that overlap [start, end), in the store's order.
     virtual QCoro::Task<QList<Sample>> samples(DataType type, QDateTime start, QDateTime end) = 0;
+    // Called on the event loop each time the store's data has changed (the
+    // platform's observer queries); a store that cannot tell never calls it.
+    // A second handler replaces the first.
+    virtual void onChange(std::function<void()> handler) { (void)handler; }
 };
 
 } // namespace health

@@ -58,6 +58,8 @@ void Preview::install()
     route("training-activity", "home/TrainingActivityPreview.qml");
     route("training-activity-edit", "home/TrainingActivityEditPreview.qml");
     route("training-activity-delete", "home/TrainingActivityDeletePreview.qml");
+    route("training-activity-half", "home/TrainingActivityHalfPreview.qml");
+    route("training-activity-tall", "home/TrainingActivityTallPreview.qml");
     route("training-lift", "home/TrainingLiftPreview.qml");
     route("training-lift-edit", "home/TrainingLiftEditPreview.qml");
     route("training-lift-delete", "home/TrainingLiftDeletePreview.qml");

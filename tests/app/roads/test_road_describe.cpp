@@ -3,8 +3,9 @@
 #include <QtTest>
 
 // Logging a meal by describing it: from the add button to the finished row
-// on home, in both languages. The field's hint and typed text sit at the
-// start edge of the language: left in English, right in Arabic.
+// on home, in both languages. Keys typed as the sheet opens land in its
+// field. The field's hint and typed text sit at the start edge of the
+// language: left in English, right in Arabic.
 class DescribeRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -48,7 +49,7 @@ private slots:
         ROAD_VERIFY(kit, hint);
         QCOMPARE(hint->property("effectiveHorizontalAlignment").toInt(), alignment);
 
-        QVERIFY(kit.tap(QStringLiteral("descriptionField")));
+        // No tap on the field first: the sheet opens ready for typing.
         kit.type(description);
         QQuickItem *field = kit.find(QStringLiteral("descriptionField"));
         QTRY_COMPARE(field->property("text").toString(), description);

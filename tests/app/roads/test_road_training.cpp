@@ -194,6 +194,55 @@ private slots:
         QVERIFY(titled(QStringLiteral("Yoga")));
     }
 
+    void activitySheetDrags_data() { markersFollowTheApp_data(); }
+    // The handle resizes the sheet: its height follows the finger, stops at
+    // 95 % and at half of the screen, and stays where it is let go with its
+    // actions in view. Opened again, it is back at nine tenths.
+    void activitySheetDrags()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(openTraining(lang));
+        QQuickItem *yoga = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return (yoga = titled(QStringLiteral("Yoga"))) != nullptr; }));
+        QVERIFY(kit.tap(yoga));
+        QQuickItem *sheet = kit.waitFor(QStringLiteral("activitySheet"));
+        ROAD_VERIFY(kit, sheet);
+        QQuickItem *frame = ancestorWith(sheet, "openFraction");
+        QVERIFY(frame);
+        const qreal screen = kit.window()->height();
+        const auto at = [&](qreal height) {
+            return kit.waitUntil([&] { return qAbs(frame->height() - height) < 1.5; });
+        };
+        const auto dragHandle = [&](qreal dy) {
+            QQuickItem *handle = kit.find(QStringLiteral("sheetDrag"));
+            if (handle) kit.drag(handle, QPointF(0, dy));
+            return handle != nullptr;
+        };
+        ROAD_VERIFY(kit, at(0.9 * screen));
+
+        ROAD_VERIFY(kit, dragHandle(150) && at(0.9 * screen - 150));
+        ROAD_VERIFY(kit, dragHandle(-400) && at(0.95 * screen));
+        ROAD_VERIFY(kit, dragHandle(700) && at(0.5 * screen));
+        // Let go, it stays; its actions stay in the smaller sheet and work.
+        QQuickItem *edit = kit.find(QStringLiteral("editActivity"));
+        ROAD_VERIFY(kit, edit);
+        QVERIFY(sceneRect(frame).contains(sceneRect(edit)));
+        QVERIFY(kit.tap(edit));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("saveActivity")));
+        QVERIFY(kit.tap(QStringLiteral("cancelEdit")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("editActivity")));
+        QVERIFY(qAbs(frame->height() - 0.5 * screen) < 1.5);
+
+        QVERIFY(kit.tap(kit.window()->contentItem(), QPointF(195, 60))); // outside the sheet
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("activitySheet")));
+        QVERIFY(kit.tap(titled(QStringLiteral("Yoga"))));
+        sheet = kit.waitFor(QStringLiteral("activitySheet"));
+        ROAD_VERIFY(kit, sheet);
+        frame = ancestorWith(sheet, "openFraction");
+        QVERIFY(frame);
+        ROAD_VERIFY(kit, at(0.9 * screen));
+    }
+
     void liftDetail_data()
     {
         QTest::addColumn<QString>("lang");

@@ -1,13 +1,22 @@
 #include "support/RoadKit.h"
+#include "support/TestGround.h"
 
+#include "services/AppToast.h"
 #include "translations/AppTranslations.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
 
 // The home screen's vital-data tab by touch: water drunk and a weight
-// recorded, shown on the tab and again after the next start.
+// recorded, shown on the tab and again after the next start; a weight the
+// targets cannot be made from says so; the steps card follows the health
+// store while it shows.
 class VitalRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -40,6 +49,21 @@ class VitalRoad : public QObject {
     bool openVitalHome()
     {
         return kit.startHome(RoadKit::scenario(QStringLiteral("home-day.json"))) && openVitalTab();
+    }
+
+    // Types a weight on the sheet's keypad, confirms it, and answers the
+    // question about the targets with Yes.
+    bool recordWeightAndRecalculate(const QStringList &keys)
+    {
+        if (!kit.tap(scrollTo(QStringLiteral("recordWeight")))) return false;
+        for (const QString &key : keys)
+            if (!kit.tap(QStringLiteral("weightKey_") + key)) return false;
+        return kit.tap(QStringLiteral("weightDone")) && kit.tap(RoadKit::tr(QStringLiteral("common.yes")));
+    }
+
+    bool toastShows(const QString &message)
+    {
+        return kit.waitUntil([&] { return shownToast(AppToast::MessageRole).toString() == message && kit.find(message); });
     }
 
     bool addWater(const QString &quickAmount)
@@ -105,6 +129,64 @@ private slots:
         // The card around the Record button opens the weight history.
         QVERIFY(kit.tap(QStringLiteral("currentWeight")));
         ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("settings.weight_records"))));
+    }
+
+    // Steps added to the health store while home shows reach the card at
+    // once, and stay after the app has been away and back.
+    void stepsFollowTheStore()
+    {
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("vital-steps.json"));
+        ROAD_VERIFY(kit, kit.startHome(scenario) && openVitalTab());
+        // Read where the user reads it: scrolled fully into view.
+        const auto stepsShown = [&](const QString &count) {
+            QQuickItem *shown = nullptr;
+            return kit.waitUntil([&] { return (shown = kit.findAnywhere(QStringLiteral("stepsCount"))) != nullptr; })
+                   && kit.scrollIntoView(shown)
+                   && kit.waitUntil([&] { return shown->property("text").toString() == count; });
+        };
+        ROAD_VERIFY(kit, stepsShown(QStringLiteral("6,350")));
+
+        // Another app writes a walk of 1,000 steps this evening.
+        QJsonObject health = scenario.value(QStringLiteral("health")).toObject();
+        QJsonArray steps = health.value(QStringLiteral("steps")).toArray();
+        steps.append(QJsonObject{{QStringLiteral("start"), 0.8}, {QStringLiteral("end"), 0.82}, {QStringLiteral("count"), 1000}});
+        health.insert(QStringLiteral("steps"), steps);
+        QSaveFile file(QDir(kit.dataDir()).filePath(QStringLiteral("health.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(health).toJson());
+        QVERIFY(file.commit());
+        ROAD_VERIFY(kit, stepsShown(QStringLiteral("7,350")));
+
+        kit.leaveAndReturn();
+        ROAD_VERIFY(kit, stepsShown(QStringLiteral("7,350")));
+    }
+
+    // 5 kg is recorded as typed, but no targets are made from it: the
+    // toast that says so stays, not the one praising the record. A weight
+    // the targets can be made from is praised as before.
+    void implausibleWeightKeepsTargets()
+    {
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("home-day.json"));
+        QJsonObject documents = scenario.value(QStringLiteral("documents")).toObject();
+        QJsonObject profile = documents.value(QStringLiteral("users/$uid")).toObject();
+        profile.insert(QStringLiteral("currentWeight"), 72.5);
+        profile.insert(QStringLiteral("targetWeight"), 65.5);
+        profile.insert(QStringLiteral("height"), 165.5);
+        profile.insert(QStringLiteral("weightChangePerWeek"), -0.5);
+        profile.insert(QStringLiteral("activityLevel"), QStringLiteral("1-2"));
+        profile.insert(QStringLiteral("birthDate"), QJsonObject{{QStringLiteral("__timestamp"), QStringLiteral("1994-05-10T00:00:00")}});
+        documents.insert(QStringLiteral("users/$uid"), profile);
+        scenario.insert(QStringLiteral("documents"), documents);
+        ROAD_VERIFY(kit, kit.startHome(scenario) && openVitalTab());
+
+        QVERIFY(recordWeightAndRecalculate({QStringLiteral("5")}));
+        ROAD_VERIFY(kit, weightShown(QStringLiteral("5.0")));
+        ROAD_VERIFY(kit, toastShows(RoadKit::tr(QStringLiteral("user.recalculateMissingData"))));
+        QVERIFY(!kit.find(RoadKit::tr(QStringLiteral("steps.weightRecordedSuccess"))));
+
+        QVERIFY(recordWeightAndRecalculate({QStringLiteral("7"), QStringLiteral("1")}));
+        ROAD_VERIFY(kit, weightShown(QStringLiteral("71.0")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr(QStringLiteral("steps.weightRecordedSuccess"))));
     }
 };
 

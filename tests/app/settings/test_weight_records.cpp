@@ -1,3 +1,4 @@
+#include "cloud/Value.h"
 #include "controllers/WeightLogController.h"
 #include "SettingsFixture.h"
 
@@ -211,6 +212,24 @@ private slots:
         Navigator::instance()->close(Navigator::instance()->topRouteId(), false);
         QCoro::waitFor(std::move(adding));
         QCOMPARE(m_f.read("users/" + m_f.uid).value("currentWeight").toDouble(), 73.5);
+    }
+
+    // Yes to new targets from 5 kg: none are made, and the toast saying so
+    // is the one that stays, not the praise of the record.
+    void anImplausibleWeightSaysTheTargetsStay()
+    {
+        const QVariant birth = QVariant::fromValue(cloud::Timestamp::fromDateTime(m_now.addYears(-30)));
+        m_f.open(m_now, {{"currentWeight", 75.0}, {"height", 170.0}, {"gender", "female"}, {"birthDate", birth},
+                         {"targetWeight", 68.0}, {"activityLevel", "1-2"}, {"weightChangePerWeek", -0.5}});
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
+        QSignalSpy opened(Navigator::instance(), &Navigator::routeOpened);
+        auto adding = state.addWeight({5, m_now});
+        QTRY_COMPARE(opened.count(), 1);
+        QTRY_COMPARE(m_f.user->userModel()->currentWeightValue(), 5.0);
+        Navigator::instance()->close(Navigator::instance()->topRouteId(), true);
+        QCoro::waitFor(std::move(adding));
+        QCOMPARE(m_f.read("users/" + m_f.uid).value("dailyCalories").toLongLong(), 2000);
+        QVERIFY2(toastMessage().startsWith("We couldn't update your targets"), qPrintable(toastMessage()));
     }
 
     void deletingShowsTheRowAgainWhenItFails()

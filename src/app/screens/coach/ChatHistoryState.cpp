@@ -132,7 +132,7 @@ QString ChatHistoryState::relative(const QDateTime &updatedAt, const QDateTime &
     if (secs < 3600) return QString::number(secs / 60) + QLatin1Char('m');
     if (secs < 24 * 3600) return QString::number(secs / 3600) + QLatin1Char('h');
     if (secs < 7 * 24 * 3600) return QString::number(secs / (24 * 3600)) + QLatin1Char('d');
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(updatedAt.toLocalTime().date(), QStringLiteral("MMM d"));
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(updatedAt.toTimeZone(Clock::zone()).date(), QStringLiteral("MMM d"));
 }
 
 qreal ChatHistoryState::panelWidth(qreal screenWidth) { return qMin(screenWidth * kWidthShare, kMaxWidth); }
@@ -190,7 +190,7 @@ void MemoriesScreenState::rebuild()
     if (m_chat)
         for (const ChatMemory &m : m_chat->memories())
             rows.append({m.id, memoryText(m, arabic),
-                         m.createdAt ? locale.toString(m.createdAt->toLocalTime().date(),
+                         m.createdAt ? locale.toString(m.createdAt->toTimeZone(Clock::zone()).date(),
                                                        arabic ? QStringLiteral("d MMM yyyy") : QStringLiteral("MMM d, yyyy"))
                                      : QString(),
                          false});

@@ -5,6 +5,7 @@
 #include "services/HealthService.h"
 #include "controllers/SettingsController.h"
 #include "controllers/WorkoutPlansController.h"
+#include "facility/Clock.h"
 #include "facility/Navigator.h"
 #include "screens/gym/GymText.h"
 #include "widgets/ConfirmDialog.h"
@@ -160,7 +161,7 @@ QString ExerciseSessionDetailScreenState::dateText() const
 {
     const QDateTime when = m_session.completedAt.value_or(m_session.createdAt);
     const QLocale locale(gym::englishUi() ? QLocale::English : QLocale::Arabic);
-    return locale.toString(when.toLocalTime().date(), QStringLiteral("dd MMM yyyy"));
+    return locale.toString(when.toTimeZone(Clock::zone()).date(), QStringLiteral("dd MMM yyyy"));
 }
 
 QString ExerciseSessionDetailScreenState::primaryMuscle() const

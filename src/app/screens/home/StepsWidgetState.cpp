@@ -392,14 +392,18 @@ QCoro::Task<void> StepsWidgetState::showWeightInputSheet()
         // Throws when the current weight was not written, so no success is claimed.
         auto storing = storeWeightEntry(user, weights, user->userModel()->userId, *entry);
         const bool newest = co_await storing;
+        bool targetsRefused = false;
         if (newest && user) {
             auto asking = user->showRecalculateCaloriesDialog();
             const bool recalculate = co_await asking;
             if (recalculate && user) {
                 auto recalculating = user->recalculateAndUpdateCalories();
-                co_await recalculating;
+                const bool stored = co_await recalculating;
+                targetsRefused = !stored;
             }
         }
+        // The controller has said why the targets stay: that toast stays up.
+        if (targetsRefused) co_return;
         successToast(text("steps.weightRecordedSuccess"),
                      text("steps.weightUpdatedTo", {{"value", oneDecimal(entry->weight)}}), 3000);
     } catch (const std::exception &e) {

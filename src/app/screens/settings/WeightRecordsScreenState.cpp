@@ -308,15 +308,19 @@ QCoro::Task<void> WeightRecordsScreenState::addWeight(WeightEntry entry)
         if (!user || !user->userModel()) throw std::runtime_error("no profile loaded");
         auto storing = storeWeightEntry(user, m_weights, user->userModel()->userId, entry);
         const bool newest = co_await storing;
+        bool targetsRefused = false;
         // No co_await inside a condition: g++ 12 loses the coroutine when it is skipped.
         if (newest && self && user) {
             auto asking = user->showRecalculateCaloriesDialog();
             const bool recalculate = co_await asking;
             if (recalculate && user) {
                 auto recalculating = user->recalculateAndUpdateCalories();
-                co_await recalculating;
+                const bool stored = co_await recalculating;
+                targetsRefused = !stored;
             }
         }
+        // The controller has said why the targets stay: that toast stays up.
+        if (targetsRefused) co_return;
         AppToast::success(text("common.done"), text("settings.weight_recorded_success"));
     } catch (const std::exception &e) {
         qCWarning(lcWeight).noquote() << QString::fromLatin1("Error recording weight: ") + errorText(e);

@@ -116,26 +116,77 @@ QCoro::Task<int> HealthService::_fetchStepsFromHealthKit(QDateTime date, QString
         const std::optional<int> total = co_await read;
         if (!self) co_return total.value_or(0);
         cacheSteps(key, total.value_or(0));
-        const QString uid = userId();
-        if (!uid.isEmpty() && total) {
-            StepsModel model;
-            model.id = uid + QLatin1Char('_') + key;
-            model.userId = uid;
-            model.date = key;
-            model.steps = *total;
-            model.timestamp = date;
-            model.source = QStringLiteral("apple_health");
-            try {
-                auto save = saveStepsToFirestore(model);
-                co_await save;
-            } catch (const std::exception &e) {
-                qCWarning(lcHealth).noquote() << QStringLiteral("Error saving steps to Firestore: ") + errorText(e);
-            }
+        if (total) {
+            auto archive = archiveSteps(key, date, *total);
+            co_await archive;
         }
         co_return total.value_or(0);
     } catch (const std::exception &e) {
         qCWarning(lcHealth).noquote() << QStringLiteral("Error fetching steps from HealthKit: ") + errorText(e);
         co_return 0;
+    }
+}
+
+QCoro::Task<void> HealthService::archiveSteps(QString key, QDateTime date, int steps)
+{
+    const QString uid = userId();
+    if (uid.isEmpty()) co_return;
+    StepsModel model;
+    model.id = uid + QLatin1Char('_') + key;
+    model.userId = uid;
+    model.date = key;
+    model.steps = steps;
+    model.timestamp = date;
+    model.source = QStringLiteral("apple_health");
+    try {
+        auto save = saveStepsToFirestore(model);
+        co_await save;
+    } catch (const std::exception &e) {
+        qCWarning(lcHealth).noquote() << QStringLiteral("Error saving steps to Firestore: ") + errorText(e);
+    }
+}
+
+void HealthService::_onStoreChanged()
+{
+    if (!m_available || !m_authorized || m_dailySteps.isEmpty()) return;
+    QPointer<HealthService> self(this);
+    // After a refresh that is running, never beside it.
+    m_updateLock.enqueue([self]() -> QCoro::Task<void> {
+        if (!self) return []() -> QCoro::Task<void> { co_return; }();
+        return self->_rereadHeldDays();
+    });
+}
+
+// Every day already shown somewhere follows the store at once: the throttle
+// and the archive only spare reads of a store that has not changed. Only a
+// count that changed is cached and archived again.
+QCoro::Task<void> HealthService::_rereadHeldDays()
+{
+    QPointer<HealthService> self(this);
+    const auto source = m_source;
+    const QTimeZone zone = Clock::zone();
+    const QString todayKey = dayKey(Clock::today());
+    const QStringList keys = m_dailySteps.keys();
+    for (const QString &key : keys) {
+        const QDate day = QDate::fromString(key, Qt::ISODate);
+        if (!self || !self->m_authorized) co_return;
+        if (!day.isValid()) continue;
+        try {
+            auto read = source->totalSteps(day.startOfDay(zone), day.addDays(1).startOfDay(zone));
+            const std::optional<int> total = co_await read;
+            if (!self) co_return;
+            if (self->m_dailySteps.value(key) == total.value_or(0)) continue;
+            qCInfo(lcHealth).noquote() << QStringLiteral("Steps changed in the health store for ") + key
+                                              + QStringLiteral(": ") + QString::number(total.value_or(0));
+            self->cacheSteps(key, total.value_or(0));
+            if (key == todayKey) emit self->todayStepsUpdated();
+            if (total) {
+                auto archive = self->archiveSteps(key, day.startOfDay(zone), *total);
+                co_await archive;
+            }
+        } catch (const std::exception &e) {
+            qCWarning(lcHealth).noquote() << QStringLiteral("Error fetching steps from HealthKit: ") + errorText(e);
+        }
     }
 }
 

@@ -7,7 +7,9 @@ import Nalvo
 // height its content needs, up to the whole screen (then the content scrolls).
 // Content that declares `sheetOpenFraction` opens at that share of the
 // screen's height instead; when it also declares `bodyHeight`, it is told the
-// height it has below the handle.
+// height it has below the handle. With `sheetMinFraction` and
+// `sheetMaxFraction` as well, dragging the handle's band resizes it between
+// those shares; it stays where it is let go.
 Item {
     id: sheet
     property int routeId
@@ -21,7 +23,14 @@ Item {
     implicitWidth: 390
     readonly property real openFraction: loader.item && loader.item.sheetOpenFraction !== undefined // qmllint disable type
                                          ? loader.item.sheetOpenFraction : 0 // qmllint disable type
-    implicitHeight: openFraction > 0 ? Math.round(maxHeight * openFraction) : Math.min(chromeHeight + loader.height, maxHeight)
+    readonly property real minFraction: loader.item && loader.item.sheetMinFraction !== undefined // qmllint disable type
+                                        ? loader.item.sheetMinFraction : 0 // qmllint disable type
+    readonly property real maxFraction: loader.item && loader.item.sheetMaxFraction !== undefined // qmllint disable type
+                                        ? loader.item.sheetMaxFraction : 0 // qmllint disable type
+    // The share a drag has set; until then the opening one.
+    property real draggedFraction: 0
+    readonly property real fraction: draggedFraction > 0 ? draggedFraction : openFraction
+    implicitHeight: fraction > 0 ? Math.round(maxHeight * fraction) : Math.min(chromeHeight + loader.height, maxHeight)
 
     MouseArea { anchors.fill: parent } // taps on the sheet do not dismiss it
 
@@ -46,6 +55,26 @@ Item {
         height: 4
         radius: 2
         color: sheet.Theme.border
+    }
+
+    MouseArea {
+        // The top follows the finger; positions are taken on the scene since
+        // the sheet moves under it.
+        property real startY: 0
+        property real startFraction: 0
+        objectName: "sheetDrag"
+        enabled: sheet.openFraction > 0 && sheet.maxFraction > 0
+        width: parent.width
+        height: flick.y
+        onPressed: mouse => {
+            startY = mapToItem(null, mouse.x, mouse.y).y
+            startFraction = sheet.fraction
+        }
+        onPositionChanged: mouse => {
+            const dy = mapToItem(null, mouse.x, mouse.y).y - startY
+            sheet.draggedFraction = Math.max(sheet.minFraction,
+                                             Math.min(sheet.maxFraction, startFraction - dy / sheet.maxHeight))
+        }
     }
 
     Flickable {

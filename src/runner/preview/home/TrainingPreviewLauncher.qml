@@ -6,7 +6,8 @@ import NalvoPreview
 // Screenshot routes of the home training tab's item pages. The route hides
 // itself, shows the tab, opens the item titled `itemTitle` (or the first
 // lift of three sets or more when `lift`) as a tap would: an activity's sheet or a lift's detail
-// page; presses Edit when `edit` (or the button named `press`), then closes.
+// page; presses Edit when `edit` (or the button named `press`), or sets an
+// activity sheet to the share `fraction` of the screen as its handle does; then closes.
 Item {
     id: launcher
     property int routeId
@@ -14,6 +15,7 @@ Item {
     property bool edit: false
     property string press
     property bool lift: false
+    property real fraction: 0
     property int attempts: 0
     property bool tabChosen: false
     property bool opened: false
@@ -54,7 +56,15 @@ Item {
             if (!row) return false
             row.openAction(row.key)
             opened = true
-            return !launcher.edit && launcher.press === ""
+            return !launcher.edit && launcher.press === "" && launcher.fraction <= 0
+        }
+        if (launcher.fraction > 0) {
+            const content = find(root, i => i.objectName === "activitySheet")
+            let frame = content ? content.parent : null
+            while (frame && frame.draggedFraction === undefined) frame = frame.parent
+            if (!frame) return false
+            frame.draggedFraction = launcher.fraction
+            return true
         }
         const button = find(root, i => i.visible && (launcher.press !== "" ? i.objectName === launcher.press
                                                      : i.objectName === "editActivity" || i.objectName === "editSession"))
