@@ -99,6 +99,8 @@ private:
     std::optional<Error> loadFields();
     // Writes the marker that says this database has held data.
     void mark();
+    // What is damaged in the file, in a few words; empty when its pages are sound.
+    QString damaged();
     void checkpointAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 
