@@ -227,6 +227,9 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+    // What is deleted or replaced is overwritten in the file, not left in its
+    // free space: a deleted account's entries must not be readable from it.
+    if (std::optional<Error> e = exec("PRAGMA secure_delete=ON")) return refuse(e->message());
     // Queries read a collection's rows once and the system caches the file:
     // a page cache of the default 2 MB only holds a long history twice.
     if (std::optional<Error> e = exec("PRAGMA cache_size=-256")) return refuse(e->message());
@@ -347,14 +350,39 @@ QString DocumentStore::damaged()
         .arg(where.join(QStringLiteral(", ")), problems.value(0));
 }
 
+namespace {
+
+// A checkpoint of `mode` on a handle of its own. A new handle learns that the
+// file is in WAL mode only when it first reads: until then a checkpoint finds
+// no log and does nothing.
+QString checkpoint(const QString &file, int mode)
+{
+    sqlite3 *db = nullptr;
+    QString error;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    } else {
+        sqlite3_busy_timeout(db, 2000);
+        int logged = -1;
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logged, nullptr) != SQLITE_OK)
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+        else if (logged < 0)
+            error = QStringLiteral("the database is not in WAL mode");
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+} // namespace
+
+QString DocumentStore::emptyLog(const QString &file) { return checkpoint(file, SQLITE_CHECKPOINT_TRUNCATE); }
+
 void DocumentStore::checkpointAside()
 {
     if (m_checkpointing->exchange(true)) return;
     QThreadPool::globalInstance()->start([file = m_file, busy = m_checkpointing] {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        sqlite3_close(db);
+        checkpoint(file, SQLITE_CHECKPOINT_PASSIVE);
         busy->store(false);
     });
 }

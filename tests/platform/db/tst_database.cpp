@@ -1179,6 +1179,17 @@ private slots:
         }
     }
 
+    // A long log is copied back into the file while the database stays open,
+    // so that the log does not grow for as long as the app runs.
+    void logIsCopiedBackWhileOpen()
+    {
+        auto db = openDb(file());
+        const qint64 empty = QFileInfo(file()).size();
+        for (int i = 0; i < 600; ++i) // past the 1,000 pages at which the copy starts
+            QVERIFY(await(db->doc(QStringLiteral("meals/m%1").arg(i)).set({{"name", QString(300, 'x')}})).ok);
+        QTRY_VERIFY2(QFileInfo(file()).size() > empty + 100 * 1024, qPrintable(QString::number(QFileInfo(file()).size())));
+    }
+
     void killedWriterLosesNothing()
     {
         qint64 lastSeen = 0;
