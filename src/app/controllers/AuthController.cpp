@@ -457,6 +457,20 @@ QCoro::Task<void> AuthController::deleteAccount()
         if (profile) profile->retryProfileLoad();
         throw;
     }
+    // What this device kept of the account goes too: its push identity, its
+    // keys and sign-up name in the light store, and the old copies of its
+    // documents in the database's log.
+    PushService::logout();
+    LightStore::instance()->removeEndingWith(QLatin1Char('_') + user->uid);
+    forgetUnfinishedSignUp(user->email);
+    if (cloud::Database *db = cloud::Database::instance()) {
+        try {
+            auto emptying = db->emptyLog();
+            co_await emptying;
+        } catch (const std::exception &e) {
+            qCWarning(lcAuth).noquote() << QStringLiteral("Database log not emptied after the deletion: ") + errorText(e);
+        }
+    }
     if (profile) profile->clearUserData();
     if (self) self->showHome();
 }

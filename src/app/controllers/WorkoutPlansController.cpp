@@ -121,9 +121,7 @@ void WorkoutPlansController::_onPlansSnapshot(const cloud::QuerySnapshot &snap)
     for (const cloud::DocumentSnapshot &doc : snap.docs()) {
         const QVariantMap data = doc.data();
         try {
-            WorkoutPlanModel plan = WorkoutPlanModel::fromFirestore(doc.id(), data);
-            m_userPlans.append(plan);
-            if (plan.status == QLatin1String("active") && !m_currentPlan) m_currentPlan = plan;
+            m_userPlans.append(WorkoutPlanModel::fromFirestore(doc.id(), data));
         } catch (const std::exception &e) {
             qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing workout plan: ") + errorText(e);
         }
@@ -133,7 +131,7 @@ void WorkoutPlansController::_onPlansSnapshot(const cloud::QuerySnapshot &snap)
             qCWarning(lcFitness).noquote() << QStringLiteral("Error parsing workout plan v2 ") + doc.id() + QStringLiteral(": ") + errorText(e);
         }
     }
-    if (!m_currentPlan && !m_userPlans.isEmpty()) m_currentPlan = m_userPlans.constFirst();
+    if (!m_currentPlan) m_currentPlan = _heldPlan(m_userPlans);
     emit plansChanged();
     if (!hadCurrent && m_currentPlan) emit currentPlanChanged();
 }
@@ -179,6 +177,34 @@ void WorkoutPlansController::_onExercisesSnapshot(const cloud::QuerySnapshot &sn
 WorkoutPlansController::WorkoutPlansController(UserController *user, QObject *parent)
     : SignInAwareController(parent), m_user(user)
 {
+}
+
+std::optional<WorkoutPlanModel> WorkoutPlansController::_heldPlan(const QList<WorkoutPlanModel> &plans)
+{
+    for (const WorkoutPlanModel &plan : plans)
+        if (plan.status == QLatin1String("active")) return plan;
+    if (!plans.isEmpty()) return plans.constFirst();
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> WorkoutPlansController::_storedActivePlanId(cloud::Database *db, QString uid)
+{
+    auto profileRead = db->collection(QStringLiteral("users")).doc(uid).get();
+    const cloud::DocumentSnapshot profile = co_await profileRead;
+    const QString current = profile.get(QStringLiteral("currentPlanId")).toString();
+    if (!current.isEmpty()) co_return current;
+    auto plansRead = db->collection(QStringLiteral("user_plans")).whereEqualTo(kUid, uid).get();
+    const cloud::QuerySnapshot stored = co_await plansRead;
+    QList<WorkoutPlanModel> plans;
+    for (const cloud::DocumentSnapshot &doc : stored.docs()) {
+        try {
+            plans.append(WorkoutPlanModel::fromFirestore(doc.id(), doc.data()));
+        } catch (const std::exception &) {
+            // left out, as the live list leaves it out
+        }
+    }
+    const std::optional<WorkoutPlanModel> held = _heldPlan(plans);
+    co_return held ? std::optional<QString>(held->id) : std::nullopt;
 }
 
 std::optional<QString> WorkoutPlansController::activePlanId() const
@@ -432,6 +458,12 @@ QCoro::Task<QString> WorkoutPlansController::createManualPlan(QString title, QDa
     const int count = 7 * std::max(weeks, 0);
     const QDate last = start.addDays(std::max(count - 1, 0));
 
+    // The plan followed until now, as stored: right after a start the profile
+    // and the plans may not have arrived yet, and a plan archived by nobody
+    // would stay active beside the new one.
+    auto previousRead = _storedActivePlanId(db, uid);
+    const std::optional<QString> previous = co_await previousRead;
+
     QList<PendingWrite> writes;
     writes.append(PendingWrite{planRef,
                    {{kUid, uid},
@@ -468,7 +500,6 @@ QCoro::Task<QString> WorkoutPlansController::createManualPlan(QString title, QDa
         }
         writes.append(PendingWrite{dayDocs.doc(planId + QLatin1Char('_') + key), doc, false});
     }
-    const std::optional<QString> previous = activePlanId();
     if (previous && !previous->isEmpty() && *previous != planId)
         writes.append(PendingWrite{db->collection(kUserPlans).doc(*previous), {{QStringLiteral("status"), QStringLiteral("archived")}}, true});
     writes.append(PendingWrite{db->collection(QStringLiteral("users")).doc(uid), {{QStringLiteral("currentPlanId"), planId}}, true});

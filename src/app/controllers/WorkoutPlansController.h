@@ -100,6 +100,10 @@ private:
     void _onPlanDaysSnapshot(const cloud::QuerySnapshot &snap);
     void _onExercisesSnapshot(const cloud::QuerySnapshot &snap);
     QCoro::Task<void> _writePlanDayChange(QString dayKey, QVariantMap payload, bool applyToFuture);
+    // The older plan held as current among `plans`: the first active one, else the first.
+    static std::optional<WorkoutPlanModel> _heldPlan(const QList<WorkoutPlanModel> &plans);
+    // activePlanId as the database has it now, whatever has arrived here.
+    static QCoro::Task<std::optional<QString>> _storedActivePlanId(cloud::Database *db, QString uid);
     // Keys of planDays of the active plan, ascending.
     QStringList activePlanDayKeys() const;
 

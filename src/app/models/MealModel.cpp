@@ -2,6 +2,7 @@
 #include "models/MealTotals.h"
 #include "models/ProductRecord.h"
 
+#include "backend/MealFigures.h"
 #include "facility/Clock.h"
 #include "models/NumberFormat.h"
 
@@ -307,11 +308,8 @@ double exactPerServing(const MealModel &meal, const QString &key, const records:
 {
     const double value = stored.toDouble();
     if (!meal.portion) return value;
-    for (const auto &[k, v] : meal.portion->per) {
-        if (k != key) continue;
-        const double exact = v.toDouble();
-        return std::isfinite(exact) && double(numfmt::roundHalfAwayFromZero(exact)) == value ? exact : value;
-    }
+    for (const auto &[k, v] : meal.portion->per)
+        if (k == key) return mealfigures::exactPerServing(value, v.toDouble());
     return value;
 }
 

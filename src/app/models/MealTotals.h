@@ -2,10 +2,9 @@
 
 #include "models/MealModel.h"
 
-// The per-serving figures that totals multiply by a meal's `quantity`. A
-// portion keeps the values the stored whole numbers were rounded from; totals
-// use those, so a total is rounded once (2.5 g x 2.5 is 6 g, not 3 g x 2.5 =
-// 8 g). A stored value that is not the portion's one rounded wins.
+// The per-serving figures that totals multiply by a meal's `quantity`, by the
+// rule the backend's day figures share (mealfigures::exactPerServing): a
+// portion's exact value when the stored whole number was rounded from it.
 double exactPerServing(const MealModel &meal, const QString &key, const records::Num &stored);
 
 inline double exactCalories(const MealModel &m) { return exactPerServing(m, QStringLiteral("calories"), m.calories); }

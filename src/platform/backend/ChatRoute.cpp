@@ -1,6 +1,7 @@
 #include "backend/ChatRoute.h"
 
 #include "backend/BackendServer.h"
+#include "backend/MealFigures.h"
 #include "http/RoutePaths.h"
 #include "cloud/Database.h"
 #include "facility/Clock.h"
@@ -86,11 +87,18 @@ QCoro::Task<DayTotals> readToday(cloud::Database *db, QString uid)
         const QVariantMap m = d.data();
         if (m.value(QStringLiteral("status")).toString() != QLatin1String("completed")) continue;
         const double q = m.contains(QStringLiteral("quantity")) ? num(m.value(QStringLiteral("quantity"))) : 1.0;
+        // Rounded once, at the end, as the app's readers do.
+        const QVariantMap per = m.value(QStringLiteral("portion")).toMap().value(QStringLiteral("per")).toMap();
+        const auto figure = [&](const QString &key) {
+            const QVariant exact = per.value(key);
+            return mealfigures::exactPerServing(num(m.value(key)),
+                                                exact.isValid() ? std::optional(num(exact)) : std::nullopt) * q;
+        };
         ++t.meals;
-        t.calories += num(m.value(QStringLiteral("calories"))) * q;
-        t.protein += num(m.value(QStringLiteral("protein"))) * q;
-        t.carbs += num(m.value(QStringLiteral("carbs"))) * q;
-        t.fat += num(m.value(QStringLiteral("fat"))) * q;
+        t.calories += figure(QStringLiteral("calories"));
+        t.protein += figure(QStringLiteral("protein"));
+        t.carbs += figure(QStringLiteral("carbs"));
+        t.fat += figure(QStringLiteral("fat"));
         const qint64 at = m.value(QStringLiteral("timestamp")).value<cloud::Timestamp>().toMillis();
         if (at >= latest) {
             latest = at;

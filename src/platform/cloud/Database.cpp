@@ -4,6 +4,8 @@
 #include "cloud/ValueCodec.h"
 
 #include <QCoreApplication>
+#include <QCoroFuture>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace cloud {
 
@@ -336,6 +338,13 @@ QCoro::Task<QStringList> Database::listCollections()
     QStringList names;
     if (std::optional<Error> e = d->store.collections(&names)) return failed<QStringList>(*e);
     return [](QStringList result) -> QCoro::Task<QStringList> { co_return result; }(std::move(names));
+}
+
+QCoro::Task<void> Database::emptyLog()
+{
+    auto work = QtConcurrent::run(&detail::DocumentStore::emptyLog, fileName());
+    const QString error = co_await work;
+    if (!error.isEmpty()) throw Error(QStringLiteral("unavailable"), QStringLiteral("Cannot empty the log: ") + error);
 }
 
 void Database::failNextCommit(const QString &code) { d->failNextCommitCode = code; }

@@ -379,6 +379,12 @@ public:
         return runTransactionImpl<T>(std::function<QCoro::Task<T>(Transaction &)>(std::move(fn)), maxAttempts);
     }
 
+    // Copies the log back into the file and empties it, away from the event
+    // loop, so that old copies of what was deleted are in neither file (what
+    // is deleted is overwritten in the file itself). Fails with "unavailable"
+    // when readers held the log too long.
+    QCoro::Task<void> emptyLog();
+
     // Test hook: the next commit fails after its writes reached SQLite and
     // before SQLite commits, as a failing disk would; it reports `code`.
     void failNextCommit(const QString &code = QStringLiteral("unavailable"));

@@ -214,10 +214,22 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     // The user's log is the owner's alone. SQLite gives its -wal and -shm files
     // the mode of the database file, so that is tightened before the log exists.
     OwnerOnly::tighten({file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker});
+    // Damaged pages would leave whole collections unreadable while writes go
+    // on into the file: it is checked before anything is written to it.
+    if (version > 0) {
+        const QString damage = damaged();
+        if (!damage.isEmpty())
+            return refuse(QStringLiteral("The database file %1 is damaged: %2. It has been left unchanged: restore it "
+                                         "from a copy, or move it away to start empty.")
+                              .arg(file, damage));
+    }
     if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
     if (std::optional<Error> e = exec("PRAGMA synchronous=NORMAL")) return refuse(e->message());
+    // What is deleted or replaced is overwritten in the file, not left in its
+    // free space: a deleted account's entries must not be readable from it.
+    if (std::optional<Error> e = exec("PRAGMA secure_delete=ON")) return refuse(e->message());
     // Queries read a collection's rows once and the system caches the file:
     // a page cache of the default 2 MB only holds a long history twice.
     if (std::optional<Error> e = exec("PRAGMA cache_size=-256")) return refuse(e->message());
@@ -293,14 +305,84 @@ std::optional<Error> DocumentStore::beginRead()
     return std::nullopt;
 }
 
+QString DocumentStore::damaged()
+{
+    // The rows a check answers; a check that cannot run answers its error.
+    const auto check = [this](const char *sql) {
+        QStringList rows;
+        sqlite3_stmt *s = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            rows.append(columnText(s, 0));
+            rc = SQLITE_OK;
+        }
+        // A check may end on an error after the problems it found.
+        if (rc != SQLITE_DONE && rows.isEmpty()) rows.append(QString::fromUtf8(sqlite3_errmsg(m_db)));
+        sqlite3_finalize(s);
+        return rows;
+    };
+    // quick_check reads every page once: it finds pages that are not what
+    // their tree expects, not documents whose contents were changed.
+    const QStringList rows = check("PRAGMA quick_check");
+    if (rows == QStringList{QStringLiteral("ok")}) return {};
+    // A row may hold several problems, a line each, after one naming the database.
+    QStringList problems;
+    for (const QString &row : rows)
+        for (const QString &line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (!line.startsWith(QLatin1String("***"))) problems.append(line.trimmed());
+
+    // Which parts the damage is in, each checked on its own.
+    const struct {
+        const char *sql;
+        const char *what;
+    } parts[] = {
+        {"PRAGMA quick_check(docs)", "the stored documents"},
+        {"PRAGMA quick_check(idx)", "the query index"},
+        {"PRAGMA quick_check(fields)", "the list of queried fields"},
+    };
+    QStringList where;
+    for (const auto &part : parts)
+        if (check(part.sql) != QStringList{QStringLiteral("ok")}) where.append(QString::fromLatin1(part.what));
+    if (where.isEmpty()) where.append(QStringLiteral("the file's own structure"));
+    return QStringLiteral("%1 problem%2 in %3 (first: %4)")
+        .arg(problems.size())
+        .arg(problems.size() == 1 ? "" : "s")
+        .arg(where.join(QStringLiteral(", ")), problems.value(0));
+}
+
+namespace {
+
+// A checkpoint of `mode` on a handle of its own. A new handle learns that the
+// file is in WAL mode only when it first reads: until then a checkpoint finds
+// no log and does nothing.
+QString checkpoint(const QString &file, int mode)
+{
+    sqlite3 *db = nullptr;
+    QString error;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    } else {
+        sqlite3_busy_timeout(db, 2000);
+        int logged = -1;
+        if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logged, nullptr) != SQLITE_OK)
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+        else if (logged < 0)
+            error = QStringLiteral("the database is not in WAL mode");
+    }
+    sqlite3_close(db);
+    return error;
+}
+
+} // namespace
+
+QString DocumentStore::emptyLog(const QString &file) { return checkpoint(file, SQLITE_CHECKPOINT_TRUNCATE); }
+
 void DocumentStore::checkpointAside()
 {
     if (m_checkpointing->exchange(true)) return;
     QThreadPool::globalInstance()->start([file = m_file, busy = m_checkpointing] {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        sqlite3_close(db);
+        checkpoint(file, SQLITE_CHECKPOINT_PASSIVE);
         busy->store(false);
     });
 }

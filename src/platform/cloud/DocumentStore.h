@@ -88,6 +88,10 @@ public:
     std::optional<Error> remove(qint64 rowid);
 
     static bool indexable(const QVariant &normalised);
+    // Copies the whole log back into the file and empties it, on a handle of
+    // its own (any thread); waits for readers up to the busy time-out. The
+    // error's text, empty when done.
+    static QString emptyLog(const QString &file);
 
 private:
     sqlite3_stmt *statement(const QString &sql, std::optional<Error> *error);
@@ -99,6 +103,8 @@ private:
     std::optional<Error> loadFields();
     // Writes the marker that says this database has held data.
     void mark();
+    // What is damaged in the file, in a few words; empty when its pages are sound.
+    QString damaged();
     void checkpointAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 

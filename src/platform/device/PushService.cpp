@@ -19,14 +19,19 @@ QJsonObject readRecord()
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-void writeField(const QString &key, const QString &value)
+void writeRecord(const QJsonObject &record)
 {
-    QJsonObject record = readRecord();
-    record.insert(key, value);
     QSaveFile f(PushService::recordPath());
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(QJsonDocument(record).toJson(QJsonDocument::Indented));
     f.commit();
+}
+
+void writeField(const QString &key, const QString &value)
+{
+    QJsonObject record = readRecord();
+    record.insert(key, value);
+    writeRecord(record);
 }
 
 PushService::Prompt &prompt()
@@ -44,6 +49,14 @@ QString PushService::recordPath() { return DataDir::file(QStringLiteral("push.js
 void PushService::initialize(const QString &appId) { writeField(QStringLiteral("appId"), appId); }
 
 void PushService::login(const QString &externalId) { writeField(QStringLiteral("externalId"), externalId); }
+
+void PushService::logout()
+{
+    QJsonObject record = readRecord();
+    if (record.isEmpty() || !record.contains(QStringLiteral("externalId"))) return;
+    record.remove(QStringLiteral("externalId"));
+    writeRecord(record);
+}
 
 QString PushService::appId() { return readRecord().value(QStringLiteral("appId")).toString(); }
 QString PushService::externalId() { return readRecord().value(QStringLiteral("externalId")).toString(); }

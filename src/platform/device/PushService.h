@@ -18,6 +18,8 @@ public:
 
     // Ties this device to the account (the user id). Repeating it is harmless.
     static void login(const QString &externalId);
+    // Unties it: the device receives no account's messages.
+    static void logout();
     // The recorded external id; empty when none.
     static QString externalId();
     static QString recordPath();

@@ -5,17 +5,37 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 QString g_path;
 std::unique_ptr<QLockFile> g_lock;
 std::unique_ptr<QTemporaryDir> g_temp;
+
+// Whether the process named in a lock may still run. One on another machine
+// cannot be asked, so it is taken to run.
+bool holderRuns(qint64 pid, const QString &host)
+{
+    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// No block or no file entry left for a new file, for this user.
+bool diskFull(const QString &folder)
+{
+    struct statvfs st {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &st) != 0) return false;
+    return st.f_bavail == 0 || (st.f_files > 0 && st.f_favail == 0);
+}
 } // namespace
 
 bool DataDir::set(const QString &path, QString *error)
@@ -95,8 +115,21 @@ bool DataDir::lock(QString *error)
     if (error) {
         qint64 pid = 0;
         QString host, app;
-        if (lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app))
+        const bool held = lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app);
+        if (held && holderRuns(pid, host))
             *error = QStringLiteral("The data folder %1 is in use by another process (%2, pid %3)").arg(real, app).arg(pid);
+        else if (held && diskFull(real))
+            *error = QStringLiteral("The data folder %1 is still locked by a process that has ended (pid %2): its lock "
+                                    "could not be taken over because the disk is full. Free some space and start again.")
+                         .arg(real)
+                         .arg(pid);
+        else if (held)
+            *error = QStringLiteral("The data folder %1 is still locked by a process that has ended (pid %2): its lock "
+                                    "could not be taken over. Check that the folder can be written.")
+                         .arg(real)
+                         .arg(pid);
+        else if (diskFull(real))
+            *error = QStringLiteral("Cannot lock the data folder %1: the disk is full").arg(real);
         else
             *error = QStringLiteral("Cannot lock the data folder %1").arg(real);
     }

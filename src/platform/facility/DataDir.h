@@ -25,6 +25,7 @@ public:
     // One process per data folder: takes the lock file inside the folder
     // (found by its real path, so a link or another temporary folder leads to
     // the same lock) and holds it until the process ends. False, with the
-    // reason, when another live process holds it.
+    // reason, when another live process holds it, or when the lock of one
+    // that has ended cannot be taken over (a full disk).
     static bool lock(QString *error);
 };

@@ -49,6 +49,23 @@ bool KeyValueStore::remove(const QString &key)
     return ok;
 }
 
+bool KeyValueStore::removeEndingWith(const QString &suffix)
+{
+    QStringList gone;
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (it.key().endsWith(suffix)) {
+            gone.append(it.key());
+            it = m_values.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (gone.isEmpty()) return true;
+    const bool ok = save();
+    for (const QString &key : std::as_const(gone)) emit changed(key);
+    return ok;
+}
+
 bool KeyValueStore::save()
 {
     QSaveFile f(m_path);

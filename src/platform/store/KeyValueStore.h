@@ -18,6 +18,8 @@ public:
     // Returns false when the file could not be written (the value is kept in memory).
     bool setValue(const QString &key, const QVariant &value);
     bool remove(const QString &key);
+    // Removes every key that ends with `suffix`, in one write.
+    bool removeEndingWith(const QString &suffix);
     QString filePath() const { return m_path; }
     void reload();
 
@@ -31,7 +33,8 @@ private:
 };
 
 // The light store of the app (theme, language, IP country, guide flags, coach
-// usage cache) through its default container.
+// usage cache) through its default container. A key that belongs to one
+// account ends in "_<uid>", so that it goes with the account.
 class LightStore {
 public:
     static KeyValueStore *instance();

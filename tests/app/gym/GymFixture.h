@@ -30,6 +30,12 @@ struct GymFixture : LocalCloudFixture {
 
     void open(const QVariantMap &profile = {}, bool seed = true)
     {
+        prepare(profile, seed);
+        start(seed);
+    }
+    // The cloud with the signed-in account and its profile, before any controller.
+    void prepare(const QVariantMap &profile = {}, bool seed = true)
+    {
         openCloud();
         Clock::setZone(now().timeZone());
         Clock::setFixed(now());
@@ -38,11 +44,16 @@ struct GymFixture : LocalCloudFixture {
         if (seed) QCoro::waitFor(cloud::seedIfEmpty(db.get(), QStringLiteral(":/seed")));
         signUp();
         writeProfile(uid, profile);
+    }
+    // The controllers, as a start makes them; `settle` waits for their first reads.
+    void start(bool seed = true, bool settle = true)
+    {
         users = AppRuntime::registerUserControllers();
         user = users.user;
         plans = Registry::put(new WorkoutPlansController(Registry::find<UserController>()));
         sessions = Registry::put(new ExerciseSessionController);
         QObject::connect(sessions, &ExerciseSessionController::activityLogged, user, &UserController::touchActivity);
+        if (!settle) return;
         QTRY_VERIFY(user->hasProfile());
         QTRY_VERIFY(sessions->isLoaded());
         if (seed) QTRY_VERIFY(!plans->exerciseCatalog().isEmpty());

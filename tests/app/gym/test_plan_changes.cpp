@@ -2,6 +2,7 @@
 #include "support/TestGround.h"
 
 #include "coordinators/LegacyPlanMigrator.h"
+#include "utils/Session.h"
 
 #include <QtTest>
 
@@ -354,6 +355,40 @@ private slots:
         else QVERIFY(current != "p1" && !current.isEmpty());
         // The archive is the 450th write: in the first run.
         QCOMPARE(m_f.read("user_plans/p1").value("status").toString(), previous ? QStringLiteral("archived") : QString());
+    }
+
+    // A plan saved right after start, before the profile and the plans have
+    // arrived, archives the plan followed until then: one plan stays active.
+    void manualPlanRightAfterStart_data()
+    {
+        QTest::addColumn<bool>("named"); // the profile names the plan, or an older plan is held
+        QTest::newRow("profile's current plan") << true;
+        QTest::newRow("older plan without a current id") << false;
+    }
+    void manualPlanRightAfterStart()
+    {
+        QFETCH(bool, named);
+        m_f.prepare(named ? QVariantMap{{"currentPlanId", "p1"}} : QVariantMap{}, false);
+        m_f.putPlan("p1", named ? QVariantMap{} : QVariantMap{{"schema_version", 1}, {"weeks", 4}});
+        m_f.start(false, false);
+        // Saved the moment the controllers hear of the sign-in, their reads under way.
+        QObject moment;
+        std::optional<QCoro::Task<QString>> saving;
+        bool heldAnything = true;
+        Session::listen(&moment, [&](const QString &uid) {
+            if (uid.isEmpty() || saving) return;
+            heldAnything = m_f.user->hasProfile() || m_f.plans->hasActivePlan() || !m_f.plans->userPlans().isEmpty();
+            saving = m_f.plans->createManualPlan("New", Clock::now(), {{1, {{planExercise("squat")}, "A"}}}, 1);
+        });
+        QTRY_VERIFY(saving);
+        QVERIFY(!heldAnything);
+        const QString id = QCoro::waitFor(std::move(*saving));
+        QCOMPARE(m_f.read("user_plans/p1").value("status").toString(), QStringLiteral("archived"));
+        const cloud::QuerySnapshot active = QCoro::waitFor(
+            m_f.db->collection("user_plans").whereEqualTo("uid", m_f.uid).whereEqualTo("status", "active").get());
+        QCOMPARE(active.size(), 1);
+        QCOMPARE(active.docs().first().id(), id);
+        QTRY_COMPARE(m_f.plans->activePlanId().value_or(QString()), id);
     }
 
     // migrate writes the dry run; with the profile's id pointing at the

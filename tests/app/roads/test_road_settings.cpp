@@ -3,9 +3,11 @@
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "controllers/ThemeController.h"
+#include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
 
+#include <QDirIterator>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -113,6 +115,18 @@ private slots:
         QVERIFY(!cloud::Auth::instance()->currentUser());
         QVERIFY(!QCoro::waitFor(cloud::Database::instance()->doc("users/" + uid).get()).exists());
         QCOMPARE(mealsOf(), 0);
+        // Soon no file of the data folder names her: not the database's log
+        // (emptied once the deletion is through), not the push identity, not
+        // the light store.
+        const auto naming = [&uid] {
+            QStringList files;
+            for (QDirIterator it(DataDir::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+                QFile file(it.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(uid.toUtf8())) files << file.fileName();
+            }
+            return files;
+        };
+        QVERIFY2(kit.waitUntil([&] { return naming().isEmpty(); }), qPrintable(naming().join(QLatin1Char(' '))));
 
         QVERIFY(kit.tap(RoadKit::tr("auth.login")));
         QVERIFY(kit.tap(QStringLiteral("emailField")));

@@ -12,6 +12,7 @@
 #include "controllers/ChatController.h"
 #include "controllers/ExerciseSessionController.h"
 #include "controllers/FriendsController.h"
+#include "controllers/GuideController.h"
 #include "controllers/MealsController.h"
 #include "controllers/NutriFeedbackController.h"
 #include "controllers/RecipesController.h"
@@ -21,6 +22,8 @@
 #include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/Navigator.h"
+#include "device/PushService.h"
+#include "store/KeyValueStore.h"
 #include "models/ProductRecord.h"
 #include "screens/search/ProductReportSheetState.h"
 #include "screens/settings/AddFriendSheetState.h"
@@ -30,6 +33,8 @@
 #include "services/ReactionService.h"
 
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 
 // Deleting an account leaves nothing in the database or in storage that
@@ -89,6 +94,25 @@ class AccountDeletionTest : public QObject {
             if (path.contains(id)) found << path;
         }
         return found;
+    }
+
+    // The data folder's files (the database's log among them) whose bytes hold `text`.
+    static QStringList filesHolding(const QString &text)
+    {
+        QStringList found;
+        QDirIterator it(DataDir::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text.toUtf8())) found << file.fileName();
+        }
+        return found;
+    }
+    static QStringList lightKeysNaming(const QString &id)
+    {
+        QJsonObject keys;
+        QFile file(LightStore::instance()->filePath());
+        if (file.open(QIODevice::ReadOnly)) keys = QJsonDocument::fromJson(file.readAll()).object();
+        return keys.keys().filter(id);
     }
 
     void signInAs(const QString &email, const QString &uid)
@@ -156,6 +180,7 @@ class AccountDeletionTest : public QObject {
         Registry::put(new AssistantController(Registry::find<UserController>()));
         auto *chat = Registry::put(new ChatController(Registry::find<UserController>(), Registry::find<AssistantController>(), Registry::find<LocationService>()));
         Registry::put(new AuthController(Registry::find<UserController>()));
+        Registry::put(new GuideController(LightStore::instance(), Registry::find<UserController>()));
 
         bob = f.signUp("bob@example.com");
         f.writeProfile(bob, {{"name", "Bob"}, {"username", "bob"}});
@@ -275,10 +300,21 @@ private slots:
         before.sort();
         QCOMPARE(before, covered);
         QCOMPARE(storedFilesNaming(sara).size(), 2);
+        const QString memory = QStringLiteral("I do not drink milk");
+        QVERIFY(!filesHolding(memory).isEmpty());
+        QTRY_COMPARE(PushService::externalId(), sara);
+        Registry::find<GuideController>()->markPanelCoached();
+        QTRY_COMPARE(lightKeysNaming(sara).size(), 2); // the coach's usage and a guide flag
 
         Navigator::instance()->push("qrc:/Nalvo/screens/settings/SettingsScreen.qml");
         SettingsScreenState state(f.user, Registry::find<AuthController>());
         QCoro::waitFor(state.deleteAccount());
+        // Nor in the data folder's files: not the coach's memory (the
+        // database's log included), not the push identity, not her keys.
+        QCOMPARE(filesHolding(memory), QStringList());
+        QCOMPARE(PushService::externalId(), QString());
+        QCOMPARE(lightKeysNaming(sara), QStringList());
+        QCOMPARE(filesHolding(sara), QStringList());
 
         QVERIFY(toastTitle() != QString("Error"));
         QVERIFY(!f.auth->currentUser());

@@ -340,6 +340,53 @@ private slots:
                  QStringLiteral("bob@example.com"));
     }
 
+    // An account file emptied behind the app's back is refused, never started
+    // afresh: a new account would get a new id and the old data no owner.
+    void emptiedAccountFile_data()
+    {
+        QTest::addColumn<bool>("heldAccounts");
+        QTest::addColumn<bool>("markedBefore"); // false: a file from before markers, opened once since
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("empty file, never held an account") << false << false << false;
+        QTest::newRow("emptied after holding accounts") << true << true << true;
+        QTest::newRow("from before markers, opened since") << true << false << true;
+    }
+
+    void emptiedAccountFile()
+    {
+        QFETCH(bool, heldAccounts);
+        QFETCH(bool, markedBefore);
+        QFETCH(bool, refused);
+        const QString file = QDir(m_dir.path()).filePath("auth.sqlite");
+        const QString marker = file + ".written";
+        m_auth.reset();
+        if (!heldAccounts) {
+            cleanup();
+            QVERIFY(QFile(file).open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QFileInfo::exists(marker));
+            if (!markedBefore) {
+                QVERIFY(QFile::remove(marker));
+                m_auth = reopen(); // the first start of a version that marks
+                QVERIFY(m_auth);
+                m_auth.reset();
+            }
+            QVERIFY(QFile::resize(file, 0));
+        }
+        QString error;
+        m_auth = Auth::open(m_dir.path(), &error);
+        if (refused) {
+            QVERIFY(!m_auth);
+            QVERIFY2(error.contains("is empty") && error.contains("held accounts"), qPrintable(error));
+            QCOMPARE(QFileInfo(file).size(), 0); // left for the user to restore
+            return;
+        }
+        QVERIFY2(m_auth, qPrintable(error));
+        QVERIFY(!QFileInfo::exists(marker));
+        syncWait(m_auth->createUserWithEmailAndPassword(kEmail, kPassword));
+        QVERIFY(QFileInfo::exists(marker));
+    }
+
     void newerSchemaIsRefused()
     {
         m_auth.reset();

@@ -562,6 +562,50 @@ private slots:
         QCOMPARE(jsonOf(r).value("message").toString(), QStringLiteral("\"threadId\" is not a valid thread id"));
     }
 
+    // The coach's day figures add up a meal as home does: a product portion's
+    // exact values times the quantity, rounded once at the end.
+    void chatDayFigures_data()
+    {
+        QTest::addColumn<QVariantMap>("meal");
+        QTest::addColumn<QString>("protein"); // the reply's protein line
+        const QVariantMap per{{"calories", 101.4}, {"protein", 2.5}, {"carbs", 10.0}, {"fat", 0.4}};
+        const QVariantMap product{{"calories", 101}, {"protein", 3}, {"carbs", 10}, {"fat", 0},
+                                  {"quantity", 2.5}, {"portion", QVariantMap{{"per", per}}}};
+        QTest::newRow("product, rounded once") << product << "- **Protein:** 6 of 150 g";
+        QVariantMap edited = product;
+        edited["protein"] = 4; // changed by hand since: the stored value counts
+        QTest::newRow("product edited since") << edited << "- **Protein:** 10 of 150 g";
+        QVariantMap plain = product;
+        plain.remove("portion");
+        QTest::newRow("no portion") << plain << "- **Protein:** 8 of 150 g";
+        QVariantMap single = product;
+        single.remove("quantity");
+        QTest::newRow("no quantity: one serving") << single << "- **Protein:** 3 of 150 g";
+    }
+
+    void chatDayFigures()
+    {
+        QFETCH(QVariantMap, meal);
+        const QString today = Clock::today().toString(QStringLiteral("yyyy-MM-dd"));
+        meal.insert({{"userId", m_ana.uid}, {"date", today}, {"status", "completed"}});
+        syncWait(m_db->collection("meals").doc("figures").set(meal));
+        ChatResponder::of(*m_server)->deltaGapMs = 0;
+        const QString thread = m_ana.uid + "_figures_" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(',').remove(':');
+        http::Options options;
+        options.headers = {{"Authorization", "Bearer " + m_anaToken}};
+        const QJsonObject body{{"threadId", thread}, {"message", "how am I doing"}, {"assistantId", 1}, {"language", "en"}};
+        auto stream = http::StreamedReply::post(url("/chat"), jsonBody(body), options);
+        const QByteArray events = syncWait(stream->readAll());
+        syncWait(m_db->collection("meals").doc("figures").remove());
+        QVERIFY2(events.contains("event: done"), events.constData());
+        const cloud::QuerySnapshot replies = syncWait(
+            m_db->collection("messages").whereEqualTo("threadId", thread).whereEqualTo("role", "model").get());
+        QCOMPARE(replies.size(), 1);
+        const QString text = replies.docs().first().get("text").toString();
+        QFETCH(QString, protein);
+        QVERIFY2(text.contains(protein + "\n"), qPrintable(text));
+    }
+
     // What failed inside goes to the log; the caller reads a plain sentence.
     void internalErrorsStayInTheLog()
     {

@@ -375,6 +375,52 @@ private slots:
         after.closeWriteChannel();
         QVERIFY(after.waitForFinished(10000));
     }
+
+    // A process killed on a full disk leaves its lock; while the disk stays
+    // full the next start cannot replace it, and says so instead of naming
+    // the dead process as the folder's user. The disk is a small file system
+    // of a mount namespace of its own.
+    void lockLeftOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::newRow("disk full") << true;
+        QTest::newRow("space left") << false;
+    }
+
+    void lockLeftOnAFullDisk()
+    {
+        QFETCH(bool, full);
+        if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-Urm"), QStringLiteral("true")}) != 0)
+            QSKIP("no user namespace here to mount a small file system in");
+        QTemporaryDir root;
+        const QString disk = root.filePath(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        // $1 the mount point, $2 this program, $3 "full" or not.
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=256k tmpfs \"$1\" || exit 3\n"
+            "mkdir \"$1/data\"\n"
+            "mkfifo \"$1/hold\"\n"
+            "\"$2\" --lock \"$1/data\" < \"$1/hold\" > \"$1/first\" & holder=$!\n"
+            "exec 3> \"$1/hold\"\n"
+            "i=0; while [ ! -s \"$1/first\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i + 1)); done\n"
+            "kill -9 $holder; wait $holder; exec 3>&-\n"
+            "[ \"$3\" = full ] && dd if=/dev/zero of=\"$1/fill\" bs=4k 2>/dev/null\n"
+            "exec \"$2\" --lock \"$1/data\" < /dev/null\n");
+        QProcess child;
+        child.start(QStringLiteral("unshare"), {QStringLiteral("-Urm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                               QStringLiteral("sh"), disk, QCoreApplication::applicationFilePath(),
+                                               full ? QStringLiteral("full") : QString()});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray answer = child.readAllStandardOutput().trimmed();
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+        if (!full) {
+            QCOMPARE(answer, QByteArray("locked")); // taken over
+            return;
+        }
+        QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("by a process that has ended (pid ")
+                     && answer.contains("could not be taken over because the disk is full"),
+                 answer.constData());
+    }
 };
 
 int main(int argc, char **argv)

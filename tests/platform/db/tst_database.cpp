@@ -1094,6 +1094,8 @@ private slots:
         QTest::newRow("not a database") << "garbage" << "corrupt or is not a database";
         QTest::newRow("another app's database") << "foreign" << "not a database of this app";
         QTest::newRow("damaged schema page") << "damaged" << "corrupt or is not a database";
+        QTest::newRow("damaged document pages") << "docs" << "problems in the stored documents (first: Page ";
+        QTest::newRow("damaged index pages") << "idx" << "problems in the query index (first: Page ";
         QTest::newRow("missing folder") << "folder" << "Cannot open";
     }
 
@@ -1127,6 +1129,38 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             f.seek(100); // past the file header: the table of tables
             f.write(QByteArray(1000, '\xff'));
+        } else if (kind == QLatin1String("docs") || kind == QLatin1String("idx")) {
+            // Garbage over a few pages of a real log: its documents, or the index of a queried field.
+            {
+                auto db = openDb(path);
+                WriteBatch batch = db->batch();
+                for (int i = 0; i < 400; ++i)
+                    batch.set(db->doc(QStringLiteral("meals/m%1").arg(i)),
+                              {{"name", QString(200, QChar('a' + i % 26))}});
+                QVERIFY(await(batch.commit()).ok);
+                QCOMPARE(await(db->collection(QStringLiteral("meals")).whereEqualTo("name", QString(200, 'b')).get()).value->size(), 16);
+            }
+            QList<qint64> pages;
+            sqlite3 *raw = nullptr;
+            QCOMPARE(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+            sqlite3_stmt *s = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = ?1 AND pagetype = 'leaf' ORDER BY pageno",
+                                        -1, &s, nullptr), SQLITE_OK);
+            sqlite3_bind_text(s, 1, kind.toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(s) == SQLITE_ROW) pages.append(sqlite3_column_int64(s, 0));
+            sqlite3_finalize(s);
+            sqlite3_close(raw);
+            const int count = kind == QLatin1String("docs") ? 3 : 2;
+            QVERIFY(pages.size() > count);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QRandomGenerator garbage(7);
+            for (int i = 0; i < count; ++i) {
+                QByteArray page(4096, Qt::Uninitialized);
+                garbage.fillRange(reinterpret_cast<quint32 *>(page.data()), page.size() / 4);
+                f.seek((pages.at(1 + i) - 1) * 4096);
+                f.write(page);
+            }
         } else if (kind == QLatin1String("foreign")) {
             sql("CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('keep me')");
         } else {
@@ -1143,6 +1177,17 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), bytes); // refused files are left as they were
         }
+    }
+
+    // A long log is copied back into the file while the database stays open,
+    // so that the log does not grow for as long as the app runs.
+    void logIsCopiedBackWhileOpen()
+    {
+        auto db = openDb(file());
+        const qint64 empty = QFileInfo(file()).size();
+        for (int i = 0; i < 600; ++i) // past the 1,000 pages at which the copy starts
+            QVERIFY(await(db->doc(QStringLiteral("meals/m%1").arg(i)).set({{"name", QString(300, 'x')}})).ok);
+        QTRY_VERIFY2(QFileInfo(file()).size() > empty + 100 * 1024, qPrintable(QString::number(QFileInfo(file()).size())));
     }
 
     void killedWriterLosesNothing()

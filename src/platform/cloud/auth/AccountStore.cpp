@@ -2,6 +2,7 @@
 
 #include "facility/OwnerOnly.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +82,15 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
         return std::unique_ptr<AccountStore>();
     };
     const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
+    // A file that held accounts and is now empty was lost: starting it afresh
+    // would give the same person a new id, and their data no owner.
+    const QString marker = path + QStringLiteral(".written");
+    const bool marked = QFileInfo::exists(marker);
+    if (marked && QFileInfo(path).exists() && QFileInfo(path).size() == 0)
+        return fail(QStringLiteral("The account file %1 is empty, but %2 shows that it held accounts. It has not been "
+                                   "started afresh: restore it from a copy, or delete both files to start with no "
+                                   "accounts (the data of the old ones can then not be reached).")
+                        .arg(path, marker));
     if (!QFileInfo::exists(path)) {
         // Create it owner-only before SQLite does; its journal inherits the mode.
         QFile f(path);
@@ -89,8 +99,8 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
     }
     // As made, or loosened since: before SQLite opens it, so that a journal it
     // makes takes the tightened mode (a journal left by a crash is tightened too).
-    OwnerOnly::tighten(
-        {path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"), path + QStringLiteral("-shm")});
+    OwnerOnly::tighten({path, path + QStringLiteral("-journal"), path + QStringLiteral("-wal"),
+                        path + QStringLiteral("-shm"), marker});
 
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -150,10 +160,29 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
         return fail(QStringLiteral("Cannot set up %1: %2").arg(path, msg));
     }
 
-    return std::unique_ptr<AccountStore>(new AccountStore(db));
+    std::unique_ptr<AccountStore> store(new AccountStore(db, marker));
+    if (!marked) {
+        // A file from before markers gets its own at the first start that finds an account.
+        Stmt st(db, "SELECT EXISTS(SELECT 1 FROM accounts)");
+        if (st.step() == SQLITE_ROW && st.integer(0)) store->mark();
+    }
+    return store;
 }
 
-AccountStore::AccountStore(sqlite3 *db) : m_db(db) {}
+AccountStore::AccountStore(sqlite3 *db, QString marker) : m_db(db), m_marker(std::move(marker))
+{
+    m_marked = QFileInfo::exists(m_marker);
+}
+
+void AccountStore::mark()
+{
+    QFile f(m_marker);
+    if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly::kFile))
+        f.write("The account file next to this one has held accounts since "
+                + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()
+                + ".\nIf it is ever an empty file, it was lost: restore it rather than start afresh.\n");
+    m_marked = QFileInfo::exists(m_marker);
+}
 
 AccountStore::~AccountStore() { sqlite3_close(m_db); }
 
@@ -191,6 +220,7 @@ bool AccountStore::insertAccount(const User &user, const QByteArray &passwordHas
         return false;
     if (rc != SQLITE_DONE)
         throw storageError();
+    if (!m_marked) mark();
     return true;
 }
 

@@ -20,7 +20,7 @@ namespace cloud {
 class AccountStore {
 public:
     // Opens (or creates) the file of the data folder; nullptr and *error when
-    // it cannot be used (unreadable, newer schema).
+    // it cannot be used (unreadable, newer schema, emptied after it held accounts).
     static std::unique_ptr<AccountStore> open(const QString &dataDir, QString *error);
     ~AccountStore();
     AccountStore(const AccountStore &) = delete;
@@ -47,10 +47,14 @@ public:
     QString redeemResetCode(const QByteArray &codeHash, qint64 nowSecs, const QByteArray &passwordHash);
 
 private:
-    explicit AccountStore(sqlite3 *db);
+    AccountStore(sqlite3 *db, QString marker);
     AuthError storageError() const;
+    // Writes the marker that says this file has held accounts.
+    void mark();
 
     sqlite3 *m_db = nullptr;
+    QString m_marker; // "<file>.written", made once it holds an account
+    bool m_marked = false;
 };
 
 } // namespace cloud
