@@ -154,6 +154,30 @@ private slots:
         QVERIFY(kit.findAll(QStringLiteral("trainingItem")).isEmpty());
     }
 
+    // The tab is made without a part of it made again while it is still
+    // being made, when it opens and when it opens again after Home; its
+    // cards come with it.
+    void opensWithoutRemaking_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plan") << QStringLiteral("plans-week.json") << QStringLiteral("planDay_2026-03-05");
+        QTest::newRow("no plan") << QStringLiteral("plans-none.json") << QStringLiteral("createOwn");
+    }
+    void opensWithoutRemaking()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, shown);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot create new component instance")));
+        QVERIFY(openPlansTab(scenario));
+        ROAD_VERIFY(kit, onPage(shown));
+        QVERIFY(kit.tap(QStringLiteral("navItem0")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("planWorkoutSection")));
+        QVERIFY(kit.tap(QStringLiteral("navItem2")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("planWorkoutSection")));
+        ROAD_VERIFY(kit, onPage(shown));
+    }
+
     // Today is Thursday 5 March. Each rest day shows its date line above
     // its title, inside its card, in either language; Friday's chips sit
     // below them, Wednesday (past) has none.
