@@ -188,6 +188,9 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("deleteActivity")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.find(RoadKit::tr(QStringLiteral("widget.deleteActivityTitle"))));
+        // A red bin in its circle over the centred texts.
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("confirmIcon")));
+        QCOMPARE(kit.find(QStringLiteral("confirmText"))->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
         QVERIFY(kit.tap(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("confirmNo")));
         QVERIFY(kit.find(QStringLiteral("activitySheet")));
@@ -243,6 +246,7 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("deleteSession")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.find(RoadKit::tr(QStringLiteral("fitness.deleteExerciseTitle"))));
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("confirmIcon"))); // the red bin
         QVERIFY(kit.tap(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("confirmNo")));
         QVERIFY(kit.find(QStringLiteral("nameLanguageChip")));

@@ -66,7 +66,11 @@ private slots:
         ROAD_VERIFY(kit, kit.findAll(QStringLiteral("20:30")).size() == 2); // the user's clock
         kit.swipe(litre, -200);
         QVERIFY(kit.tap(QStringLiteral("🗑 ") + RoadKit::tr(QStringLiteral("common.delete"))));
-        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("common.delete")))); // the confirmation
+        // The confirmation, its title and text centred.
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmText")));
+        for (const char *name : {"confirmTitle", "confirmText"})
+            QCOMPARE(kit.find(QLatin1String(name))->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+        QVERIFY(kit.tap(QStringLiteral("confirmYes")));
         ROAD_VERIFY(kit, kit.waitGone(litres(QStringLiteral("1.00"))));
         ROAD_VERIFY(kit, kit.find(litres(QStringLiteral("0.25"))));
 
