@@ -197,6 +197,33 @@ private slots:
         QVERIFY(titled(QStringLiteral("Yoga")));
     }
 
+    // The Add Workout page's intensity chips start at the start edge, where
+    // the fields below them start, in either language; again when the page
+    // is opened a second time.
+    void addWorkoutIntensityChips_data() { markersFollowTheApp_data(); }
+    void addWorkoutIntensityChips()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(openTraining(lang));
+        const bool rtl = lang == QLatin1String("ar");
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(kit.tap(QStringLiteral("addWorkout")));
+            QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("fitness.workoutType.walking"))));
+            QQuickItem *chips = kit.waitFor(QStringLiteral("intensityChips"));
+            QQuickItem *light = inside(chips, RoadKit::tr(QStringLiteral("fitness.intensity.light")));
+            ROAD_VERIFY(kit, light);
+            QQuickItem *chip = light->parentItem(); // the first chip, around its label
+            QQuickItem *field = kit.findAnywhere(QStringLiteral("durationField"));
+            QVERIFY(chip && field);
+            const QRectF chipRect = sceneRect(chip), fieldRect = sceneRect(field);
+            QVERIFY2(rtl ? qAbs(chipRect.right() - fieldRect.right()) < 1 : qAbs(chipRect.left() - fieldRect.left()) < 1,
+                     qPrintable(QStringLiteral("chip %1-%2, field %3-%4").arg(chipRect.left()).arg(chipRect.right())
+                                    .arg(fieldRect.left()).arg(fieldRect.right())));
+            QVERIFY(kit.tap(QStringLiteral("backButton")));
+            ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("dayTotals")));
+        }
+    }
+
     void liftDetail_data()
     {
         QTest::addColumn<QString>("lang");
