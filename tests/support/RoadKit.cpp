@@ -73,15 +73,16 @@ bool related(const QQuickItem *a, const QQuickItem *b)
 }
 
 // The topmost shown item at a scene point that takes presses (a mouse area,
-// a Flickable, a control), as a press there would find it.
-QQuickItem *pressTarget(QQuickItem *root, QPointF scene)
+// a Flickable, a control), as a press there would find it: what a clipping
+// item cuts off (a list's rows scrolled under a bar) takes none there.
+QQuickItem *pressTarget(QQuickItem *item, QPointF scene)
 {
-    QQuickItem *found = nullptr;
-    walk(root, [&](QQuickItem *item) {
-        if (!item->isEnabled() || item->acceptedMouseButtons() == Qt::NoButton) return;
-        const QPointF p = item->mapFromScene(scene);
-        if (item->contains(p)) found = item;
-    });
+    if (!item || !item->isVisible() || item->opacity() <= 0.01) return nullptr;
+    const QPointF p = item->mapFromScene(scene);
+    if (item->clip() && !item->contains(p)) return nullptr;
+    QQuickItem *found = item->isEnabled() && item->acceptedMouseButtons() != Qt::NoButton && item->contains(p) ? item : nullptr;
+    for (QQuickItem *child : paintOrder(item))
+        if (QQuickItem *above = pressTarget(child, scene)) found = above;
     return found;
 }
 

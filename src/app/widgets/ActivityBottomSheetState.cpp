@@ -152,7 +152,8 @@ QCoro::Task<void> ActivityBottomSheetState::_showDeleteConfirmation()
 {
     if (m_busy) co_return;
     QPointer<ActivityBottomSheetState> self(this);
-    auto dialog = confirmAction(QStringLiteral("widget.deleteActivityTitle"), QStringLiteral("widget.deleteActivityConfirm"), true);
+    auto dialog = ::confirmDelete(QStringLiteral("widget.deleteActivityTitle"), QStringLiteral("widget.deleteActivityConfirm"),
+                                  {ConfirmLook::BinInCircle, /*centred=*/true, /*filledYes=*/true});
     const bool yes = co_await dialog;
     if (!self || !yes) co_return;
     auto removal = self->deleteActivity();

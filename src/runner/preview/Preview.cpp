@@ -63,9 +63,11 @@ void Preview::install()
     route("training-lift", "home/TrainingLiftPreview.qml");
     route("training-lift-edit", "home/TrainingLiftEditPreview.qml");
     route("training-lift-delete", "home/TrainingLiftDeletePreview.qml");
+    route("add-workout-type", "home/AddWorkoutTypePreview.qml");
     route("vital-weight", "home/VitalWeightPreview.qml");
     route("vital-water-sheet", "home/VitalWaterSheetPreview.qml");
     route("vital-water-log", "home/VitalWaterLogPreview.qml");
+    route("vital-water-delete", "home/VitalWaterDeletePreview.qml");
     route("vital-goal-dialog", "home/VitalGoalDialogPreview.qml");
     route("vital-troubleshoot", "home/VitalTroubleshootPreview.qml");
     route("vital-settings-dialog", "home/VitalSettingsDialogPreview.qml");

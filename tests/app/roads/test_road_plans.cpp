@@ -154,6 +154,71 @@ private slots:
         QVERIFY(kit.findAll(QStringLiteral("trainingItem")).isEmpty());
     }
 
+    // The tab is made without a part of it made again while it is still
+    // being made, when it opens and when it opens again after Home; its
+    // cards come with it.
+    void opensWithoutRemaking_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plan") << QStringLiteral("plans-week.json") << QStringLiteral("planDay_2026-03-05");
+        QTest::newRow("no plan") << QStringLiteral("plans-none.json") << QStringLiteral("createOwn");
+    }
+    void opensWithoutRemaking()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, shown);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot create new component instance")));
+        QVERIFY(openPlansTab(scenario));
+        ROAD_VERIFY(kit, onPage(shown));
+        QVERIFY(kit.tap(QStringLiteral("navItem0")));
+        ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("planWorkoutSection")));
+        QVERIFY(kit.tap(QStringLiteral("navItem2")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("planWorkoutSection")));
+        ROAD_VERIFY(kit, onPage(shown));
+    }
+
+    // The target editor's "no target weight" line starts at the start edge
+    // in either language, before and after it is ticked and when the editor
+    // opens again.
+    void noTargetWeightLine_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Barbell Bench Press");
+        QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("ضغط البنش بالبار");
+    }
+    void noTargetWeightLine()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, name);
+        const bool rtl = lang == QLatin1String("ar");
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("plans-week.json")), lang));
+        QVERIFY(kit.tap(QStringLiteral("navItem2")));
+        QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
+        ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
+        QVERIFY(kit.tap(inside(monday, QStringLiteral("editExercises"))));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, QStringLiteral("deleteExercise")) == 3; }));
+        const auto lineAtStart = [&] {
+            QQuickItem *line = kit.waitFor(QStringLiteral("noTargetWeight"));
+            QQuickItem *label = line ? inside(line, RoadKit::tr(QStringLiteral("gym.no_target_weight"))) : nullptr;
+            if (!label) return false;
+            const QRectF l = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
+            QQuickItem *row = label->parentItem(); // the box and its label
+            const QRectF r = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            return rtl ? qAbs(r.right() - l.right()) < 1 : qAbs(r.left() - l.left()) < 1;
+        };
+        for (int round = 0; round < 2; ++round) {
+            QQuickItem *row = inside(monday, QStringLiteral("deleteExercise"))->parentItem();
+            QVERIFY(kit.tap(inside(row, name)));
+            ROAD_VERIFY(kit, lineAtStart());
+            QVERIFY(kit.tap(QStringLiteral("noTargetWeight")));
+            ROAD_VERIFY(kit, lineAtStart());
+            QVERIFY(kit.tap(QStringLiteral("doneButton")));
+            ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("noTargetWeight")));
+        }
+    }
+
     // Today is Thursday 5 March. Each rest day shows its date line above
     // its title, inside its card, in either language; Friday's chips sit
     // below them, Wednesday (past) has none.

@@ -188,6 +188,9 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("deleteActivity")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.find(RoadKit::tr(QStringLiteral("widget.deleteActivityTitle"))));
+        // A red bin in its circle over the centred texts.
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("confirmIcon")));
+        QCOMPARE(kit.find(QStringLiteral("confirmText"))->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
         QVERIFY(kit.tap(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("confirmNo")));
         QVERIFY(kit.find(QStringLiteral("activitySheet")));
@@ -243,6 +246,33 @@ private slots:
         ROAD_VERIFY(kit, at(0.9 * screen));
     }
 
+    // The Add Workout page's intensity chips start at the start edge, where
+    // the fields below them start, in either language; again when the page
+    // is opened a second time.
+    void addWorkoutIntensityChips_data() { markersFollowTheApp_data(); }
+    void addWorkoutIntensityChips()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(openTraining(lang));
+        const bool rtl = lang == QLatin1String("ar");
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(kit.tap(QStringLiteral("addWorkout")));
+            QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("fitness.workoutType.walking"))));
+            QQuickItem *chips = kit.waitFor(QStringLiteral("intensityChips"));
+            QQuickItem *light = inside(chips, RoadKit::tr(QStringLiteral("fitness.intensity.light")));
+            ROAD_VERIFY(kit, light);
+            QQuickItem *chip = light->parentItem(); // the first chip, around its label
+            QQuickItem *field = kit.findAnywhere(QStringLiteral("durationField"));
+            QVERIFY(chip && field);
+            const QRectF chipRect = sceneRect(chip), fieldRect = sceneRect(field);
+            QVERIFY2(rtl ? qAbs(chipRect.right() - fieldRect.right()) < 1 : qAbs(chipRect.left() - fieldRect.left()) < 1,
+                     qPrintable(QStringLiteral("chip %1-%2, field %3-%4").arg(chipRect.left()).arg(chipRect.right())
+                                    .arg(fieldRect.left()).arg(fieldRect.right())));
+            QVERIFY(kit.tap(QStringLiteral("backButton")));
+            ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("dayTotals")));
+        }
+    }
+
     void liftDetail_data()
     {
         QTest::addColumn<QString>("lang");
@@ -292,6 +322,7 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("deleteSession")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.find(RoadKit::tr(QStringLiteral("fitness.deleteExerciseTitle"))));
+        ROAD_VERIFY(kit, kit.find(QStringLiteral("confirmIcon"))); // the red bin
         QVERIFY(kit.tap(QStringLiteral("confirmNo")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("confirmNo")));
         QVERIFY(kit.find(QStringLiteral("nameLanguageChip")));

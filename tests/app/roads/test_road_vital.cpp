@@ -90,13 +90,59 @@ private slots:
         ROAD_VERIFY(kit, kit.findAll(QStringLiteral("20:30")).size() == 2); // the user's clock
         kit.swipe(litre, -200);
         QVERIFY(kit.tap(QStringLiteral("🗑 ") + RoadKit::tr(QStringLiteral("common.delete"))));
-        QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("common.delete")))); // the confirmation
+        // The confirmation, its title and text centred.
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("confirmText")));
+        for (const char *name : {"confirmTitle", "confirmText"})
+            QCOMPARE(kit.find(QLatin1String(name))->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
+        QVERIFY(kit.tap(QStringLiteral("confirmYes")));
         ROAD_VERIFY(kit, kit.waitGone(litres(QStringLiteral("1.00"))));
         ROAD_VERIFY(kit, kit.find(litres(QStringLiteral("0.25"))));
 
         QVERIFY(kit.tap(kit.window()->contentItem(), QPointF(195, 60))); // outside the sheet
         ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
         ROAD_VERIFY(kit, kit.waitFor(litres(QStringLiteral("0.25"))));
+    }
+
+    void stepsHistoryBars_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    // Each day's bar of the steps history fills from the start edge and its
+    // count stands at the other end, clear of a fill that does not reach
+    // it; so again when the history is opened a second time.
+    void stepsHistoryBars()
+    {
+        QFETCH(QString, lang);
+        const bool rtl = lang == QLatin1String("ar");
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("vital-history.json")), lang));
+        QVERIFY(openVitalTab());
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(kit.tap(scrollTo(QStringLiteral("stepsCount")))); // the card, away from its chips
+            ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("dailyBreakdown")));
+            QList<QQuickItem *> fills;
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return (fills = kit.findAll(QStringLiteral("stepsFill"))).size() >= 3; }));
+            int partial = 0;
+            for (QQuickItem *fill : fills) {
+                QQuickItem *track = fill->parentItem();
+                const QRectF f = fill->mapRectToScene(QRectF(0, 0, fill->width(), fill->height()));
+                const QRectF t = track->mapRectToScene(QRectF(0, 0, track->width(), track->height()));
+                QVERIFY2(rtl ? qAbs(f.right() - t.right()) < 1 : qAbs(f.left() - t.left()) < 1,
+                         qPrintable(QStringLiteral("fill %1-%2, track %3-%4").arg(f.left()).arg(f.right()).arg(t.left()).arg(t.right())));
+                if (f.width() < t.width() / 2) {
+                    ++partial;
+                    for (QQuickItem *child : track->childItems()) {
+                        if (child == fill || !child->property("text").isValid()) continue;
+                        const QRectF count = child->mapRectToScene(child->boundingRect());
+                        QVERIFY2(!count.intersects(f), qPrintable(child->property("text").toString()));
+                    }
+                }
+            }
+            QVERIFY(partial > 0); // the scenario has days well below the goal
+            QVERIFY(kit.tap(QStringLiteral("backButton")));
+            ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("dailyBreakdown")));
+        }
     }
 
     void waterAndWeight()

@@ -99,6 +99,44 @@ private slots:
         QTEST(labels, "labels");
     }
 
+    // Lines at the multiples of a step of 1, 2 or 5 times a power of ten,
+    // near a fifth of the range, label themselves in even steps; whole
+    // kilograms at least, as the weight labels have no decimals.
+    void gridStepsAreEven_data()
+    {
+        QTest::addColumn<double>("yMin");
+        QTest::addColumn<double>("yMax");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("step");
+        QTest::addColumn<QStringList>("labels"); // bottom line first
+        QTest::newRow("a month and its target") << 67.0 << 78.3 << 1.0 << 2.0
+                                                << QStringList{"68", "70", "72", "74", "76", "78"};
+        QTest::newRow("one reading ± 1") << 73.2 << 75.2 << 1.0 << 1.0 << QStringList{"74", "75"};
+        QTest::newRow("a year") << 60.5 << 91.0 << 1.0 << 5.0
+                                << QStringList{"65", "70", "75", "80", "85", "90"};
+        QTest::newRow("3.4 kg: 1, not 0.5") << 70.0 << 73.4 << 1.0 << 1.0 << QStringList{"70", "71", "72", "73"};
+        QTest::newRow("a flat range keeps its least step") << 70.0 << 70.0 << 1.0 << 1.0 << QStringList{"70"};
+        QTest::newRow("steps, no floor") << 0.0 << 13500.0 << 0.0 << 2000.0
+                                         << QStringList{"0", "2000", "4000", "6000", "8000", "10000", "12000"};
+    }
+    void gridStepsAreEven()
+    {
+        QFETCH(double, yMin);
+        QFETCH(double, yMax);
+        QFETCH(double, least);
+        const double step = charts::niceStep({yMin, yMax}, 5, least);
+        QTEST(step, "step");
+        LineChartState chart;
+        chart.setPlotWidth(200);
+        chart.setPlotHeight(100);
+        chart.setYMin(yMin);
+        chart.setYMax(yMax);
+        chart.setGridStep(step);
+        QStringList labels;
+        for (const QVariant &line : chart.gridLines()) labels.append(line.toMap().value("label").toString());
+        QTEST(labels, "labels");
+    }
+
     void touchFindsTheNearestPointWithinTheRadius()
     {
         const QList<QPointF> points{{0, 0}, {30, 0}, {36, 0}};

@@ -139,8 +139,12 @@ NalvoPageScaffold {
                 visible: !entry.isManual
                 label: Tr.t("fitness.workoutIntensity")
             }
+            // As wide as the page, so that the chips start at the start edge in
+            // right-to-left layouts too.
             Row {
+                objectName: "intensityChips"
                 visible: !entry.isManual
+                width: parent.width
                 spacing: 8
                 Repeater {
                     model: entry.intensities

@@ -298,7 +298,8 @@ void ExerciseSessionDetailScreenState::confirmDelete() { _showDeleteConfirmation
 QCoro::Task<void> ExerciseSessionDetailScreenState::_showDeleteConfirmation()
 {
     QPointer<ExerciseSessionDetailScreenState> self(this);
-    auto asking = confirmAction(QStringLiteral("fitness.deleteExerciseTitle"), QStringLiteral("fitness.deleteExerciseConfirm"), true);
+    auto asking = ::confirmDelete(QStringLiteral("fitness.deleteExerciseTitle"), QStringLiteral("fitness.deleteExerciseConfirm"),
+                                  {ConfirmLook::Bin});
     const bool yes = co_await asking;
     if (!self || !yes) co_return;
     auto removal = self->deleteSession();

@@ -62,10 +62,14 @@ Column {
     }
 
     PressableScale {
+        objectName: "noTargetWeight"
         width: parent.width
         height: 40
         tapAction: function () { target.toggleNoWeight() }
+        // Anchored to the start edge: a row left unplaced stays at the left
+        // in right-to-left layouts.
         Row {
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8
             Rectangle {

@@ -124,7 +124,11 @@ NalvoPageScaffold {
                             height: 24
                             radius: 12
                             color: page.Theme.track
+                            // Anchored so that it fills from the start edge, as the count
+                            // mirrors to the end edge.
                             Rectangle {
+                                objectName: "stepsFill"
+                                anchors.left: parent.left
                                 width: parent.width * dayRow.row.fraction
                                 height: parent.height
                                 radius: 12

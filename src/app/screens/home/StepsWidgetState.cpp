@@ -260,8 +260,8 @@ void StepsWidgetState::deleteWater(const QString &entryId)
 {
     QPointer<MealsController> meals = m_meals;
     [](QPointer<MealsController> meals, QString id) -> QCoro::Task<void> {
-        auto asking = confirmAction(QStringLiteral("steps.deleteRecordTitle"), QStringLiteral("steps.deleteRecordConfirm"),
-                                    true);
+        auto asking = confirmDelete(QStringLiteral("steps.deleteRecordTitle"), QStringLiteral("steps.deleteRecordConfirm"),
+                                    {ConfirmLook::NoIcon, /*centred=*/true});
         const bool yes = co_await asking;
         if (yes && meals) meals->deleteWaterEntry(id);
     }(meals, entryId);

@@ -35,10 +35,13 @@ Item {
 
     Item {
         id: content
+        objectName: "weightLogContent"
         width: row.width
         height: row.height
         x: row.swipedForPreview ? row.openOffset : 0
-        Behavior on x { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+        // Under the finger the row follows it at once (an easing would
+        // leave it behind a quick swipe); it eases into place after the release.
+        Behavior on x { enabled: !drag.active; NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
 
         Rectangle {
             anchors.fill: parent
@@ -105,9 +108,13 @@ Item {
             xAxis.enabled: true
             yAxis.enabled: false
             property real startX: 0
+            // How far the finger has taken the row, towards the start only;
+            // the release reads it, not the row's place, which may still be
+            // easing after an earlier release.
+            property real reached: 0
             onActiveChanged: {
-                if (active) { startX = content.x; return }
-                if (Math.abs(content.x) > 60) {
+                if (active) { startX = content.x; reached = content.x; return }
+                if (Math.abs(reached) > 60) {
                     content.x = row.openOffset
                     if (row.confirmAction) row.confirmAction(row.rowKey) // qmllint disable type
                 } else {
@@ -117,7 +124,8 @@ Item {
             onTranslationChanged: {
                 if (!active) return
                 const t = startX + translation.x
-                content.x = row.direction < 0 ? Math.min(0, t) : Math.max(0, t)
+                reached = row.direction < 0 ? Math.min(0, t) : Math.max(0, t)
+                content.x = reached
             }
         }
     }

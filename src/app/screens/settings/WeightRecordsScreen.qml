@@ -99,6 +99,7 @@ NalvoPageScaffold {
                     }
                 }
                 LineChart {
+                    objectName: "weightChart"
                     anchors.top: chartHeading.bottom
                     anchors.topMargin: 8
                     anchors.bottom: parent.bottom
@@ -108,6 +109,7 @@ NalvoPageScaffold {
                     xMax: records.xMax
                     yMin: records.yMin
                     yMax: records.yMax
+                    gridStep: records.gridStep
                     xLabels: records.xLabels
                     tooltipText: function (index) { return records.tooltipText(index) }
                 }
@@ -128,6 +130,7 @@ NalvoPageScaffold {
                 Repeater {
                     model: records.rows
                     delegate: WeightLogRow {
+                        id: logRow
                         required property var row
                         required property string key
                         required property int index
@@ -138,7 +141,7 @@ NalvoPageScaffold {
                         confirmAction: function (k) { records.confirmDeleteRecord(k) }
                         Connections {
                             target: records
-                            function onDeleteDeclined(recordId) { if (recordId === key) parent.springBack() }
+                            function onDeleteDeclined(recordId) { if (recordId === logRow.key) logRow.springBack() }
                         }
                     }
                 }

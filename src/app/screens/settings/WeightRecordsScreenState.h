@@ -45,6 +45,8 @@ class WeightRecordsScreenState : public QObject {
     Q_PROPERTY(double xMax READ xMax NOTIFY changed)
     Q_PROPERTY(double yMin READ yMin NOTIFY changed)
     Q_PROPERTY(double yMax READ yMax NOTIFY changed)
+    // Grid lines at the multiples of this step, about a fifth of the range.
+    Q_PROPERTY(double gridStep READ gridStep NOTIFY changed)
     Q_PROPERTY(KeyedMapModel *rows READ rows CONSTANT)
 public:
     static constexpr int kDefaultPeriod = 30;
@@ -86,6 +88,8 @@ public:
     double xMax() const { return m_xRange.max; }
     double yMin() const { return m_yRange.min; }
     double yMax() const { return m_yRange.max; }
+    // Whole kilograms at least: the labels have no decimals.
+    double gridStep() const { return charts::niceStep(m_yRange, 5, 1); }
     KeyedMapModel *rows() const { return m_rows; }
 
     // "@weight kg\n@date" of chart point `index` (oldest first).

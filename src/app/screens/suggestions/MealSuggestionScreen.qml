@@ -30,7 +30,10 @@ Rectangle {
         spacing: 14
         // The workout half's state, while that half is shown.
         property PlanWorkoutSectionState plans: null
-        model: suggestions.selectedHalf === 0 && plans && plans.layout === "plan" ? plans.days : null
+        // Rows only once the header is made: its section names the plans
+        // while the header is still being made, and a model given then has
+        // the list make its header a second time, inside the first.
+        model: headerItem && suggestions.selectedHalf === 0 && plans && plans.layout === "plan" ? plans.days : null
         NumberAnimation on opacity { from: 0; to: 1; duration: 600; easing.type: Easing.OutCubic }
 
         header: Column {

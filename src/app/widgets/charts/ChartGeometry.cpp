@@ -105,6 +105,17 @@ QList<double> gridValues(Range range, int divisions)
     return out;
 }
 
+double niceStep(Range range, int divisions, double least)
+{
+    const double raw = divisions > 0 ? range.span() / divisions : 0;
+    if (!(raw > 0) || !std::isfinite(raw)) return least;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / magnitude; // 1 to 10
+    // The limits lie about halfway (by ratio) between neighbouring steps.
+    const double nice = f < 1.5 ? 1 : f < 3 ? 2 : f < 7 ? 5 : 10;
+    return std::max(nice * magnitude, least);
+}
+
 QList<double> stepValues(Range range, double step)
 {
     QList<double> out;

@@ -44,6 +44,12 @@ QString areaPath(const QList<QPointF> &points, double baseline);
 // `divisions` + 1 evenly spaced values from min to max.
 QList<double> gridValues(Range range, int divisions);
 
+// A grid step of 1, 2 or 5 times a power of ten, the nearest to a
+// `divisions`-th of the range, and at least `least`: lines at its
+// multiples read as even labels ("68", "70", "72"), where a fifth of any range
+// would not ("67", "69", "71", "74").
+double niceStep(Range range, int divisions, double least = 0);
+
 // The multiples of `step` within the range, from the lowest up; none for a
 // step of 0 or less (a zero step would never reach the top).
 QList<double> stepValues(Range range, double step);

@@ -62,6 +62,7 @@ Item {
                 color: chart.Theme.divider
             }
             Text {
+                objectName: "gridLabel"
                 visible: chart.valueLabels
                 x: 0
                 width: chart.leftReserved - 6

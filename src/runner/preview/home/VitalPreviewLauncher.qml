@@ -6,7 +6,7 @@ import NalvoPreview
 // Screenshot routes of the home vital-data tab. The route hides itself, shows
 // the tab, scrolls to `scrollTo` (an object name) and opens what `mode`
 // names: "tab", "water-sheet" (6 typed: "5.00" and the warning), "water-log" (the
-// first row slid open), "goal-dialog", "troubleshoot", "settings-dialog";
+// first row slid open), "water-delete" (an entry's deletion asked), "goal-dialog", "troubleshoot", "settings-dialog";
 // then closes.
 Item {
     id: launcher
@@ -76,7 +76,8 @@ Item {
             Nav.showSheet("qrc:/Nalvo/screens/home/WaterLogSheet.qml", { vital: state, previewSwipedRow: 0 })
             return true
         }
-        if (mode === "goal-dialog") state.openGoalDialog()
+        if (mode === "water-delete") state.deleteWater("preview")
+        else if (mode === "goal-dialog") state.openGoalDialog()
         else if (mode === "troubleshoot") state.openTroubleshooting()
         else if (mode === "settings-dialog") state.openSettings()
         return true
