@@ -33,6 +33,7 @@ LightOnlyScaffold {
         height: 42
         OnbCircleButton {
             id: back
+            objectName: "onbBack"
             anchors.left: parent.left
             action: page.goBack
         }

@@ -37,23 +37,31 @@ OnbScaffold {
         Text { id: rocket; anchors.right: parent.right; anchors.verticalCenter: parent.verticalCenter; text: "🚀"; font.pixelSize: 24 }
         Slider {
             id: slider
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "speedSlider"
+            // The whole row's height takes the finger; without it the
+            // control would be as tall as its parts' implicit sizes.
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
             anchors.left: walk.right
             anchors.right: rocket.left
-            anchors.margins: 8
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
             from: 0.1
             to: page.losing ? 1.5 : 0.8
             value: page.speed
             onMoved: page.speed = Onb.roundSpeed(value)
             background: Rectangle {
                 x: slider.leftPadding
-                y: slider.topPadding + slider.availableHeight / 2 - 3
+                y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                implicitWidth: 200
+                implicitHeight: 6
                 width: slider.availableWidth
-                height: 6
+                height: implicitHeight
                 radius: 3
                 color: page.Theme.surfaceRaised
+                // From the start edge to the thumb: the right one in Arabic.
                 Rectangle {
-                    width: slider.visualPosition * parent.width
+                    width: slider.position * parent.width
                     x: slider.mirrored ? parent.width - width : 0
                     height: parent.height
                     radius: 3
@@ -63,10 +71,19 @@ OnbScaffold {
             handle: Rectangle {
                 x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                width: 30
-                height: 30
+                implicitWidth: 30
+                implicitHeight: 30
                 radius: 15
                 color: page.Theme.accent
+                Rectangle {
+                    visible: slider.pressed
+                    anchors.centerIn: parent
+                    z: -1
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: Qt.rgba(page.Theme.accent.r, page.Theme.accent.g, page.Theme.accent.b, 0.12)
+                }
             }
         }
     }

@@ -73,6 +73,7 @@ OnbScaffold {
         width: page.bodyWidth
         spacing: 12
         OnbChip {
+            anchors.left: parent.left // the start edge: mirrored in Arabic
             emoji: "🎯"
             text: Tr.t("onboarding.workout_focus", { focus: teaser.focusLabel })
         }

@@ -16,16 +16,16 @@ class WorkoutTeaserState : public OnbPageState {
     QML_ELEMENT
     Q_PROPERTY(WorkoutPlansController *plans MEMBER m_plans REQUIRED)
     Q_PROPERTY(SettingsController *settings MEMBER m_settings REQUIRED)
-    Q_PROPERTY(QString place MEMBER m_place)
-    Q_PROPERTY(QString split MEMBER m_split)
-    Q_PROPERTY(QString level MEMBER m_level)
-    Q_PROPERTY(bool bodyweightOnly MEMBER m_bodyweightOnly)
+    // The answers of the preferences page, set by the page after this is made.
+    Q_PROPERTY(QString place MEMBER m_place NOTIFY answersChanged)
+    Q_PROPERTY(QString split MEMBER m_split NOTIFY answersChanged)
+    Q_PROPERTY(QString level MEMBER m_level NOTIFY answersChanged)
+    Q_PROPERTY(bool bodyweightOnly MEMBER m_bodyweightOnly NOTIFY answersChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loaded)
-    // {name, muscle, image}
     // Rows keyed by exercise id: {name, muscle, image}.
     Q_PROPERTY(KeyedMapModel *exercises READ exercises CONSTANT)
-    Q_PROPERTY(QString setsReps READ setsReps CONSTANT)
-    Q_PROPERTY(QString focusLabel READ focusLabel CONSTANT)
+    Q_PROPERTY(QString setsReps READ setsReps NOTIFY answersChanged)
+    Q_PROPERTY(QString focusLabel READ focusLabel NOTIFY answersChanged)
 public:
     static constexpr int kMinimumMs = 2600;
     static constexpr int kFetched = 120;
@@ -46,6 +46,7 @@ public:
 
 signals:
     void loaded();
+    void answersChanged();
 
 private:
     QPointer<WorkoutPlansController> m_plans;
