@@ -8,9 +8,10 @@
 #include <QtTest>
 
 // The coach as a user with a coach meets it: the coach tab opens on the
-// coach home at any hour, never on the picker; and the coach's picture shows
-// wherever the coach does once it is chosen, on the coach tab and through
-// the onboarding's last pages, the welcome sheet and the tour.
+// coach home at any hour, never on the picker, and its history drawer on the
+// start side; and the coach's picture shows wherever the coach does once it
+// is chosen, on the coach tab and through the onboarding's last pages, the
+// welcome sheet and the tour.
 class CoachPicturesRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
@@ -126,6 +127,40 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("navItem3")));
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("chatButton")));
         ROAD_VERIFY(kit, coachPicturesShown());
+    }
+
+    // The chat history drawer opens from the start side: on the left in
+    // English, on the right in Arabic, against the screen's edge; again
+    // after another tab.
+    void historyDrawerOnTheStartSide_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void historyDrawerOnTheStartSide()
+    {
+        QFETCH(QString, lang);
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("coach-home-evening.json"));
+        scenario.remove(QStringLiteral("route"));
+        QVERIFY(kit.startHome(scenario, lang));
+        const qreal screen = kit.window()->width();
+        for (int visit = 0; visit < 2; ++visit) {
+            QVERIFY(kit.tap(QStringLiteral("navItem3")));
+            QVERIFY(kit.tap(QStringLiteral("historyButton")));
+            QQuickItem *panel = kit.waitFor(QStringLiteral("historyPanel"));
+            ROAD_VERIFY(kit, panel);
+            const qreal width = qMin(screen * 0.86, 360.0);
+            const qreal left = lang == QLatin1String("ar") ? screen - width : 0;
+            ROAD_VERIFY(kit, kit.waitUntil([&] {
+                const QRectF shown = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+                return qAbs(shown.left() - left) < 0.5 && qAbs(shown.width() - width) < 0.5;
+            }));
+            QVERIFY(kit.tap(QStringLiteral("closeDrawer")));
+            ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+            QVERIFY(kit.tap(QStringLiteral("navItem0")));
+            ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("historyButton")));
+        }
     }
 
     // The onboarding from the coach pick on: the intro, the reveal, the
