@@ -4,10 +4,12 @@ import Nalvo
 // A coach persona's round avatar; the sparkle when its picture is missing.
 Rectangle {
     id: avatar
+    objectName: "coachAvatar"
     property var assistant: null
     property real size: 38
     property real sparkleSize: size * 0.52
     property real borderWidth: 1
+    readonly property bool showsPicture: picture.ready
     width: size
     height: size
     radius: size / 2

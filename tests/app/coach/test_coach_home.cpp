@@ -15,6 +15,8 @@
 #include "support/TestGround.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 class CoachHomeTest : public QObject {
     Q_OBJECT
@@ -155,6 +157,30 @@ private slots:
         persona(5);
         QTRY_VERIFY(home.hasCoach());
         QVERIFY(changed.count() > 0);
+    }
+
+    // Made in QML, read by bindings that run before its controllers are set
+    // (as the coach tab's views may): at 9:00 with nothing eaten the starters
+    // are those of no user, and the coach must show all the same.
+    void coachShownWhenMadeByQml()
+    {
+        f.start({{"coachId", 1}});
+        persona(1);
+        QTRY_COMPARE(Registry::find<AssistantController>()->assistantList().size(), 1);
+        QQmlEngine engine;
+        AppRuntime::prepareEngine(&engine);
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport Nalvo\nQtObject {\n"
+                          "  readonly property bool hasCoach: home.hasCoach\n"
+                          "  readonly property string coachName: home.coach ? home.coach.nameFor(false) : \"\"\n"
+                          "  property CoachHomeScreenState home: CoachHomeScreenState {\n"
+                          "    chat: ChatController; user: UserController; assistants: AssistantController; meals: null }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QVERIFY(view->property("hasCoach").toBool());
+        QCOMPARE(view->property("coachName").toString(), QString("Coach 1"));
     }
 
     // The plan card's day rows change in place: a day that changes keeps its

@@ -31,10 +31,13 @@ Item {
         objectName: "historyPanel"
         width: history.panelWidth(drawer.width)
         height: drawer.height
-        readonly property real restX: drawer.rtl ? drawer.width - width : 0
-        x: restX + (drawer.rtl ? drawer.width : -drawer.width)
+        // The slide runs from 1 (a full width off the start side) to 0 (at
+        // rest); the place follows the drawer's size, which arrives only
+        // after the panel is made.
+        property real away: 1
+        x: (drawer.rtl ? drawer.width - width : 0) + away * (drawer.rtl ? drawer.width : -drawer.width)
         Component.onCompleted: slideIn.start()
-        NumberAnimation { id: slideIn; target: panel; property: "x"; to: panel.restX; duration: 240; easing.type: Easing.OutCubic }
+        NumberAnimation { id: slideIn; target: panel; property: "away"; to: 0; duration: 240; easing.type: Easing.OutCubic }
         MouseArea { anchors.fill: parent } // taps inside never reach the scrim
 
         KitShadow { anchors.fill: fill; radius: 24; blur: 28; color: Qt.rgba(0, 0, 0, 0.2) }

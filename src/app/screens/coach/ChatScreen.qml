@@ -152,6 +152,7 @@ Rectangle {
             anchors.rightMargin: 16
             spacing: 10
             CircleIconButton {
+                objectName: "backButton"
                 Layout.alignment: Qt.AlignVCenter
                 tapAction: function () { Nav.close(page.routeId) }
             }

@@ -76,24 +76,24 @@ CoachHomeScreenState::CoachHomeScreenState(ChatController *chat, UserController 
 
 void CoachHomeScreenState::wire()
 {
-    if (m_assistants)
+    // The starters follow the profile and the catalogue too, never each meal.
+    if (m_assistants) {
         connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::coachChanged);
-    if (m_user) connect(m_user, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
+        connect(m_assistants, &AssistantController::assistantsChanged, this, &CoachHomeScreenState::startersChanged);
+    }
+    if (m_user) {
+        connect(m_user, &UserController::profileChanged, this, &CoachHomeScreenState::coachChanged);
+        connect(m_user, &UserController::profileChanged, this, &CoachHomeScreenState::startersChanged);
+    }
     if (m_chat) {
         connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::refreshRecent);
         connect(m_chat, &ChatController::threadsChanged, this, &CoachHomeScreenState::threadsChanged);
     }
     refreshRecent();
-    // Bindings may have read before the controllers arrived; the starters are
-    // announced again only when the profile changes them, so their cards are
-    // not built twice.
+    // QML bound every property before the controllers arrived.
+    emit coachChanged();
+    emit startersChanged();
     emit threadsChanged();
-    const auto shown = [](const QList<ConversationStarter> &list) {
-        QVariantList out;
-        for (const ConversationStarter &s : list) out.append(s.toVariant());
-        return out;
-    };
-    if (shown(buildCoachStarters(m_user, m_meals)) != shown(buildCoachStarters(nullptr, nullptr))) emit coachChanged();
 }
 
 bool CoachHomeScreenState::hasCoach() const { return currentAssistantOrNull(m_assistants).has_value(); }

@@ -49,7 +49,7 @@ class CoachHomeScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(MealsController *meals MEMBER m_meals REQUIRED)
     Q_PROPERTY(bool hasCoach READ hasCoach NOTIFY coachChanged)
     Q_PROPERTY(QVariant coach READ coach NOTIFY coachChanged)
-    Q_PROPERTY(QVariantList starters READ starters NOTIFY coachChanged)
+    Q_PROPERTY(QVariantList starters READ starters NOTIFY startersChanged)
     Q_PROPERTY(KeyedMapModel *recentChats READ recentChats CONSTANT)
     Q_PROPERTY(bool showMore READ showMore NOTIFY threadsChanged)
 public:
@@ -77,10 +77,11 @@ public:
 
 signals:
     void coachChanged();
+    void startersChanged();
     void threadsChanged();
 
 private:
-    // Connects to the controllers and takes the first state.
+    // Connects to the controllers and announces everything read from them.
     void wire();
     QPointer<ChatController> m_chat;
     QPointer<UserController> m_user;

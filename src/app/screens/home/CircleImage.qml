@@ -10,7 +10,12 @@ Canvas {
     property bool ready: false
     onSourceChanged: {
         ready = String(source) !== "" && isImageLoaded(source)
-        if (String(source) !== "" && !ready) loadImage(source)
+        if (String(source) !== "" && !ready) {
+            loadImage(source)
+            // A picture another view already holds loads at once, and then
+            // no imageLoaded follows.
+            ready = isImageLoaded(source)
+        }
         requestPaint()
     }
     onImageLoaded: {
