@@ -105,11 +105,6 @@ QVariant comparable(const QVariant &v)
 
 QVariant readOf(QObject *o, const QMetaProperty &p) { return comparable(p.read(o)); }
 
-// States being mended on another branch; each entry goes when its mend lands.
-const QStringList kMendedElsewhere{
-    QStringLiteral("CoachHomeScreenState"), // hasCoach and coach, announced only when the starters change
-};
-
 } // namespace
 
 // What a view bound to every property of a State shows: each value as read
@@ -176,7 +171,6 @@ private slots:
 
         QStringList faults;
         for (const QString &type : types) {
-            if (kMendedElsewhere.contains(type)) continue;
             QQmlComponent component(engine);
             component.setData("import Nalvo\n" + type.toUtf8() + " {}\n",
                               QUrl(QStringLiteral("qrc:/statenotify/") + type + ".qml"));
