@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const QString other = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software"); // drawn on the UI thread, as the CPU figure counts it
     QTemporaryDir root;
     // For a profile of one run: the data folders stay, named on stderr.
     if (qEnvironmentVariableIsSet("BENCH_KEEP_DATA")) {

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <numeric>
 #include <set>
@@ -261,7 +262,11 @@ int main(int argc, char **argv)
                 l.after.add(afterMs, afterCpu);
             }
             if (want(sections, "meal")) {
-                const Run run = spawn({app, s.dir, "--log-meal", std::to_string(mealsLogged), s.meals});
+                // On a copy, so that the meals logged stay out of the other runs.
+                const std::string copy = s.dir + "-meal";
+                std::filesystem::remove_all(copy);
+                std::filesystem::copy(s.dir, copy, std::filesystem::copy_options::recursive);
+                const Run run = spawn({app, copy, "--log-meal", std::to_string(mealsLogged), s.meals});
                 if (!run.ok) std::fprintf(stderr, "%s: a meal-log run failed\n", s.name);
                 addWindows(l.meal, run);
             }

@@ -52,7 +52,6 @@
 #include "models/MealModel.h"
 #include "utils/DayKey.h"
 
-#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
