@@ -21,7 +21,8 @@
 // that card shown whole. Then per size "size KB pieces N chars C recipe R".
 // Frames are drawn as soon as asked for (support/FrameTimer.h).
 // REPLY_FRAMES_SLOW=N prints each piece whose gap took over N ms of CPU:
-// where in the reply it came and its text.
+// where in the reply it came and its text. REPLY_FRAMES_GAP_MS=N paces the
+// pieces N ms apart instead of 30 (0: each as soon as the previous is shown).
 //   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software taskset -c 5 \
 //     build/bench/coachcards/bench_reply_frames DIR chat 1 20
 
@@ -55,7 +56,14 @@
 
 namespace {
 
-constexpr int kPieceGapMs = 30; // the backend's pace between two pieces
+// The backend's pace between two pieces; REPLY_FRAMES_GAP_MS sets another
+// (0: each piece as soon as the previous one is shown).
+int pieceGapMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("REPLY_FRAMES_GAP_MS", &ok);
+    return ok ? ms : 30;
+}
 
 const char *kPlain = R"(
 import QtQuick
@@ -251,7 +259,8 @@ void step(Bench *b)
             // The next piece's figures start here, past this bookkeeping.
             b->stepCpu = b->stepWall = 0;
             b->lastSwapCpu = bench::threadCpuMs();
-            const qint64 due = b->sentAt + kPieceGapMs - b->clock.elapsed();
+            static const int gapMs = pieceGapMs();
+            const qint64 due = b->sentAt + gapMs - b->clock.elapsed();
             QTimer::singleShot(int(std::max<qint64>(0, due)), [b] { step(b); });
         },
         [b] { return shownLength(b) == b->shownChars; });
