@@ -1,8 +1,10 @@
 // The analytics tab's rebuild on a period switch: the figures and chart
-// geometry recomputed and the scene rendered offscreen to the next frame, on
-// three years of one user's log (about 5,000 meals and 1,000 weighings)
+// geometry recomputed and the scene rendered offscreen to the frame that
+// shows the new period (wall, and the UI thread's CPU over the same span),
+// on three years of one user's log (about 5,000 meals and 1,000 weighings)
 // against the floor, the same switch on an empty log.
 //   bench_analytics [SWITCHES] [ROUNDS] [OTHER_APP]
+//   e.g.  uptime; taskset -c 5 build/bench/analytics/bench_analytics 120 5
 // Rounds interleave the runs (OTHER_APP on three years when given, ours on
 // three years, ours on the empty log) so a loaded machine weighs on each
 // alike; every figure is over all rounds' switches, with the spread of the
@@ -75,12 +77,19 @@ QStringList run(const QString &program, const QStringList &args)
     return QString::fromLocal8Bit(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-std::vector<double> switches(const QString &app, const QString &dir, int count, std::vector<double> *follow)
+// "switch MS cpu CPU" lines: wall into the answer, CPU into `cpu`.
+std::vector<double> switches(const QString &app, const QString &dir, int count, std::vector<double> *cpu,
+                             std::vector<double> *follow)
 {
     std::vector<double> ms;
     for (const QString &line : run(app, {dir, QString::number(count)})) {
-        if (line.startsWith(QLatin1String("switch "))) ms.push_back(line.mid(7).toDouble());
-        else if (line.startsWith(QLatin1String("follow "))) follow->push_back(line.mid(7).toDouble());
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.size() == 4 && words[0] == QLatin1String("switch")) {
+            ms.push_back(words[1].toDouble());
+            cpu->push_back(words[3].toDouble());
+        } else if (words.size() == 2 && words[0] == QLatin1String("follow")) {
+            follow->push_back(words[1].toDouble());
+        }
     }
     return ms;
 }
@@ -95,7 +104,7 @@ struct Series {
     const char *name;
     QString app;
     QString dir;
-    std::vector<double> all, roundMedians, follow;
+    std::vector<double> all, roundMedians, follow, cpu, roundCpu;
 };
 
 } // namespace
@@ -107,6 +116,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
     const QString other = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software"); // drawn on the UI thread, as the CPU figure counts it
     QTemporaryDir root;
     // For a profile of one run: the data folders stay, named on stderr.
     if (qEnvironmentVariableIsSet("BENCH_KEEP_DATA")) {
@@ -130,21 +140,25 @@ int main(int argc, char **argv)
     }
     const QString ours = QStringLiteral(ANALYTICS_APP_BIN);
     std::vector<Series> series;
-    if (!other.isEmpty()) series.push_back({"3 years, other", other, dirs[1], {}, {}});
-    series.push_back({"3 years", ours, dirs[1], {}, {}});
-    series.push_back({"empty log (floor)", ours, dirs[0], {}, {}});
+    if (!other.isEmpty()) series.push_back({"3 years, other", other, dirs[1], {}, {}, {}, {}, {}});
+    series.push_back({"3 years", ours, dirs[1], {}, {}, {}, {}, {}});
+    series.push_back({"empty log (floor)", ours, dirs[0], {}, {}, {}, {}, {}});
     for (int r = 0; r < rounds; ++r) {
         for (Series &s : series) {
-            const std::vector<double> ms = switches(s.app, s.dir, count, &s.follow);
+            std::vector<double> cpu;
+            const std::vector<double> ms = switches(s.app, s.dir, count, &cpu, &s.follow);
             if (ms.empty()) {
                 std::fprintf(stderr, "%s: the tab did not switch\n", s.name);
                 return 1;
             }
             s.all.insert(s.all.end(), ms.begin(), ms.end());
             s.roundMedians.push_back(at(ms, 0.5));
+            s.cpu.insert(s.cpu.end(), cpu.begin(), cpu.end());
+            s.roundCpu.push_back(at(cpu, 0.5));
         }
     }
-    std::printf("period switches, figures and geometry rebuilt and rendered to the next frame (goal: p95 under 16.7 ms)\n");
+    std::printf("period switches, figures and geometry rebuilt and rendered to the frame that shows them (goal: p95 "
+                "under 16.7 ms)\n");
     const double floorMedian = at(series.back().all, 0.5), floorP95 = at(series.back().all, 0.95);
     for (const Series &s : series) {
         const double median = at(s.all, 0.5), p95 = at(s.all, 0.95);
@@ -153,6 +167,12 @@ int main(int argc, char **argv)
                     " x%.2f the floor's median, x%.2f its p95\n",
                     s.name, s.all.size(), rounds, median, *lo, *hi, p95, *std::max_element(s.all.begin(), s.all.end()),
                     median / floorMedian, p95 / floorP95);
+        const auto [cpuLo, cpuHi] = std::minmax_element(s.roundCpu.begin(), s.roundCpu.end());
+        std::printf("%-18s   UI-thread CPU: median %.2f ms [rounds %.2f..%.2f], p95 %.2f ms, max %.2f ms, %ld over "
+                    "16.7; x%.2f the floor's median\n",
+                    s.name, at(s.cpu, 0.5), *cpuLo, *cpuHi, at(s.cpu, 0.95), *std::max_element(s.cpu.begin(), s.cpu.end()),
+                    long(std::count_if(s.cpu.begin(), s.cpu.end(), [](double ms) { return ms > 16.7; })),
+                    at(s.cpu, 0.5) / at(series.back().cpu, 0.5));
         if (!s.follow.empty())
             std::printf("%-18s   the frame after, where the sections below follow (%zu): median %.2f ms after the "
                         "switch's frame, p95 %.2f ms, max %.2f ms\n",

@@ -1,7 +1,7 @@
 #pragma once
 
 // Coach replies for the benchmarks: prose with a short list now and then and
-// two recipe blocks, streamed a few words or a line at a time.
+// recipe blocks, streamed a few words or a line at a time.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,15 +13,15 @@
 
 namespace replytext {
 
-inline QString recipeBlock(int n)
+inline QString recipeBlock(int n, int ingredientCount = 8, int stepCount = 5)
 {
     QJsonArray ingredients;
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < ingredientCount; ++i)
         ingredients.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("Ingredient %1-%2").arg(n).arg(i)},
                                        {QStringLiteral("amount"), 50 + 10 * i},
                                        {QStringLiteral("unit"), QStringLiteral("g")}});
     QJsonArray steps;
-    for (int i = 0; i < 5; ++i) steps.append(QStringLiteral("Step %1 of recipe %2: stir well and wait a little.").arg(i + 1).arg(n));
+    for (int i = 0; i < stepCount; ++i) steps.append(QStringLiteral("Step %1 of recipe %2: stir well and wait a little.").arg(i + 1).arg(n));
     const QJsonObject recipe{{QStringLiteral("language"), QStringLiteral("en")},
                              {QStringLiteral("title"), QStringLiteral("Oat Bowl %1").arg(n)},
                              {QStringLiteral("servings"), 2},
@@ -63,6 +63,35 @@ inline QString reply(qsizetype bytes, int salt)
     const qsizetype text = std::max<qsizetype>(bytes - a.size() - b.size(), 60);
     return prose(text / 3, 0) + QStringLiteral("\n\n") + a + prose(text / 3, 7) + QStringLiteral("\n\n") + b +
            prose(text - 2 * (text / 3), 13);
+}
+
+// A reply of the same mix at any size: every KB holds one short recipe block
+// (three ingredients, two steps) between two stretches of prose, so a 1 KB
+// and a 20 KB reply differ in length only. `salt` names the recipes, as above.
+inline QString mixedReply(qsizetype bytes, int salt)
+{
+    const qsizetype units = std::max<qsizetype>(1, (bytes + 512) / 1024);
+    QString out;
+    for (qsizetype u = 0; u < units; ++u) {
+        const QString block = recipeBlock(int(1000 * salt + u), 3, 2);
+        const qsizetype words = std::max<qsizetype>(1024 - block.size() - 4, 60);
+        out += prose(words / 2, int(7 * u)) + QStringLiteral("\n\n") + block + prose(words - words / 2, int(7 * u + 3)) +
+               QStringLiteral("\n\n");
+    }
+    return out;
+}
+
+// How many characters of `text` lie inside fenced recipe blocks.
+inline qsizetype recipeChars(const QString &text)
+{
+    qsizetype inside = 0;
+    for (qsizetype at = 0; (at = text.indexOf(QStringLiteral("```recipe"), at)) >= 0;) {
+        const qsizetype end = text.indexOf(QStringLiteral("\n```"), at + 9);
+        if (end < 0) break;
+        inside += end + 4 - at;
+        at = end + 4;
+    }
+    return inside;
 }
 
 // Three words or a line at a time, as the coach streams.

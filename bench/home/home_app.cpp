@@ -1,6 +1,7 @@
 // The app on a prepared data folder, signed in, driven for the home
-// benchmarks. Prints "home-ready" on the first frame that shows the home
-// screen with the day's meals and water loaded, then:
+// benchmarks (bench_home runs it; the modes stand alone too). Prints
+// "home-ready" on the first frame that shows the home screen with the day's
+// meals and water loaded, then:
 //   home_app DIR [SETTLE-MS [MEALS]]
 //                                waits until all MEALS meals of the log are
 //                                held (the history read after the first
@@ -8,25 +9,49 @@
 //                                and exits (start, memory)
 //   home_app DIR --frames N [MEALS]
 //                                once all MEALS meals are held, changes the
-//                                selected day N times and prints, per change,
-//                                "frame MS": from the date set to the swap of
-//                                the frame that shows the day
+//                                selected day N times, back from yesterday to
+//                                59 days back and forward again (day 30 left
+//                                out), and prints per change "frame MS cpu
+//                                CPU near|far": wall and UI-thread CPU from the
+//                                date set to the swap of the frame that shows
+//                                the day; near is a day of the strip drawn
+//                                ahead (1-29 back), far one beyond it (31-59)
 //   home_app DIR --history-steps MEALS
-//                                prints "frame MS" for every event the UI
-//                                thread dispatches from the one that asks
-//                                for the whole history until all MEALS meals
-//                                are held and drawn
+//                                prints "frame MS cpu CPU [after] [tick]" for
+//                                every event the UI thread dispatches from the
+//                                one that asks for the whole history until 3 s
+//                                after all MEALS meals are held ("after": once
+//                                held, where the writes the history sets off
+//                                land)
+//   home_app DIR --log-meal K MEALS
+//                                once all MEALS meals are held and 4 s have
+//                                passed, logs a meal for today K times, 3 s
+//                                apart, and prints "frame MS cpu CPU [tick]"
+//                                for every event the UI thread dispatches from
+//                                the one that logs it to 3 s after (a line
+//                                "window" before each meal's)
+// The frame and step modes draw a frame as soon as one is asked for
+// (support/FrameTimer.h). HOME_APP_PHASES and HOME_APP_QMLDEBUG: see below.
+//
+// By hand, on a folder bench_home prepared (BENCH_KEEP_DATA=1 keeps them), or
+// one made with bench_home_generate_log and the runner:
+//   build/bench/home/bench_home_generate_log 1095 /tmp/3y.json
+//   QT_QPA_PLATFORM=offscreen build/src/runner/nalvo --data-dir /tmp/3y --scenario /tmp/3y.json --exit-on-first-frame
+//   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software taskset -c 5 \
+//     build/bench/home/bench_home_app /tmp/3y --frames 116 4380
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
+#include "support/StepApp.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
+#include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "screens/home/HomeScreenState.h"
+#include "models/MealModel.h"
 #include "utils/DayKey.h"
 
-#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -37,6 +62,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -80,24 +107,31 @@ private:
     QByteArray m_line;
 };
 
+// The days visited: back through the strip drawn ahead and beyond it, then
+// forward again, never the same day twice in a row.
+int daysBack(int step)
+{
+    constexpr int kDays = 58; // 1-29 and 31-59 back
+    const int k = step % (2 * (kDays - 1));
+    const int at = k < kDays ? k : 2 * (kDays - 1) - k;
+    return at < 29 ? at + 1 : at + 2;
+}
+
 void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState *home, int remaining, int step)
 {
     if (remaining == 0) {
         QCoreApplication::exit(0);
         return;
     }
-    // Back through the strip and forward again, never the same day twice in a row.
-    const int k = step % 56;
-    const int back = 1 + (k < 29 ? k : 56 - k);
+    const int back = daysBack(step);
     const QString day = dayKey(Clock::today().addDays(-back));
     timer->time([=] {
                     if (Phases *p = Phases::instance()) p->begin();
                     meals->updateSelectedDate(day);
                     if (Phases *p = Phases::instance()) p->mark("set");
                 },
-                [=](double ms) {
-                    std::printf("frame %.3f\n", ms);
-                    std::fflush(stdout);
+                [=](double ms, double cpu) {
+                    bench::printFrame("frame", ms, cpu, back < 30 ? "near" : "far");
                     QTimer::singleShot(0, [=] { driveDays(timer, meals, home, remaining - 1, step + 1); });
                 },
                 [=] { return home->selectedDate() == day; });
@@ -117,93 +151,100 @@ void afterHistory(MealsController *meals, int historyMeals, const std::function<
 void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int historyMeals, int settleMs)
 {
     afterHistory(meals, historyMeals, [=] {
-        timer->time([] {}, [=](double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
+        timer->time([] {}, [=](double, double) { QTimer::singleShot(settleMs, [] { QCoreApplication::exit(0); }); });
     });
 }
 
-// Times every event the UI thread's loop dispatches (nested sends belong to
-// the event that made them). Events count from the one in which the history
-// stops being deferred up to the frame swapped once all its meals are held.
-class StepApp : public QGuiApplication
+// Every step from the event in which the history stops being deferred to 3 s
+// after all its meals are held (one frame asked for once they are, so that
+// the figure holds their drawing).
+void watchHistory(bench::StepApp &app, QQuickWindow *window, MealsController *meals, int historyMeals)
 {
-public:
-    using QGuiApplication::QGuiApplication;
+    struct Watch {
+        bool started = false, held = false;
+    };
+    auto watch = std::make_shared<Watch>();
+    app.watch([=, &app](QObject *receiver, QEvent::Type type, double ms, double cpu) {
+        if (!watch->started && !meals->historyDeferred()) watch->started = true;
+        if (!watch->started) return;
+        const bool tick = bench::isFrameClockStep(receiver, type, window);
+        const char *tags = watch->held ? (tick ? "after tick" : "after") : (tick ? "tick" : nullptr);
+        bench::printFrame("frame", ms, cpu, tags);
+        if (watch->held || meals->heldMealCount() < historyMeals) return;
+        watch->held = true;
+        window->update();
+        QTimer::singleShot(3000, [&app] {
+            app.watch({});
+            QCoreApplication::exit(0);
+        });
+    });
+}
 
-    void watch(QQuickWindow *window, MealsController *meals, int historyMeals)
-    {
-        m_meals = meals;
-        m_historyMeals = historyMeals;
-        m_window = window;
-        m_clock.start();
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_started && held()) m_drawn = true;
-        }, Qt::DirectConnection);
+// A meal logged for today as the manual entry sheet logs it.
+MealModel mealFor(UserController *user, int n)
+{
+    MealModel m;
+    m.timestamp = Clock::now();
+    m.userId = user->userModel()->userId;
+    m.date = dayKey(Clock::today());
+    m.name = QStringLiteral("Bench snack %1").arg(n);
+    m.calories = records::Num::integer(150 + n);
+    m.protein = records::Num::integer(6);
+    m.carbs = records::Num::integer(20);
+    m.fat = records::Num::integer(5);
+    m.mealType = QStringLiteral("snack");
+    m.source = QStringLiteral("manual_entry");
+    m.emoji = QStringLiteral("🍎");
+    m.quantity = records::Num::integer(1);
+    m.healthScore = records::Num::integer(0);
+    return m;
+}
+
+// Logs a meal, prints every step of it and of the 3 s after, and again until
+// `remaining` are logged.
+void logMeals(bench::StepApp &app, QQuickWindow *window, MealsController *meals, UserController *user, int remaining,
+              int n = 0)
+{
+    if (remaining == 0) {
+        app.watch({});
+        QCoreApplication::exit(0);
+        return;
     }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!m_meals || m_done || m_depth > 0) {
-            ++m_depth;
-            const bool r = QGuiApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        ++m_depth;
-        const qint64 start = m_clock.nsecsElapsed();
-        const bool r = QGuiApplication::notify(receiver, event);
-        const double ms = (m_clock.nsecsElapsed() - start) / 1e6;
-        --m_depth;
-        if (!m_started && !m_meals->historyDeferred()) m_started = true;
-        if (m_started) {
-            // Steps the frame clock makes (animation ticks, frame requests)
-            // are marked: they come and go with the wait, not with the log.
-            const bool tick = event->type() == QEvent::Timer
-                              && (receiver == m_window || qobject_cast<QAnimationDriver *>(receiver));
-            std::printf(tick ? "frame %.3f tick\n" : "frame %.3f\n", ms);
-            // Only the frames the load itself asks for count, and one more
-            // once all is held, so the figure shows the work, not idle frames.
-            if (held() && !m_askedLast) {
-                m_askedLast = true;
-                m_window->update();
-            }
-            if (m_drawn) {
-                m_done = true;
-                std::fflush(stdout);
-                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-            }
-        }
-        return r;
-    }
-
-private:
-    bool held() const { return !m_meals->historyDeferred() && m_meals->heldMealCount() >= m_historyMeals; }
-
-    MealsController *m_meals = nullptr;
-    QQuickWindow *m_window = nullptr;
-    int m_historyMeals = 0;
-    int m_depth = 0;
-    QElapsedTimer m_clock;
-    bool m_started = false, m_drawn = false, m_done = false, m_askedLast = false;
-};
+    static std::optional<QCoro::Task<QString>> write;
+    std::printf("window\n");
+    app.watch([=](QObject *receiver, QEvent::Type type, double ms, double cpu) {
+        bench::printFrame("frame", ms, cpu, bench::isFrameClockStep(receiver, type, window) ? "tick" : nullptr);
+    });
+    QTimer::singleShot(3000, [=, &app] {
+        app.watch({});
+        QTimer::singleShot(0, [=, &app] { logMeals(app, window, meals, user, remaining - 1, n + 1); });
+    });
+    QTimer::singleShot(0, [=] { write.emplace(meals->addMeal(mealFor(user, n))); });
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N [MEALS] | --history-steps MEALS | "
+                             "--log-meal K MEALS]\n",
+                     argv[0]);
         return 2;
     }
-    // HOME_APP_QMLDEBUG: the QML profiler may attach (-qmljsdebugger=...).
-    if (qEnvironmentVariableIsSet("HOME_APP_QMLDEBUG")) QQmlDebuggingEnabler::enableDebugging(true);
-    StepApp app(argc, argv);
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
     const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
-    const int count = frames ? std::atoi(argv[3]) : 0;
-    const int settleMs = !frames && !steps && argc > 2 ? std::atoi(argv[2]) : 0;
+    const bool logMeal = argc > 4 && std::strcmp(argv[2], "--log-meal") == 0;
+    if (frames || steps || logMeal) bench::drawAtOnce();
+    // HOME_APP_QMLDEBUG: the QML profiler may attach (-qmljsdebugger=...).
+    if (qEnvironmentVariableIsSet("HOME_APP_QMLDEBUG")) QQmlDebuggingEnabler::enableDebugging(true);
+    bench::StepApp app(argc, argv);
+    const int count = frames || logMeal ? std::atoi(argv[3]) : 0;
+    const int settleMs = !frames && !steps && !logMeal && argc > 2 ? std::atoi(argv[2]) : 0;
     const int historyMeals = steps ? std::atoi(argv[3])
                              : frames ? (argc > 4 ? std::atoi(argv[4]) : 0)
-                                      : (argc > 3 ? std::atoi(argv[3]) : 0);
+                             : logMeal ? std::atoi(argv[4])
+                                       : (argc > 3 ? std::atoi(argv[3]) : 0);
 
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
@@ -215,7 +256,7 @@ int main(int argc, char **argv)
     QObject::connect(meals, &MealsController::mealsChanged, window, [&] { mealsIn = true; window->update(); });
     QObject::connect(meals, &MealsController::waterEntriesChanged, window, [&] { waterIn = true; window->update(); });
 
-    if (steps) app.watch(window, meals, historyMeals);
+    if (steps) watchHistory(app, window, meals, historyMeals);
 
     if (qEnvironmentVariableIsSet("HOME_APP_PHASES")) Phases::instance() = new Phases(window);
     bench::FrameTimer timer(window);
@@ -236,6 +277,11 @@ int main(int argc, char **argv)
         if (frames)
             afterHistory(meals, historyMeals, [&, home] {
                 QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
+            });
+        else if (logMeal)
+            afterHistory(meals, historyMeals, [&] {
+                // Past the writes the history sets off.
+                QTimer::singleShot(4000, [&] { logMeals(app, window, meals, Registry::find<UserController>(), count); });
             });
         else if (!steps) settleAfterHistory(&timer, meals, historyMeals, settleMs);
     });

@@ -1,11 +1,11 @@
 // The floor of a long screen: the least Qt Quick program showing a ListView
 // of ROWS plain Text rows HEIGHT pixels high, in the app's window size,
-// driven like screen_app:
+// driven like screen_app (frames drawn as soon as asked for):
 //   list_floor ROWS HEIGHT STEPS [switch]
-// "first MS" from the list made to its first frame, STEPS times "scroll MS"
-// (one wheel step to the frame that shows the list moved) and, with
-// `switch`, STEPS times "switch MS" (every row's text changed to the frame
-// that shows it).
+// "first MS cpu CPU" from the list made to its first frame, STEPS times
+// "scroll MS cpu CPU" (one wheel step to the frame that shows the list moved)
+// and, with `switch`, STEPS times "switch MS cpu CPU" (every row's text
+// changed to the frame that shows it): wall and UI-thread CPU.
 #include "support/FrameTimer.h"
 
 #include <QDateTime>
@@ -28,6 +28,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s ROWS HEIGHT STEPS [switch]\n", argv[0]);
         return 2;
     }
+    bench::drawAtOnce();
     QGuiApplication app(argc, argv);
     const int rows = std::atoi(argv[1]), height = std::atoi(argv[2]), steps = std::atoi(argv[3]);
     const bool switches = argc > 4 && std::strcmp(argv[4], "switch") == 0;
@@ -72,9 +73,8 @@ int main(int argc, char **argv)
                 event.setTimestamp(ulong(QDateTime::currentMSecsSinceEpoch()));
     QCoreApplication::sendEvent(window, &event);
             },
-            [&](double ms) {
-                std::printf("scroll %.3f\n", ms);
-                std::fflush(stdout);
+            [&](double ms, double cpu) {
+                bench::printFrame("scroll", ms, cpu);
                 ++scrolled;
                 QTimer::singleShot(10, scroll);
             },
@@ -86,9 +86,8 @@ int main(int argc, char **argv)
             return;
         }
         timer.time([&] { view->setProperty("prefix", switched % 2 ? QStringLiteral("Row ") : QStringLiteral("Day ")); },
-                   [&](double ms) {
-                       std::printf("switch %.3f\n", ms);
-                       std::fflush(stdout);
+                   [&](double ms, double cpu) {
+                       bench::printFrame("switch", ms, cpu);
                        ++switched;
                        QTimer::singleShot(300, change);
                    });
@@ -107,9 +106,8 @@ int main(int argc, char **argv)
                     view->setParentItem(window->contentItem());
                     view->setSize(window->contentItem()->size());
                 },
-                [&](double ms) {
-                    std::printf("first %.3f\n", ms);
-                    std::fflush(stdout);
+                [&](double ms, double cpu) {
+                    bench::printFrame("first", ms, cpu);
                     QTimer::singleShot(1000, scroll);
                 });
         });

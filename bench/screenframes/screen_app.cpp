@@ -1,19 +1,28 @@
 // The app on a prepared data folder, signed in, driven on one long screen:
-//   screen_app DIR recipes|plans STEPS
-// prints "first MS" (from the route or tab opened to the swap of the first
-// frame that shows the list laid out), "rows N HEIGHT" (how many rows it made
-// and the first row's height, for the floor), then STEPS times "scroll MS"
-// (one wheel step delivered to the window, to the frame that shows the list
-// moved) and, for plans, STEPS times "switch MS" (the other plan chosen, to
-// the frame whose header names it).
+//   screen_app DIR recipes|plans|timeline STEPS [MEALS]
+// prints "first MS cpu CPU" (from the route or tab opened to the swap of the
+// first frame that shows the list laid out), "rows N HEIGHT" (how many rows
+// it made and the median row's height, for the floor), then STEPS times
+// "scroll MS cpu CPU" (one wheel step delivered to the window, to the frame
+// that shows the list moved) and, for plans, STEPS times "switch MS cpu CPU"
+// (the other plan chosen, to the frame whose header names it). Each figure
+// is wall and UI-thread CPU milliseconds over the same span, frames drawn as
+// soon as asked for (support/FrameTimer.h). The timeline (the own meals of
+// the Moments tab) opens once all MEALS meals of the log are held.
+// bench_screen_frames prepares the folders and runs it; by hand, on a folder
+// it kept (BENCH_KEEP_DATA=1):
+//   QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software taskset -c 5 \
+//     build/bench/screenframes/bench_screen_app DIR/plans plans 40
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
 #include "NelvoAppState.h"
+#include "controllers/MealsController.h"
 #include "controllers/UserController.h"
 #include "facility/Registry.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -26,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,10 +55,13 @@ QQuickItem *findItem(QQuickWindow *window, const char *name)
     return findIn(window->contentItem(), QString::fromLatin1(name));
 }
 
+enum class Screen { Recipes, Plans, Timeline };
+
 // The screen's flickable once the screen is there.
-QQuickItem *flickableOf(QQuickWindow *window, bool recipes)
+QQuickItem *flickableOf(QQuickWindow *window, Screen screen)
 {
-    QQuickItem *page = findItem(window, recipes ? "recipesListScreen" : "mealSuggestionScreen");
+    if (screen == Screen::Timeline) return findItem(window, "myMealsList");
+    QQuickItem *page = findItem(window, screen == Screen::Recipes ? "recipesListScreen" : "mealSuggestionScreen");
     return page ? page->property("flickable").value<QQuickItem *>() : nullptr;
 }
 
@@ -76,12 +89,16 @@ void wheel(QQuickWindow *window, int pixels)
 int main(int argc, char **argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s DIR recipes|plans STEPS\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR recipes|plans|timeline STEPS [MEALS]\n", argv[0]);
         return 2;
     }
+    bench::drawAtOnce();
     QGuiApplication app(argc, argv);
-    const bool recipes = std::strcmp(argv[2], "recipes") == 0;
+    const Screen screen = std::strcmp(argv[2], "recipes") == 0   ? Screen::Recipes
+                          : std::strcmp(argv[2], "timeline") == 0 ? Screen::Timeline
+                                                                  : Screen::Plans;
     const int steps = std::atoi(argv[3]);
+    const int historyMeals = argc > 4 ? std::atoi(argv[4]) : 0;
     const std::unique_ptr<AppRuntime> started = startBenchApp(argv[1]);
     if (!started) return 1;
     AppRuntime &runtime = *started;
@@ -96,11 +113,11 @@ int main(int argc, char **argv)
 
     scroll = [&] {
         if (scrolled == steps) {
-            if (recipes) finish();
-            else QTimer::singleShot(300, planSwitch);
+            if (screen == Screen::Plans) QTimer::singleShot(300, planSwitch);
+            else finish();
             return;
         }
-        QQuickItem *flick = flickableOf(window, recipes);
+        QQuickItem *flick = flickableOf(window, screen);
         const qreal room = flick->property("contentHeight").toReal() - flick->height();
         const qreal from = flick->property("contentY").toReal();
         // Down the list and back, a screen's worth every few steps (a list
@@ -108,14 +125,14 @@ int main(int argc, char **argv)
         const qreal down = from - flick->property("originY").toReal();
         if ((direction > 0 && down + 240 > room) || (direction < 0 && down < 240)) direction = -direction;
         timer.time([&] { wheel(window, int(120 * direction)); },
-                   [&](double ms) {
-                       std::printf("scroll %.3f\n", ms);
-                       std::fflush(stdout);
+                   [&](double ms, double cpu) {
+                       bench::printFrame("scroll", ms, cpu);
                        ++scrolled;
                        QTimer::singleShot(10, scroll);
                    },
-                   [flick, from, frames = 0]() mutable {
-                       if (++frames > 30) qFatal("the list did not move");
+                   [flick, from, since = std::make_shared<QElapsedTimer>()] {
+                       if (!since->isValid()) since->start();
+                       if (since->elapsed() > 3000) qFatal("the list did not move");
                        return flick->property("contentY").toReal() != from;
                    });
     };
@@ -128,9 +145,8 @@ int main(int argc, char **argv)
         const QString target = switched % 2 ? QStringLiteral("plan-a") : QStringLiteral("plan-b");
         const QString title = switched % 2 ? QStringLiteral("Strength A") : QStringLiteral("Strength B");
         timer.time([&, target] { write.emplace(Registry::find<UserController>()->updateField(QStringLiteral("currentPlanId"), target)); },
-                   [&](double ms) {
-                       std::printf("switch %.3f\n", ms);
-                       std::fflush(stdout);
+                   [&](double ms, double cpu) {
+                       bench::printFrame("switch", ms, cpu);
                        ++switched;
                        QTimer::singleShot(300, planSwitch);
                    },
@@ -138,10 +154,13 @@ int main(int argc, char **argv)
     };
 
     const auto open = [&] {
-        timer.time([&] { runtime.openRoute(recipes ? QStringLiteral("recipes-list") : QStringLiteral("tab-2")); },
-                   [&](double ms) {
-                       std::printf("first %.3f\n", ms);
-                       QQuickItem *cards = flickableOf(window, recipes);
+        const QString route = screen == Screen::Recipes    ? QStringLiteral("recipes-list")
+                              : screen == Screen::Timeline ? QStringLiteral("tab-1")
+                                                           : QStringLiteral("tab-2");
+        timer.time([&, route] { runtime.openRoute(route); },
+                   [&](double ms, double cpu) {
+                       bench::printFrame("first", ms, cpu);
+                       QQuickItem *cards = flickableOf(window, screen);
                        // The rows (cards) and their median height, for the floor. A list
                        // view holds only the rows in view, in its content item.
                        auto *content = cards->property("contentItem").value<QQuickItem *>();
@@ -156,7 +175,7 @@ int main(int argc, char **argv)
                        QTimer::singleShot(1000, scroll);
                    },
                    [&] {
-                       QQuickItem *flick = flickableOf(window, recipes);
+                       QQuickItem *flick = flickableOf(window, screen);
                        return flick && flick->property("contentHeight").toReal() > 10 * window->height();
                    });
     };
@@ -165,8 +184,10 @@ int main(int argc, char **argv)
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (ready) return;
         auto *user = Registry::find<UserController>();
-        if (runtime.state()->gate() != NelvoAppState::Main || !user || !user->hasProfile()) {
-            window->update();
+        auto *meals = Registry::find<MealsController>();
+        if (runtime.state()->gate() != NelvoAppState::Main || !user || !user->hasProfile() ||
+            meals->heldMealCount() < historyMeals) {
+            QTimer::singleShot(20, window, [window] { window->update(); }); // look again soon
             return;
         }
         ready = true;

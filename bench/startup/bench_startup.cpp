@@ -1,68 +1,47 @@
-// Launch to first frame of the signed-out state, the app beside a minimal
-// Qt Quick window, alternating runs in one process. Prints medians and ratio.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
+// Launch to the first frame of the signed-out state, the app beside a
+// minimal Qt Quick window (the least Qt Quick program), runs alternating in
+// one process: wall time to the first frame and CPU time of the whole run
+// (exit included), median [min..max] and the ratio of the medians.
+//   bench_startup [RUNS]                     (RUNS 31)
+//   e.g.  uptime; taskset -c 5 build/bench/startup/bench_startup 31
+#include "support/Spawn.h"
+
 #include <QTemporaryDir>
-#include <algorithm>
+
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
-
-namespace {
-double runOnce(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QT_QUICK_BACKEND", "software");
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer t;
-    t.start();
-    p.start(program, args);
-    while (p.waitForReadyRead(10000)) {
-        if (p.readAllStandardOutput().contains("first-frame")) {
-            const double ms = t.nsecsElapsed() / 1e6;
-            p.waitForFinished(5000);
-            return ms;
-        }
-    }
-    p.kill();
-    p.waitForFinished();
-    return -1;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-} // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::atoi(argv[1]) : 31;
-    std::vector<double> appRuns, floorRuns;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
     // An installed app started again while signed out: the data folder is
     // made by one run first, as on a device that has opened the app before.
     QTemporaryDir dir;
-    if (runOnce(NALVO_BIN, {"--data-dir", dir.path(), "--exit-on-first-frame"}) < 0) {
+    const std::string data = dir.path().toStdString();
+    if (bench::spawn({NALVO_BIN, "--data-dir", data, "--exit-on-first-frame"}).readyMs < 0) {
         std::fprintf(stderr, "the first run did not reach its first frame\n");
         return 1;
     }
+    std::vector<double> appMs, appCpu, floorMs, floorCpu;
     for (int i = 0; i < runs; ++i) {
-        const double a = runOnce(NALVO_BIN, {"--data-dir", dir.path(), "--exit-on-first-frame"});
-        const double f = runOnce(MINIMAL_BIN, {});
-        if (a < 0 || f < 0) {
+        const bench::Run a = bench::spawn({NALVO_BIN, "--data-dir", data, "--exit-on-first-frame"});
+        const bench::Run f = bench::spawn({MINIMAL_BIN});
+        if (a.readyMs < 0 || f.readyMs < 0) {
             std::fprintf(stderr, "a run did not reach its first frame\n");
             return 1;
         }
-        appRuns.push_back(a);
-        floorRuns.push_back(f);
+        appMs.push_back(a.readyMs);
+        appCpu.push_back(a.cpuMs);
+        floorMs.push_back(f.readyMs);
+        floorCpu.push_back(f.cpuMs);
     }
-    const double am = median(appRuns), fm = median(floorRuns);
-    std::printf("runs %d\napp median %.1f ms\nminimal window median %.1f ms\nratio %.2f (limit 1.50)\n", runs, am, fm,
-                am / fm);
+    std::printf("runs %d, median [min..max]\n", runs);
+    std::printf("app    first frame %s ms, cpu %s ms\n", bench::spread(appMs).c_str(), bench::spread(appCpu).c_str());
+    std::printf("floor  first frame %s ms, cpu %s ms\n", bench::spread(floorMs).c_str(), bench::spread(floorCpu).c_str());
+    std::printf("ratio  wall %.2f, cpu %.2f (limit 1.50)\n", bench::median(appMs) / bench::median(floorMs),
+                bench::median(appCpu) / bench::median(floorCpu));
     return 0;
 }

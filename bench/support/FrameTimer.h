@@ -2,23 +2,57 @@
 
 // A change timed to the frame that shows it: the clock starts just before the
 // change is made (the tap delivered, the date set) and stops at frameSwapped of
-// the first frame after which `shown` holds. Layout, the change's queued work
-// and any frame drawn before the view caught up are all inside the figure.
-// The wait for a frame is not idle time here: the offscreen software loop
-// draws as soon as a frame is asked for.
+// the first frame after which `shown` holds. Layout, the change's queued work,
+// the wait for the ticks of what the change set moving (an animated scroll)
+// and any frame drawn before the view caught up are all inside the figure,
+// reported twice: wall milliseconds and the UI thread's CPU milliseconds over
+// the same span (the software loop draws on the UI thread, so drawing counts).
+//
+// The offscreen platform does not draw as soon as a frame is asked for: Qt
+// 6.4 starts a timer of QT_QPA_UPDATE_IDLE_TIME ms (5 by default) and draws
+// when it fires, so a cheap change would read as that timer. A frame
+// benchmark calls drawAtOnce() first in main, before the application is made
+// (the value is read once, at the first frame asked for); a value set in the
+// environment is kept (QT_QPA_UPDATE_IDLE_TIME=5 shows the timer's share).
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QQuickWindow>
+#include <QTimer>
+#include <QtGlobal>
 
+#include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace bench {
 
+inline void drawAtOnce()
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_UPDATE_IDLE_TIME")) qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+}
+
+// CPU time of the calling thread, in milliseconds.
+inline double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// One line for the whole-process benchmarks (support/Spawn.h reads it):
+// "NAME WALL cpu CPU[ TAG]".
+inline void printFrame(const char *name, double ms, double cpuMs, const char *tag = nullptr)
+{
+    std::printf("%s %.3f cpu %.3f%s%s\n", name, ms, cpuMs, tag ? " " : "", tag ? tag : "");
+    std::fflush(stdout);
+}
+
 class FrameTimer : public QObject
 {
 public:
-    using Report = std::function<void(double ms)>;
+    // Wall and UI-thread CPU milliseconds from the change to the frame that shows it.
+    using Report = std::function<void(double ms, double cpuMs)>;
 
     explicit FrameTimer(QQuickWindow *window) : QObject(window), m_window(window)
     {
@@ -35,6 +69,7 @@ public:
         m_shown = std::move(shown);
         m_report = std::move(report);
         m_start = m_clock.nsecsElapsed();
+        m_startCpu = threadCpuMs();
         change();
         m_window->update();
     }
@@ -43,20 +78,28 @@ private:
     void swapped()
     {
         if (!m_report) return;
+        const double ms = (m_clock.nsecsElapsed() - m_start) / 1e6, cpu = threadCpuMs() - m_startCpu;
         if (m_shown && !m_shown()) {
-            m_window->update(); // the view has not caught up: the next frame may show it
+            // The view has not caught up. What it still has to do asks for
+            // its own frames (an animation's tick, a loader's item); a frame
+            // asked for here at once would spin the loop drawing nothing new
+            // and count that into the change. Only in case nothing asks is
+            // one asked for a little later.
+            QTimer::singleShot(16, this, [this] {
+                if (m_report) m_window->update();
+            });
             return;
         }
-        const double ms = (m_clock.nsecsElapsed() - m_start) / 1e6;
         Report report = std::move(m_report);
         m_report = nullptr;
         m_shown = nullptr;
-        report(ms);
+        report(ms, cpu);
     }
 
     QQuickWindow *m_window;
     QElapsedTimer m_clock;
     qint64 m_start = 0;
+    double m_startCpu = 0;
     Report m_report;
     std::function<bool()> m_shown;
 };

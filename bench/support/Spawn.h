@@ -1,14 +1,16 @@
 #pragma once
 
 // One run of a program for the whole-process benchmarks: the time from the
-// start to the first line that says it is ready, each "frame MS" line it
-// prints, its peak memory and its CPU time as the kernel counted them.
+// start to the first line that says it is ready, each "frame MS [cpu CPU]
+// [TAG]" line it prints (support/FrameTimer.h's printFrame), its peak memory
+// and its CPU time as the kernel counted them.
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,43 @@ struct Run {
     double readyMs = -1; // to the first line starting with one of the ready words; -1 if none or it failed
     double peakMb = 0;
     double cpuMs = 0; // user and system time of the whole run, exit included
-    std::vector<double> frames;
+    std::vector<double> frames; // wall ms of each frame line
+    std::vector<double> frameCpu; // its UI-thread CPU ms beside it, -1 where the line gives none
+    std::vector<std::string> frameTags; // its tags, space-separated ("" for none)
     int ticks = 0; // frame lines marked "tick"
     std::vector<std::string> lines; // everything it printed, for programs with their own figures
     bool ok = false; // it exited with 0
 };
+
+inline void addFrame(Run &run, const std::string &line)
+{
+    std::istringstream words(line.substr(6));
+    double ms = 0, cpu = -1;
+    std::string word, tags;
+    words >> ms;
+    bool tick = false;
+    while (words >> word) {
+        if (word == "cpu") {
+            words >> cpu;
+            continue;
+        }
+        tick = tick || word == "tick";
+        tags += (tags.empty() ? "" : " ") + word;
+    }
+    run.frames.push_back(ms);
+    run.frameCpu.push_back(cpu);
+    run.frameTags.push_back(tags);
+    if (tick) ++run.ticks;
+}
+
+// Whether the tags of frame line `i` hold `tag`.
+inline bool tagged(const Run &run, size_t i, const std::string &tag)
+{
+    std::istringstream words(run.frameTags[i]);
+    for (std::string word; words >> word;)
+        if (word == tag) return true;
+    return false;
+}
 
 // `libraryPath`, when given, is the child's LD_LIBRARY_PATH: another build
 // run with its own libraries.
@@ -63,10 +97,7 @@ inline Run spawn(const std::vector<std::string> &args,
             const bool ready = std::any_of(readyWords.begin(), readyWords.end(),
                                            [&](const std::string &w) { return line.rfind(w, 0) == 0; });
             if (run.readyMs < 0 && ready) run.readyMs = t.nsecsElapsed() / 1e6;
-            else if (line.rfind("frame ", 0) == 0) {
-                run.frames.push_back(std::atof(line.c_str() + 6));
-                if (line.size() > 5 && line.compare(line.size() - 5, 5, " tick") == 0) ++run.ticks;
-            }
+            else if (line.rfind("frame ", 0) == 0) addFrame(run, line);
         }
     }
     if (!buffer.empty()) run.lines.push_back(buffer); // a last line without its newline
