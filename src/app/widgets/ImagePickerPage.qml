@@ -15,31 +15,6 @@ NalvoPageScaffold {
         onPicked: file => Nav.close(page.routeId, file)
     }
 
-    component Notice: ColumnLayout {
-        id: notice
-        property string emoji
-        property string heading
-        property string hint
-        anchors.centerIn: parent
-        width: parent.width - 32
-        spacing: 8
-        KitEmoji { Layout.alignment: Qt.AlignHCenter; emoji: notice.emoji; size: 40 }
-        AppText {
-            Layout.fillWidth: true
-            kind: Kit.Title
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: notice.heading
-        }
-        AppText {
-            Layout.fillWidth: true
-            color: page.Theme.textSecondary
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            text: notice.hint
-        }
-    }
-
     ListView {
         id: list
         objectName: "pickerList"
@@ -145,14 +120,14 @@ NalvoPageScaffold {
         visible: picker.loading && list.count === 0
         color: page.Theme.textSecondary
     }
-    Notice {
+    PickerNotice {
         objectName: "pickerMissing"
         visible: picker.missing
         emoji: "🗂️"
         heading: Tr.t("camera.pickerMissing")
         hint: Tr.t("camera.pickerMissingHint")
     }
-    Notice {
+    PickerNotice {
         objectName: "pickerEmpty"
         visible: picker.empty
         emoji: "🖼️"

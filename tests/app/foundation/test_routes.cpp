@@ -101,6 +101,19 @@ private slots:
         for (const QString &name : nav->routeNames())
             QVERIFY2(QFile::exists(resourceOf(nav->routeSource(name).toString())), qPrintable(name));
     }
+
+    // Qt 6.4 can leave an inline component's copies out of the counts that
+    // size a view's creation buffers: a list delegate holding such copies
+    // wrote past them and corrupted the heap. Views use a file per type.
+    void viewsDeclareNoInlineComponents()
+    {
+        static const QRegularExpression inlineComponent(QStringLiteral("^\\s*component\\s+\\w+\\s*:"),
+                                                        QRegularExpression::MultilineOption);
+        QStringList found;
+        for (const SourceFile &f : appSources())
+            if (f.path.endsWith(QLatin1String(".qml")) && inlineComponent.match(f.text).hasMatch()) found << f.path;
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1String(", "))));
+    }
 };
 
 QTEST_MAIN(TestRoutes)

@@ -11,27 +11,6 @@ Rectangle {
     radius: 20
     color: "#111111"
 
-    component Figure: Column {
-        id: figure
-        property string value
-        property string label
-        property int size: 16
-        spacing: 2
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: figure.value
-            color: "white"
-            font.pixelSize: figure.size
-            font.weight: Font.Bold
-        }
-        Text {
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: figure.label
-            color: Qt.rgba(1, 1, 1, 0.6)
-            font.pixelSize: 11
-        }
-    }
-
     Column {
         id: column
         x: 16
@@ -71,9 +50,9 @@ Rectangle {
             Row {
                 id: macros
                 spacing: 14
-                Figure { value: card.perServing[1] ?? ""; label: Tr.t("camera.protein") }
-                Figure { value: card.perServing[2] ?? ""; label: Tr.t("camera.carbs") }
-                Figure { value: card.perServing[3] ?? ""; label: Tr.t("camera.fat") }
+                NutritionFigure { value: card.perServing[1] ?? ""; label: Tr.t("camera.protein") }
+                NutritionFigure { value: card.perServing[2] ?? ""; label: Tr.t("camera.carbs") }
+                NutritionFigure { value: card.perServing[3] ?? ""; label: Tr.t("camera.fat") }
             }
         }
         Rectangle {
@@ -106,7 +85,7 @@ Rectangle {
                             required property string modelData
                             width: totalsRow.width / 4
                             height: totalFigure.implicitHeight
-                            Figure {
+                            NutritionFigure {
                                 id: totalFigure
                                 objectName: "packageTotal" + total.index
                                 anchors.horizontalCenter: parent.horizontalCenter

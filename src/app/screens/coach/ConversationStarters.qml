@@ -10,69 +10,7 @@ Column {
     readonly property var glyphs: ({ breakfast: "🍳", restaurant: "🍽️", fitness: "💪", chart: "📊" })
     function glyphFor(i) { return starters.starters.length > i ? starters.glyphs[starters.starters[i].icon] || "" : "" }
 
-    component BentoTile: PressableScale {
-        id: tile
-        required property var starter
-        required property int position
-        required property string glyph
-        property var pick: null
-        tapAction: function () { if (tile.pick) tile.pick(tile.starter.text) }
-        opacity: 0
-        transform: Translate { id: shift; y: 14 }
-        Component.onCompleted: entrance.start()
-        ParallelAnimation {
-            id: entrance
-            NumberAnimation { target: tile; property: "opacity"; to: 1; duration: 400 + 100 * tile.position; easing.type: Easing.OutCubic }
-            NumberAnimation { target: shift; property: "y"; to: 0; duration: 400 + 100 * tile.position; easing.type: Easing.OutCubic }
-        }
-        KitShadow { anchors.fill: card; radius: 20 }
-        Rectangle {
-            id: card
-            width: tile.width
-            height: tile.height
-            radius: 20
-            clip: true
-            color: tile.Theme.surface
-            border.width: 1
-            border.color: tile.Theme.border
-            Text {
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.rightMargin: -14
-                anchors.bottomMargin: -14
-                text: tile.glyph
-                font.pixelSize: 76
-                opacity: 0.10
-            }
-            Text {
-                anchors.left: parent.left
-                anchors.top: parent.top
-                anchors.margins: 14
-                text: String(tile.starter.eyebrow).toUpperCase()
-                font.pixelSize: 10
-                font.weight: Font.ExtraBold
-                font.letterSpacing: 0.8
-                color: tile.Theme.accent
-            }
-            Text {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 14
-                horizontalAlignment: Text.AlignLeft
-                text: tile.starter.text
-                font.pixelSize: 15
-                font.weight: Font.Bold
-                lineHeight: 1.2
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-                color: tile.Theme.textPrimary
-            }
-        }
-    }
-
-    BentoTile {
+    StarterTile {
         objectName: "starter0"
         width: starters.width
         height: 96
@@ -84,7 +22,7 @@ Column {
     Row {
         width: starters.width
         spacing: 12
-        BentoTile {
+        StarterTile {
             objectName: "starter1"
             width: (starters.width - 12) / 2
             height: 132
@@ -93,7 +31,7 @@ Column {
             glyph: starters.glyphFor(1)
             pick: starters.pickAction
         }
-        BentoTile {
+        StarterTile {
             objectName: "starter2"
             width: (starters.width - 12) / 2
             height: 132

@@ -13,19 +13,7 @@ Item {
     implicitWidth: base.implicitWidth
     implicitHeight: base.implicitHeight
 
-    component Line: Text {
-        width: shimmer.width
-        text: shimmer.text
-        horizontalAlignment: Text.AlignLeft
-        font.pixelSize: 14
-        font.weight: Font.Medium
-        lineHeight: 1.35
-        maximumLineCount: 2
-        wrapMode: Text.Wrap
-        elide: Text.ElideRight
-    }
-
-    Line { id: base; color: shimmer.baseColor }
+    ShimmerLine { id: base; width: shimmer.width; text: shimmer.text; color: shimmer.baseColor }
 
     // The highlight: the same text, seen through a band from 0.35 to 0.65
     // of the gradient's span.
@@ -35,8 +23,10 @@ Item {
         width: 0.3 * unit
         height: shimmer.height
         clip: true
-        Line {
+        ShimmerLine {
             x: -parent.x
+            width: shimmer.width
+            text: shimmer.text
             color: shimmer.highlightColor
             opacity: 0.9
         }

@@ -13,32 +13,6 @@ OnbScaffold {
     buttonLabel: Tr.t("onboarding.coach_intro_cta")
     buttonAction: function () { coachPages.leavePreview(page.persona) }
 
-    component UserBubble: Item {
-        id: ub
-        property string text
-        width: parent ? parent.width : 0
-        height: ubText.implicitHeight + 22
-        Rectangle {
-            anchors.left: parent.left
-            width: Math.min(ubText.implicitWidth, ub.width * 0.8 - 28) + 28
-            height: parent.height
-            radius: 18
-            color: ub.Theme.surfaceRaised
-            Text {
-                id: ubText
-                x: 14
-                y: 11
-                width: Math.min(implicitWidth, ub.width * 0.8 - 28)
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
-                text: ub.text
-                font.pixelSize: 15
-                lineHeight: 1.4
-                color: ub.Theme.textPrimary
-            }
-        }
-    }
-
     CoachPickState { id: coachPages; assistants: AssistantController; user: UserController }
     Item { width: 1; height: 8 }
     OnbReveal {
@@ -103,7 +77,7 @@ OnbScaffold {
                     width: chat.width
                     height: first.height
                     delay: 220
-                    UserBubble { id: first; text: Tr.t("onboarding.coach_chat_user") }
+                    OnbUserBubble { id: first; text: Tr.t("onboarding.coach_chat_user") }
                 }
                 OnbReveal {
                     width: chat.width
@@ -124,7 +98,7 @@ OnbScaffold {
                     width: chat.width
                     height: second.height
                     delay: 760
-                    UserBubble { id: second; text: Tr.t("onboarding.coach_chat_user_2") }
+                    OnbUserBubble { id: second; text: Tr.t("onboarding.coach_chat_user_2") }
                 }
                 OnbReveal {
                     width: chat.width

@@ -24,23 +24,7 @@ Item {
     // How far the image reaches beyond the shape on every side.
     readonly property real inset: border - cornerRadius
 
-    component Patch: BorderImage {
-        // The shadow's look (an inline component cannot see the ids around it).
-        property Item shape
-        property real inset
-        property int edge
-        property real offsetY
-        // Where this copy sits relative to the shape.
-        property real originX: 0
-        property real originY: 0
-        x: -originX - inset
-        y: -originY - inset + offsetY
-        width: shape ? shape.width + 2 * inset : 0
-        height: shape ? shape.height + 2 * inset : 0
-        border { left: edge; right: edge; top: edge; bottom: edge }
-    }
-
-    Patch {
+    KitShadowPatch {
         visible: !shadow.outsideOnly
         shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
     }
@@ -53,7 +37,7 @@ Item {
             clip: true
             x: -shadow.reach; y: -shadow.reach
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Patch {
+            KitShadowPatch {
                 shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
                 originX: -shadow.reach; originY: -shadow.reach
             }
@@ -62,7 +46,7 @@ Item {
             clip: true
             x: -shadow.reach; y: shadow.height
             width: shadow.width + 2 * shadow.reach; height: shadow.reach
-            Patch {
+            KitShadowPatch {
                 shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
                 originX: -shadow.reach; originY: shadow.height
             }
@@ -71,7 +55,7 @@ Item {
             clip: true
             x: -shadow.reach; y: 0
             width: shadow.reach; height: shadow.height
-            Patch {
+            KitShadowPatch {
                 shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
                 originX: -shadow.reach; originY: 0
             }
@@ -80,7 +64,7 @@ Item {
             clip: true
             x: shadow.width; y: 0
             width: shadow.reach; height: shadow.height
-            Patch {
+            KitShadowPatch {
                 shape: shadow; source: shadow.source; inset: shadow.inset; edge: shadow.border; offsetY: shadow.offsetY
                 originX: shadow.width; originY: 0
             }
