@@ -58,6 +58,7 @@
 #include "services/AppToast.h"
 #include "services/LoadingOverlay.h"
 #include "widgets/MealImageProvider.h"
+#include "widgets/RoundedPictures.h"
 #include "widgets/WidgetsShowcase.h"
 #include "widgets/kit/KitShadowImages.h"
 #include "coordinators/ProductFlow.h"
@@ -442,6 +443,7 @@ I18n *AppRuntime::prepareEngine(QQmlEngine *engine)
     registerRoutes();
     MealImages::attach(engine); // image cache and stored photos, before any view is created
     KitShadowImages::attach(engine);
+    RoundedPictures::attach(engine);
     AssetImages::attach(engine);
     auto *i18n = new I18n(engine);
     return i18n;

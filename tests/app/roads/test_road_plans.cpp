@@ -18,6 +18,16 @@ QQuickItem *inside(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
+// How many items under `root`, shown or not, are views of the QML type `type`.
+int countOfType(QQuickItem *root, const char *type)
+{
+    if (!root) return 0;
+    const QByteArray name = root->metaObject()->className();
+    int n = name == type || name.startsWith(QByteArray(type) + "_QMLTYPE_") ? 1 : 0;
+    for (QQuickItem *child : root->childItems()) n += countOfType(child, type);
+    return n;
+}
+
 // How many shown items under `root` are named `name`.
 int countInside(QQuickItem *root, const QString &name)
 {
@@ -252,6 +262,26 @@ private slots:
             }
             QVERIFY(train && inside(card, QStringLiteral("swapRestDay")));
             QVERIFY2(t.bottom() <= sceneRect(train).top() && box.contains(sceneRect(train)), qPrintable(day));
+        }
+    }
+
+    // Monday 2 March, finished, opens closed: its exercises are made when
+    // it is opened by a tap, and go when it is closed; so again after
+    // another tab.
+    void finishedDayMakesItsExercisesWhenOpened()
+    {
+        QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
+        const QString day = QStringLiteral("2026-03-02");
+        for (int visit = 0; visit < 2; ++visit) {
+            QQuickItem *monday = dayCard(day);
+            ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
+            QCOMPARE(countOfType(monday, "WorkoutExerciseRow"), 0);
+            QVERIFY(kit.tap(inside(monday, QStringLiteral("dayHeader"))));
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return countOfType(monday, "WorkoutExerciseRow") == 3; }));
+            QVERIFY(inside(monday, QStringLiteral("Push-up")));
+            QVERIFY(kit.tap(inside(monday, QStringLiteral("dayHeader"))));
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return countOfType(monday, "WorkoutExerciseRow") == 0; }));
+            QVERIFY(kit.tap(QStringLiteral("navItem0")) && kit.tap(QStringLiteral("navItem2")));
         }
     }
 

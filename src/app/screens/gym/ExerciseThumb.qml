@@ -3,12 +3,13 @@ import Nalvo
 
 // An exercise's picture in a rounded square; the weight-lifter emoji when
 // there is none or it cannot be loaded (and, with `emojiWhileLoading`, while
-// it loads).
+// it loads). The picture and the emoji are made only while they show.
 Item {
     id: thumb
     property string source
     property bool emojiWhileLoading: false
     property real radius: 12
+    readonly property RoundedPicture picture: pictureLoader.item as RoundedPicture
     implicitWidth: 52
     implicitHeight: 52
 
@@ -17,16 +18,22 @@ Item {
         radius: thumb.radius
         color: thumb.Theme.inputFill
     }
-    RoundedPicture {
-        id: picture
+    Loader {
+        id: pictureLoader
         anchors.fill: parent
-        radius: thumb.radius
-        source: thumb.source
+        active: thumb.source !== ""
+        sourceComponent: RoundedPicture {
+            radius: thumb.radius
+            source: thumb.source
+        }
     }
-    KitEmoji {
+    Loader {
         anchors.centerIn: parent
-        visible: thumb.source === "" || picture.failed || (thumb.emojiWhileLoading && !picture.ready)
-        emoji: "🏋️"
-        size: 22
+        active: thumb.source === "" || (thumb.picture !== null && thumb.picture.failed)
+                || (thumb.emojiWhileLoading && !(thumb.picture !== null && thumb.picture.ready))
+        sourceComponent: KitEmoji {
+            emoji: "🏋️"
+            size: 22
+        }
     }
 }

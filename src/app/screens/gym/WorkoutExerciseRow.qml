@@ -54,37 +54,46 @@ PressableScale {
                 text: row.prescription
             }
         }
+        // Only the sign of the row's state is made: a green check, the
+        // logged sets or a chevron.
         Item {
             Layout.alignment: Qt.AlignVCenter
-            implicitWidth: row.done ? 26 : (row.loggedSets < 1 ? 20 : setsLabel.implicitWidth)
+            implicitWidth: row.done ? 26 : (row.loggedSets < 1 ? 20 : sign.implicitWidth)
             implicitHeight: 26
-            Rectangle {
+            Loader {
+                id: sign
                 anchors.centerIn: parent
-                visible: row.done
-                width: 24
-                height: 24
-                radius: 12
-                color: row.doneColor
-                KitIcon {
-                    anchors.centerIn: parent
-                    name: "check"
-                    size: 16
-                    color: "white"
+                sourceComponent: row.done ? doneSign : row.loggedSets < 1 ? moreSign : setsSign
+            }
+            Component {
+                id: doneSign
+                Rectangle {
+                    width: 24
+                    height: 24
+                    radius: 12
+                    color: row.doneColor
+                    KitIcon {
+                        anchors.centerIn: parent
+                        name: "check"
+                        size: 16
+                        color: "white"
+                    }
                 }
             }
-            KitIcon {
-                anchors.centerIn: parent
-                visible: !row.done && row.loggedSets < 1
-                name: "chevron"
-                size: 20
-                color: row.Theme.textSecondary
+            Component {
+                id: moreSign
+                KitIcon {
+                    name: "chevron"
+                    size: 20
+                    color: row.Theme.textSecondary
+                }
             }
-            AppText {
-                id: setsLabel
-                anchors.centerIn: parent
-                visible: !row.done && row.loggedSets >= 1
-                kind: Kit.Caption
-                text: row.setsText
+            Component {
+                id: setsSign
+                AppText {
+                    kind: Kit.Caption
+                    text: row.setsText
+                }
             }
         }
     }

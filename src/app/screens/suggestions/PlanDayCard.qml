@@ -99,59 +99,64 @@ Rectangle {
             }
         }
 
-        // Read body
-        Column {
+        // Read body: made while shown (a finished day's card opens closed).
+        Loader {
             width: parent.width
-            spacing: 10
-            visible: card.day.workout === true && card.expanded && !card.editing
-            Rectangle {
-                visible: card.day.late === true
-                width: parent.width
-                height: hint.implicitHeight + 16
-                radius: 10
-                color: Qt.rgba(card.amber.r, card.amber.g, card.amber.b, 0.10)
-                AppText {
-                    id: hint
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - 20
-                    horizontalAlignment: Text.AlignLeft
-                    wrapMode: Text.Wrap
-                    kind: Kit.Caption
-                    color: card.amber
-                    text: "🕒 " + Tr.t("gym.missed_hint")
-                }
-            }
-            Repeater {
-                model: card.day.exercises || []
-                delegate: WorkoutExerciseRow {
-                    id: exerciseRow
-                    required property var modelData
-                    width: card.width - 28
-                    name: modelData.name
-                    imgLink: modelData.image
-                    prescription: modelData.summary
-                    done: modelData.state === "done"
-                    loggedSets: modelData.state === "sets" ? 1 : 0
-                    setsText: modelData.setsText
-                    tapAction: modelData.known ? function () { card.section.openExercise(card.day.dayKey, exerciseRow.modelData.exerciseId) } : null
-                }
-            }
-            Flow {
-                width: parent.width
-                spacing: 8
-                PlanActionChip {
-                    objectName: "editExercises"
-                    glyph: "⚙"
-                    label: Tr.t("gym.edit_exercises")
-                    tapAction: function () { card.editorState.enterEdit() }
-                }
-                PlanActionChip {
-                    objectName: "swapDay"
-                    visible: card.day.canSwap === true
-                    glyph: "⇅"
-                    label: Tr.t("gym.swap_day")
-                    tapAction: function () { if (!card.day.busy) card.section.swapDay(card.day.dayKey) }
+            active: card.day.workout === true && card.expanded && !card.editing
+            visible: active
+            sourceComponent: Component {
+                Column {
+                    spacing: 10
+                    Rectangle {
+                        visible: card.day.late === true
+                        width: parent.width
+                        height: hint.implicitHeight + 16
+                        radius: 10
+                        color: Qt.rgba(card.amber.r, card.amber.g, card.amber.b, 0.10)
+                        AppText {
+                            id: hint
+                            x: 10
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 20
+                            horizontalAlignment: Text.AlignLeft
+                            wrapMode: Text.Wrap
+                            kind: Kit.Caption
+                            color: card.amber
+                            text: "🕒 " + Tr.t("gym.missed_hint")
+                        }
+                    }
+                    Repeater {
+                        model: card.day.exercises || []
+                        delegate: WorkoutExerciseRow {
+                            id: exerciseRow
+                            required property var modelData
+                            width: card.width - 28
+                            name: modelData.name
+                            imgLink: modelData.image
+                            prescription: modelData.summary
+                            done: modelData.state === "done"
+                            loggedSets: modelData.state === "sets" ? 1 : 0
+                            setsText: modelData.setsText
+                            tapAction: modelData.known ? function () { card.section.openExercise(card.day.dayKey, exerciseRow.modelData.exerciseId) } : null
+                        }
+                    }
+                    Flow {
+                        width: parent.width
+                        spacing: 8
+                        PlanActionChip {
+                            objectName: "editExercises"
+                            glyph: "⚙"
+                            label: Tr.t("gym.edit_exercises")
+                            tapAction: function () { card.editorState.enterEdit() }
+                        }
+                        PlanActionChip {
+                            objectName: "swapDay"
+                            visible: card.day.canSwap === true
+                            glyph: "⇅"
+                            label: Tr.t("gym.swap_day")
+                            tapAction: function () { if (!card.day.busy) card.section.swapDay(card.day.dayKey) }
+                        }
+                    }
                 }
             }
         }
@@ -277,23 +282,28 @@ Rectangle {
             }
         }
 
-        // A rest day still to come
-        Flow {
+        // A rest day still to come: made while offered.
+        Loader {
             width: parent.width
-            spacing: 8
-            visible: card.day.offersTraining === true
-            PlanActionChip {
-                objectName: "trainThisDay"
-                accent: true
-                glyph: "+"
-                label: Tr.t("gym.train_this_day")
-                tapAction: function () { if (!card.day.busy) card.section.trainThisDay(card.day.dayKey) }
-            }
-            PlanActionChip {
-                objectName: "swapRestDay"
-                glyph: "⇅"
-                label: Tr.t("gym.swap_day")
-                tapAction: function () { if (!card.day.busy) card.section.swapDay(card.day.dayKey) }
+            active: card.day.offersTraining === true
+            visible: active
+            sourceComponent: Component {
+                Flow {
+                    spacing: 8
+                    PlanActionChip {
+                        objectName: "trainThisDay"
+                        accent: true
+                        glyph: "+"
+                        label: Tr.t("gym.train_this_day")
+                        tapAction: function () { if (!card.day.busy) card.section.trainThisDay(card.day.dayKey) }
+                    }
+                    PlanActionChip {
+                        objectName: "swapRestDay"
+                        glyph: "⇅"
+                        label: Tr.t("gym.swap_day")
+                        tapAction: function () { if (!card.day.busy) card.section.swapDay(card.day.dayKey) }
+                    }
+                }
             }
         }
     }
