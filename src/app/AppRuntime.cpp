@@ -127,7 +127,8 @@ QStringList AppRuntime::pendingLoads() const
 {
     QStringList names;
     const MealsController *meals = m_controllers.meals;
-    if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyDeferred())
+    // Until the whole history is held, not only asked for.
+    if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyPending())
         names.append(QStringLiteral("meals history"));
     return names;
 }
