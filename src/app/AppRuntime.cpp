@@ -86,6 +86,8 @@ AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_op
 
 AppRuntime::~AppRuntime()
 {
+    // The widget feed's last writes are on disk before the data folder may go.
+    WidgetSync::finishWrites();
     m_engine.reset();
     if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
     if (cloud::Auth::instance() == m_auth.get()) cloud::Auth::setInstance(nullptr);
