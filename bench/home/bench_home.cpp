@@ -11,8 +11,9 @@
 //                  the history held (its screenshot mode)
 //   day changes    60 changes of the selected day: median and worst frame
 //   history load   every event the UI thread dispatches while the whole
-//                  history loads after the first frame: count, median,
-//                  longest and how many over a frame (16.7 ms); how many
+//                  history loads after the first frame and for 3 s after it
+//                  is held: count, median and longest UI-thread CPU, longest
+//                  wall and how many over a frame (16.7 ms of CPU); how many
 //                  were frame-clock ticks (animations, frame requests),
 //                  which come with the wait, not with the work
 //
@@ -132,10 +133,14 @@ int main(int argc, char **argv)
         const Run run = spawn({app, s.dir, "--history-steps", s.meals});
         std::vector<double> v = run.frames;
         const long over = std::count_if(v.begin(), v.end(), [](double ms) { return ms > 16.7; });
-        std::printf("history load %-8s %zu steps (%zu of them frame-clock ticks): median %.2f ms, longest %.1f ms, "
-                    "%ld over 16.7 ms\n",
+        double wall = 0; // "frame CPU wall WALL"
+        for (const std::string &line : run.lines)
+            if (const size_t at = line.find(" wall "); line.rfind("frame ", 0) == 0 && at != std::string::npos)
+                wall = std::max(wall, std::atof(line.c_str() + at + 6));
+        std::printf("history load %-8s %zu steps (%zu of them frame-clock ticks): UI-thread CPU median %.2f ms, longest "
+                    "%.1f ms (wall %.1f ms), %ld over 16.7 ms\n",
                     s.name, v.size(), size_t(run.ticks), median(v), v.empty() ? 0 : *std::max_element(v.begin(), v.end()),
-                    over);
+                    wall, over);
     }
     return 0;
 }

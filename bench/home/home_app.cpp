@@ -12,21 +12,28 @@
 //                                "frame MS": from the date set to the swap of
 //                                the frame that shows the day
 //   home_app DIR --history-steps MEALS
-//                                prints "frame MS" for every event the UI
-//                                thread dispatches from the one that asks
-//                                for the whole history until all MEALS meals
-//                                are held and drawn
+//                                prints "frame CPU-MS wall WALL-MS" for every
+//                                event the UI thread dispatches from the one
+//                                that asks for the whole history until 3 s
+//                                after all MEALS meals are held (the work the
+//                                history sets off, the widget feed's among it)
+//   home_app DIR --meal-steps MEALS
+//                                once all MEALS meals are held and 3 s have
+//                                passed, logs a meal for today and prints the
+//                                same for every event from the one that logs
+//                                it until 3 s after
 #include "AppRuntime.h"
 #include "support/BenchApp.h"
 #include "support/FrameTimer.h"
+#include "support/StepClock.h"
 #include "NelvoAppState.h"
 #include "controllers/MealsController.h"
+#include "controllers/UserController.h"
 #include "facility/Clock.h"
 #include "facility/Registry.h"
 #include "screens/home/HomeScreenState.h"
 #include "utils/DayKey.h"
 
-#include <QAnimationDriver>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -103,10 +110,16 @@ void driveDays(bench::FrameTimer *timer, MealsController *meals, HomeScreenState
                 [=] { return home->selectedDate() == day; });
 }
 
+// The whole history held: read and all of its meals in.
+bool historyHeld(const MealsController *meals, int historyMeals)
+{
+    return !meals->historyPending() && meals->heldMealCount() >= historyMeals;
+}
+
 // Runs `then` once the whole history is held.
 void afterHistory(MealsController *meals, int historyMeals, const std::function<void()> &then)
 {
-    if (meals->historyDeferred() || meals->heldMealCount() < historyMeals) {
+    if (!historyHeld(meals, historyMeals)) {
         QTimer::singleShot(10, [=] { afterHistory(meals, historyMeals, then); });
         return;
     }
@@ -121,84 +134,68 @@ void settleAfterHistory(bench::FrameTimer *timer, MealsController *meals, int hi
     });
 }
 
-// Times every event the UI thread's loop dispatches (nested sends belong to
-// the event that made them). Events count from the one in which the history
-// stops being deferred up to the frame swapped once all its meals are held.
-class StepApp : public QGuiApplication
+constexpr int kAfterMs = 3000; // how long the work a change sets off is followed
+
+void printStepsAndExit(bench::StepClockApp &app)
 {
-public:
-    using QGuiApplication::QGuiApplication;
+    app.stopRecording();
+    app.afterStep = nullptr;
+    app.print();
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+}
 
-    void watch(QQuickWindow *window, MealsController *meals, int historyMeals)
-    {
-        m_meals = meals;
-        m_historyMeals = historyMeals;
-        m_window = window;
-        m_clock.start();
-        connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_started && held()) m_drawn = true;
-        }, Qt::DirectConnection);
-    }
+// Steps from the one in which the history stops being deferred (its read
+// asked for) until kAfterMs after it is held.
+void recordHistorySteps(bench::StepClockApp &app, QQuickWindow *window, MealsController *meals, int historyMeals)
+{
+    app.setWindow(window);
+    app.afterStep = [&app, window, meals, historyMeals, held = false]() mutable {
+        if (!app.recording() && !held && !meals->historyDeferred()) app.startRecording();
+        if (!app.recording() || held || !historyHeld(meals, historyMeals)) return;
+        held = true;
+        window->update(); // the held history drawn
+        QTimer::singleShot(kAfterMs, &app, [&app] { printStepsAndExit(app); });
+    };
+}
 
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (!m_meals || m_done || m_depth > 0) {
-            ++m_depth;
-            const bool r = QGuiApplication::notify(receiver, event);
-            --m_depth;
-            return r;
-        }
-        ++m_depth;
-        const qint64 start = m_clock.nsecsElapsed();
-        const bool r = QGuiApplication::notify(receiver, event);
-        const double ms = (m_clock.nsecsElapsed() - start) / 1e6;
-        --m_depth;
-        if (!m_started && !m_meals->historyDeferred()) m_started = true;
-        if (m_started) {
-            // Steps the frame clock makes (animation ticks, frame requests)
-            // are marked: they come and go with the wait, not with the log.
-            const bool tick = event->type() == QEvent::Timer
-                              && (receiver == m_window || qobject_cast<QAnimationDriver *>(receiver));
-            std::printf(tick ? "frame %.3f tick\n" : "frame %.3f\n", ms);
-            // Only the frames the load itself asks for count, and one more
-            // once all is held, so the figure shows the work, not idle frames.
-            if (held() && !m_askedLast) {
-                m_askedLast = true;
-                m_window->update();
-            }
-            if (m_drawn) {
-                m_done = true;
-                std::fflush(stdout);
-                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-            }
-        }
-        return r;
-    }
-
-private:
-    bool held() const { return !m_meals->historyDeferred() && m_meals->heldMealCount() >= m_historyMeals; }
-
-    MealsController *m_meals = nullptr;
-    QQuickWindow *m_window = nullptr;
-    int m_historyMeals = 0;
-    int m_depth = 0;
-    QElapsedTimer m_clock;
-    bool m_started = false, m_drawn = false, m_done = false, m_askedLast = false;
-};
+// A meal of today logged as the meal sheets log one, in the step that starts the recording.
+void recordMealSteps(bench::StepClockApp &app, QQuickWindow *window, MealsController *meals, UserController *user)
+{
+    app.setWindow(window);
+    app.startRecording();
+    MealModel meal; // as MealModel::create() makes one
+    meal.timestamp = Clock::now();
+    meal.userId = user->uid();
+    meal.date = dayKey(Clock::today());
+    meal.mealType = QStringLiteral("lunch");
+    meal.name = QStringLiteral("Chicken kabsa with salad");
+    meal.emoji = QStringLiteral("🍛");
+    meal.calories = records::Num::real(720);
+    meal.protein = records::Num::real(42.5);
+    meal.carbs = records::Num::real(80.5);
+    meal.fat = records::Num::real(22.5);
+    meal.source = QStringLiteral("manual_entry");
+    static std::optional<QCoro::Task<QString>> logging;
+    logging.emplace(meals->addMeal(meal));
+    QTimer::singleShot(kAfterMs, &app, [&app] { printStepsAndExit(app); });
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DIR [SETTLE-MS [MEALS] | --frames N | --history-steps MEALS | --meal-steps MEALS]\n",
+                     argv[0]);
         return 2;
     }
     // HOME_APP_QMLDEBUG: the QML profiler may attach (-qmljsdebugger=...).
     if (qEnvironmentVariableIsSet("HOME_APP_QMLDEBUG")) QQmlDebuggingEnabler::enableDebugging(true);
-    StepApp app(argc, argv);
+    bench::StepClockApp app(argc, argv);
     const bool frames = argc > 3 && std::strcmp(argv[2], "--frames") == 0;
-    const bool steps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
+    const bool historySteps = argc > 3 && std::strcmp(argv[2], "--history-steps") == 0;
+    const bool mealSteps = argc > 3 && std::strcmp(argv[2], "--meal-steps") == 0;
+    const bool steps = historySteps || mealSteps;
     const int count = frames ? std::atoi(argv[3]) : 0;
     const int settleMs = !frames && !steps && argc > 2 ? std::atoi(argv[2]) : 0;
     const int historyMeals = steps ? std::atoi(argv[3])
@@ -215,7 +212,7 @@ int main(int argc, char **argv)
     QObject::connect(meals, &MealsController::mealsChanged, window, [&] { mealsIn = true; window->update(); });
     QObject::connect(meals, &MealsController::waterEntriesChanged, window, [&] { waterIn = true; window->update(); });
 
-    if (steps) app.watch(window, meals, historyMeals);
+    if (historySteps) recordHistorySteps(app, window, meals, historyMeals);
 
     if (qEnvironmentVariableIsSet("HOME_APP_PHASES")) Phases::instance() = new Phases(window);
     bench::FrameTimer timer(window);
@@ -236,6 +233,13 @@ int main(int argc, char **argv)
         if (frames)
             afterHistory(meals, historyMeals, [&, home] {
                 QTimer::singleShot(1000, [&, home] { driveDays(&timer, meals, home, count, 0); });
+            });
+        else if (mealSteps)
+            afterHistory(meals, historyMeals, [&] {
+                // The history's own work (the widget feed's write) is over.
+                QTimer::singleShot(kAfterMs, [&] {
+                    recordMealSteps(app, window, meals, Registry::find<UserController>());
+                });
             });
         else if (!steps) settleAfterHistory(&timer, meals, historyMeals, settleMs);
     });
