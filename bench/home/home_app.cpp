@@ -162,6 +162,9 @@ void recordHistorySteps(bench::StepClockApp &app, QQuickWindow *window, MealsCon
 void recordMealSteps(bench::StepClockApp &app, QQuickWindow *window, MealsController *meals, UserController *user)
 {
     app.setWindow(window);
+    // For finding the log in a profile recorded with the monotonic clock (perf record -k CLOCK_MONOTONIC).
+    std::printf("meal-logged at %lld\n", bench::monotonicNs());
+    std::fflush(stdout);
     app.startRecording();
     MealModel meal; // as MealModel::create() makes one
     meal.timestamp = Clock::now();

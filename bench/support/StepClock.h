@@ -6,7 +6,8 @@
 // requests) are marked: they come and go with the wait, not with the work.
 // Printed at the end, one line a step:
 //     frame CPU-MS wall WALL-MS [tick]
-// (bench::spawn reads the first figure as the step's.)
+// (bench::spawn reads the first figure as the step's.) With STEP_DETAIL set,
+// each line also names the event's type and its receiver's class.
 
 #include <QAnimationDriver>
 #include <QElapsedTimer>
@@ -29,6 +30,13 @@ inline double threadCpuMs()
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+inline long long monotonicNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
 class StepClockApp : public QGuiApplication
 {
 public:
@@ -45,7 +53,11 @@ public:
 
     void print() const
     {
-        for (const Step &s : m_steps) std::printf("frame %.3f wall %.3f%s\n", s.cpuMs, s.wallMs, s.tick ? " tick" : "");
+        for (const Step &s : m_steps) {
+            if (m_detail) std::printf("frame %.3f wall %.3f event %d %s%s\n", s.cpuMs, s.wallMs, s.type, s.receiver,
+                                      s.tick ? " tick" : "");
+            else std::printf("frame %.3f wall %.3f%s\n", s.cpuMs, s.wallMs, s.tick ? " tick" : "");
+        }
         std::fflush(stdout);
     }
 
@@ -55,11 +67,12 @@ public:
         // Read before the event is handled: it may delete the receiver.
         const bool tick = event->type() == QEvent::Timer
                           && (receiver == m_window || qobject_cast<QAnimationDriver *>(receiver));
+        const char *className = m_detail && receiver ? receiver->metaObject()->className() : "";
         ++m_depth;
         const double cpu = threadCpuMs();
         const qint64 start = m_wall.nsecsElapsed();
         const bool r = QGuiApplication::notify(receiver, event);
-        const Step step{threadCpuMs() - cpu, (m_wall.nsecsElapsed() - start) / 1e6, tick};
+        const Step step{threadCpuMs() - cpu, (m_wall.nsecsElapsed() - start) / 1e6, tick, int(event->type()), className};
         --m_depth;
         if (afterStep) afterStep();
         if (m_recording) m_steps.push_back(step);
@@ -70,7 +83,10 @@ private:
     struct Step {
         double cpuMs, wallMs;
         bool tick;
+        int type;
+        const char *receiver;
     };
+    const bool m_detail = qEnvironmentVariableIsSet("STEP_DETAIL");
     QPointer<QQuickWindow> m_window;
     QElapsedTimer m_wall = [] {
         QElapsedTimer t;
