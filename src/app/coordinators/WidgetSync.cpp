@@ -57,11 +57,13 @@ struct State {
     bool importing = false;
     bool importAgain = false;
     std::unique_ptr<WidgetSyncImportDone> importDone;
-    // One thread, so the jobs run in the order they were asked for.
+    // One thread, so the jobs run in the order they were asked for; it ends
+    // when the queue is empty (a few writes an hour do not keep a thread).
     QThreadPool files;
     State()
     {
         files.setMaxThreadCount(1);
+        files.setExpiryTimeout(0);
         files.setObjectName(QStringLiteral("WidgetSync"));
     }
 };
