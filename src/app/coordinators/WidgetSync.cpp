@@ -266,7 +266,7 @@ QCoro::Task<void> WidgetSync::_sync()
         ++s.writing;
         auto job = onWorker([folder = s.folder, values = *snapshot] { return publish(folder, values); });
         const Published done = co_await job;
-        if (s.epoch != epoch) co_return;
+        if (s.epoch != epoch) co_return; // the tests started over meanwhile
         --s.writing;
         if (done.stored) s.lastWritten = snapshot;
         // A failed write is tried again by the next publish, though its figures are the same.
