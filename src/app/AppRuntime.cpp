@@ -87,6 +87,8 @@ AppRuntime::AppRuntime(Options options, QObject *parent) : QObject(parent), m_op
 
 AppRuntime::~AppRuntime()
 {
+    // The widget feed's last writes are on disk before the data folder may go.
+    WidgetSync::finishWrites();
     m_engine.reset();
     if (cloud::Database::instance() == m_db.get()) cloud::Database::setInstance(nullptr);
     if (cloud::Auth::instance() == m_auth.get()) cloud::Auth::setInstance(nullptr);
@@ -128,7 +130,8 @@ QStringList AppRuntime::pendingLoads() const
 {
     QStringList names;
     const MealsController *meals = m_controllers.meals;
-    if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyDeferred())
+    // Until the whole history is held, not only asked for.
+    if (m_state && m_state->gate() == NelvoAppState::Main && meals && meals->historyPending())
         names.append(QStringLiteral("meals history"));
     return names;
 }

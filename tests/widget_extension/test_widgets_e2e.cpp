@@ -70,9 +70,13 @@ private slots:
         QCOMPARE(host.record("NalvoCalorieWidget").value<NalvoData>().goal, 1900);
         QTRY_COMPARE(host.record("NalvoWaterWidget").value<WaterData>().consumed, 250);
         QCOMPARE(host.record("NalvoWaterWidget").value<WaterData>().goal, 3000);
-        QStringList kinds;
-        for (const auto &args : reloaded) kinds << args[0].toString();
-        for (const QString &kind : WidgetReload::kinds()) QVERIFY2(kinds.contains(kind), qPrintable(kind));
+        // The reloads land one by one after the store, each seen as it lands.
+        const auto reloadedKinds = [&] {
+            QStringList kinds;
+            for (const auto &args : reloaded) kinds << args[0].toString();
+            return kinds;
+        };
+        for (const QString &kind : WidgetReload::kinds()) QTRY_VERIFY2(reloadedKinds().contains(kind), qPrintable(kind));
         QVERIFY(host.record("NalvoQuickLogWidget").value<QuickLogData>().isArabic);
 
         // Two taps raise the widget's total at once and queue two entries.

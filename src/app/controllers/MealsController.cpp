@@ -79,6 +79,7 @@ void MealsController::_openMealsQuery(const QString &uid)
     if (!db) return;
     const quint64 queryId = ++m_mealsQueryId;
     m_freshQuery = true;
+    m_readingMeals = false; // a read aside of the history is dropped with its query
     QPointer<MealsController> self(this);
     cloud::Query query = db->collection(kMeals).whereEqualTo(kUserId, uid);
     const QString from = _firstDay();
@@ -103,6 +104,7 @@ void MealsController::_openWaterQuery(const QString &uid)
     cloud::Database *db = cloud::Database::instance();
     if (!db) return;
     ++m_waterQueryId;
+    m_readingWater = false;
     QPointer<MealsController> self(this);
     cloud::Query query = db->collection(kWater).whereEqualTo(kUserId, uid);
     if (const QString from = _firstDay(); !from.isEmpty()) query = query.whereGreaterThanOrEqualTo(kDate, from);
@@ -193,6 +195,7 @@ void MealsController::_readHistory(const QString &uid)
     m_freshQuery = false;
     m_mealChangesSinceRead.emplace();
     m_waterChangesSinceRead.emplace();
+    m_readingMeals = m_readingWater = true;
     QPointer<MealsController> self(this);
 
     const cloud::Query mealsQuery = db->collection(kMeals).whereEqualTo(kUserId, uid);
@@ -220,6 +223,7 @@ void MealsController::_readHistory(const QString &uid)
         [meals] { meals->index = MealIndex::build(std::move(meals->entries)); },
         [self, mealsId, meals](const std::optional<cloud::Error> &error) {
             if (!self || self->m_mealsQueryId != mealsId) return;
+            self->m_readingMeals = false;
             for (const QString &line : std::as_const(meals->skipped)) qCWarning(lcMeals).noquote() << line;
             const QList<cloud::DocumentChange> since = self->m_mealChangesSinceRead.value_or(QList<cloud::DocumentChange>());
             self->m_mealChangesSinceRead.reset();
@@ -231,10 +235,7 @@ void MealsController::_readHistory(const QString &uid)
             self->m_store = std::move(meals->index);
             self->m_heldFrom = QDate();
             if (!since.isEmpty()) self->m_store.applyChanges(since);
-            self->m_allCache.reset();
-            for (auto &c : self->m_typedCache) c.reset();
-            emit self->mealsChanged();
-            self->bumpRevision();
+            self->_mealsChanged();
         });
 
     const cloud::Query waterQuery = db->collection(kWater).whereEqualTo(kUserId, uid).orderBy(kTimestamp, true);
@@ -260,6 +261,7 @@ void MealsController::_readHistory(const QString &uid)
         nullptr,
         [self, waterId, water](const std::optional<cloud::Error> &error) {
             if (!self || self->m_waterQueryId != waterId) return;
+            self->m_readingWater = false;
             for (const QString &line : std::as_const(water->skipped)) qCWarning(lcMeals).noquote() << line;
             const QList<cloud::DocumentChange> since = self->m_waterChangesSinceRead.value_or(QList<cloud::DocumentChange>());
             self->m_waterChangesSinceRead.reset();
@@ -295,6 +297,7 @@ void MealsController::_cancelUserQueries()
     m_waterSub.reset();
     ++m_mealsQueryId;
     ++m_waterQueryId;
+    m_readingMeals = m_readingWater = false;
     m_mealChangesSinceRead.reset();
     m_waterChangesSinceRead.reset();
 }
@@ -312,10 +315,11 @@ void MealsController::_clearUserLists()
     for (auto &c : m_typedCache) c.reset();
     m_waterEntries.clear();
     m_friendsMeals.clear();
+    ++m_revision;
     emit mealsChanged();
     emit waterEntriesChanged();
     emit friendsMealsChanged();
-    bumpRevision();
+    emit revisionChanged();
 }
 
 // ---------------------------------------------------------------- snapshots
@@ -327,18 +331,22 @@ void MealsController::_onMealsSnapshot(const cloud::QuerySnapshot &snapshot)
     _mealsChanged();
 }
 
+// The revision moves before the change is told: a listener that asks what
+// is kept per revision (the streak) gets the log it is told of.
 void MealsController::_mealsChanged()
 {
     m_allCache.reset();
     for (auto &c : m_typedCache) c.reset();
+    ++m_revision;
     emit mealsChanged();
-    bumpRevision();
+    emit revisionChanged();
 }
 
 void MealsController::_waterChanged()
 {
+    ++m_revision;
     emit waterEntriesChanged();
-    bumpRevision();
+    emit revisionChanged();
 }
 
 void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
@@ -355,12 +363,6 @@ void MealsController::_onWaterSnapshot(const cloud::QuerySnapshot &snapshot)
     }
     m_waterEntries = std::move(next);
     _waterChanged();
-}
-
-void MealsController::bumpRevision()
-{
-    ++m_revision;
-    emit revisionChanged();
 }
 
 // ---------------------------------------------------------------- lists

@@ -121,6 +121,9 @@ public:
     // days have not arrived yet: the caller asks again after its next frame.
     Q_INVOKABLE bool loadHistory();
     bool historyDeferred() const { return m_deferHistory; }
+    // Until the whole history is held: while it is deferred and while its
+    // read runs (no longer once that read fails or another query replaces it).
+    bool historyPending() const { return m_deferHistory || m_readingMeals || m_readingWater; }
     static constexpr int kRecentDays = 30; // back from today, as the home screen's strip
 
     // Live queries held now (tests: one meals and one water query per user).
@@ -159,7 +162,6 @@ private:
     void _cancelUserQueries();
     void _cancelFriendQueries();
     void _clearUserLists();
-    void bumpRevision();
     // A water entry of the user, logged now.
     static WaterModel newWaterEntry(const QString &uid, int amount, const QString &dayKey);
     template <class F> double sumForDate(const QString &date, F value) const;
@@ -202,6 +204,7 @@ private:
     std::optional<QList<cloud::DocumentChange>> m_mealChangesSinceRead, m_waterChangesSinceRead;
     bool m_freshQuery = true;   // the next snapshot is a new query's first
     bool m_deferHistory = false;
+    bool m_readingMeals = false, m_readingWater = false; // the whole history, read aside
     QDate m_heldFrom; // the first day the held meals cover; none for the whole history
     bool m_recentMealsIn = false, m_recentWaterIn = false; // the deferred start's first snapshots
 };

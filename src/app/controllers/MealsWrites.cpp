@@ -149,7 +149,6 @@ void MealsController::deleteWaterEntry(const QString &entryId)
         if (!self) return;
         const auto removed = self->m_waterEntries.removeIf([&](const WaterModel &w) { return w.id == id; });
         if (removed == 0) return;
-        emit self->waterEntriesChanged();
-        self->bumpRevision();
+        self->_waterChanged();
     });
 }

@@ -19,9 +19,12 @@
 #include "utils/FeedWatch.h"
 #include "utils/Session.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QJsonArray>
 #include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmath>
 #include <memory>
@@ -44,10 +47,25 @@ struct State {
     QPointer<HealthService> health;
     FeedWatch watch;
     std::optional<QVariantMap> lastWritten;
+    // The figures last handed to the worker, until that write is done.
+    std::optional<QVariantMap> queued;
+    quint64 queuedTicket = 0;
+    int writing = 0;
+    // Moves when the tests start over: what earlier writes tell is dropped.
+    quint64 epoch = 0;
     int syncRequests = 0;
     bool importing = false;
     bool importAgain = false;
     std::unique_ptr<WidgetSyncImportDone> importDone;
+    // One thread, so the jobs run in the order they were asked for; it ends
+    // when the queue is empty (a few writes an hour do not keep a thread).
+    QThreadPool files;
+    State()
+    {
+        files.setMaxThreadCount(1);
+        files.setExpiryTimeout(0);
+        files.setObjectName(QStringLiteral("WidgetSync"));
+    }
 };
 State &state()
 {
@@ -56,6 +74,34 @@ State &state()
 }
 
 qint64 rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
+
+template <class Job> auto onWorker(Job job) { return QtConcurrent::run(&state().files, std::move(job)); }
+
+// What a publish did on the worker, told back to the calling thread.
+struct Published {
+    bool stored = false;
+    QList<std::pair<QString, qint64>> reloads;
+    const char *error = nullptr;
+};
+
+Published publish(const QString &folder, const QVariantMap &values)
+{
+    Published p;
+    if (!AppGroupStore(folder).set(values)) {
+        p.error = "The app-group store could not be written";
+        return p;
+    }
+    p.stored = true;
+    for (const QString &kind : WidgetReload::kinds()) {
+        const std::optional<qint64> number = WidgetReload::bump(folder, kind);
+        if (!number) {
+            p.error = "The widgets could not be reloaded";
+            return p;
+        }
+        p.reloads.append({kind, *number});
+    }
+    return p;
+}
 
 QString languageCode()
 {
@@ -116,7 +162,9 @@ void WidgetSync::bind(const Sources &sources)
     // suspended in the background.
     QObject::connect(AppLifecycle::instance(), &AppLifecycle::stateChanged, s.watch.context(),
                      [](AppLifecycle::State to) {
-                         if (to == AppLifecycle::Paused) state().watch.flush();
+                         if (to != AppLifecycle::Paused) return;
+                         state().watch.flush();
+                         finishWrites();
                      });
     _scheduleSync();
 }
@@ -210,12 +258,21 @@ QCoro::Task<void> WidgetSync::_sync()
         const std::optional<QVariantMap> snapshot =
             _buildSnapshot(_todayStr(), user ? user->userModel() : std::optional<UserModel>());
         if (!snapshot) co_return;
-        if (s.lastWritten && _mapsEqual(*s.lastWritten, *snapshot)) co_return;
+        const std::optional<QVariantMap> &last = s.queued ? s.queued : s.lastWritten;
+        if (last && _mapsEqual(*last, *snapshot)) co_return;
         if (s.folder.isEmpty()) throw std::runtime_error("The app group is not set");
-        if (!AppGroupStore(s.folder).set(*snapshot)) throw std::runtime_error("The app-group store could not be written");
-        s.lastWritten = snapshot;
-        for (const QString &kind : WidgetReload::kinds())
-            if (!WidgetReload::reload(s.folder, kind)) throw std::runtime_error("The widgets could not be reloaded");
+        const quint64 epoch = s.epoch, ticket = ++s.queuedTicket;
+        s.queued = snapshot;
+        ++s.writing;
+        auto job = onWorker([folder = s.folder, values = *snapshot] { return publish(folder, values); });
+        const Published done = co_await job;
+        if (s.epoch != epoch) co_return; // the tests started over meanwhile
+        --s.writing;
+        if (done.stored) s.lastWritten = snapshot;
+        // A failed write is tried again by the next publish, though its figures are the same.
+        if (s.queuedTicket == ticket) s.queued.reset();
+        for (const auto &[kind, number] : done.reloads) WidgetReload::announce(kind, number);
+        if (done.error) throw std::runtime_error(done.error);
     } catch (const std::exception &e) {
         qCWarning(lcSync).noquote() << QStringLiteral("WidgetSync.sync error: ") + errorText(e);
     }
@@ -250,9 +307,10 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
     const QString uid = Session::currentUid();
     if (uid.isEmpty()) co_return; // kept for the next sign-in
     try {
-        if (state().folder.isEmpty()) throw std::runtime_error("The app group is not set");
-        AppGroupStore store(state().folder);
-        const std::optional<QString> text = store.text(QString::fromLatin1(WaterQueue::key));
+        const QString folder = state().folder;
+        if (folder.isEmpty()) throw std::runtime_error("The app group is not set");
+        auto reading = onWorker([folder] { return AppGroupStore(folder).text(QString::fromLatin1(WaterQueue::key)); });
+        const std::optional<QString> text = co_await reading;
         if (!text || text->isEmpty()) co_return;
         QString error;
         const std::optional<QJsonArray> taken = WaterQueue::parse(*text, &error);
@@ -280,8 +338,16 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
             }
         }
 
+        // The app ended meanwhile (its data folder may be gone): the next
+        // import finds what was logged and removes it then.
+        if (!meals) co_return;
         // The queue as it is now, less exactly the entries handled above.
-        switch (WaterQueue::remove(store, done)) {
+        auto removing = onWorker([folder, done] {
+            AppGroupStore store(folder);
+            return WaterQueue::remove(store, done);
+        });
+        const WaterQueue::Removal removal = co_await removing;
+        switch (removal) {
         case WaterQueue::Removal::Done: break;
         case WaterQueue::Removal::Unreadable: throw std::runtime_error("The queue changed into something unreadable");
         case WaterQueue::Removal::NotWritten: throw std::runtime_error("The app-group store could not be written");
@@ -295,10 +361,19 @@ QCoro::Task<void> WidgetSync::_reconcileOnce()
 
 int WidgetSync::syncRequests() { return state().syncRequests; }
 
+void WidgetSync::finishWrites() { state().files.waitForDone(); }
+
+bool WidgetSync::isWriting() { return state().writing > 0; }
+
 void WidgetSync::resetForTests()
 {
     State &s = state();
     s.watch.reset();
+    // Nothing of the last test's writes lands in the next one's folder.
+    finishWrites();
+    ++s.epoch;
+    s.writing = 0;
+    s.queued.reset();
     s.lastWritten.reset();
     s.folder.clear();
     use({});

@@ -27,6 +27,12 @@ class WorkoutPlansController;
 // took (what the widget appended meanwhile stays). A crash between the write
 // and the removal leaves the entry queued; the next import finds its document
 // and only removes it. Two entries equal in ts, date and amount are one entry.
+//
+// The files are read and written on a worker thread of their own, one job
+// after another in the order they were asked for (a publish's store write
+// and its reloads, an import's read and removal): each is a locked, synced
+// write that a busy disk can hold for a long time. The figures are taken on
+// the calling thread.
 class WidgetSync {
 public:
     static constexpr int kDebounceMs = 300;
@@ -50,8 +56,14 @@ public:
     // Imports water logged on the widget. One import at a time: a call while
     // one runs waits for it and then for one more run.
     static QCoro::Task<void> reconcileWater();
-    // Publishes today's figures when they differ from the last ones written.
+    // Publishes today's figures when they differ from the last ones written
+    // (or on their way). Done once they are on disk.
     static QCoro::Task<void> _sync();
+    // Blocks until every write asked for so far is done: before the app is
+    // suspended or ends.
+    static void finishWrites();
+    // A write is asked for and its outcome not taken in yet.
+    static bool isWriting();
 
     // Today's figures; none without MealsController. Integers are qint64,
     // texts QString, as the store keeps them.

@@ -12,15 +12,27 @@ QStringList WidgetReload::kinds()
 
 bool WidgetReload::reload(const QString &folder, const QString &kind)
 {
-    if (!kinds().contains(kind)) return false;
+    const std::optional<qint64> next = bump(folder, kind);
+    if (next) announce(kind, *next);
+    return next.has_value();
+}
+
+std::optional<qint64> WidgetReload::bump(const QString &folder, const QString &kind)
+{
+    if (!kinds().contains(kind)) return std::nullopt;
     qint64 next = 0;
     const bool ok = AppGroupStore(folder, QString::fromLatin1(kFileName)).update([&](AppGroupStore::Values &v) {
         next = v.integer(kind).value_or(0) + 1;
         v.setInteger(kind, next);
         return true;
     });
-    if (ok) qInfo().noquote() << "Widget reload:" << kind << next;
-    return ok;
+    if (!ok) return std::nullopt;
+    return next;
+}
+
+void WidgetReload::announce(const QString &kind, qint64 number)
+{
+    qInfo().noquote() << "Widget reload:" << kind << number;
 }
 
 qint64 WidgetReload::generation(const QString &folder, const QString &kind)

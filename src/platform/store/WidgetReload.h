@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class WidgetReload {
 public:
     static constexpr const char *kFileName = "reloads.json";
@@ -28,6 +30,11 @@ public:
 
     // False when the kind is not one of kinds() or the file cannot be written.
     static bool reload(const QString &folder, const QString &kind);
+    // reload() in its two halves, for a caller that writes on another thread
+    // and prints on its own: the kind's new number (none as reload() fails),
+    // and the line.
+    static std::optional<qint64> bump(const QString &folder, const QString &kind);
+    static void announce(const QString &kind, qint64 number);
     // 0 before the first reload of the kind.
     static qint64 generation(const QString &folder, const QString &kind);
 };

@@ -132,6 +132,38 @@ private slots:
         }
     }
 
+    // The history counts as pending until both reads are in, and whoever
+    // hears a change of the log asks the streak of the log it announces,
+    // though the streak was asked just before (as the home screen does).
+    void historyHeldAndItsStreakHeard()
+    {
+        const QDate today = Clock::today();
+        cloud::WriteBatch batch = f.db->batch();
+        for (int i = 1; i <= 40; ++i) {
+            const QDate d = today.addDays(-i);
+            batch.set(f.db->doc(QStringLiteral("meals/d%1").arg(i)),
+                      FoodlogFixture::meal(f.uid, dayKey(d), "lunch", 500, at(d, 12)));
+        }
+        QCoro::waitFor(batch.commit());
+        auto meals = start(true);
+        QVERIFY(meals->historyPending());
+        QMap<int, QList<int>> heard; // meals held -> the streaks heard with them
+        connect(meals.get(), &MealsController::mealsChanged, this,
+                [&] { heard[meals->heldMealCount()].append(meals->streakCalc()); });
+        QTRY_VERIFY(meals->loadHistory());
+        QCOMPARE(meals->streakCalc(), MealsController::kStreakUnknown); // only the recent days so far
+        QVERIFY(meals->historyPending());
+        QTRY_VERIFY(!meals->historyPending());
+        QCOMPARE(meals->heldMealCount(), 40);
+        QCOMPARE(heard.value(40).first(), 40);
+
+        QCOMPARE(meals->streakCalc(), 40);
+        f.put("meals/today", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 300, at(today, 9)));
+        QTRY_COMPARE(meals->heldMealCount(), 41);
+        QCOMPARE(heard.value(41).first(), 41);
+        QVERIFY(!meals->historyPending());
+    }
+
     void changeWhileLoading_data()
     {
         QTest::addColumn<QString>("op");

@@ -8,6 +8,7 @@
 #include "services/HealthService.h"
 
 #include <QFile>
+#include <QLockFile>
 
 namespace {
 QVariantMap mealDoc(const QString &userId, const QString &date, double calories)
@@ -206,7 +207,7 @@ private slots:
         QVERIFY(waitedAtChange);
         QCOMPARE(WidgetSync::syncRequests(), before + 1);
         QVERIFY(!WidgetSync::isSyncScheduled());
-        QCOMPARE(reloads().size(), 10);
+        QTRY_COMPARE(reloads().size(), 10); // the reloads follow the store on the worker
 
         before = WidgetSync::syncRequests();
         bool flushed = false;
@@ -221,6 +222,58 @@ private slots:
         QCOMPARE(WidgetSync::syncRequests(), before + 1);
         AppLifecycle::instance()->setState(AppLifecycle::Resumed);
         QVERIFY(!WidgetSync::isSyncScheduled());
+    }
+
+    // The store's lock held elsewhere (the widget program writing, a slow
+    // disk) holds up the write, not the caller; leaving the foreground waits
+    // until the write is on disk.
+    void aHeldStoreDoesNotHoldTheCaller()
+    {
+        bindFeed();
+        QVERIFY(QDir().mkpath(folder()));
+        QLockFile held(store().filePath() + ".lock");
+        QVERIFY(held.tryLock(0));
+        QCoro::Task<void> publishing = WidgetSync::_sync();
+        QVERIFY(!publishing.isReady());
+        QVERIFY(WidgetSync::isWriting());
+        QCOMPARE(store().integer("calorieGoal"), std::nullopt);
+
+        held.unlock();
+        AppLifecycle::instance()->setState(AppLifecycle::Paused);
+        QCOMPARE(store().integer("calorieGoal"), 1800);
+        for (const QString &kind : WidgetReload::kinds()) QCOMPARE(WidgetReload::generation(folder(), kind), 1);
+        QCoro::waitFor(publishing);
+        QCOMPARE(reloads(), WidgetReload::kinds());
+        QVERIFY(linesStartingWith("WidgetSync.sync error: ").isEmpty());
+    }
+
+    // Publishes and an import asked for in a burst are written one after
+    // another as they were asked for: the last figures are the ones kept.
+    void aBurstIsWrittenInOrder()
+    {
+        queue(R"([{"amount":100,"ts":1},{"amount":200,"ts":2}])");
+        QLockFile held(store().filePath() + ".lock");
+        QVERIFY(held.tryLock(0)); // every job waits in the queue
+        std::vector<QCoro::Task<void>> publishes;
+        for (int day = 0; day < 6; ++day) {
+            Clock::setFixed(QDateTime(today().addDays(day), QTime(20, 30), Clock::zone()));
+            publishes.push_back(WidgetSync::_sync());
+        }
+        Clock::setFixed(QDateTime(today(), QTime(20, 30), Clock::zone()));
+        QCoro::Task<void> importing = WidgetSync::reconcileWater();
+        held.unlock();
+        for (QCoro::Task<void> &publish : publishes) QCoro::waitFor(publish);
+        QCoro::waitFor(importing);
+
+        QStringList expected; // six days, then today with the imported water
+        for (int n = 1; n <= 7; ++n)
+            for (const QString &kind : WidgetReload::kinds()) expected << QStringLiteral("Widget reload: %1 %2").arg(kind).arg(n);
+        QCOMPARE(linesStartingWith("Widget reload: "), expected);
+        QCOMPARE(store().text("waterDate"), todayKey());
+        QCOMPARE(store().integer("waterConsumedMl"), 300);
+        QCOMPARE(queued(), "[]");
+        QCOMPARE(waterDocuments(), (QStringList{"100@2026-03-01", "200@2026-03-01"}));
+        QVERIFY(!WidgetSync::isWriting());
     }
 
     void aBurstOfChangesPublishesOnce()

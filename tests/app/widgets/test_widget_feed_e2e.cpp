@@ -56,6 +56,7 @@ private slots:
         QCoro::waitFor(meals->addMeal(meal));
         QCoro::waitFor(meals->addWater(250, todayKey()));
         QTRY_COMPARE(store().integer("waterConsumedMl"), 250);
+        QTRY_VERIFY(!WidgetSync::isWriting()); // its reloads too
         QCOMPARE(store().integer("caloriesConsumed"), 640);
         QCOMPARE(store().integer("protein"), 20);
         QCOMPARE(store().integer("streak"), 1);
