@@ -23,6 +23,7 @@
 //   meal           a meal logged for today and the 3 s after it, the same
 //                  step figures per meal, against the floor's 3 s after a
 //                  text change
+//   busy           the same on a busy disk (support/BusyDisk.h), floor alike
 // Frame and step figures are taken with frames drawn as soon as asked for
 // (support/FrameTimer.h).
 //
@@ -32,6 +33,7 @@
 // bench_home_app by hand or under perf. Pin to a core and give the load:
 //   uptime; taskset -c 5 build/bench/home/bench_home 7 days,history,meal
 #include "LogGenerator.h"
+#include "support/BusyDisk.h"
 #include "support/Spawn.h"
 
 #include <QFile>
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -199,10 +202,10 @@ int main(int argc, char **argv)
 
     std::vector<double> floorReady, floorCpu, floorPeak, startUp, startUpCpu;
     Frames floorFrames;
-    Steps floorAfter;
+    Steps floorAfter, floorBusy;
     struct Long {
         Frames near, far, first;
-        Steps load, after, meal;
+        Steps load, after, meal, mealBusy;
     };
     std::vector<Long> longs(sizes.size());
     const bool start = want(sections, "start") || want(sections, "memory");
@@ -239,6 +242,10 @@ int main(int argc, char **argv)
             floorFrames.add(f.frames, f.frameCpu);
         }
         if (want(sections, "meal")) addWindows(floorAfter, spawn({floorBin, "--steps", std::to_string(floorSteps)}));
+        if (want(sections, "busy")) {
+            const bench::BusyDisk disk(root.path().toStdString());
+            addWindows(floorBusy, spawn({floorBin, "--steps", std::to_string(floorSteps)}));
+        }
         for (size_t i = 0; i < sizes.size(); ++i) {
             const Size &s = sizes[i];
             if (s.days < 365) continue;
@@ -261,14 +268,17 @@ int main(int argc, char **argv)
                 l.load.add(loadMs, loadCpu);
                 l.after.add(afterMs, afterCpu);
             }
-            if (want(sections, "meal")) {
+            for (const bool busy : {false, true}) {
+                if (!want(sections, busy ? "busy" : "meal")) continue;
                 // On a copy, so that the meals logged stay out of the other runs.
                 const std::string copy = s.dir + "-meal";
                 std::filesystem::remove_all(copy);
                 std::filesystem::copy(s.dir, copy, std::filesystem::copy_options::recursive);
+                std::optional<bench::BusyDisk> disk;
+                if (busy) disk.emplace(root.path().toStdString());
                 const Run run = spawn({app, copy, "--log-meal", std::to_string(mealsLogged), s.meals});
                 if (!run.ok) std::fprintf(stderr, "%s: a meal-log run failed\n", s.name);
-                addWindows(l.meal, run);
+                addWindows(busy ? l.mealBusy : l.meal, run);
             }
         }
     }
@@ -316,6 +326,12 @@ int main(int argc, char **argv)
         floorAfter.print("floor (text change)");
         for (size_t i = 0; i < sizes.size(); ++i)
             if (sizes[i].days >= 365) longs[i].meal.print(sizes[i].name);
+    }
+    if (want(sections, "busy")) {
+        std::printf("the same on a busy disk\n");
+        floorBusy.print("floor (text change)");
+        for (size_t i = 0; i < sizes.size(); ++i)
+            if (sizes[i].days >= 365) longs[i].mealBusy.print(sizes[i].name);
     }
     return 0;
 }

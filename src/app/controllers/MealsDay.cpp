@@ -101,7 +101,7 @@ int MealsController::streakCalc() const
     const QDate today = Clock::today();
     StreakMemo &memo = m_streakMemo;
     if (memo.revision == m_revision && memo.today == today && memo.uid == uid) return memo.value;
-    const auto logged = [this](const QDate &d) { return !m_store.ofDate(dayKey(d)).isEmpty(); };
+    const auto logged = [this](const QDate &d) { return m_store.loggedOn(d); };
     int streak = logged(today) ? 1 : 0;
     for (QDate d = today.addDays(-1); logged(d); d = d.addDays(-1)) {
         if (d <= m_heldFrom) {

@@ -158,6 +158,14 @@ private slots:
         QCOMPARE(meals->streakCalc(), 0);
         Clock::setFixed(now);
         QCOMPARE(meals->streakCalc(), 3);
+        // A day whose only meal is deleted, or moved to another day, breaks it.
+        QCoro::waitFor(f.db->doc("meals/m1").remove());
+        QTRY_COMPARE(meals->allMeals().size(), 2);
+        QCOMPARE(meals->streakCalc(), 1);
+        QVariantMap moved = FoodlogFixture::meal(f.uid, dayKey(Clock::today().addDays(-1)), "lunch", 500,
+                                                 at(Clock::today().addDays(-1)));
+        f.put(QStringLiteral("meals/m2"), moved);
+        QTRY_COMPARE(meals->streakCalc(), 2);
     }
 
     // Started with the recent days only, as the app starts: a run inside them

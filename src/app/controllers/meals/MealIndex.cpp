@@ -1,6 +1,7 @@
 #include "controllers/meals/MealIndex.h"
 
 #include "facility/LogCategories.h"
+#include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void MealIndex::insertEntry(const Entry &e)
     if (e.type < 0) return;
     insertSorted(m_typed[e.type], e, newerFirst);
     insertSorted(m_byDate[e.meal->date], e, newerFirst);
+    if (const QDate day = dayOfKey(e.meal->date); day.isValid()) m_loggedDays.insert(day.toJulianDay());
 }
 
 void MealIndex::removeEntry(const Entry &e)
@@ -62,7 +64,9 @@ void MealIndex::removeEntry(const Entry &e)
     auto day = m_byDate.find(e.meal->date);
     if (day == m_byDate.end()) return;
     removeSorted(*day, e, newerFirst);
-    if (day->isEmpty()) m_byDate.erase(day);
+    if (!day->isEmpty()) return;
+    m_byDate.erase(day);
+    if (const QDate d = dayOfKey(e.meal->date); d.isValid()) m_loggedDays.remove(d.toJulianDay());
 }
 
 const QList<MealIndex::Entry> &MealIndex::ofDate(const QString &date) const
@@ -112,6 +116,9 @@ MealIndex MealIndex::build(QList<Entry> entries)
         next.m_typed[e.type].append(e);
         next.m_byDate[e.meal->date].append(e);
     }
+    next.m_loggedDays.reserve(next.m_byDate.size());
+    for (auto it = next.m_byDate.cbegin(); it != next.m_byDate.cend(); ++it)
+        if (const QDate day = dayOfKey(it.key()); day.isValid()) next.m_loggedDays.insert(day.toJulianDay());
     return next;
 }
 
@@ -137,9 +144,10 @@ void MealIndex::rebuildFrom(const cloud::QuerySnapshot &snapshot, const QSet<QSt
     *this = build(std::move(entries));
 }
 
-// Every changed document is read first, then they are all applied to a copy
-// that is swapped in: a document that cannot be read is skipped, never half
-// applied.
+// Every changed document is read first, then they are all applied: a
+// document that cannot be read is skipped, never half applied. The lists are
+// changed in place (a copy of a long history costs a frame); only the UI
+// thread holds them, and nothing reads them until this returns.
 void MealIndex::applyChanges(const QList<cloud::DocumentChange> &changes)
 {
     QList<std::pair<QString, std::optional<Entry>>> updates;
@@ -157,22 +165,14 @@ void MealIndex::applyChanges(const QList<cloud::DocumentChange> &changes)
             updates.append({id, std::nullopt});
         }
     }
-    // The lists are copied and changed aside; the id index is internal (no
-    // reader sees it), so it moves along instead of being copied.
-    MealIndex next;
-    next.m_all = m_all;
-    next.m_typed = m_typed;
-    next.m_byDate = m_byDate;
-    next.m_byId = std::move(m_byId);
     for (const auto &[id, entry] : std::as_const(updates)) {
-        if (const auto old = next.m_byId.constFind(id); old != next.m_byId.cend()) {
+        if (const auto old = m_byId.constFind(id); old != m_byId.cend()) {
             const Entry previous = *old;
-            next.m_byId.remove(id);
-            next.removeEntry(previous);
+            m_byId.remove(id);
+            removeEntry(previous);
         }
         if (!entry) continue;
-        next.m_byId.insert(id, *entry);
-        next.insertEntry(*entry);
+        m_byId.insert(id, *entry);
+        insertEntry(*entry);
     }
-    *this = std::move(next);
 }

@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "models/MealModel.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -12,9 +13,8 @@
 #include <memory>
 
 // The followed meals as the live query gives them, indexed: all of them, by
-// meal type and by day, each newest first. A snapshot is applied to a copy
-// that is swapped in whole, so a reader never sees a half-built day; a
-// document that cannot be read is skipped and logged.
+// meal type and by day, each newest first. A document that cannot be read is
+// skipped and logged.
 class MealIndex {
 public:
     using MealPtr = std::shared_ptr<const MealModel>;
@@ -43,6 +43,8 @@ public:
     const QList<Entry> &typed(int type) const { return m_typed[type]; }
     // The four typed lists' meals of a day.
     const QList<Entry> &ofDate(const QString &date) const;
+    // Whether ofDate() of the day holds a meal; cheap enough to walk years.
+    bool loggedOn(const QDate &day) const { return m_loggedDays.contains(day.toJulianDay()); }
 
     static QList<MealModel> materialize(const QList<Entry> &entries);
 
@@ -60,5 +62,6 @@ private:
     QList<Entry> m_all;
     std::array<QList<Entry>, 4> m_typed;
     QHash<QString, QList<Entry>> m_byDate; // the four typed lists only
+    QSet<qint64> m_loggedDays;             // m_byDate's days, as Julian days
     QHash<QString, Entry> m_byId;
 };

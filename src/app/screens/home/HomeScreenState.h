@@ -232,6 +232,7 @@ signals:
 private:
     // Follows the controllers set so far and recomputes (once, after QML set them all).
     void wire();
+    void recomputeSoon();
     bool showWatch() const;
     QCoro::Task<void> _initializeReviewLogic();
     QCoro::Task<void> _updateHealthData();
@@ -260,6 +261,7 @@ private:
     QTimer m_welcomeTimer;
     // Rebuilds the strip when the local day turns, so "today" moves on while the app stays open.
     QTimer m_midnightTimer;
+    bool m_recomputeQueued = false;
     void armMidnightTimer();
     qint64 m_welcomeDueAtMs = 0;
     bool m_welcomeArmed = false;

@@ -36,33 +36,38 @@ Item {
     }
 
     // The action uncovered at the end side.
-    Rectangle {
-        objectName: "deleteAction"
-        visible: content.x !== 0
+    // Made only while the row is slid open: most rows never are.
+    Loader {
+        active: content.x !== 0
         width: rowView.actionWidth
         height: card.height
         x: rowView.LayoutMirroring.enabled ? 0 : rowView.width - width
-        radius: 8
-        color: "#F44336"
-        Row {
-            anchors.centerIn: parent
-            spacing: 6
-            KitEmoji {
-                anchors.verticalCenter: parent.verticalCenter
-                emoji: "🗑"
-                size: 18
+        sourceComponent: Component {
+            Rectangle {
+                objectName: "deleteAction"
+                radius: 8
+                color: "#F44336"
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 6
+                    KitEmoji {
+                        anchors.verticalCenter: parent.verticalCenter
+                        emoji: "🗑"
+                        size: 18
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Tr.t("common.delete")
+                        color: "white"
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: rowView.confirmDelete()
+                }
             }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: Tr.t("common.delete")
-                color: "white"
-                font.pixelSize: 14
-                font.weight: Font.DemiBold
-            }
-        }
-        MouseArea {
-            anchors.fill: parent
-            onClicked: rowView.confirmDelete()
         }
     }
 
