@@ -117,6 +117,10 @@ struct Reset {
 
 DocumentStore::~DocumentStore()
 {
+    {
+        const std::lock_guard<std::mutex> hold(m_aside->lock);
+        m_aside->closed = true;
+    }
     for (sqlite3_stmt *s : std::as_const(m_statements)) sqlite3_finalize(s);
     if (m_db) sqlite3_close(m_db);
 }
@@ -275,6 +279,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     }
     int documents = 0;
     if (!m_marked && pragmaInt("SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
+    startLogAside();
     return true;
 }
 
@@ -355,7 +360,7 @@ namespace {
 // A checkpoint of `mode` on a handle of its own. A new handle learns that the
 // file is in WAL mode only when it first reads: until then a checkpoint finds
 // no log and does nothing.
-QString checkpoint(const QString &file, int mode)
+QString checkpoint(const QString &file, int mode, bool *whole = nullptr)
 {
     sqlite3 *db = nullptr;
     QString error;
@@ -363,27 +368,82 @@ QString checkpoint(const QString &file, int mode)
         error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
     } else {
         sqlite3_busy_timeout(db, 2000);
-        int logged = -1;
+        int logged = -1, copied = -1;
         if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK
-            || sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logged, nullptr) != SQLITE_OK)
+            || sqlite3_wal_checkpoint_v2(db, nullptr, mode, &logged, &copied) != SQLITE_OK)
             error = QString::fromUtf8(sqlite3_errmsg(db));
         else if (logged < 0)
             error = QStringLiteral("the database is not in WAL mode");
+        else if (whole)
+            *whole = logged > 0 && copied == logged;
     }
     sqlite3_close(db);
     return error;
+}
+
+// The first commit into an empty log writes the log's header and waits for
+// it to reach the disk (and, for a new log file, its folder): a write of
+// nothing new on a handle of its own does that, so the app's own commits
+// after it only append. On a busy disk that wait is what a user would feel.
+void startLog(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 2000);
+        const auto number = [db](const char *sql) {
+            sqlite3_stmt *s = nullptr;
+            qint64 value = -1;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                value = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+            return value;
+        };
+        // Only into this app's database in WAL mode, as the app left it (the
+        // path may name another file by now); the version is written back
+        // unchanged, so only the log sees the write.
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+            const qint64 version = number("PRAGMA user_version");
+            const QByteArray again = "PRAGMA user_version=" + QByteArray::number(version);
+            sqlite3_stmt *s = nullptr;
+            bool wal = false;
+            if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+                wal = qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(s, 0)), "wal") == 0;
+            sqlite3_finalize(s);
+            const bool ours = wal && version > 0 && number("PRAGMA application_id") == kApplicationId;
+            if (ours && sqlite3_exec(db, again.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+                sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            else
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+    sqlite3_close(db);
 }
 
 } // namespace
 
 QString DocumentStore::emptyLog(const QString &file) { return checkpoint(file, SQLITE_CHECKPOINT_TRUNCATE); }
 
+void DocumentStore::runAside(std::function<void(const QString &)> work)
+{
+    if (m_aside->busy.exchange(true)) return;
+    QThreadPool::globalInstance()->start([file = m_file, aside = m_aside, work = std::move(work)] {
+        {
+            const std::lock_guard<std::mutex> hold(aside->lock);
+            if (!aside->closed) work(file);
+        }
+        aside->busy.store(false);
+    });
+}
+
+void DocumentStore::startLogAside() { runAside(&startLog); }
+
 void DocumentStore::checkpointAside()
 {
-    if (m_checkpointing->exchange(true)) return;
-    QThreadPool::globalInstance()->start([file = m_file, busy = m_checkpointing] {
-        checkpoint(file, SQLITE_CHECKPOINT_PASSIVE);
-        busy->store(false);
+    runAside([](const QString &file) {
+        // A log copied back whole starts again at its next write: that write
+        // is made here too, not by the app's next commit.
+        bool whole = false;
+        if (checkpoint(file, SQLITE_CHECKPOINT_PASSIVE, &whole).isEmpty() && whole) startLog(file);
     });
 }
 

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 struct sqlite3;
@@ -106,6 +107,7 @@ private:
     // What is damaged in the file, in a few words; empty when its pages are sound.
     QString damaged();
     void checkpointAside();
+    void startLogAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);
 
     sqlite3 *m_db = nullptr;
@@ -116,7 +118,15 @@ private:
     qint64 m_lastField = 0;          // the highest id in m_fields
     QString m_marker;                // "<file>.written", made after the first commit
     bool m_marked = false;
-    std::shared_ptr<std::atomic<bool>> m_checkpointing = std::make_shared<std::atomic<bool>>(false);
+    // The work on the file done aside (one at a time); the store waits for it
+    // as it closes, so none reaches a file of the same name made after.
+    struct Aside {
+        std::atomic<bool> busy{false};
+        std::mutex lock;
+        bool closed = false;
+    };
+    std::shared_ptr<Aside> m_aside = std::make_shared<Aside>();
+    void runAside(std::function<void(const QString &)> work);
 };
 
 } // namespace cloud::detail

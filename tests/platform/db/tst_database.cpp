@@ -10,9 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QThread>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <limits>
 
@@ -122,6 +125,53 @@ QString show(const QVariant &v)
 QVariant i64(qint64 v) { return QVariant::fromValue<qint64>(v); }
 QVariant ts(qint64 seconds, qint32 nanos = 0) { return QVariant::fromValue(Timestamp{seconds, nanos}); }
 QVariant null() { return nullValue(); }
+
+// Counts the syncs SQLite's files make on the main thread: the unix files'
+// methods are patched once, in place, to count before they sync.
+struct MainThreadSyncs {
+    static inline std::atomic<int> count{0};
+    static inline sqlite3_vfs *real = nullptr;
+    static inline sqlite3_vfs counting{};
+    static inline const sqlite3_io_methods *original = nullptr;
+    static inline sqlite3_io_methods patched{};
+
+    static int sync(sqlite3_file *f, int flags)
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) ++count;
+        return original->xSync(f, flags);
+    }
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags)
+    {
+        const int rc = real->xOpen(real, name, f, flags, outFlags);
+        if (rc == SQLITE_OK && f->pMethods) {
+            if (!original) {
+                original = f->pMethods;
+                patched = *original;
+                patched.xSync = &MainThreadSyncs::sync;
+            }
+            if (f->pMethods == original) f->pMethods = &patched;
+        }
+        return rc;
+    }
+    static void install()
+    {
+        if (real) return;
+        real = sqlite3_vfs_find(nullptr);
+        counting = *real;
+        counting.zName = "main-thread-syncs";
+        counting.xOpen = &MainThreadSyncs::open;
+        sqlite3_vfs_register(&counting, 1);
+    }
+};
+
+// The log's checkpoint sequence: it grows each time the log starts again.
+quint32 logRound(const QString &file)
+{
+    QFile wal(file + QStringLiteral("-wal"));
+    if (!wal.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray head = wal.read(16);
+    return head.size() < 16 ? 0 : qFromBigEndian<quint32>(head.constData() + 12);
+}
 
 std::unique_ptr<Database> openDb(const QString &file)
 {
@@ -1188,6 +1238,37 @@ private slots:
         for (int i = 0; i < 600; ++i) // past the 1,000 pages at which the copy starts
             QVERIFY(await(db->doc(QStringLiteral("meals/m%1").arg(i)).set({{"name", QString(300, 'x')}})).ok);
         QTRY_VERIFY2(QFileInfo(file()).size() > empty + 100 * 1024, qPrintable(QString::number(QFileInfo(file()).size())));
+    }
+
+    // A commit only appends to the log: what waits for the disk (the log's
+    // header at its start, and the log file's folder) is done on another
+    // thread, after an open and after the log is copied back.
+    void commitsDoNotWaitForTheDisk()
+    {
+        MainThreadSyncs::install();
+        openDb(file()).reset(); // made, then closed: the log is gone
+        auto db = openDb(file());
+        QTRY_VERIFY(QFileInfo(file() + QStringLiteral("-wal")).size() >= 32);
+        int before = MainThreadSyncs::count;
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(await(db->doc(QStringLiteral("meals/a%1").arg(i)).set({{"name", QStringLiteral("x")}})).ok);
+        QCOMPARE(MainThreadSyncs::count - before, 0);
+
+        const quint32 round = logRound(file());
+        for (int i = 0; i < 600; ++i) // past the pages at which the log is copied back
+            QVERIFY(await(db->doc(QStringLiteral("meals/m%1").arg(i)).set({{"name", QString(300, 'x')}})).ok);
+        // The copy starts after a commit fills the log; one made while the
+        // app still writes is not whole, and the next commit starts another.
+        int more = 0;
+        const auto commitAndLook = [&] {
+            return await(db->doc(QStringLiteral("meals/c%1").arg(more++)).set({{"name", QStringLiteral("x")}})).ok
+                   && logRound(file()) > round;
+        };
+        QTRY_VERIFY(commitAndLook());
+        before = MainThreadSyncs::count;
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(await(db->doc(QStringLiteral("meals/b%1").arg(i)).set({{"name", QStringLiteral("x")}})).ok);
+        QCOMPARE(MainThreadSyncs::count - before, 0);
     }
 
     void killedWriterLosesNothing()
