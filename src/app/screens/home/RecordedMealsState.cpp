@@ -164,7 +164,8 @@ void RecordedMealsState::wire()
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
     if (m_meals) {
-        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recompute)
+        // A change of the meals is shown in a step after the one that saved it.
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recomputeSoon)
                 << connect(m_meals, &MealsController::mealsChanged, this, [this] {
                        if (m_prepareNearby) prepareNearbyDays();
                    })
@@ -179,8 +180,16 @@ void RecordedMealsState::wire()
     recompute();
 }
 
+void RecordedMealsState::recomputeSoon()
+{
+    if (m_recomputeQueued) return;
+    m_recomputeQueued = true;
+    QMetaObject::invokeMethod(this, [this] { if (m_recomputeQueued) recompute(); }, Qt::QueuedConnection);
+}
+
 void RecordedMealsState::recompute()
 {
+    m_recomputeQueued = false;
     QList<MealSection> sections;
     const QString day = m_meals ? m_meals->selectedDate() : QString();
     const bool ramadan = m_settings && m_settings->isRamadanDay(day);

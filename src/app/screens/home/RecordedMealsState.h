@@ -130,6 +130,7 @@ signals:
 private:
     // Follows the controllers set so far and refreshes (once, after QML set them all).
     void wire();
+    void recomputeSoon();
     QList<QMetaObject::Connection> m_wires;
     bool m_building = false;
     QPointer<MealInputHandler> m_inputs;
@@ -145,6 +146,7 @@ private:
     void prepareDay(const QString &day);
     bool m_prepareNearby = false;
     QTimer m_prepareTimer;
+    bool m_recomputeQueued = false;
     QStringList m_daysToPrepare;
     QSet<QString> m_prepared; // style and text of what was drawn
     bool m_preparedNew = false; // drawn since the last collection
