@@ -91,6 +91,7 @@ class AccountsTest : public QObject {
     {
         sqlite3 *raw = nullptr;
         QVERIFY(sqlite3_open(DataDir::file("cloud.sqlite").toUtf8().constData(), &raw) == SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000); // the open database may be writing aside
         sqlite3_stmt *s = nullptr;
         sqlite3_prepare_v2(raw, "UPDATE docs SET data=x'8301020304' WHERE coll=?1 AND name=?2", -1, &s, nullptr);
         const QByteArray c = collection.toUtf8(), i = id.toUtf8();

@@ -225,6 +225,7 @@ void damage(const QString &file, const QString &collection, const QString &id, c
 {
     sqlite3 *raw = nullptr;
     sqlite3_open(file.toUtf8().constData(), &raw);
+    sqlite3_busy_timeout(raw, 5000); // the open database may be writing aside
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(raw, "UPDATE docs SET data=?1 WHERE coll=?2 AND name=?3", -1, &s, nullptr);
     sqlite3_bind_blob(s, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
@@ -924,6 +925,7 @@ private slots:
         // As if the process had stopped after indexing the first document.
         sqlite3 *raw = nullptr;
         QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
         QCOMPARE(sqlite3_exec(raw,
                               "UPDATE fields SET built=(SELECT id FROM docs WHERE name='a');"
                               "DELETE FROM idx WHERE doc IN (SELECT id FROM docs WHERE name IN ('b','c'))",
@@ -950,6 +952,7 @@ private slots:
         }
         sqlite3 *raw = nullptr;
         QCOMPARE(sqlite3_open(file().toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
         QCOMPARE(sqlite3_exec(raw, "ALTER TABLE fields DROP COLUMN built; PRAGMA user_version=1", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(raw);
         auto db = openDb(file());
@@ -1157,6 +1160,7 @@ private slots:
         const auto sql = [&](const char *statements) {
             sqlite3 *raw = nullptr;
             QCOMPARE(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+            sqlite3_busy_timeout(raw, 5000);
             QCOMPARE(sqlite3_exec(raw, statements, nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(raw);
         };
