@@ -13,7 +13,8 @@
 // platform otherwise waits that many milliseconds (5) before a frame asked
 // for, and a figure would be mostly that wait.
 
-#include <QElapsedTimer>
+#include "support/FrameTimer.h"
+
 #include <QGuiApplication>
 #include <QObject>
 #include <QQuickItem>
@@ -22,20 +23,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <string>
 #include <utility>
 
 namespace steps {
 
-// CPU time of the calling thread, in milliseconds.
-inline double threadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+using bench::threadCpuMs;
 
 inline void print(const char *name, double ms)
 {
@@ -52,56 +46,10 @@ inline void scrollBy(QQuickItem *flickable, qreal pixels)
     flickable->setProperty("contentY", std::clamp(from + pixels, top, std::max(top, bottom)));
 }
 
-// A change timed to the swap of the first frame after which `shown` holds:
-// wall and UI-thread CPU milliseconds (the software loop draws on the UI
-// thread, so drawing counts). A frame that does not show it yet asks for
-// the next one a little later, unless the view asks for one itself, rather
-// than spin the loop drawing nothing new.
-class FrameClock : public QObject
-{
-public:
-    using Report = std::function<void(double ms, double cpuMs)>;
-
-    explicit FrameClock(QQuickWindow *window) : QObject(window), m_window(window)
-    {
-        m_clock.start();
-        connect(window, &QQuickWindow::frameSwapped, this, &FrameClock::swapped, Qt::DirectConnection);
-    }
-
-    void time(const std::function<void()> &change, Report report, std::function<bool()> shown = {})
-    {
-        m_shown = std::move(shown);
-        m_report = std::move(report);
-        m_start = m_clock.nsecsElapsed();
-        m_startCpu = threadCpuMs();
-        change();
-        m_window->update();
-    }
-
-private:
-    void swapped()
-    {
-        if (!m_report) return;
-        const double ms = (m_clock.nsecsElapsed() - m_start) / 1e6, cpu = threadCpuMs() - m_startCpu;
-        if (m_shown && !m_shown()) {
-            QTimer::singleShot(16, this, [this] {
-                if (m_report) m_window->update();
-            });
-            return;
-        }
-        Report report = std::move(m_report);
-        m_report = nullptr;
-        m_shown = nullptr;
-        report(ms, cpu);
-    }
-
-    QQuickWindow *m_window;
-    QElapsedTimer m_clock;
-    qint64 m_start = 0;
-    double m_startCpu = 0;
-    Report m_report;
-    std::function<bool()> m_shown;
-};
+// A change timed to the swap of the first frame that shows it: wall and
+// UI-thread CPU milliseconds (the software loop draws on the UI thread, so
+// drawing counts).
+using FrameClock = bench::FrameTimer;
 
 // Keeps the CPU time of the longest event the loop dispatches (nested sends
 // belong to the event that made them). STEPS_TRACE=MS names on stderr the

@@ -16,6 +16,7 @@
 // before a change, with its libApp.so beside it) interleaved with this one.
 // BENCH_KEEP_DATA=1 keeps the prepared folders (named on stderr).
 #include "home/LogGenerator.h"
+#include "PlansScenario.h"
 #include "support/Spawn.h"
 
 #include <QDate>
@@ -36,24 +37,8 @@
 
 namespace {
 
-QJsonObject account(const QString &planId)
-{
-    QJsonObject user{{"name", "Sara"},          {"email", "sara@example.com"}, {"authProvider", "email"},
-                     {"personalEmoji", "🌸"},   {"gender", "female"},          {"isOnboarded", true},
-                     {"dailyCalories", 2000},   {"dailyProtein", 120},         {"dailyCarbs", 220},
-                     {"dailyFat", 65},
-                     {"createdAt", QJsonObject{{"__timestamp", QDateTime(QDate::currentDate().addDays(-200), QTime(8, 0))
-                                                                  .toString(Qt::ISODate)}}}};
-    if (!planId.isEmpty()) user.insert("currentPlanId", planId);
-    return user;
-}
-
-QJsonObject scenario(const QJsonObject &docs)
-{
-    return {{"accounts", QJsonArray{QJsonObject{{"email", "sara@example.com"}, {"password", "secret12"}}}},
-            {"signIn", "sara@example.com"},
-            {"documents", docs}};
-}
+using screenbench::account;
+using screenbench::scenario;
 
 // 10,000 recipes of the catalogue's shape, names, tags and figures varied,
 // written after the account (see seed_docs).
@@ -104,55 +89,9 @@ QJsonObject recipesScenario() { return scenario({{"users/$uid", account({})}}); 
 // (those the Moments tab lists), ending today.
 QJsonObject timelineScenario() { return benchlog::scenario(1095, QDate::currentDate()); }
 
-// Two plans of 24 weeks (six workout days of six exercises and a rest day),
-// the first twelve weeks of the first logged in full; the first is current.
 QJsonObject plansScenario()
 {
-    const QDate today = QDate::currentDate();
-    const QDate start = today.addDays(-(today.dayOfWeek() - 1) - 12 * 7);
-    const qint64 at = QDateTime(today, QTime(9, 0)).toMSecsSinceEpoch();
-    QJsonObject docs{{"users/$uid", account("plan-a")}};
-    for (const char *letter : {"a", "b"}) {
-        const QString plan = QStringLiteral("plan-") + letter;
-        const QString title = QStringLiteral("Strength ") + QString::fromLatin1(letter).toUpper();
-        docs.insert("user_plans/" + plan,
-                    QJsonObject{{"uid", "$uid"},          {"schema_version", 2},    {"status", "active"},
-                                {"source", "ai"},         {"title_en", title},      {"title_ar", title},
-                                {"start_date", start.toString(Qt::ISODate)},
-                                {"end_date", start.addDays(24 * 7 - 1).toString(Qt::ISODate)},
-                                {"days_per_week", 6},     {"level", "intermediate"}, {"goal", "muscle_gain"},
-                                {"location", "gym"},      {"created_at", at},       {"last_modified_by", "system"}});
-        for (int n = 0; n < 24 * 7; ++n) {
-            const QDate date = start.addDays(n);
-            const QString key = date.toString(Qt::ISODate);
-            const int dow = date.dayOfWeek();
-            QJsonArray exercises;
-            if (dow <= 6)
-                for (int i = 0; i < 6; ++i) {
-                    const QString exercise = QStringLiteral("ex-%1-%2").arg(dow).arg(i);
-                    exercises.append(QJsonObject{{"order", i + 1}, {"exercise_id", exercise}, {"target_sets", 3},
-                                                 {"target_reps", "8-12"}, {"rest_seconds", 90}});
-                    if (letter[0] == 'a' && date < today) {
-                        QJsonArray sets;
-                        for (int k = 0; k < 3; ++k) sets.append(QJsonObject{{"reps", 10}, {"weight_kg", 50.0}});
-                        docs.insert(QStringLiteral("exercise_sessions/$uid_%1_%2").arg(key, exercise),
-                                    QJsonObject{{"schema_version", 2}, {"uid", "$uid"}, {"plan_id", plan},
-                                                {"date", key}, {"exercise_id", exercise}, {"is_completed", true},
-                                                {"created_at", at}, {"completed_at", at}, {"sets", sets}});
-                    }
-                }
-            docs.insert(QStringLiteral("plan_days/%1_%2").arg(plan, key),
-                        QJsonObject{{"uid", "$uid"},
-                                    {"plan_id", plan},
-                                    {"date", key},
-                                    {"schema_version", 2},
-                                    {"type", dow <= 6 ? "workout" : "rest"},
-                                    {"title_en", "Push day"},
-                                    {"title_ar", "يوم الدفع"},
-                                    {"exercises", exercises}});
-        }
-    }
-    return scenario(docs);
+    return screenbench::plansScenario([](int dow, int i) { return QStringLiteral("ex-%1-%2").arg(dow).arg(i); });
 }
 
 // A program's "NAME MS" lines and its "rows N HEIGHT" line.

@@ -20,6 +20,7 @@
 // before a change, its libApp.so beside it) interleaved with this one.
 // SCROLL_STEPS_DIR=path prepares the data folders there once and keeps them.
 #include "home/LogGenerator.h"
+#include "PlansScenario.h"
 #include "support/Spawn.h"
 
 #include <QDate>
@@ -40,19 +41,8 @@
 
 namespace {
 
-QJsonObject account(const QString &planId)
-{
-    return {{"name", "Sara"},        {"email", "sara@example.com"}, {"authProvider", "email"},
-            {"personalEmoji", "🌸"}, {"gender", "female"},          {"isOnboarded", true},
-            {"dailyCalories", 2000}, {"dailyProtein", 120},         {"dailyCarbs", 220},
-            {"dailyFat", 65},        {"currentPlanId", planId},
-            {"createdAt", QJsonObject{{"__timestamp", QDateTime(QDate::currentDate().addDays(-200), QTime(8, 0))
-                                                          .toString(Qt::ISODate)}}}};
-}
-
-// Two plans of 24 weeks (six workout days of six of the catalogue's
-// exercises and a rest day), the first twelve weeks of the first logged in
-// full; the first is current.
+// Two plans of 24 weeks of six of the catalogue's exercises a day (their
+// pictures included), the first twelve weeks of the first logged.
 QJsonObject plansScenario()
 {
     static const char *const catalogue[] = {
@@ -60,49 +50,9 @@ QJsonObject plansScenario()
         "dumbbell-shoulder-press", "goblet-squat", "hammer-curl",  "incline-dumbbell-press", "lat-pulldown",
         "lateral-raise", "leg-press",         "overhead-press",    "pull-up",          "push-up",
         "romanian-deadlift", "seated-cable-row", "triceps-pushdown", "walking-lunge"};
-    const QDate today = QDate::currentDate();
-    const QDate start = today.addDays(-(today.dayOfWeek() - 1) - 12 * 7);
-    const qint64 at = QDateTime(today, QTime(9, 0)).toMSecsSinceEpoch();
-    QJsonObject docs{{"users/$uid", account("plan-a")}};
-    for (const char *letter : {"a", "b"}) {
-        const QString plan = QStringLiteral("plan-") + letter;
-        const QString title = QStringLiteral("Strength ") + QString::fromLatin1(letter).toUpper();
-        docs.insert("user_plans/" + plan,
-                    QJsonObject{{"uid", "$uid"},          {"schema_version", 2},     {"status", "active"},
-                                {"source", "ai"},         {"title_en", title},       {"title_ar", title},
-                                {"start_date", start.toString(Qt::ISODate)},
-                                {"end_date", start.addDays(24 * 7 - 1).toString(Qt::ISODate)},
-                                {"days_per_week", 6},     {"level", "intermediate"}, {"goal", "muscle_gain"},
-                                {"location", "gym"},      {"created_at", at},        {"last_modified_by", "system"}});
-        for (int n = 0; n < 24 * 7; ++n) {
-            const QDate date = start.addDays(n);
-            const QString key = date.toString(Qt::ISODate);
-            const int dow = date.dayOfWeek();
-            QJsonArray exercises;
-            if (dow <= 6)
-                for (int i = 0; i < 6; ++i) {
-                    // Six different ones a day.
-                    const QString exercise = QString::fromLatin1(catalogue[(dow * 5 + i * 3) % std::size(catalogue)]);
-                    exercises.append(QJsonObject{{"order", i + 1}, {"exercise_id", exercise}, {"target_sets", 3},
-                                                 {"target_reps", "8-12"}, {"rest_seconds", 90}});
-                    if (letter[0] == 'a' && date < today) {
-                        QJsonArray sets;
-                        for (int k = 0; k < 3; ++k) sets.append(QJsonObject{{"reps", 10}, {"weight_kg", 50.0}});
-                        docs.insert(QStringLiteral("exercise_sessions/$uid_%1_%2").arg(key, exercise),
-                                    QJsonObject{{"schema_version", 2}, {"uid", "$uid"}, {"plan_id", plan},
-                                                {"date", key}, {"exercise_id", exercise}, {"is_completed", true},
-                                                {"created_at", at}, {"completed_at", at}, {"sets", sets}});
-                    }
-                }
-            docs.insert(QStringLiteral("plan_days/%1_%2").arg(plan, key),
-                        QJsonObject{{"uid", "$uid"}, {"plan_id", plan}, {"date", key}, {"schema_version", 2},
-                                    {"type", dow <= 6 ? "workout" : "rest"}, {"title_en", "Push day"},
-                                    {"title_ar", "يوم الدفع"}, {"exercises", exercises}});
-        }
-    }
-    return {{"accounts", QJsonArray{QJsonObject{{"email", "sara@example.com"}, {"password", "secret12"}}}},
-            {"signIn", "sara@example.com"},
-            {"documents", docs}};
+    // Six different ones a day.
+    return screenbench::plansScenario(
+        [](int dow, int i) { return QString::fromLatin1(catalogue[(dow * 5 + i * 3) % std::size(catalogue)]); });
 }
 
 // Three years of four meals a day, a third of them from the camera.

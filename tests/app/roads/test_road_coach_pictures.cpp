@@ -1,3 +1,4 @@
+#include "QuestionnaireSteps.h"
 #include "support/RoadKit.h"
 
 #include "controllers/AssistantController.h"
@@ -33,25 +34,9 @@ class CoachPicturesRoad : public QObject {
             return assistants && assistants->isLoaded() && !assistants->assistantList().isEmpty();
         });
     }
-    // The questionnaire's bottom button labelled `key` on the page on top,
-    // once it takes taps.
-    bool press(const QString &label)
-    {
-        QQuickItem *button = nullptr;
-        kit.waitUntil([&] {
-            button = nullptr;
-            for (QQuickItem *i = kit.find(label); i; i = i->parentItem()) {
-                const QVariant enabled = i->property("enabled_");
-                if (!enabled.isValid()) continue;
-                if (enabled.toBool()) button = i;
-                break;
-            }
-            return button != nullptr;
-        });
-        return kit.tap(button);
-    }
-    bool press(const char *key) { return press(RoadKit::tr(key)); }
-    bool onPage(const char *key) { return kit.waitFor(RoadKit::tr(key)) != nullptr; }
+    bool press(const QString &label) { return questionnaire::press(kit, label); }
+    bool press(const char *key) { return questionnaire::press(kit, key); }
+    bool onPage(const char *key) { return questionnaire::onPage(kit, key); }
 
 private slots:
     void cleanup() { kit.stop(); }

@@ -1,3 +1,4 @@
+#include "QuestionnaireSteps.h"
 #include "support/RoadKit.h"
 
 #include "controllers/UserController.h"
@@ -13,33 +14,10 @@ class OnboardingAnswersRoad : public QObject {
     Q_OBJECT
     RoadKit kit;
 
-    // The questionnaire's bottom button labelled `label` on the page on top,
-    // once it takes taps.
-    bool press(const QString &label)
-    {
-        QQuickItem *button = nullptr;
-        kit.waitUntil([&] {
-            button = nullptr;
-            for (QQuickItem *i = kit.find(label); i; i = i->parentItem()) {
-                const QVariant enabled = i->property("enabled_");
-                if (!enabled.isValid()) continue;
-                if (enabled.toBool()) button = i;
-                break;
-            }
-            return button != nullptr;
-        });
-        return kit.tap(button);
-    }
-    bool press(const char *key) { return press(RoadKit::tr(key)); }
-    bool onPage(const char *key) { return kit.waitFor(RoadKit::tr(key)) != nullptr; }
-    // Turns a wheel by whole items: a slow drag upwards, at rest before the release.
-    bool turn(const QString &wheel, int items)
-    {
-        QQuickItem *w = kit.waitFor(wheel);
-        if (!w || !kit.scrollIntoView(w)) return false;
-        for (int left = items; left > 0; left -= 4) kit.drag(w, QPointF(0, -50.0 * qMin(4, left)));
-        return kit.waitUntil([w] { return !w->property("moving").toBool(); });
-    }
+    bool press(const QString &label) { return questionnaire::press(kit, label); }
+    bool press(const char *key) { return questionnaire::press(kit, key); }
+    bool onPage(const char *key) { return questionnaire::onPage(kit, key); }
+    bool turn(const QString &wheel, int items) { return questionnaire::turn(kit, wheel, items); }
     static QString withArg(const char *key, const char *name, const QString &value)
     {
         return RoadKit::tr(key).replace(QLatin1Char('@') + QLatin1String(name), value);
