@@ -204,19 +204,19 @@ void HomeScreenState::wire()
         m_initialPage = m_meals->currentPage();
         // A day chosen is shown in the frame that answers the tap; a change of
         // the data in a step after the one that made it.
-        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::recomputeSoon)
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &HomeScreenState::askRecompute)
                 << connect(m_meals, &MealsController::selectedDateChanged, this, &HomeScreenState::recompute);
     }
-    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &HomeScreenState::recomputeSoon);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &HomeScreenState::askRecompute);
     if (m_activities) {
         m_wires << connect(m_activities, &ActivityLogController::includeBurnedCaloriesChanged, this,
-                           &HomeScreenState::recomputeSoon)
+                           &HomeScreenState::askRecompute)
                 << connect(m_activities, &ActivityLogController::fitnessActivitiesChanged, this,
-                           &HomeScreenState::recomputeSoon);
+                           &HomeScreenState::askRecompute);
     }
     // Logged lifts count in the budget as well.
     if (m_fitness)
-        m_wires << connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::recomputeSoon);
+        m_wires << connect(m_fitness, &FitnessController::workoutsChanged, this, &HomeScreenState::askRecompute);
     if (m_navigation)
         m_wires << connect(m_navigation, &NavigationController::homeSubTabChanged, this,
                            &HomeScreenState::homeSubTabChanged);
@@ -417,18 +417,9 @@ QString HomeScreenState::streakText() const
     return m_streak == MealsController::kStreakUnknown ? QString::fromUtf8("—") : QString::number(m_streak);
 }
 
-// A logged meal changes the meals, then the profile's activity stamp: the
-// figures are made once after both, not in the step that saved the meal.
-void HomeScreenState::recomputeSoon()
-{
-    if (m_recomputeQueued) return;
-    m_recomputeQueued = true;
-    QMetaObject::invokeMethod(this, [this] { if (m_recomputeQueued) recompute(); }, Qt::QueuedConnection);
-}
-
 void HomeScreenState::recompute()
 {
-    m_recomputeQueued = false;
+    m_recomputeSoon.drop();
     m_selectedDate = m_meals ? m_meals->selectedDate() : dayKey(Clock::today());
     const bool hasProfile = m_user && m_user->userModel().has_value();
     const double goal = hasProfile ? m_user->userModel()->dailyCalories : 0;

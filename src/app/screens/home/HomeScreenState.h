@@ -9,6 +9,7 @@
 #include "controllers/SettingsController.h"
 #include "controllers/UserController.h"
 #include "utils/KeyedListModel.h"
+#include "utils/NextTurn.h"
 
 #include <QDate>
 #include <QPointer>
@@ -232,7 +233,9 @@ signals:
 private:
     // Follows the controllers set so far and recomputes (once, after QML set them all).
     void wire();
-    void recomputeSoon();
+    // A logged meal changes the meals, then the profile's activity stamp: the
+    // figures are made once after both, not in the step that saved the meal.
+    void askRecompute() { m_recomputeSoon.ask(); }
     bool showWatch() const;
     QCoro::Task<void> _initializeReviewLogic();
     QCoro::Task<void> _updateHealthData();
@@ -261,7 +264,7 @@ private:
     QTimer m_welcomeTimer;
     // Rebuilds the strip when the local day turns, so "today" moves on while the app stays open.
     QTimer m_midnightTimer;
-    bool m_recomputeQueued = false;
+    NextTurn m_recomputeSoon{this, [this] { recompute(); }};
     void armMidnightTimer();
     qint64 m_welcomeDueAtMs = 0;
     bool m_welcomeArmed = false;

@@ -165,7 +165,7 @@ void RecordedMealsState::wire()
     m_wires.clear();
     if (m_meals) {
         // A change of the meals is shown in a step after the one that saved it.
-        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::recomputeSoon)
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &RecordedMealsState::askRecompute)
                 << connect(m_meals, &MealsController::mealsChanged, this, [this] {
                        if (m_prepareNearby) prepareNearbyDays();
                    })
@@ -180,16 +180,9 @@ void RecordedMealsState::wire()
     recompute();
 }
 
-void RecordedMealsState::recomputeSoon()
-{
-    if (m_recomputeQueued) return;
-    m_recomputeQueued = true;
-    QMetaObject::invokeMethod(this, [this] { if (m_recomputeQueued) recompute(); }, Qt::QueuedConnection);
-}
-
 void RecordedMealsState::recompute()
 {
-    m_recomputeQueued = false;
+    m_recomputeSoon.drop();
     QList<MealSection> sections;
     const QString day = m_meals ? m_meals->selectedDate() : QString();
     const bool ramadan = m_settings && m_settings->isRamadanDay(day);

@@ -5,6 +5,7 @@
 #include "controllers/SettingsController.h"
 #include "coordinators/MealInputHandler.h"
 #include "utils/KeyedListModel.h"
+#include "utils/NextTurn.h"
 
 #include <QObject>
 #include <QPointer>
@@ -130,7 +131,7 @@ signals:
 private:
     // Follows the controllers set so far and refreshes (once, after QML set them all).
     void wire();
-    void recomputeSoon();
+    void askRecompute() { m_recomputeSoon.ask(); }
     QList<QMetaObject::Connection> m_wires;
     bool m_building = false;
     QPointer<MealInputHandler> m_inputs;
@@ -146,7 +147,7 @@ private:
     void prepareDay(const QString &day);
     bool m_prepareNearby = false;
     QTimer m_prepareTimer;
-    bool m_recomputeQueued = false;
+    NextTurn m_recomputeSoon{this, [this] { recompute(); }};
     QStringList m_daysToPrepare;
     QSet<QString> m_prepared; // style and text of what was drawn
     bool m_preparedNew = false; // drawn since the last collection

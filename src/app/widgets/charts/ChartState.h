@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/NextTurn.h"
+
 #include <QList>
 #include <QObject>
 #include <QVariantList>
@@ -23,9 +25,7 @@ public:
     // Brings the rows up to the inputs now (tests, and readers before the queued call).
     void flushRows() const
     {
-        if (!m_rowsPending) return;
-        m_rowsPending = false;
-        const_cast<ChartState *>(this)->syncRows();
+        m_rows.flush();
     }
 
 signals:
@@ -61,11 +61,9 @@ protected:
 
     void scheduleRows()
     {
-        if (m_rowsPending) return;
-        m_rowsPending = true;
-        QMetaObject::invokeMethod(this, [this] { flushRows(); }, Qt::QueuedConnection);
+        m_rows.ask();
     }
 
 private:
-    mutable bool m_rowsPending = false;
+    mutable NextTurn m_rows{this, [this] { syncRows(); }};
 };
