@@ -95,7 +95,7 @@ QString QuickActionPanel::coachName() const
     return currentAssistant(m_assistants).nameFor(m_language ? m_language->isRTL() : true);
 }
 
-QString QuickActionPanel::coachAvatar() const { return coachPicture(m_assistants); }
+QVariant QuickActionPanel::coachValue() const { return QVariant::fromValue(currentAssistant(m_assistants)); }
 
 QString QuickActionPanel::coachHint() const { return GenderedTranslation::trg(QStringLiteral("guide.panel.coach")); }
 

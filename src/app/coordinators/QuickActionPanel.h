@@ -36,7 +36,7 @@ class QuickActionPanel : public QObject {
     Q_PROPERTY(QVariantList entries READ entriesValue CONSTANT)
     Q_PROPERTY(bool showCoachHint READ showCoachHint CONSTANT)
     Q_PROPERTY(QString coachName READ coachName CONSTANT)
-    Q_PROPERTY(QString coachAvatar READ coachAvatar CONSTANT)
+    Q_PROPERTY(QVariant coach READ coachValue CONSTANT)
     Q_PROPERTY(QString coachHint READ coachHint CONSTANT)
 public:
     static constexpr const char *source = "qrc:/Nalvo/widgets/QuickActionPanel.qml";
@@ -73,7 +73,8 @@ public:
     QVariantList entriesValue() const;
     bool showCoachHint() const { return m_showCoachHint; }
     QString coachName() const;
-    QString coachAvatar() const;
+    // The coach whose round avatar the hint shows.
+    QVariant coachValue() const;
     QString coachHint() const;
     int routeId() const { return m_routeId; }
     void setRouteId(int id) { m_routeId = id; }

@@ -70,24 +70,9 @@ Item {
                     y: 12
                     width: parent.width - 24
                     spacing: 10
-                    Rectangle {
-                        width: 36
-                        height: 36
-                        radius: 18
-                        color: panel.Theme.surfaceRaised
-                        clip: true
-                        Image {
-                            id: avatar
-                            anchors.fill: parent
-                            source: panel.state && panel.state.coachAvatar !== "" ? "qrc:/" + panel.state.coachAvatar : ""
-                            fillMode: Image.PreserveAspectCrop
-                        }
-                        KitEmoji {
-                            anchors.centerIn: parent
-                            visible: avatar.status !== Image.Ready
-                            emoji: "✨"
-                            size: 20
-                        }
+                    AssistantAvatar {
+                        size: 36
+                        assistant: panel.state ? panel.state.coach : null
                     }
                     Column {
                         width: parent.width - 46

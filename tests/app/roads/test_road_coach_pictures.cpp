@@ -148,6 +148,21 @@ private slots:
         }
     }
 
+    // The ＋ panel's hint shows the coach's round picture, in either language.
+    void panelHintPicture_data() { historyDrawerOnTheStartSide_data(); }
+    void panelHintPicture()
+    {
+        QFETCH(QString, lang);
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("input-quick-panel.json"));
+        scenario.remove(QStringLiteral("route"));
+        QVERIFY(kit.startHome(scenario, lang));
+        QVERIFY(assistantsLoaded());
+        QVERIFY(kit.tap(QStringLiteral("addButton")));
+        ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("nav.nalvoAI")));
+        ROAD_VERIFY(kit, coachPicturesShown());
+        QCOMPARE(kit.find(QStringLiteral("coachAvatar"))->width(), 36.0);
+    }
+
     // The onboarding from the coach pick on: the intro, the reveal, the
     // welcome sheet and the tour's cards show the picked coach's picture.
     void onboardingCoachPictures_data()

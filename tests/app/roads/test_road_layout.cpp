@@ -135,6 +135,27 @@ private slots:
         kit.capture(QStringLiteral("layout-composer-") + lang);
     }
 
+    // The plan header's progress fills from the reading side: the left in
+    // English, the right in Arabic.
+    void planProgressFillsFromTheStart_data() { languages_data(); }
+    void planProgressFillsFromTheStart()
+    {
+        QFETCH(QString, lang);
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("plans-week.json")), lang));
+        QVERIFY(kit.tap(QStringLiteral("navItem2")));
+        QQuickItem *fill = kit.waitFor(QStringLiteral("planProgressFill"));
+        ROAD_VERIFY(kit, fill);
+        QQuickItem *track = kit.find(QStringLiteral("planProgressTrack"));
+        QVERIFY(track);
+        QVERIFY(nextFrame());
+        const QRectF f = sceneRect(fill), t = sceneRect(track);
+        QVERIFY(f.width() > 0 && f.width() < t.width());
+        if (lang == QLatin1String("ar"))
+            QCOMPARE(f.right(), t.right());
+        else
+            QCOMPARE(f.left(), t.left());
+    }
+
     // Scrolled to the end, the last weighing's row stands clear of the round
     // add button.
     void lastWeightRowClearOfAddButton_data()

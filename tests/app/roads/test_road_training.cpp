@@ -204,6 +204,8 @@ private slots:
     void activitySheetDrags()
     {
         QFETCH(QString, lang);
+        // Each drag step once wrote a binding loop to the crash log.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
         QVERIFY(openTraining(lang));
         QQuickItem *yoga = nullptr;
         ROAD_VERIFY(kit, kit.waitUntil([&] { return (yoga = titled(QStringLiteral("Yoga"))) != nullptr; }));

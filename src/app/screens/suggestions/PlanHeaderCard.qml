@@ -49,11 +49,15 @@ AppCard {
             width: parent.width
             spacing: 10
             Rectangle {
+                objectName: "planProgressTrack"
                 Layout.fillWidth: true
                 height: 8
                 radius: 4
                 color: card.Theme.track
                 Rectangle {
+                    objectName: "planProgressFill"
+                    // Anchored, not placed at x 0, so the fill starts on the reading side.
+                    anchors.left: parent.left
                     width: parent.width * (card.header.progress || 0)
                     height: parent.height
                     radius: 4

@@ -30,7 +30,13 @@ Item {
     // The share a drag has set; until then the opening one.
     property real draggedFraction: 0
     readonly property real fraction: draggedFraction > 0 ? draggedFraction : openFraction
-    implicitHeight: fraction > 0 ? Math.round(maxHeight * fraction) : Math.min(chromeHeight + loader.height, maxHeight)
+    implicitHeight: Math.min(chromeHeight + loader.height, maxHeight)
+    // A sized sheet tells its content the height it has, so the content's
+    // height follows the sheet's: the binding on the content would loop.
+    Binding on implicitHeight {
+        when: sheet.fraction > 0
+        value: Math.round(sheet.maxHeight * sheet.fraction)
+    }
 
     MouseArea { anchors.fill: parent } // taps on the sheet do not dismiss it
 
