@@ -9,6 +9,7 @@
 #include "facility/Config.h"
 #include "facility/DataDir.h"
 #include "facility/LogCategories.h"
+#include "facility/NextSignal.h"
 #include "services/HealthService.h"
 #include "store/AppGroupStore.h"
 #include "store/WaterQueue.h"
@@ -20,7 +21,6 @@
 #include "utils/Session.h"
 
 #include <QCoroFuture>
-#include <QCoroSignal>
 #include <QJsonArray>
 #include <QPointer>
 #include <QThreadPool>
@@ -285,8 +285,8 @@ QCoro::Task<void> WidgetSync::reconcileWater()
     if (!s.importDone) s.importDone = std::make_unique<WidgetSyncImportDone>();
     if (s.importing) {
         s.importAgain = true;
-        WidgetSyncImportDone *done = s.importDone.get();
-        auto finished = qCoro(done, &WidgetSyncImportDone::finished);
+        // Woken once: the next import's signal may be queued before this one is.
+        NextSignal finished(s.importDone.get(), &WidgetSyncImportDone::finished);
         co_await finished;
         co_return;
     }

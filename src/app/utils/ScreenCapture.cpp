@@ -1,5 +1,7 @@
 #include "utils/ScreenCapture.h"
 
+#include "facility/NextSignal.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
@@ -10,7 +12,7 @@
 #include <stdexcept>
 
 #include <QCoroFuture>
-#include <QCoroSignal>
+#include <QCoroTask>
 
 namespace {
 
@@ -32,7 +34,7 @@ QCoro::Task<std::optional<QByteArray>> captureBoundaryPng(QQuickItem *boundary)
                        int(std::ceil(boundary->height() * captureBoundaryPixelRatio)));
     QSharedPointer<QQuickItemGrabResult> grab = boundary->grabToImage(target);
     if (!grab) co_return std::nullopt;
-    auto signal = qCoro(grab.data(), &QQuickItemGrabResult::ready);
+    NextSignal signal(grab.data(), &QQuickItemGrabResult::ready);
     co_await signal;
 
     QImage rendered = grab->image();

@@ -4,6 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/Config.h"
 #include "facility/DataDir.h"
+#include "facility/NextSignal.h"
 #include "models/MealTotals.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
@@ -17,7 +18,7 @@
 #include <QQuickItem>
 #include <QTimer>
 
-#include <QCoroSignal>
+#include <QCoroTask>
 #include <QCoroTimer>
 
 #include <algorithm>
@@ -54,7 +55,7 @@ QCoro::Task<std::optional<QByteArray>> captureWithin(QPointer<QQuickItem> card, 
         n->setObjectName(QStringLiteral("done"));
     }(card, run, finished);
     if (!run->done) {
-        auto wait = qCoro(finished.get(), &QObject::objectNameChanged, limit);
+        NextSignal wait(finished.get(), &QObject::objectNameChanged, limit);
         co_await wait;
     }
     if (!run->done) throw std::runtime_error("The capture took longer than 15 seconds");

@@ -1,8 +1,9 @@
 #include "facility/Navigator.h"
 
+#include "facility/NextSignal.h"
 #include "facility/Registry.h"
 
-#include <QCoroSignal>
+#include <QCoroTask>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>
@@ -126,7 +127,7 @@ QCoro::Task<QVariant> Navigator::openForResult(Kind kind, const QString &nameOrS
         emit relay->done();
     });
     if (!*done) {
-        auto signal = qCoro(relay.get(), &ResultRelay::done);
+        NextSignal signal(relay.get(), &ResultRelay::done);
         co_await signal;
     }
     co_return *result;

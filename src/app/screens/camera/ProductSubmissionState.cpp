@@ -3,6 +3,7 @@
 #include "cloud/Storage.h"
 #include "facility/LogCategories.h"
 #include "facility/Navigator.h"
+#include "facility/NextSignal.h"
 #include "coordinators/ProductFlow.h"
 #include "services/BackendClient.h"
 #include "translations/AppTranslations.h"
@@ -11,7 +12,7 @@
 #include "utils/Within.h"
 #include "services/AppToast.h"
 
-#include <QCoroSignal>
+#include <QCoroTask>
 #include <QFileInfo>
 #include <QPointer>
 #include <QQmlEngine>
@@ -156,7 +157,7 @@ QCoro::Task<void> ProductSubmissionState::_submitProduct()
         emit progressChanged();
         stopTimers();
         m_settleTimer.start();
-        auto settled = qCoro(&m_settleTimer, &LoopTimer::timeout);
+        NextSignal settled(&m_settleTimer, &LoopTimer::timeout);
         co_await settled;
         if (!self || !mounted()) co_return;
         handleReply(data, frontLink, nutritionLink);

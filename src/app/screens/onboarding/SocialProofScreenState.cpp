@@ -1,10 +1,11 @@
 #include "screens/onboarding/SocialProofScreenState.h"
 
+#include "facility/NextSignal.h"
 #include "screens/onboarding/OnboardingRules.h"
 #include "translations/AppTranslations.h"
 #include "services/AppToast.h"
 
-#include <QCoroSignal>
+#include <QCoroTask>
 #include <QPointer>
 
 void SocialProofScreenState::setBusy(bool busy)
@@ -35,7 +36,7 @@ QCoro::Task<bool> SocialProofScreenState::finishOnboarding()
     // The gate switches once the profile says so; closing the pages before
     // would show the intro for a moment.
     for (int i = 0; i < 10 && user && !user->isOnboarded(); ++i) {
-        auto arrived = qCoro(user.data(), &UserController::profileChanged, std::chrono::milliseconds(500));
+        NextSignal arrived(user.data(), &UserController::profileChanged, std::chrono::milliseconds(500));
         co_await arrived;
     }
     if (!self) co_return true;
