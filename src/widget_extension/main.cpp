@@ -1,7 +1,9 @@
 // NalvoWidgetExtension: the home-screen widgets of the app, beside it on the
 // same data folder. Without a mode it opens the host window, which stands in
 // for the home and lock screens; --render draws one widget to a PNG and
-// --log-water runs the water-logging action once.
+// --log-water runs the water-logging action once. Only the host window needs
+// a display: --render draws offscreen, and --log-water and --help run
+// without a window system at all.
 
 #include "WaterLogIntent.h"
 #include "WidgetBundle.h"
@@ -27,11 +29,105 @@
 
 namespace {
 
+// An option as given, alone or with its value after "=", before any parser runs.
 bool hasArg(int argc, char **argv, const char *name)
 {
+    const size_t length = std::strlen(name);
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0) return true;
+        if (std::strncmp(argv[i], name, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '=')) return true;
     return false;
+}
+
+// The help and the water action draw nothing (the action only writes the
+// shared store), so they run without a window system; --render wins over
+// --log-water as it always has.
+bool runsWithoutWindow(int argc, char **argv)
+{
+    if (hasArg(argc, argv, "--render")) return false;
+    for (const char *name : {"--log-water", "--help", "--help-all", "-h", "-?"})
+        if (hasArg(argc, argv, name)) return true;
+    return false;
+}
+
+// Qt ends a program whose window system cannot be reached with an abort and
+// a word about reinstalling it; the host window says what it needs instead.
+QtMessageHandler qtMessages = nullptr;
+void windowSystemMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    // Qt's own warnings before it gives up say what failed: they go out as ever.
+    if (type != QtFatalMsg) return qtMessages(type, context, message);
+    const bool noneSet = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (noneSet)
+        std::fprintf(stderr, "NalvoWidgetExtension: the host window needs a display, and none is set (DISPLAY or "
+                             "WAYLAND_DISPLAY). Without one, --render draws the widgets to PNG files and --log-water "
+                             "logs water.\n");
+    else
+        std::fprintf(stderr, "NalvoWidgetExtension: the host window could not open the window system (DISPLAY=%s, "
+                             "WAYLAND_DISPLAY=%s, QT_QPA_PLATFORM=%s).\n",
+                     qgetenv("DISPLAY").constData(), qgetenv("WAYLAND_DISPLAY").constData(),
+                     qgetenv("QT_QPA_PLATFORM").constData());
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+void declareOptions(QCommandLineParser &parser)
+{
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("data-dir"), QStringLiteral("The app's data folder."), QStringLiteral("DIR")},
+        {QStringLiteral("render"), QStringLiteral("Draw one widget (kind, or calories, workout, water, quicklog, friends)."),
+         QStringLiteral("KIND")},
+        {QStringLiteral("family"), QStringLiteral("small, medium, accessoryCircular, accessoryRectangular, accessoryInline."),
+         QStringLiteral("F"), QStringLiteral("small")},
+        {QStringLiteral("out"), QStringLiteral("The PNG to write."), QStringLiteral("FILE")},
+        {QStringLiteral("placeholder"), QStringLiteral("Draw the placeholder entry.")},
+        {QStringLiteral("preview"), QStringLiteral("Draw the gallery's preview snapshot.")},
+        {QStringLiteral("log-water"), QStringLiteral("Run the water-logging action once."), QStringLiteral("ML")},
+        {QStringLiteral("runner"), QStringLiteral("The app's program, started by a tap when no app runs."), QStringLiteral("PATH")},
+        {QStringLiteral("exit-on-first-frame"), QStringLiteral("Open the host window and exit when its first frame is drawn.")},
+    });
+}
+
+// The names, the command line and the data folder, for either kind of
+// application; false (with the reason printed) when the folder cannot be used.
+bool setUp(QCoreApplication &app, QCommandLineParser &parser)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("NalvoWidgetExtension"));
+    QCoreApplication::setOrganizationName(QStringLiteral("nalvo"));
+    declareOptions(parser);
+    parser.process(app);
+    QString error;
+    if (!DataDir::set(parser.isSet(QStringLiteral("data-dir")) ? parser.value(QStringLiteral("data-dir")) : DataDir::defaultPath(),
+                      &error)) {
+        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+int logWater(const QCommandLineParser &parser, const QString &dataDir)
+{
+    bool ok = false;
+    const qint64 ml = parser.value(QStringLiteral("log-water")).toLongLong(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes a whole number of millilitres\n");
+        return 2;
+    }
+    switch (WaterLogIntent(ml).perform(dataDir).result()) {
+    case WaterLogIntent::Outcome::Logged:
+        return 0;
+    case WaterLogIntent::Outcome::OutOfRange:
+        std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes %d to %d ml; %lld ml was not logged\n",
+                     WaterLimits::kMinMl, WaterLimits::kMaxMl, static_cast<long long>(ml));
+        return 2;
+    case WaterLogIntent::Outcome::NoStore:
+    case WaterLogIntent::Outcome::NotWritten:
+        std::fprintf(stderr, "NalvoWidgetExtension: the water could not be written to the shared store in %s; nothing was logged\n",
+                     qPrintable(WidgetStore::folder(dataDir)));
+        return 1;
+    }
+    return 1;
 }
 
 QString kindFor(const QString &name)
@@ -122,63 +218,26 @@ int runHost(const QString &dataDir, const QString &runner, const QString &out, b
 
 int main(int argc, char **argv)
 {
-    if (hasArg(argc, argv, "--render")) {
+    QCommandLineParser parser;
+    if (runsWithoutWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        if (!setUp(app, parser)) return 1;
+        return logWater(parser, DataDir::path());
+    }
+    const bool render = hasArg(argc, argv, "--render");
+    if (render) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("QT_QUICK_BACKEND", "software");
         if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
     }
+    qtMessages = qInstallMessageHandler(windowSystemMessages);
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("NalvoWidgetExtension"));
-    QGuiApplication::setOrganizationName(QStringLiteral("nalvo"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOptions({
-        {QStringLiteral("data-dir"), QStringLiteral("The app's data folder."), QStringLiteral("DIR")},
-        {QStringLiteral("render"), QStringLiteral("Draw one widget (kind, or calories, workout, water, quicklog, friends)."),
-         QStringLiteral("KIND")},
-        {QStringLiteral("family"), QStringLiteral("small, medium, accessoryCircular, accessoryRectangular, accessoryInline."),
-         QStringLiteral("F"), QStringLiteral("small")},
-        {QStringLiteral("out"), QStringLiteral("The PNG to write."), QStringLiteral("FILE")},
-        {QStringLiteral("placeholder"), QStringLiteral("Draw the placeholder entry.")},
-        {QStringLiteral("preview"), QStringLiteral("Draw the gallery's preview snapshot.")},
-        {QStringLiteral("log-water"), QStringLiteral("Run the water-logging action once."), QStringLiteral("ML")},
-        {QStringLiteral("runner"), QStringLiteral("The app's program, started by a tap when no app runs."), QStringLiteral("PATH")},
-        {QStringLiteral("exit-on-first-frame"), QStringLiteral("Open the host window and exit when its first frame is drawn.")},
-    });
-    parser.process(app);
-    QString dataDirError;
-    if (!DataDir::set(parser.isSet(QStringLiteral("data-dir")) ? parser.value(QStringLiteral("data-dir")) : DataDir::defaultPath(),
-                      &dataDirError)) {
-        std::fprintf(stderr, "NalvoWidgetExtension: %s\n", qPrintable(dataDirError));
-        return 1;
-    }
+    qInstallMessageHandler(qtMessages);
+    if (!setUp(app, parser)) return 1;
     const QString dataDir = DataDir::path();
     WidgetModule::load();
 
-    if (parser.isSet(QStringLiteral("render"))) return renderWidget(parser, dataDir);
-    if (parser.isSet(QStringLiteral("log-water"))) {
-        bool ok = false;
-        const qint64 ml = parser.value(QStringLiteral("log-water")).toLongLong(&ok);
-        if (!ok) {
-            std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes a whole number of millilitres\n");
-            return 2;
-        }
-        switch (WaterLogIntent(ml).perform(dataDir).result()) {
-        case WaterLogIntent::Outcome::Logged:
-            return 0;
-        case WaterLogIntent::Outcome::OutOfRange:
-            std::fprintf(stderr, "NalvoWidgetExtension: --log-water takes %d to %d ml; %lld ml was not logged\n",
-                         WaterLimits::kMinMl, WaterLimits::kMaxMl, static_cast<long long>(ml));
-            return 2;
-        case WaterLogIntent::Outcome::NoStore:
-        case WaterLogIntent::Outcome::NotWritten:
-            std::fprintf(stderr, "NalvoWidgetExtension: the water could not be written to the shared store in %s; nothing was logged\n",
-                         qPrintable(WidgetStore::folder(dataDir)));
-            return 1;
-        }
-        return 1;
-    }
+    if (render) return renderWidget(parser, dataDir);
     return runHost(dataDir, parser.isSet(QStringLiteral("runner")) ? parser.value(QStringLiteral("runner")) : findRunner(), {},
                    parser.isSet(QStringLiteral("exit-on-first-frame")));
 }

@@ -8,28 +8,6 @@ Rectangle {
     required property WidgetHost host
     color: "#4a4d5c"
 
-    // A card's view is made when the card first comes on screen, so the
-    // first frame makes only the widgets it shows; once made it stays. A new
-    // card counts once its Flow has placed it (it stands at the corner until then).
-    component Card: Loader {
-        id: card
-        objectName: "hostCard"
-        required property var modelData
-        property real flowTop // where the card's Flow starts in the page
-        readonly property bool onScreen: Positioner.index >= 0 && flowTop + y < flick.contentY + flick.height
-                                         && flowTop + y + height > flick.contentY
-        width: modelData.width
-        height: modelData.height
-        active: false
-        onOnScreenChanged: if (onScreen) active = true
-        Component.onCompleted: setSource(modelData.view, {record: modelData.record, family: modelData.family})
-        Connections {
-            target: card.item as WidgetContainer
-            function onOpen(link: string) { page.host.open(link) }
-            function onLogWater(ml: int) { page.host.logWater(ml) }
-        }
-    }
-
     Flickable {
         id: flick
         objectName: "hostScroll"
@@ -48,7 +26,12 @@ Rectangle {
                 spacing: 24
                 Repeater {
                     model: page.host.homeCards
-                    Card { flowTop: column.y + homeFlow.y }
+                    HostCard {
+                        host: page.host
+                        flowTop: column.y + homeFlow.y
+                        viewTop: flick.contentY
+                        viewHeight: flick.height
+                    }
                 }
             }
             Rectangle {
@@ -70,7 +53,12 @@ Rectangle {
                         spacing: 12
                         Repeater {
                             model: page.host.lockCards
-                            Card { flowTop: column.y + lockScreen.y + lock.y + lockFlow.y }
+                            HostCard {
+                                host: page.host
+                                flowTop: column.y + lockScreen.y + lock.y + lockFlow.y
+                                viewTop: flick.contentY
+                                viewHeight: flick.height
+                            }
                         }
                     }
                 }

@@ -10,17 +10,6 @@ WidgetContainer {
     link: "nalvo://water"
     glow: WidgetPalette.withOpacity("white", 0.035)
 
-    component TopRow: BrandTag {
-        Symbol { name: "drop.fill"; size: 10; color: WidgetPalette.waterAccent; anchors.verticalCenter: parent.verticalCenter }
-        WidgetText { text: root.record.headerText; size: 11; color: WidgetPalette.secondaryText; anchors.verticalCenter: parent.verticalCenter }
-    }
-
-    component AmountLine: RowLayout {
-        spacing: 4
-        WidgetText { objectName: "waterAmount"; text: root.record.amountText; size: 26; weight: Font.Bold; Layout.alignment: Qt.AlignBaseline }
-        WidgetText { objectName: "waterGoal"; text: root.record.goalText; size: 12; color: WidgetPalette.secondaryText; Layout.alignment: Qt.AlignBaseline }
-    }
-
     Loader {
         anchors.fill: parent
         sourceComponent: root.medium ? medium : small
@@ -30,9 +19,9 @@ WidgetContainer {
         id: small
         ColumnLayout {
             spacing: 0
-            TopRow { Layout.fillWidth: true }
+            WaterTopRow { title: root.record.headerText; Layout.fillWidth: true }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
-            AmountLine {}
+            WaterAmountLine { amount: root.record.amountText; goal: root.record.goalText }
             Item { Layout.fillHeight: true; Layout.minimumHeight: 6 }
             Item {
                 Layout.fillWidth: true
@@ -60,7 +49,7 @@ WidgetContainer {
         id: medium
         ColumnLayout {
             spacing: 10
-            TopRow { Layout.fillWidth: true }
+            WaterTopRow { title: root.record.headerText; Layout.fillWidth: true }
             RowLayout {
                 spacing: 16
                 Layout.fillWidth: true
@@ -88,7 +77,7 @@ WidgetContainer {
                 ColumnLayout {
                     spacing: 8
                     Layout.fillWidth: true
-                    AmountLine {}
+                    WaterAmountLine { amount: root.record.amountText; goal: root.record.goalText }
                     RowLayout {
                         spacing: 8
                         Layout.fillWidth: true

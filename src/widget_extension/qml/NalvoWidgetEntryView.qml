@@ -11,67 +11,6 @@ WidgetContainer {
     link: "nalvo://open"
     glow: WidgetPalette.withOpacity(record.over ? WidgetPalette.calorieRedEnd : WidgetPalette.calorieGreenEnd, 0.07)
 
-    component TopRow: RowLayout {
-        spacing: 0
-        WidgetText { text: "نالفو"; size: 14; weight: Font.DemiBold; color: WidgetPalette.brandText }
-        Item { Layout.fillWidth: true }
-        // Made only with a streak: a hidden badge would still open the emoji font.
-        Loader {
-            active: root.record.streak >= 1
-            visible: active
-            sourceComponent: Component {
-                Rectangle {
-                    objectName: "streakBadge"
-                    implicitWidth: badge.implicitWidth + 16
-                    implicitHeight: badge.implicitHeight + 6
-                    radius: height / 2
-                    color: WidgetPalette.withOpacity("white", 0.07)
-                    border.color: WidgetPalette.withOpacity("white", 0.10)
-                    border.width: 1
-                    Row {
-                        id: badge
-                        anchors.centerIn: parent
-                        spacing: 3
-                        Text { text: "🔥"; font.family: "Noto Color Emoji"; font.pixelSize: 9; anchors.verticalCenter: parent.verticalCenter }
-                        WidgetText { text: String(root.record.streak); size: 11; weight: Font.DemiBold }
-                    }
-                }
-            }
-        }
-    }
-
-    component RingBlock: Item {
-        CalorieRing {
-            anchors.fill: parent
-            anchors.margins: -glowRadius
-            progress: root.record.progress
-            over: root.record.over
-            lineWidth: 10
-        }
-        Column {
-            anchors.centerIn: parent
-            width: parent.width - 28
-            spacing: 1
-            WidgetText {
-                objectName: "ringFigure"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: root.record.differenceText
-                size: 22
-                weight: Font.Bold
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 11
-            }
-            WidgetText {
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: root.record.statusText
-                size: 9
-                color: WidgetPalette.secondaryText
-            }
-        }
-    }
-
     Loader {
         anchors.fill: parent
         sourceComponent: root.family === "medium" ? medium
@@ -84,9 +23,14 @@ WidgetContainer {
         id: small
         ColumnLayout {
             spacing: 0
-            TopRow { Layout.fillWidth: true }
+            CalorieTopRow { streak: root.record.streak; Layout.fillWidth: true }
             Item { Layout.fillHeight: true }
-            RingBlock { Layout.preferredWidth: 100; Layout.preferredHeight: 100; Layout.alignment: Qt.AlignHCenter }
+            CalorieRingBlock {
+                record: root.record
+                Layout.preferredWidth: 100
+                Layout.preferredHeight: 100
+                Layout.alignment: Qt.AlignHCenter
+            }
             Item { Layout.fillHeight: true }
         }
     }
@@ -95,11 +39,11 @@ WidgetContainer {
         id: medium
         ColumnLayout {
             spacing: 10
-            TopRow { Layout.fillWidth: true }
+            CalorieTopRow { streak: root.record.streak; Layout.fillWidth: true }
             RowLayout {
                 spacing: 16
                 Layout.fillWidth: true
-                RingBlock { Layout.preferredWidth: 90; Layout.preferredHeight: 90 }
+                CalorieRingBlock { record: root.record; Layout.preferredWidth: 90; Layout.preferredHeight: 90 }
                 ColumnLayout {
                     spacing: 13
                     Layout.fillWidth: true

@@ -104,14 +104,23 @@ private slots:
 
     // Qt 6.4 can leave an inline component's copies out of the counts that
     // size a view's creation buffers: a list delegate holding such copies
-    // wrote past them and corrupted the heap. Views use a file per type.
+    // wrote past them and corrupted the heap. Views use a file per type, in
+    // both programs: the app, the runner's previews and the widget program.
     void viewsDeclareNoInlineComponents()
     {
         static const QRegularExpression inlineComponent(QStringLiteral("^\\s*component\\s+\\w+\\s*:"),
                                                         QRegularExpression::MultilineOption);
         QStringList found;
-        for (const SourceFile &f : appSources())
-            if (f.path.endsWith(QLatin1String(".qml")) && inlineComponent.match(f.text).hasMatch()) found << f.path;
+        QSet<QString> folders;
+        QDirIterator it(QStringLiteral(NALVO_SOURCE_DIR "/src"), {"*.qml"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            folders.insert(f.fileName().section(u'/', -3, -2));
+            if (inlineComponent.match(QString::fromUtf8(f.readAll())).hasMatch()) found << f.fileName();
+        }
+        for (const char *folder : {"app/widgets", "preview/home", "widget_extension/qml"})
+            QVERIFY2(folders.contains(QLatin1String(folder)), folder);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1String(", "))));
     }
 };
