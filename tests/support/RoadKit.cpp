@@ -16,9 +16,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
+#include <QWheelEvent>
 #include <QtTest>
 
 // What QTest's own mouse functions call; used directly so that a road can
@@ -348,26 +350,44 @@ void RoadKit::swipe(QQuickItem *item, qreal dx)
     QCoreApplication::processEvents();
 }
 
+void RoadKit::wheel(QPointF scene, int notches)
+{
+    QQuickWindow *w = window();
+    const QPoint angle(0, notches < 0 ? 120 : -120);
+    for (int i = 0; i < qAbs(notches); ++i) {
+        QWheelEvent event(scene, QPointF(w->mapToGlobal(scene.toPoint())), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        m_timestamp += 80;
+        event.setTimestamp(m_timestamp);
+        QCoreApplication::sendEvent(w, &event);
+        QCoreApplication::processEvents();
+    }
+}
+
 bool RoadKit::settle(QQuickItem *item) const
 {
     // Still for a few checks in a row: a sheet or page has ended its entry.
+    // An item that goes meanwhile (a streamed row replaced) has not settled.
+    const QPointer<QQuickItem> guard(item);
     QRectF last;
     int still = 0;
     return waitUntil([&] {
+        if (!guard) return true;
         const QRectF now = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         still = now == last ? still + 1 : 0;
         last = now;
         if (still < 3) QTest::qWait(16);
         return still >= 3;
-    }, 5000);
+    }, 5000) && guard;
 }
 
 bool RoadKit::scrollIntoView(QQuickItem *item)
 {
     QQuickWindow *w = window();
     if (!w || !item) return false;
+    const QPointer<QQuickItem> guard(item);
     if (!settle(item)) return false;
-    for (int attempt = 0; attempt < 40; ++attempt) {
+    for (int attempt = 0; attempt < 40 && guard; ++attempt) {
         // What is visible of the item: the window cut by every Flickable around it.
         QList<QQuickItem *> flicks;
         QRectF view(0, 0, w->width(), w->height());
@@ -410,6 +430,7 @@ bool RoadKit::scrollIntoView(QQuickItem *item)
         drag(view.center(), QPointF(dx, dy), 12);
         waitUntil([flick] { return !flick->property("moving").toBool(); }, 3000);
         settle(item);
+        if (!guard) return false;
         const qreal after = flick->property("contentY").toReal() + flick->property("contentX").toReal();
         if (qFuzzyCompare(before + 1, after + 1)) return false; // at its end
     }

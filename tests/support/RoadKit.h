@@ -89,6 +89,13 @@ public:
     // A short fast horizontal throw over the item (the swipe of a list row),
     // by `dx` in scene pixels.
     void swipe(QQuickItem *item, qreal dx);
+    // Waits until the item stands still on screen: a page or sheet has
+    // ended its entry.
+    bool settle(QQuickItem *item) const;
+    // Turns the mouse wheel over a scene point by `notches` steps, positive
+    // towards the user (the view moves on towards its end), a step at a time
+    // as a hand turns it.
+    void wheel(QPointF scene, int notches);
     // Scrolls the Flickable around `item` with drags until the item lies
     // fully inside it and the window, clear of anything that takes presses
     // over part of it (a floating bar) at its centre.
@@ -117,7 +124,6 @@ public:
 
 private:
     bool launch(const QString &scenarioFile);
-    bool settle(QQuickItem *item) const;
     QPointF scenePoint(QQuickItem *item, QPointF at) const;
     void mouse(QEvent::Type type, QPointF scene, Qt::MouseButtons buttons, Qt::MouseButton button);
 

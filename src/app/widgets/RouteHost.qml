@@ -25,6 +25,8 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: if (host.dismissible) Nav.close(host.routeId)
+            // A wheel the sheet does not use stops here, not on the screen beneath.
+            onWheel: wheel => wheel.accepted = true
         }
     }
 
@@ -32,7 +34,11 @@ Item {
         anchors.fill: parent
         visible: host.isPage
         color: ThemeController.theme.pageBackground
-        MouseArea { anchors.fill: parent } // pages swallow touches meant for what lies below
+        // Pages swallow the touches and the wheel turns meant for what lies below.
+        MouseArea {
+            anchors.fill: parent
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     Loader {

@@ -18,26 +18,31 @@ Rectangle {
         user: UserController
         assistants: AssistantController
         language: LanguageController
-        onStickToBottom: (force, jump) => Qt.callLater(page.stick, force, jump)
+        onStickRequested: Qt.callLater(page.stick) // qmllint disable type
     }
 
     MouseArea { anchors.fill: parent } // pages swallow touches meant for what lies below
 
     // The largest scroll position; a short conversation stays at the top.
-    function listEnd() {
-        return Math.max(list.originY - list.topMargin, list.originY + list.contentHeight + list.bottomMargin - list.height)
-    }
+    // It moves whenever rows are laid out or change height.
+    readonly property real listEnd: Math.max(list.originY - list.topMargin,
+                                             list.originY + list.contentHeight + list.bottomMargin - list.height)
+    onListEndChanged: Qt.callLater(page.follow) // qmllint disable type
 
-    function stick(force, jump) {
-        if (!list.visible) return
-        const end = page.listEnd()
-        const how = chat.stickDecision(force, jump, end, list.contentY)
-        if (how === 2) {
+    function stick() {
+        if (list.visible) page.moveToEnd(chat.takeStick(page.listEnd, list.contentY))
+    }
+    function follow() {
+        if (list.visible && !list.moving) page.moveToEnd(chat.keepFollowing(page.listEnd, list.contentY))
+    }
+    function moveToEnd(motion) {
+        if (motion === ChatScreenState.Jump) {
             scrollAnimation.stop()
-            if (end > list.originY - list.topMargin) list.positionViewAtEnd()
-            else list.contentY = end
-        } else if (how === 1) {
-            scrollAnimation.to = end
+            // Makes the last rows first: the end of rows not yet made is a guess.
+            if (page.listEnd > list.originY - list.topMargin) list.positionViewAtEnd()
+            list.contentY = page.listEnd
+        } else if (motion === ChatScreenState.Scroll) {
+            scrollAnimation.to = page.listEnd
             scrollAnimation.restart()
         }
     }
@@ -56,7 +61,7 @@ Rectangle {
     onKeyboardInsetChanged: Qt.callLater(function () { // qmllint disable type
         const growth = page.keyboardInset - page.lastInset
         page.lastInset = page.keyboardInset
-        const to = chat.keyboardPosition(growth, page.listEnd(), list.contentY)
+        const to = chat.keyboardPosition(growth, page.listEnd, list.contentY)
         if (to >= 0) list.contentY = to
     })
 
@@ -84,7 +89,12 @@ Rectangle {
             bottomMargin: composer.height + 8
             spacing: 14
             model: chat.items
-            onMovementStarted: layer.forceActiveFocus() // dragging hides the keyboard
+            onMovementStarted: {
+                scrollAnimation.stop()
+                chat.userMoved(true, page.listEnd, list.contentY)
+                layer.forceActiveFocus() // dragging hides the keyboard
+            }
+            onMovementEnded: chat.userMoved(false, page.listEnd, list.contentY)
             delegate: Item {
                 id: row
                 required property string kind
@@ -130,6 +140,7 @@ Rectangle {
     // The bar.
     Rectangle {
         id: bar
+        objectName: "chatBar"
         width: page.width
         height: page.barHeight
         color: Qt.rgba(page.Theme.surface.r, page.Theme.surface.g, page.Theme.surface.b, 0.94)
@@ -212,6 +223,7 @@ Rectangle {
 
     Composer {
         id: composer
+        objectName: "composer"
         anchors.bottom: parent.bottom
         anchors.bottomMargin: page.keyboardInset
         width: page.width

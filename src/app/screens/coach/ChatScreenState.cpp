@@ -5,6 +5,7 @@
 
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 QVariant ChatItemsModel::data(const QModelIndex &index, int role) const
 {
@@ -49,11 +50,11 @@ void ChatScreenState::wire()
     connect(m_chat, &ChatController::pendingChanged, this, [this] {
         rebuild();
         emit streamChanged();
-        emit stickToBottom(true, false);
+        requestStick(true, false);
     });
     connect(m_chat, &ChatController::pendingTickChanged, this, [this] {
         emit streamChanged();
-        emit stickToBottom(false, false);
+        requestStick(false, false);
     });
     connect(m_chat, &ChatController::activeThreadIdChanged, this, [this] { m_jumpOnNextLoad = true; });
     if (m_user) connect(m_user, &UserController::profileChanged, this, &ChatScreenState::coachChanged);
@@ -73,7 +74,7 @@ void ChatScreenState::wire()
     QTimer::singleShot(0, this, [this] {
         if (m_chat && !m_chat->messages().isEmpty()) {
             m_jumpOnNextLoad = false;
-            emit stickToBottom(true, true);
+            requestStick(true, true);
         }
     });
 }
@@ -85,9 +86,9 @@ void ChatScreenState::onMessagesChanged()
     rebuild();
     if (m_jumpOnNextLoad && m_chat && !m_chat->messages().isEmpty()) {
         m_jumpOnNextLoad = false;
-        emit stickToBottom(true, true);
+        requestStick(true, true);
     } else {
-        emit stickToBottom(false, false);
+        requestStick(false, false);
     }
 }
 
@@ -187,6 +188,39 @@ int ChatScreenState::stickDecision(bool force, bool jump, qreal end, qreal posit
     if (!force && end - position > kFollowPx) return 0; // reading older messages
     if (std::abs(end - position) < 1) return 0;
     return jump ? 2 : 1;
+}
+
+void ChatScreenState::requestStick(bool force, bool jump)
+{
+    m_stickWanted = true;
+    m_stickForce = m_stickForce || force;
+    m_stickJump = m_stickJump || jump;
+    emit stickRequested();
+}
+
+int ChatScreenState::takeStick(qreal end, qreal position)
+{
+    if (!m_stickWanted) return Stay;
+    const bool force = std::exchange(m_stickForce, false);
+    const bool jump = std::exchange(m_stickJump, false);
+    m_stickWanted = false;
+    const int motion = stickDecision(force || m_following, jump, end, position);
+    if (motion != Stay || std::abs(end - position) < 1) {
+        m_following = true;
+        m_followJumps = jump;
+    }
+    return motion;
+}
+
+int ChatScreenState::keepFollowing(qreal end, qreal position) const
+{
+    if (!m_following || std::abs(end - position) < 1) return Stay;
+    return m_followJumps ? Jump : Scroll;
+}
+
+void ChatScreenState::userMoved(bool moving, qreal end, qreal position)
+{
+    m_following = !moving && end - position <= kFollowPx;
 }
 
 qreal ChatScreenState::keyboardPosition(qreal growth, qreal end, qreal position)

@@ -59,6 +59,9 @@ class ChatScreenState : public QObject, public QQmlParserStatus {
 public:
     enum LineState { Idle, Active, Streaming, Error };
     Q_ENUM(LineState)
+    // How the list moves to its end.
+    enum Motion { Stay, Scroll, Jump };
+    Q_ENUM(Motion)
     static constexpr qreal kFollowPx = 120;
 
     // In QML: starts once its controllers are set.
@@ -89,6 +92,16 @@ public:
 
     // Where the list goes after a change: 0 nowhere, 1 scroll (animated), 2 jump.
     Q_INVOKABLE static int stickDecision(bool force, bool jump, qreal end, qreal position);
+    // The view, after the frame that followed stickRequested: the motion of
+    // every request since the last call together (a forced one stays forced).
+    // A list that goes to its end follows it from then on.
+    Q_INVOKABLE int takeStick(qreal end, qreal position);
+    // The view, when its end moved (rows laid out or grown, a card in place of
+    // a code block, the composer's height): back to the end while following.
+    Q_INVOKABLE int keepFollowing(qreal end, qreal position) const;
+    // The user moves the list: it stops following, and follows again when
+    // the user lets it rest near the end.
+    Q_INVOKABLE void userMoved(bool moving, qreal end, qreal position);
     // The list's new position after the keyboard grew by `growth`, or -1 to stay.
     Q_INVOKABLE static qreal keyboardPosition(qreal growth, qreal end, qreal position);
 
@@ -98,8 +111,8 @@ signals:
     void contentChanged();
     void streamChanged();
     void coachChanged();
-    // The view scrolls to the end after the next frame.
-    void stickToBottom(bool force, bool jump);
+    // The view asks takeStick() after the next frame.
+    void stickRequested();
 
 private:
     // Connects to the controllers and takes the first state.
@@ -109,9 +122,17 @@ private:
     QPointer<LanguageController> m_language;
     void rebuild();
     void onMessagesChanged();
+    void requestStick(bool force, bool jump);
     static bool arabic();
 
     QPointer<ChatController> m_chat;
     ChatItemsModel m_items;
     bool m_jumpOnNextLoad = true;
+    // Requests since the view last asked.
+    bool m_stickWanted = false;
+    bool m_stickForce = false;
+    bool m_stickJump = false;
+    // The list is at its end and stays there as the end moves.
+    bool m_following = true;
+    bool m_followJumps = false;
 };

@@ -47,6 +47,11 @@ NalvoPageScaffold {
         spacing: 14
         boundsBehavior: Flickable.StopAtBounds
         model: screen.recipes
+        // The search field lives in the header, inside the list's focus scope:
+        // a current card would take the focus from it each time the filtered
+        // rows change, and the keys after the first would go to that card.
+        currentIndex: -1
+        keyNavigationEnabled: false
         // Once the user has scrolled, a header that changes height must not move the list.
         property bool userScrolled: false
         onMovementStarted: userScrolled = true
