@@ -1,17 +1,20 @@
 // Other processes of the machine against the local backend: half-sent heads,
-// unique long paths, and stalled uploads without a token. The backend runs in
-// a child process (this program with --serve) under a file limit of 1,024, as
-// an app would; this side opens the connections and reads the child's memory
-// and open files from /proc.
+// unique long paths, stalled uploads without a token, and whole heads of
+// uploads that then send 1 KB and stall, opened at a steady rate while the
+// app uploads photos. The backend runs in a child process (this program with
+// --serve) under a file limit of 1,024, as an app would; this side opens the
+// connections and reads the child's memory and open files from /proc.
 //
-//   bench_backend_neighbours [--limits-ms N]   (N: the head and body time
-//   limits of the backend; its own defaults when left out)
+//   bench_backend_neighbours [--limits-ms N] [--part P]   (N: the head and
+//   body time limits of the backend, its own defaults when left out; P: run
+//   only part P, 1 to 4)
 
 #include "backend/BackendServer.h"
 #include "backend/ImageLinkRoute.h"
 #include "backend/Routes.h"
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
+#include "cloud/Storage.h"
 #include "http/Http.h"
 #include "support/Await.h"
 
@@ -47,6 +50,8 @@ int serve(const QString &dir, int limitsMs)
     auto auth = cloud::Auth::open(dir);
     auto db = cloud::Database::open(QDir(dir).filePath(QStringLiteral("cloud.sqlite")), nullptr);
     if (!auth || !db) return 1;
+    cloud::Storage storage(dir);
+    cloud::Storage::setInstance(&storage);
     BackendServer server(auth.get(), db.get());
     if (limitsMs > 0) {
         BackendLimits limits;
@@ -117,12 +122,16 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     const qsizetype limitsAt = args.indexOf(QStringLiteral("--limits-ms"));
     const int limitsMs = limitsAt > 0 && limitsAt + 1 < args.size() ? args.at(limitsAt + 1).toInt() : 0;
+    const qsizetype partAt = args.indexOf(QStringLiteral("--part"));
+    const int onlyPart = partAt > 0 && partAt + 1 < args.size() ? args.at(partAt + 1).toInt() : 0;
+    const auto runs = [onlyPart](int part) { return onlyPart == 0 || onlyPart == part; };
     if (const qsizetype at = args.indexOf(QStringLiteral("--serve")); at > 0 && at + 1 < args.size())
         return serve(args.at(at + 1), limitsMs);
 
     setFileLimit(RLIM_INFINITY); // this side holds the neighbours' connections
     QTemporaryDir dir;
     QByteArray token;
+    QString uid;
     {
         cloud::Auth::setMinimumHashCostForTests(true);
         auto auth = cloud::Auth::open(dir.path());
@@ -130,6 +139,7 @@ int main(int argc, char **argv)
                                                                         QStringLiteral("secret12"))))
             qFatal("no account");
         token = bench::value(auth->getIdToken()).value_or(QString()).toUtf8();
+        uid = auth->currentUser() ? auth->currentUser()->uid : QString();
     }
     QProcess backend;
     backend.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -155,7 +165,7 @@ int main(int argc, char **argv)
     };
 
     // 1. Half-sent heads.
-    {
+    if (runs(1)) {
         std::vector<std::unique_ptr<Neighbour>> heads;
         for (int i = 0; i < 1100; ++i) {
             heads.push_back(std::make_unique<Neighbour>(port));
@@ -178,7 +188,7 @@ int main(int argc, char **argv)
     }
 
     // 2. Unique 8 KB paths, sixteen at a time.
-    {
+    if (runs(2)) {
         const double before = rssMb(pid);
         const QByteArray pad(8 * 1024, 'p');
         int next = 0, done = 0, notFound = 0;
@@ -202,7 +212,7 @@ int main(int argc, char **argv)
     }
 
     // 3. Stalled 9 MB uploads without a token: all but the last byte, then nothing.
-    {
+    if (runs(3)) {
         const double before = rssMb(pid);
         double peak = before;
         QTimer sampler;
@@ -249,6 +259,63 @@ int main(int argc, char **argv)
         std::printf("  %s after %.1f s (answered 408: %d); backend RSS %.1f MB\n",
                     allClosed ? "the stalled uploads were closed" : "uploads still held", since.elapsed() / 1000.0,
                     count(uploads, [](const Neighbour &n) { return n.status() == 408; }), rssMb(pid));
+    }
+    // 4. Whole heads of 5 MB uploads, then 1 KB and nothing, opened at a steady
+    // rate while the app uploads ten 2 MB photos one after another.
+    for (const int perSecond : {20, 180}) {
+        if (!runs(4)) break;
+        const QByteArray slowBody = "POST " + QByteArray(imageLinkPath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                    "Content-Type: multipart/form-data; boundary=b\r\nContent-Length: 5000000\r\n\r\n"
+                                    + QByteArray(1024, 'j');
+        std::vector<std::unique_ptr<Neighbour>> slow;
+        QElapsedTimer since;
+        since.start();
+        QTimer flood;
+        flood.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&flood, &QTimer::timeout, [&] {
+            while (qint64(slow.size()) < since.elapsed() * perSecond / 1000) {
+                slow.push_back(std::make_unique<Neighbour>(port));
+                slow.back()->socket->write(slowBody);
+            }
+        });
+        flood.start(2);
+        turnUntil([] { return false; }, 1000); // the flood in full flow first
+
+        QByteArray jpeg = "\xFF\xD8" + QByteArray(2 * 1024 * 1024 - 4, 'p') + "\xFF\xD9";
+        http::Options options;
+        options.timeoutMs = 30000;
+        const QUrl imageLink(QStringLiteral("http://127.0.0.1:%1").arg(port) + QLatin1String(imageLinkPath));
+        int uploaded = 0;
+        qint64 slowestMs = 0;
+        QStringList cut;
+        for (int i = 0; i < 10; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QList<http::FormPart> parts{http::FormPart::file("image", QStringLiteral("photo.jpg"), jpeg),
+                                              http::FormPart::field("user_id", uid.toUtf8()),
+                                              http::FormPart::field("token", token),
+                                              http::FormPart::field("original_error", "bench")};
+            const std::optional<http::Response> r = bench::value(http::postMultipart(imageLink, parts, options));
+            slowestMs = std::max(slowestMs, t.elapsed());
+            if (r && r->status == 200)
+                ++uploaded;
+            else
+                cut.append(r ? QString::number(r->status) : QStringLiteral("no answer"));
+        }
+        flood.stop();
+        const double floodSeconds = since.elapsed() / 1000.0;
+        std::printf("slow bodies at %d a second (whole heads of 5 MB uploads, then 1 KB), %zu over %.1f s:\n"
+                    "  honest 2 MB uploads: %d of 10 (cut: %s), the slowest in %lld ms\n"
+                    "  slow bodies closed meanwhile: %d (503: %d, 408: %d), held: %d; backend open files: %d\n",
+                    perSecond, slow.size(), floodSeconds, uploaded,
+                    cut.isEmpty() ? "none" : qPrintable(cut.join(QLatin1String(", "))), slowestMs,
+                    count(slow, [](const Neighbour &n) { return n.closed; }),
+                    count(slow, [](const Neighbour &n) { return n.status() == 503; }),
+                    count(slow, [](const Neighbour &n) { return n.status() == 408; }),
+                    count(slow, [](const Neighbour &n) { return !n.closed; }), openFiles(pid));
+        const bool allClosed = turnUntil([&] { return count(slow, [](const Neighbour &n) { return !n.closed; }) == 0; }, waitMs);
+        std::printf("  %s %.1f s after the flood\n", allClosed ? "the held ones were closed" : "slow bodies still held",
+                    since.elapsed() / 1000.0 - floodSeconds);
     }
     askCap();
     backend.kill();

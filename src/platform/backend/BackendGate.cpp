@@ -8,13 +8,28 @@
 #include <limits>
 #include <memory>
 
+#include <sys/ioctl.h>
+
 namespace {
 
 constexpr qint64 kBodyChunkBytes = 64 * 1024;
+// A new connection counts against the caps once it has sent its first bytes,
+// or after this first moment without any: until then nothing is known of it
+// (its client may not have written yet, on a busy machine), so it is not
+// weighed against the others.
+constexpr int kFirstMomentMs = 100;
 constexpr int kClosingMs = 1000;
 constexpr qint64 kDrainBytes = 16 * 1024 * 1024;
 constexpr int kDrainMs = 5000;
 constexpr int kDrainIdleMs = 250;
+
+// What the peer has sent that is not read yet.
+qint64 waitingBytes(const QTcpSocket *socket)
+{
+    int waiting = 0;
+    if (::ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting) != 0) return 0;
+    return waiting;
+}
 
 } // namespace
 
@@ -39,7 +54,6 @@ void BackendGate::incomingConnection(qintptr handle)
         return;
     }
     const QHostAddress peer = socket->peerAddress();
-    makeRoom(peer);
     // Nothing more than a head is taken in before the head is judged.
     socket->setReadBufferSize(BackendHttp::kMaxHeadBytes);
     auto *deadline = new QTimer(socket);
@@ -47,56 +61,95 @@ void BackendGate::incomingConnection(qintptr handle)
     connect(deadline, &QTimer::timeout, this, [this, socket] {
         giveUp(socket, BackendReply::error(408, QStringLiteral("The request took too long")));
     });
-    m_unfinished.insert(socket, Unfinished{peer, deadline});
+    m_unfinished.insert(socket, Unfinished{peer, deadline, m_clock.elapsed()});
     m_order.append(socket);
     deadline->start(m_limits.headTimeoutMs);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspect(socket); });
+    QTimer::singleShot(kFirstMomentMs, socket, [this, socket] { makeRoom(socket); });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        inspect(socket);
+        makeRoom(socket);
+    });
     connect(socket, &QTcpSocket::disconnected, this, [socket] { socket->deleteLater(); });
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
 }
 
-// Past a cap, a request goes to make room: the peer's own when it has too
-// many, else anyone's.
-void BackendGate::makeRoom(const QHostAddress &peer)
+// Counts the request against the caps, if it is still unfinished and not
+// counted yet; past a cap, a counted request goes to make room: the peer's
+// own when it has too many, else anyone's.
+void BackendGate::makeRoom(QTcpSocket *socket)
 {
-    int fromPeer = 0;
-    for (QTcpSocket *socket : std::as_const(m_order))
-        if (m_unfinished.constFind(socket)->peer == peer)
+    const auto it = m_unfinished.find(socket);
+    if (it == m_unfinished.end() || it->counted)
+        return;
+    it->counted = true;
+    const QHostAddress peer = it->peer;
+    int fromPeer = 0, all = 0;
+    for (QTcpSocket *other : std::as_const(m_order)) {
+        const Unfinished &unfinished = *m_unfinished.constFind(other);
+        if (!unfinished.counted)
+            continue;
+        ++all;
+        if (unfinished.peer == peer)
             ++fromPeer;
-    if (fromPeer > 0 && fromPeer >= std::max(1, m_limits.unfinishedPerPeer))
+    }
+    if (fromPeer > std::max(1, m_limits.unfinishedPerPeer))
         evict(firstToEvict(&peer));
-    else if (!m_order.isEmpty() && m_order.size() >= std::max(1, m_limits.unfinishedTotal))
+    else if (all > std::max(1, m_limits.unfinishedTotal))
         evict(firstToEvict(nullptr));
 }
 
-// The oldest request (of `peer` alone, unless null) that has not passed its
-// head, or is closing after a refusal; only when there is none, the oldest
-// whose body is coming. A head is whole in moments, so one still coming is
-// most likely a flood; a body that crawls meets its own deadline.
-QTcpSocket *BackendGate::firstToEvict(const QHostAddress *peer) const
+bool BackendGate::Standing::operator<(const Standing &other) const
 {
-    QTcpSocket *oldestBody = nullptr;
-    for (QTcpSocket *socket : m_order) {
-        const Unfinished &unfinished = *m_unfinished.constFind(socket);
-        if (peer && unfinished.peer != *peer)
-            continue;
-        if (!unfinished.request)
-            return socket;
-        if (!oldestBody)
-            oldestBody = socket;
-    }
-    return oldestBody;
+    return rank != other.rank ? rank < other.rank : pace < other.pace;
 }
 
-// A body may pause for bodyIdleMs at most; and once bodyIdleMs have passed
+// A head not yet whole of which all that came has been read, or nothing at
+// all, has stopped short. Else a request stands by what it has sent for its
+// age, what waits unread included.
+BackendGate::Standing BackendGate::standing(QTcpSocket *socket, const Unfinished &unfinished) const
+{
+    if (unfinished.answered)
+        return {0, 0};
+    const qint64 waiting = waitingBytes(socket);
+    if (!unfinished.request && waiting == 0)
+        return {1, 0};
+    const qint64 sent = unfinished.headBytes + (unfinished.request ? unfinished.request->body.size() : 0)
+                        + socket->bytesAvailable() + waiting;
+    const qint64 age = m_clock.elapsed() - unfinished.sinceMs;
+    return {2, double(sent) / double(std::max<qint64>(age, 1))};
+}
+
+// The counted request (of `peer` alone, unless null), or any holding body
+// bytes if asked, that stands least; of equals, the oldest.
+QTcpSocket *BackendGate::firstToEvict(const QHostAddress *peer, bool holdingBody) const
+{
+    QTcpSocket *first = nullptr;
+    Standing least;
+    for (QTcpSocket *socket : m_order) {
+        const Unfinished &unfinished = *m_unfinished.constFind(socket);
+        if ((!unfinished.counted && !holdingBody) || (peer && unfinished.peer != *peer))
+            continue;
+        if (holdingBody && (!unfinished.request || unfinished.request->body.isEmpty()))
+            continue;
+        const Standing here = standing(socket, unfinished);
+        if (!first || here < least) {
+            first = socket;
+            least = here;
+        }
+    }
+    return first;
+}
+
+// A body may pause for bodyIdleMs at most; and once bodyGraceMs have passed
 // since its head, it must have come at minBodyBytesPerSecond on average.
 void BackendGate::startBodyDeadline(const Unfinished &unfinished)
 {
     const qint64 now = m_clock.elapsed();
     qint64 due = now + m_limits.bodyIdleMs;
     if (m_limits.minBodyBytesPerSecond > 0)
-        due = std::min(due, unfinished.bodySinceMs + m_limits.bodyIdleMs
-                                + unfinished.request->body.size() * 1000 / m_limits.minBodyBytesPerSecond);
+        due = std::min(due, unfinished.bodySinceMs
+                                + std::max<qint64>(m_limits.bodyGraceMs, unfinished.request->body.size() * 1000
+                                                                             / m_limits.minBodyBytesPerSecond));
     unfinished.deadline->start(int(std::clamp<qint64>(due - now, 0, std::numeric_limits<int>::max())));
 }
 
@@ -107,22 +160,15 @@ void BackendGate::evict(QTcpSocket *socket)
     giveUp(socket, BackendReply::error(503, QStringLiteral("Too many unfinished requests")));
 }
 
-// Keeps the bodies being read within their budget, closing the oldest
-// first (the one that has taken longest, whichever is reading now).
+// Keeps the bodies being read within their budget, closing first the one
+// that has sent least for its age (whichever is reading now).
 void BackendGate::keepBodiesWithinBudget()
 {
     while (m_bodyBytes > m_limits.unfinishedBodyBytes) {
-        QTcpSocket *oldest = nullptr;
-        for (QTcpSocket *socket : std::as_const(m_order)) {
-            const auto it = m_unfinished.constFind(socket);
-            if (it->request && !it->request->body.isEmpty()) {
-                oldest = socket;
-                break;
-            }
-        }
-        if (!oldest)
+        QTcpSocket *slowest = firstToEvict(nullptr, true);
+        if (!slowest)
             return;
-        evict(oldest);
+        evict(slowest);
     }
 }
 
@@ -256,6 +302,7 @@ void BackendGate::inspect(QTcpSocket *socket)
     in.headers = head.headers;
     socket->skip(end + 4);
     it->request = std::move(in);
+    it->headBytes = end + 4;
     it->bodyLeft = head.contentLength;
     it->bodySinceMs = m_clock.elapsed();
     startBodyDeadline(*it);

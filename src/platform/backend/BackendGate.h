@@ -3,9 +3,11 @@
 // The connection gate of the backend stand-in: takes each connection, reads
 // the head of its one request, asks whether the head may pass, and then reads
 // exactly the declared body. Until the request is whole it is unfinished: it
-// has a deadline and counts against the caps of BackendLimits. Past a cap, a
-// request whose body is coming goes last: heads are whole in moments, so one
-// still unfinished is most likely a neighbour's flood.
+// has a deadline and, once it has sent something or had a first moment to,
+// counts against the caps of BackendLimits. Past a cap, a head that stopped
+// short goes first (heads are whole in moments), then the request that has
+// sent least for its age: an upload going at the pace of the machine outlasts
+// any number of bodies that crawl or stalled.
 
 #include "backend/BackendHttp.h"
 
@@ -24,8 +26,10 @@ class QTimer;
 struct BackendLimits {
     int headTimeoutMs = 30 * 1000; // from connecting to the end of the head
     int bodyIdleMs = 30 * 1000;    // the longest pause within a body
-    // After a first bodyIdleMs, a body must have come at least this fast on
-    // average, so that a byte now and then does not hold its place for ever.
+    // After its first bodyGraceMs, a body must have come at least this fast on
+    // average since its head passed, so that a piece now and then does not
+    // hold its place.
+    int bodyGraceMs = 3 * 1000;
     qint64 minBodyBytesPerSecond = 16 * 1024;
     // The app's HTTP client opens at most six connections to one host.
     int unfinishedPerPeer = 16;
@@ -51,14 +55,24 @@ private:
     struct Unfinished {
         QHostAddress peer;
         QTimer *deadline = nullptr;
+        qint64 sinceMs = 0;                     // when it connected (m_clock)
+        bool counted = false;                   // against the caps
         bool answered = false;                  // refused, and draining
         std::optional<BackendIncoming> request; // its head passed; the body so far
+        qint64 headBytes = 0;
         qint64 bodyLeft = 0;
         qint64 bodySinceMs = 0; // when its head passed (m_clock)
     };
+    // Where a request stands when room must be made; the least goes first.
+    struct Standing {
+        int rank = 0;       // 0 closing after a refusal, 1 a head that stopped short, 2 coming
+        double pace = 0;    // bytes sent a millisecond of its age
+        bool operator<(const Standing &other) const;
+    };
 
-    void makeRoom(const QHostAddress &peer);
-    QTcpSocket *firstToEvict(const QHostAddress *peer) const;
+    void makeRoom(QTcpSocket *socket);
+    Standing standing(QTcpSocket *socket, const Unfinished &unfinished) const;
+    QTcpSocket *firstToEvict(const QHostAddress *peer, bool holdingBody = false) const;
     void startBodyDeadline(const Unfinished &unfinished);
     void evict(QTcpSocket *socket);
     void keepBodiesWithinBudget();

@@ -27,14 +27,17 @@
 //
 // Every local process is a neighbour on loopback, so a request still arriving
 // holds nothing for long (BackendLimits): a head must be whole within a time
-// limit and a body must keep coming at a least average rate, else 408 and the
-// connection closes; the unfinished requests of one peer address, of all
-// peers, and the body bytes they hold are capped, and past a cap an unfinished
-// request is closed (503) to make room: the oldest whose head is still coming,
-// before any whose body is (the oldest body goes first past the bytes' cap),
-// so a neighbour's stalled requests cannot lock out or cut the app's own,
-// which finish in moments. A body is read as it comes, never reserved at its
-// declared size.
+// limit and a body must keep coming at a least average rate from its start
+// (after a short grace), else 408 and the connection closes; the unfinished
+// requests of one peer address, of all peers, and the body bytes they hold are
+// capped, and past a cap an unfinished request is closed (503) to make room: a
+// head that stopped short, the oldest first, and else the request that has
+// sent least for its age, so a neighbour's stalled or crawling requests cannot
+// lock out or cut the app's own, which come at the pace of the machine. A body
+// is read as it comes, never reserved at its declared size. A token sent in
+// the body is checked once the body is whole (the app's forms send the photo
+// before it): such a head passes on its route, type and length alone, and the
+// pace rules bound what a body without a valid token holds.
 //
 // Work a route accepts and finishes after answering is kept as a job in the
 // database until it is finished; listen() resumes the jobs a stopped server

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
+#include <vector>
 
 namespace health {
 
@@ -121,12 +123,17 @@ void FileHealthSource::follow()
 void FileHealthSource::watch()
 {
     follow();
-    // The folder changes for every file in it: read only when this one did.
+    if (catchUp() && m_onChange) m_onChange();
+}
+
+// The folder changes for every file in it: read only when this one did.
+bool FileHealthSource::catchUp()
+{
     const QFileInfo info(m_path);
     if (info.exists() == m_exists && (!m_exists || (info.lastModified() == m_seenModified && info.size() == m_seenSize)))
-        return;
+        return false;
     reload();
-    if (m_onChange) m_onChange();
+    return true;
 }
 
 void FileHealthSource::reload()
@@ -214,6 +221,9 @@ QCoro::Task<void> FileHealthSource::configure()
 {
     auto answer = answerLater(Configure);
     co_await answer;
+    // Asked again, it looks at the file itself rather than wait for the
+    // folder's notice of a file that was just made.
+    catchUp();
     if (!m_available) throw HealthError(QStringLiteral("unavailable"), QStringLiteral("Health data is not available"));
 }
 
@@ -253,8 +263,16 @@ QCoro::Task<std::optional<int>> FileHealthSource::totalSteps(QDateTime start, QD
     const QDateTime now = Clock::now();
     const qint64 from = start.toMSecsSinceEpoch();
     const qint64 to = end.toMSecsSinceEpoch();
+    // A stretch of time walked once may be told by several samples (two
+    // devices, or one copied): each stretch counts the sample that walked it
+    // fastest, once, and a moment the largest count told of it.
+    struct Span {
+        qint64 start, end;
+        double count;
+    };
+    std::vector<Span> spans;
+    QHash<qint64, double> moments;
     bool touched = false;
-    double total = 0;
     for (const QJsonValue &v : m_steps) {
         const QDateTime s = readTime(v[QStringLiteral("start")], now);
         const QDateTime e = readTime(v[QStringLiteral("end")], now);
@@ -265,19 +283,50 @@ QCoro::Task<std::optional<int>> FileHealthSource::totalSteps(QDateTime start, QD
         if (!count) continue;
         if (ss == ee) {
             if (ss < from || ss >= to) continue;
-            total += *count;
+            double &most = moments[ss];
+            most = std::max(most, *count);
         } else {
-            const qint64 overlap = std::min(ee, to) - std::max(ss, from);
-            if (overlap <= 0) continue;
-            total += *count * double(overlap) / double(ee - ss);
+            if (std::min(ee, to) <= std::max(ss, from)) continue;
+            spans.push_back({ss, ee, *count});
         }
         touched = true;
     }
     if (!touched) co_return std::nullopt;
-    // Each share is bounded, so the sum fits 64 bits; only a pile of
-    // overlapping samples could pass what the count's int holds.
-    const qint64 steps = std::llround(total);
-    co_return int(std::min<qint64>(steps, std::numeric_limits<int>::max()));
+
+    double total = 0;
+    for (const double count : std::as_const(moments)) total += count;
+    // Sweeps the window from edge to edge of the spans, holding the ones
+    // that cover the stretch by their pace.
+    struct Edge {
+        qint64 at;
+        bool opens;
+        int span;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(spans.size() * 2);
+    for (int i = 0; i < int(spans.size()); ++i) {
+        edges.push_back({std::max(spans[i].start, from), true, i});
+        edges.push_back({std::min(spans[i].end, to), false, i});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) { return a.at < b.at; });
+    std::set<std::pair<double, int>> covering; // pace (steps per ms), span
+    const auto pace = [&](int i) { return spans[i].count / double(spans[i].end - spans[i].start); };
+    qint64 last = edges.empty() ? 0 : edges.front().at;
+    for (const Edge &edge : edges) {
+        if (!covering.empty() && edge.at > last) {
+            const Span &fastest = spans[covering.rbegin()->second];
+            total += fastest.count * double(edge.at - last) / double(fastest.end - fastest.start);
+        }
+        last = edge.at;
+        if (edge.opens)
+            covering.insert({pace(edge.span), edge.span});
+        else
+            covering.erase({pace(edge.span), edge.span});
+    }
+    // No more than a person can walk in the window, which also keeps the
+    // total within the count's int.
+    const double windowSeconds = std::max<double>(double(to - from) / 1000.0, 1.0);
+    co_return int(std::llround(std::min(total, kMaxStepsPerSecond * windowSeconds)));
 }
 
 QCoro::Task<QList<health::Sample>> FileHealthSource::samples(DataType type, QDateTime start, QDateTime end)

@@ -10,7 +10,8 @@
 #include <QObject>
 
 // The health store of this machine: a JSON file in the data folder, read
-// again whenever it changes. Without the file there is no health store.
+// again whenever it changes, is made or is removed. Without the file there is
+// no health store.
 //
 // {
 //   "available": true,                    // false: a device without a health store
@@ -39,8 +40,11 @@
 // Reads follow the permissions: a type not determined fails with an
 // "authorization" error, a denied type reads as empty. A step sample counts in
 // proportion to the part of it inside the window; a window that no sample
-// touches has no total (which is not the same as 0). Workouts come in the
-// file's order.
+// touches has no total (which is not the same as 0). Where samples overlap,
+// the time they share is counted once, at the pace of the fastest of them (so
+// copies of one sample count once, and two devices on one walk do not add up),
+// and samples of one moment count the largest; a total never passes 5 steps a
+// second of its window. Workouts come in the file's order.
 //
 // The answers to a request are kept in health-access.json beside the file;
 // a permission that the file itself states wins over a kept answer.
@@ -83,6 +87,7 @@ private:
     QCoro::Task<void> answerLater(Operation op);
     void checkReadable(health::DataType type) const;
     void watch();
+    bool catchUp();
     void follow();
     void readKeptAnswers();
     void keepAnswers();

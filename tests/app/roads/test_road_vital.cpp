@@ -207,6 +207,38 @@ private slots:
         ROAD_VERIFY(kit, stepsShown(QStringLiteral("7,350")));
     }
 
+    // A health store made while the app runs is found: the first Connect
+    // says there is none, the one after the store appeared connects, and the
+    // card shows the day's steps, also after the app has been away and back.
+    void healthStoreMadeWhileRunning()
+    {
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("vital-steps.json"));
+        QJsonObject health = scenario.take(QStringLiteral("health")).toObject();
+        health.remove(QStringLiteral("permissions")); // the user is asked
+        ROAD_VERIFY(kit, kit.startHome(scenario) && openVitalTab());
+
+        QVERIFY(kit.tap(scrollTo(QStringLiteral("connectButton"))));
+        ROAD_VERIFY(kit, toastShows(QStringLiteral("Health is not available on this device")));
+
+        QSaveFile file(QDir(kit.dataDir()).filePath(QStringLiteral("health.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(health).toJson());
+        QVERIFY(file.commit());
+        QVERIFY(kit.tap(scrollTo(QStringLiteral("connectButton"))));
+        ROAD_VERIFY(kit, toastShows(RoadKit::tr(QStringLiteral("steps.connectedSuccessDesc"))));
+        const auto stepsShown = [&] {
+            QQuickItem *shown = nullptr;
+            return kit.waitUntil([&] { return (shown = kit.findAnywhere(QStringLiteral("stepsCount"))) != nullptr; })
+                   && kit.scrollIntoView(shown)
+                   && kit.waitUntil([&] { return shown->property("text").toString() == QLatin1String("6,350"); });
+        };
+        ROAD_VERIFY(kit, stepsShown());
+        QVERIFY(!kit.find(QStringLiteral("connectCard")));
+
+        kit.leaveAndReturn();
+        ROAD_VERIFY(kit, stepsShown());
+    }
+
     // 5 kg is recorded as typed, but no targets are made from it: the
     // toast that says so stays, not the one praising the record. A weight
     // the targets can be made from is praised as before.

@@ -371,6 +371,7 @@ private slots:
         BackendLimits limits;
         limits.headTimeoutMs = 300;
         limits.bodyIdleMs = 300;
+        limits.bodyGraceMs = 300;
         limits.minBodyBytesPerSecond = 1000;
         const auto server = limitedServer(limits);
         QVERIFY(server);
@@ -407,18 +408,19 @@ private slots:
         for (int i = 3; i < 7; ++i)
             QVERIFY2(local[i]->open(), qPrintable(QString::number(i)));
 
+        // The app's own request, whole as it comes, holds no place.
         const QByteArray body = jsonBody({{"token", QString::fromLatin1(m_anaToken)}});
         QCOMPARE(syncWait(http::postJson(server->baseUrl().resolved(QUrl("/echo")), body)).status, 200);
-        QTRY_VERIFY(!local[3]->open());
+        QVERIFY(local[3]->open());
 
-        // Another address has its own share, within the total: its fourth
-        // request makes room at the oldest of all.
+        // Another address has its own share, within the total: its third and
+        // fourth requests make room at the oldest of all.
         std::vector<std::unique_ptr<Stalled>> other;
         for (int i = 0; i < 4; ++i) {
             other.push_back(std::make_unique<Stalled>(server->port(), halfHead, QHostAddress("127.0.0.2")));
             QTRY_VERIFY(other.back()->socket->state() == QAbstractSocket::ConnectedState);
         }
-        QTRY_VERIFY(!local[4]->open());
+        QTRY_VERIFY(!local[3]->open() && !local[4]->open());
         for (const auto &c : other)
             QVERIFY(c->open());
         QVERIFY(local[5]->open() && local[6]->open());
@@ -474,8 +476,53 @@ private slots:
             QTRY_VERIFY2(uploads[i]->status() == 200, qPrintable(QStringLiteral("upload %1: %2").arg(i).arg(uploads[i]->status())));
     }
 
-    // The bodies still arriving hold at most their budget: the oldest is
-    // closed when a newer one would go past it.
+    // A neighbour opens request after request on the app's own address, each
+    // a whole head of a large upload and then 1 KB, at a steady pace, while
+    // the app uploads 2 MB photos: the crawling bodies make room, never the
+    // uploads, and those left are closed once their grace is over.
+    void uploadsOutlastCrawlingBodies()
+    {
+        BackendLimits limits;
+        limits.unfinishedPerPeer = 8;
+        limits.unfinishedTotal = 16;
+        limits.bodyGraceMs = 300;
+        const auto server = limitedServer(limits);
+        QVERIFY(server);
+        const QByteArray crawl =
+            head("POST /upload", {"Content-Type: multipart/form-data; boundary=x", "Content-Length: 5000000"})
+            + "--x\r\n" + QByteArray(1019, 'j');
+        std::vector<std::unique_ptr<Stalled>> crawling;
+        QTimer flood;
+        flood.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&flood, &QTimer::timeout, [&] {
+            for (int i = 0; i < 2; ++i)
+                crawling.push_back(std::make_unique<Stalled>(server->port(), crawl));
+        });
+        flood.start(4);
+        QTRY_VERIFY(crawling.size() >= 20); // the flood in full flow first
+
+        const QByteArray photo(2 * 1024 * 1024, 'p');
+        const QUrl upload = server->baseUrl().resolved(QUrl("/upload"));
+        for (int i = 0; i < 10; ++i) {
+            int status = 0; // none: cut before an answer
+            try {
+                status = syncWait(http::postMultipart(
+                    upload, {http::FormPart::file("photo", "a.jpg", photo), http::FormPart::field("token", m_anaToken)})).status;
+            } catch (const http::Error &) {
+            }
+            QVERIFY2(status == 200, qPrintable(QStringLiteral("upload %1: %2").arg(i).arg(status)));
+        }
+        flood.stop();
+        const auto open = [&] {
+            return std::count_if(crawling.begin(), crawling.end(), [](const auto &c) { return c->open(); });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 3000);
+        QVERIFY(std::all_of(crawling.begin(), crawling.end(), [](const auto &c) { return c->status() == 503 || c->status() == 408; }));
+    }
+
+    // The bodies still arriving hold at most their budget: the one that has
+    // sent least for its age, here the stalled older one, is closed when a
+    // newer one would go past it.
     void unfinishedBodiesStayWithinTheirBudget()
     {
         BackendLimits limits;

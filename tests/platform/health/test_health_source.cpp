@@ -172,7 +172,8 @@ private slots:
 
     // A sample counts by the share of it inside the window; a window no sample
     // touches has no total, unlike samples that add up to 0. A count no person
-    // could walk in its interval (over 5 steps a second) is left out.
+    // could walk in its interval (over 5 steps a second) is left out, and time
+    // that samples share counts once.
     void stepsSplitAtWindowEdges_data()
     {
         QTest::addColumn<QJsonArray>("samples");
@@ -202,10 +203,25 @@ private slots:
         QTest::newRow("a moment holds a second's") << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 5),
                                                                  s("2026-03-01T10:00:00+03:00", "2026-03-01T10:00:00+03:00", 6)}
                                                    << QVariant(5);
-        // Each plausible, together past what an int holds: the total stops there.
+        // Time told by several samples counts once, at the fastest pace told of it.
+        QTest::newRow("two walks apart add up")
+            << QJsonArray{hour(1000), s("2026-03-01T12:00:00+03:00", "2026-03-01T13:00:00+03:00", 2000)} << QVariant(3000);
+        const QJsonObject long400k = s("2026-03-01T00:30:00+03:00", "2026-03-01T23:30:00+03:00", 400000);
+        QTest::newRow("three copies of one sample")
+            << QJsonArray{long400k, long400k, long400k, s("2026-03-01T23:40:00+03:00", "2026-03-01T23:50:00+03:00", 1)}
+            << QVariant(400001);
+        QTest::newRow("partly overlapping") // 10:00-10:30 at 1,200 an hour, then 10:30-11:30 at 1,800
+            << QJsonArray{hour(1200), s("2026-03-01T10:30:00+03:00", "2026-03-01T11:30:00+03:00", 1800)} << QVariant(2400);
+        QTest::newRow("a brisk walk inside a slow one") // 1,200 in ten minutes replace 300 of the slow one's
+            << QJsonArray{s("2026-03-01T10:00:00+03:00", "2026-03-01T12:00:00+03:00", 3600),
+                          s("2026-03-01T10:30:00+03:00", "2026-03-01T10:40:00+03:00", 1200)}
+            << QVariant(4500);
+        const QJsonObject overMidnight = s("2026-03-01T23:00:00+03:00", "2026-03-02T01:00:00+03:00", 2000);
+        QTest::newRow("copies over midnight, this day's half once") << QJsonArray{overMidnight, overMidnight} << QVariant(1000);
+        // However many copies, a day holds no more than 5 steps a second of it.
         QJsonArray days;
         for (int i = 0; i < 5000; ++i) days.append(s("2026-03-01T00:00:00+03:00", "2026-03-02T00:00:00+03:00", 5 * 86400));
-        QTest::newRow("piled past the int range") << days << QVariant(std::numeric_limits<int>::max());
+        QTest::newRow("5,000 copies of a full day") << days << QVariant(5 * 86400);
     }
     void stepsSplitAtWindowEdges()
     {
@@ -255,17 +271,33 @@ private slots:
         QTRY_VERIFY(slow.isReady());
     }
 
+    // The file is followed from before it exists, through changes, and
+    // after it was removed and made again; each change is told.
     void fileIsReadAgainWhenItChanges()
     {
         FileHealthSource source(path());
+        int told = 0;
+        source.onChange([&] { ++told; });
         QVERIFY(!source.fileExists());
+        QCOMPARE(failure(source.configure()), QString("unavailable"));
         QSignalSpy reloaded(&source, &FileHealthSource::reloaded);
-        write(file("honest", {{"steps", "granted"}}));
+        const QJsonArray walk{QJsonObject{{"start", 0.25}, {"end", 0.3}, {"count", 600}}};
+        write(file("honest", {{"steps", "granted"}}, walk));
         QTRY_VERIFY(source.fileExists());
-        QCOMPARE(source.access(DataType::Steps), FileHealthSource::Access::Granted);
+        QCOMPARE(told, 1);
+        QCOMPARE(failure(source.configure()), QString());
+        QCOMPARE(syncWait(source.totalSteps(riyadh(1, 0), riyadh(2, 0))), std::optional<int>(600));
         write(file("honest", {{"steps", "denied"}, {"heartRate", "granted"}}));
         QTRY_COMPARE(source.access(DataType::Steps), FileHealthSource::Access::Denied);
         QVERIFY(reloaded.count() >= 2);
+
+        QVERIFY(QFile::remove(path()));
+        QTRY_VERIFY(!source.fileExists());
+        QCOMPARE(failure(source.configure()), QString("unavailable"));
+        write(file("honest", {{"steps", "granted"}}, walk));
+        QTRY_VERIFY(source.fileExists());
+        QCOMPARE(syncWait(source.totalSteps(riyadh(1, 0), riyadh(2, 0))), std::optional<int>(600));
+        QTRY_COMPARE(told, 4);
     }
 };
 

@@ -52,15 +52,19 @@ void HealthService::_resetAllPermissions()
     setAuthorized(false);
 }
 
+// Run at start, and again while there is no store: one may appear while the
+// app runs (the store changes under the app, or the user asks for access).
+// The first run that finds it goes on as a start with the store would.
 QCoro::Task<void> HealthService::init()
 {
+    if (m_available) co_return;
     QPointer<HealthService> self(this);
     const auto source = m_source;
     try {
         qCInfo(lcHealth).noquote() << QStringLiteral("Configuring Health service...");
         auto configure = source->configure();
         co_await configure;
-        if (!self) co_return;
+        if (!self || m_available) co_return;
         qCInfo(lcHealth).noquote() << QStringLiteral("Health service configured successfully");
         m_available = true;
         emit availabilityChanged();
@@ -254,11 +258,16 @@ QCoro::Task<void> HealthService::_checkPermissionsByDataFetch(QList<DataType> ty
 
 QCoro::Task<QVariantMap> HealthService::requestAuthorizationWithContext()
 {
+    QPointer<HealthService> self(this);
+    if (!m_available) {
+        auto again = init();
+        co_await again;
+        if (!self) co_return authorizationResult(false, false, QString());
+    }
     if (!m_available) {
         qCInfo(lcHealth).noquote() << QStringLiteral("Health is not available");
         co_return authorizationResult(false, false, QStringLiteral("Health is not available on this device"));
     }
-    QPointer<HealthService> self(this);
     const auto source = m_source;
     try {
         qCInfo(lcHealth).noquote() << QStringLiteral("Requesting Health authorization...");

@@ -148,7 +148,11 @@ QCoro::Task<void> HealthService::archiveSteps(QString key, QDateTime date, int s
 
 void HealthService::_onStoreChanged()
 {
-    if (!m_available || !m_authorized || m_dailySteps.isEmpty()) return;
+    if (!m_available) {
+        init();
+        return;
+    }
+    if (!m_authorized || m_dailySteps.isEmpty()) return;
     QPointer<HealthService> self(this);
     // After a refresh that is running, never beside it.
     m_updateLock.enqueue([self]() -> QCoro::Task<void> {
