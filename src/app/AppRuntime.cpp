@@ -237,6 +237,10 @@ bool AppRuntime::initCloud(QString *error)
         if (tracing) qInfo("cloud: %lld ms for %s", static_cast<long long>(clock.restart()), step);
     };
     Config::loadFile(DataDir::file(QStringLiteral("nalvo.conf")));
+    // Every file is judged before any is written: the account files here,
+    // the database by its open, before it writes.
+    if (!cloud::Auth::check(DataDir::path(), error)) return false;
+    trace("account files checked");
     m_db = cloud::Database::open(DataDir::file(QStringLiteral("cloud.sqlite")), error);
     if (!m_db) return false;
     cloud::Database::setInstance(m_db.get());
@@ -363,6 +367,9 @@ bool AppRuntime::start(QString *error)
     trace("step 3");
     // 3. The cloud.
     if (!initCloud(error)) return false;
+    if (!m_options.language.isEmpty()) LightStore::instance()->setValue(QStringLiteral("language_code"), m_options.language);
+    if (!m_options.theme.isEmpty())
+        LightStore::instance()->setValue(QStringLiteral("is_dark_mode"), m_options.theme == QLatin1String("dark"));
     const NelvoAppState::Gate firstGate = m_auth->currentUser() ? NelvoAppState::ProfileLoading : NelvoAppState::SignedOut;
     preloadView(NelvoAppState::pageFor(firstGate));
     trace("step 5");

@@ -50,6 +50,10 @@ public:
     struct Options {
         QString dataDir;        // empty: the user's data folder
         bool headless = false;  // screenshot mode
+        // Stored in the light store once every file is judged: "en_US" or
+        // "ar_SA", "light" or "dark"; empty: as stored.
+        QString language;
+        QString theme;
     };
 
     explicit AppRuntime(Options options, QObject *parent = nullptr);

@@ -7,6 +7,7 @@
 #include "NelvoAppState.h"
 #include "Preview.h"
 #include "Scenario.h"
+#include "StartRefusalState.h"
 #include "device/CrashReporter.h"
 #include "facility/AppInstance.h"
 #include "facility/DataDir.h"
@@ -52,6 +53,19 @@ public:
     }
 };
 
+// A refused start: printed, and shown in a small window until it is closed
+// when a person may be looking at a display and at no terminal.
+int refuse(StartRefusalState::Kind kind, const QString &message, const QString &dataDir, bool screenshot)
+{
+    std::fprintf(stderr, "nalvo: %s\n", qPrintable(message));
+    if (!StartRefusalState::wanted(screenshot)) return 1;
+    if (QQuickWindow *window = StartRefusalState::show(kind, message, dataDir)) {
+        QObject::connect(window, &QObject::destroyed, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,33 +103,26 @@ int main(int argc, char **argv)
     parser.process(app);
 
     QString dataDirError;
-    if (!DataDir::set(parser.isSet(dataDirOpt) ? parser.value(dataDirOpt) : DataDir::defaultPath(), &dataDirError)) {
-        std::fprintf(stderr, "nalvo: %s\n", qPrintable(dataDirError));
-        return 1;
-    }
+    const QString chosenDir = parser.isSet(dataDirOpt) ? parser.value(dataDirOpt) : DataDir::defaultPath();
+    if (!DataDir::set(chosenDir, &dataDirError)) return refuse(StartRefusalState::Folder, dataDirError, chosenDir, screenshot);
     const QString dataDir = DataDir::path();
     const QString link = parser.positionalArguments().value(0);
 
     // The view's types load while the folder is locked and the stores opened.
-    AppRuntime runtime({dataDir, screenshot});
+    AppRuntime::Options options{dataDir, screenshot};
+    if (parser.isSet(langOpt))
+        options.language = parser.value(langOpt) == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("ar_SA");
+    if (parser.isSet(themeOpt)) options.theme = parser.value(themeOpt) == QLatin1String("dark") ? QStringLiteral("dark") : QStringLiteral("light");
+    AppRuntime runtime(options);
     runtime.beginLoading();
 
     // One instance per data folder: the lock is held until the process ends;
     // the socket only hands a link to the instance that holds it.
     if (!screenshot && AppInstance::handOver(dataDir, link)) return 0;
     QString lockError;
-    if (!DataDir::lock(&lockError)) {
-        std::fprintf(stderr, "nalvo: %s\n", qPrintable(lockError));
-        return 1;
-    }
+    if (!DataDir::lock(&lockError)) return refuse(StartRefusalState::Lock, lockError, dataDir, screenshot);
     AppInstance instance;
     if (!screenshot) instance.listen(dataDir);
-
-    if (parser.isSet(langOpt))
-        LightStore::instance()->setValue(QStringLiteral("language_code"),
-                                         parser.value(langOpt) == QLatin1String("en") ? QStringLiteral("en_US") : QStringLiteral("ar_SA"));
-    if (parser.isSet(themeOpt))
-        LightStore::instance()->setValue(QStringLiteral("is_dark_mode"), parser.value(themeOpt) == QLatin1String("dark"));
 
     Scenario scenario;
     if (parser.isSet(scenarioOpt)) {
@@ -128,10 +135,7 @@ int main(int argc, char **argv)
     }
 
     QString error;
-    if (!runtime.start(&error)) {
-        std::fprintf(stderr, "nalvo: %s\n", qPrintable(error));
-        return 1;
-    }
+    if (!runtime.start(&error)) return refuse(StartRefusalState::Files, error, dataDir, screenshot);
     if (QQuickWindow *window = runtime.mainWindow()) {
         window->resize(390, 844);
         window->show();

@@ -72,9 +72,12 @@ void MealImageCache::resetForTests()
     g_cache = nullptr;
 }
 
-MealImageCache::MealImageCache() : m_cache(new QNetworkDiskCache)
+MealImageCache::MealImageCache() : m_cache(new QNetworkDiskCache) {}
+
+QNetworkDiskCache *MealImageCache::diskCache()
 {
-    m_cache->setCacheDirectory(DataDir::subdir(QStringLiteral("image_cache")));
+    if (m_cache->cacheDirectory().isEmpty()) m_cache->setCacheDirectory(DataDir::subdir(QStringLiteral("image_cache")));
+    return m_cache;
 }
 
 MealImageCache::~MealImageCache() { delete m_cache; }
@@ -82,7 +85,7 @@ MealImageCache::~MealImageCache() { delete m_cache; }
 QByteArray MealImageCache::read(const QUrl &key)
 {
     QMutexLocker lock(&m_mutex);
-    std::unique_ptr<QIODevice> device(m_cache->data(key));
+    std::unique_ptr<QIODevice> device(diskCache()->data(key));
     return device ? device->readAll() : QByteArray();
 }
 
@@ -92,7 +95,7 @@ void MealImageCache::write(const QUrl &key, const QByteArray &bytes)
     meta.setUrl(key);
     meta.setSaveToDisk(true);
     QMutexLocker lock(&m_mutex);
-    QIODevice *device = m_cache->prepare(meta);
+    QIODevice *device = diskCache()->prepare(meta);
     if (!device) return;
     if (device->write(bytes) != bytes.size()) {
         m_cache->remove(key);

@@ -24,7 +24,9 @@ public:
     // A network cache for one access manager that forwards to this cache.
     class QAbstractNetworkCache *createForwarder(QObject *parent);
 
-    QNetworkDiskCache *diskCache() const { return m_cache; }
+    // Called with the mutex held. The folder is made on first use, so a
+    // start that is refused leaves the data folder as it was.
+    QNetworkDiskCache *diskCache();
     QMutex *mutex() { return &m_mutex; }
 
 private:

@@ -68,16 +68,22 @@ QByteArray Auth::loadOrCreateSecret(const QString &dataDir, QString *error)
     return idtoken::loadOrCreateSecret(dataDir, error);
 }
 
+bool Auth::check(const QString &dataDir, QString *error)
+{
+    return idtoken::checkSecret(dataDir, error) && AccountStore::check(dataDir, error);
+}
+
 std::unique_ptr<Auth> Auth::open(const QString &dataDir, QString *error)
 {
-    QString why;
-    const QByteArray secret = loadOrCreateSecret(dataDir, &why);
-    std::unique_ptr<AccountStore> store = secret.isEmpty() ? nullptr : AccountStore::open(dataDir, &why);
-    if (!store) {
-        if (error)
-            *error = why;
+    // Both files are judged before either is written (the account file by its open).
+    if (!idtoken::checkSecret(dataDir, error))
         return nullptr;
-    }
+    std::unique_ptr<AccountStore> store = AccountStore::open(dataDir, error);
+    if (!store)
+        return nullptr;
+    const QByteArray secret = loadOrCreateSecret(dataDir, error);
+    if (secret.isEmpty())
+        return nullptr;
     std::unique_ptr<Auth> auth(new Auth(std::move(store), dataDir, secret));
     if (const std::optional<QString> uid = auth->m_store->sessionUid())
         auth->m_user = auth->m_store->account(*uid);

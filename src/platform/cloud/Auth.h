@@ -49,8 +49,12 @@ public:
     static constexpr qint64 ResetCodeLifetimeSecs = 3600;
 
     // Opens (or creates) the accounts of the data folder; nullptr and *error
-    // when the files cannot be used (unreadable, newer schema, bad secret).
+    // when the files cannot be used (unreadable, newer schema, damaged, bad
+    // secret); refused files are left as they were.
     static std::unique_ptr<Auth> open(const QString &dataDir, QString *error = nullptr);
+    // What open() refuses, judged without writing anything: a start judges
+    // every file before it writes any.
+    static bool check(const QString &dataDir, QString *error = nullptr);
     ~Auth() override;
 
     // The process default the app uses (not owned).

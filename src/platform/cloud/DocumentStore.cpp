@@ -1,5 +1,6 @@
 #include "cloud/DocumentStore.h"
 
+#include "cloud/SqliteCheck.h"
 #include "cloud/Timestamp.h"
 #include "cloud/ValueCodec.h"
 #include "facility/OwnerOnly.h"
@@ -157,6 +158,49 @@ sqlite3_stmt *DocumentStore::statement(const QString &sql, std::optional<Error> 
     return s;
 }
 
+namespace {
+
+// Why the file is refused as it is (not ours, newer, damaged), or empty; it
+// only reads. *version: its schema version.
+QString judge(sqlite3 *db, const QString &file, int schemaVersion, int *version)
+{
+    const auto corrupt = [&](const QString &detail) {
+        return QStringLiteral("The database file %1 is corrupt or is not a database (%2)").arg(file, detail);
+    };
+    int appId = 0, objects = 0;
+    if (!readInt(db, "PRAGMA application_id", &appId) || !readInt(db, "PRAGMA user_version", version)
+        || !readInt(db, "SELECT count(*) FROM sqlite_master", &objects)) {
+        const int rc = sqlite3_extended_errcode(db);
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
+        return QStringLiteral("Cannot read the database file %1: %2").arg(file, msg);
+    }
+    if (appId != 0 && appId != kApplicationId) return QStringLiteral("The file %1 is not a database of this app").arg(file);
+    if (*version > schemaVersion)
+        return QStringLiteral("The database file %1 was written by a newer version of the app (schema %2; "
+                              "this version reads schema %3). It has been left unchanged.")
+            .arg(file)
+            .arg(*version)
+            .arg(schemaVersion);
+    if (*version == 0 && objects > 0) return QStringLiteral("The file %1 is not a database of this app").arg(file);
+    if (*version == 0) return {};
+    if (appId != kApplicationId) return corrupt(QStringLiteral("unknown application id"));
+    int tables = 0;
+    if (!readInt(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
+        return corrupt(QString::fromUtf8(sqlite3_errmsg(db)));
+    if (tables != 3) return corrupt(QStringLiteral("tables are missing"));
+    // Damaged pages would leave whole collections unreadable while writes go
+    // on into the file: it is checked before anything is written to it.
+    const QString damage = DocumentStore::damaged(db);
+    if (!damage.isEmpty())
+        return QStringLiteral("The database file %1 is damaged: %2. It has been left unchanged: restore it "
+                              "from a copy, or move it away to start empty.")
+            .arg(file, damage);
+    return {};
+}
+
+} // namespace
+
 bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
 {
     m_file = file;
@@ -175,6 +219,20 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         return refuse(QStringLiteral("The database file %1 is empty, but %2 shows that it held data. It has not been "
                                      "started afresh: restore it from a copy, or delete both files to start empty.")
                           .arg(file, m_marker));
+    // The file as it lies is judged on a handle that writes nothing, so that
+    // a refused file stays as it was and gets no log beside it.
+    int version = 0;
+    bool afterRecovery = false;
+    if (info.size() > 0 || log.size() > 0) {
+        QString why;
+        if (sqlite3 *reader = openUnchanged(file, &why, &afterRecovery)) {
+            const QString refusal = judge(reader, file, schemaVersion, &version);
+            sqlite3_close(reader);
+            if (!refusal.isEmpty()) return refuse(refusal);
+        } else if (!afterRecovery) {
+            return refuse(QStringLiteral("Cannot open the database file %1: %2").arg(file, why));
+        }
+    }
     const QByteArray path = file.toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
@@ -182,51 +240,20 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 2000);
-
-    // Everything up to the version check only reads, so a refused file stays as it was.
     const auto corrupt = [&](const QString &detail) {
         return refuse(QStringLiteral("The database file %1 is corrupt or is not a database (%2)").arg(file, detail));
     };
-    const auto pragmaInt = [&](const char *sql, int *out) {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) return false;
-        const int rc = sqlite3_step(s);
-        if (rc == SQLITE_ROW) *out = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        return rc == SQLITE_ROW;
-    };
-    int appId = 0, version = 0, objects = 0;
-    if (!pragmaInt("PRAGMA application_id", &appId) || !pragmaInt("PRAGMA user_version", &version)
-        || !pragmaInt("SELECT count(*) FROM sqlite_master", &objects)) {
-        const int rc = sqlite3_extended_errcode(m_db);
-        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB) return corrupt(msg);
-        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, msg));
+    if (afterRecovery) {
+        // SQLite puts back the last whole commit at the first read.
+        const QString refusal = judge(m_db, file, schemaVersion, &version);
+        if (!refusal.isEmpty()) return refuse(refusal);
+    } else if (!readInt(m_db, "PRAGMA user_version", &version)) {
+        return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
-    if (appId != 0 && appId != kApplicationId)
-        return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
-    if (version > schemaVersion)
-        return refuse(QStringLiteral("The database file %1 was written by a newer version of the app (schema %2; "
-                                     "this version reads schema %3). It has been left unchanged.")
-                          .arg(file)
-                          .arg(version)
-                          .arg(schemaVersion));
-    if (version == 0 && objects > 0)
-        return refuse(QStringLiteral("The file %1 is not a database of this app").arg(file));
-    if (version > 0 && appId != kApplicationId) return corrupt(QStringLiteral("unknown application id"));
 
     // The user's log is the owner's alone. SQLite gives its -wal and -shm files
     // the mode of the database file, so that is tightened before the log exists.
     OwnerOnly::tighten({file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm"), m_marker});
-    // Damaged pages would leave whole collections unreadable while writes go
-    // on into the file: it is checked before anything is written to it.
-    if (version > 0) {
-        const QString damage = damaged();
-        if (!damage.isEmpty())
-            return refuse(QStringLiteral("The database file %1 is damaged: %2. It has been left unchanged: restore it "
-                                         "from a copy, or move it away to start empty.")
-                              .arg(file, damage));
-    }
     if (std::optional<Error> e = exec("PRAGMA journal_mode=WAL")) return refuse(e->message());
     // NORMAL is durable across a crash of the process in WAL mode; a power loss can
     // only drop the last commits, never corrupt the file.
@@ -270,7 +297,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
 
     // Our tables must all be there, and the field list is kept in memory.
     int tables = 0;
-    if (!pragmaInt("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
+    if (!readInt(m_db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('docs','fields','idx')", &tables))
         return corrupt(QString::fromUtf8(sqlite3_errmsg(m_db)));
     if (tables != 3) return corrupt(QStringLiteral("tables are missing"));
     if (std::optional<Error> e = loadFields()) {
@@ -278,7 +305,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
         return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, e->message()));
     }
     int documents = 0;
-    if (!m_marked && pragmaInt("SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
+    if (!m_marked && readInt(m_db, "SELECT EXISTS(SELECT 1 FROM docs)", &documents) && documents) mark();
     startLogAside();
     return true;
 }
@@ -310,32 +337,12 @@ std::optional<Error> DocumentStore::beginRead()
     return std::nullopt;
 }
 
-QString DocumentStore::damaged()
+QString DocumentStore::damaged(sqlite3 *db)
 {
-    // The rows a check answers; a check that cannot run answers its error.
-    const auto check = [this](const char *sql) {
-        QStringList rows;
-        sqlite3_stmt *s = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
-            rows.append(columnText(s, 0));
-            rc = SQLITE_OK;
-        }
-        // A check may end on an error after the problems it found.
-        if (rc != SQLITE_DONE && rows.isEmpty()) rows.append(QString::fromUtf8(sqlite3_errmsg(m_db)));
-        sqlite3_finalize(s);
-        return rows;
-    };
     // quick_check reads every page once: it finds pages that are not what
     // their tree expects, not documents whose contents were changed.
-    const QStringList rows = check("PRAGMA quick_check");
-    if (rows == QStringList{QStringLiteral("ok")}) return {};
-    // A row may hold several problems, a line each, after one naming the database.
-    QStringList problems;
-    for (const QString &row : rows)
-        for (const QString &line : row.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-            if (!line.startsWith(QLatin1String("***"))) problems.append(line.trimmed());
-
+    const QStringList problems = pageProblems(db);
+    if (problems.isEmpty()) return {};
     // Which parts the damage is in, each checked on its own.
     const struct {
         const char *sql;
@@ -347,7 +354,7 @@ QString DocumentStore::damaged()
     };
     QStringList where;
     for (const auto &part : parts)
-        if (check(part.sql) != QStringList{QStringLiteral("ok")}) where.append(QString::fromLatin1(part.what));
+        if (!pageProblems(db, part.sql).isEmpty()) where.append(QString::fromLatin1(part.what));
     if (where.isEmpty()) where.append(QStringLiteral("the file's own structure"));
     return QStringLiteral("%1 problem%2 in %3 (first: %4)")
         .arg(problems.size())

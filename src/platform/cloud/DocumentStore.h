@@ -89,6 +89,8 @@ public:
     std::optional<Error> remove(qint64 rowid);
 
     static bool indexable(const QVariant &normalised);
+    // What is damaged in the file of `db`, in a few words; empty when its pages are sound.
+    static QString damaged(sqlite3 *db);
     // Copies the whole log back into the file and empties it, on a handle of
     // its own (any thread); waits for readers up to the busy time-out. The
     // error's text, empty when done.
@@ -104,8 +106,6 @@ private:
     std::optional<Error> loadFields();
     // Writes the marker that says this database has held data.
     void mark();
-    // What is damaged in the file, in a few words; empty when its pages are sound.
-    QString damaged();
     void checkpointAside();
     void startLogAside();
     std::optional<Error> writeEntries(qint64 rowid, qint64 field, const QVariant &value);

@@ -1,7 +1,8 @@
 // The data folder as the operating system sees it: who may read and write it,
 // one process at a time, links in the storage folder, a database file that was
-// emptied behind the app's back.
+// emptied or damaged behind the app's back.
 
+#include "cloud/Auth.h"
 #include "cloud/Database.h"
 #include "cloud/Storage.h"
 #include "facility/DataDir.h"
@@ -13,11 +14,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdio>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +56,65 @@ bool write(Database *db, const QString &path)
     } catch (const Error &) {
         return false;
     }
+}
+
+// Every file and folder under `dir`, hidden ones too, with its bytes (a folder's are "/").
+QMap<QString, QByteArray> folderContents(const QString &dir)
+{
+    QMap<QString, QByteArray> contents;
+    for (QDirIterator it(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        QFile f(path);
+        contents.insert(QDir(dir).relativeFilePath(path),
+                        it.fileInfo().isDir() ? QByteArray("/") : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?")));
+    }
+    return contents;
+}
+
+// The app started on `dir` until its first frame, as a user starts it.
+bool startUntilFirstFrame(QProcess &app, const QString &dir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(NALVO_RUNNER), {QStringLiteral("--data-dir"), dir, QStringLiteral("--exit-on-first-frame")});
+    return app.waitForFinished(60000);
+}
+
+// The first page of a table or index of a SQLite file, and the file's page
+// size, read without making anything beside the file.
+std::pair<int, int> pageOf(const QString &file, const char *name)
+{
+    QUrl url = QUrl::fromLocalFile(file);
+    url.setQuery(QStringLiteral("immutable=1"));
+    sqlite3 *raw = nullptr;
+    int page = 0, size = 0;
+    if (sqlite3_open_v2(url.toEncoded().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE name = ?1",
+                           -1, &s, nullptr);
+        sqlite3_bind_text(s, 1, name, -1, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            page = sqlite3_column_int(s, 0);
+            size = sqlite3_column_int(s, 1);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(raw);
+    return {page, size};
+}
+
+// Writes `fill` (random bytes, or zeros) over the first page of `name`, as a damaged disk would.
+bool damagePage(const QString &file, const char *name, bool random)
+{
+    const auto [page, size] = pageOf(file, name);
+    if (page <= 1 || size <= 0) return false;
+    QByteArray bytes(size, '\0');
+    if (random) QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    QFile f(file);
+    return f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * size) && f.write(bytes) == size;
 }
 
 // Child process: takes the data folder's lock, says what happened and, when
@@ -161,11 +225,7 @@ private slots:
                 QSKIP("Only the superuser can give a folder to another user");
         }
         QProcess app;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        app.setProcessEnvironment(env);
-        app.start(QStringLiteral(NALVO_RUNNER), {QStringLiteral("--data-dir"), dir, QStringLiteral("--exit-on-first-frame")});
-        QVERIFY(app.waitForFinished(60000));
+        QVERIFY(startUntilFirstFrame(app, dir));
         const QByteArray stderrText = app.readAllStandardError();
         QCOMPARE(unixMode(dir), mode_t(mode >= 0 ? mode : 0700));
         if (!refusal.isEmpty()) {
@@ -271,6 +331,73 @@ private slots:
         // Every database that holds data has its marker from then on.
         if (!heldData) QVERIFY(write(db.get(), QStringLiteral("meals/a")));
         QVERIFY(QFileInfo::exists(file + QStringLiteral(".written")));
+    }
+
+    // A damaged file is refused at start, with a message that names it, and
+    // the start judges every file before it writes any: the whole folder is
+    // left as it was, with no log or lock beside a refused database.
+    void damagedFilesLeaveTheFolderAsItWas_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QStringList>("refusal"); // empty: opens
+        const QStringList accountsDamaged{QStringLiteral("The account file"), QStringLiteral("auth.sqlite is damaged: ")};
+        QTest::newRow("a page of accounts of random bytes") << "accounts" << accountsDamaged;
+        QTest::newRow("the accounts' key index zeroed") << "index" << accountsDamaged;
+        QTest::newRow("account file emptied after accounts")
+            << "emptied" << QStringList{QStringLiteral("auth.sqlite is empty, but"), QStringLiteral("held accounts")};
+        QTest::newRow("damaged database, sound accounts")
+            << "docs" << QStringList{QStringLiteral("cloud.sqlite is damaged: "), QStringLiteral("the stored documents")};
+        QTest::newRow("sound database, damaged token secret")
+            << "secret" << QStringList{QStringLiteral("auth.secret is damaged (expected 32 bytes, found 5)")};
+        QTest::newRow("sound files") << "" << QStringList();
+    }
+
+    void damagedFilesLeaveTheFolderAsItWas()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QStringList, refusal);
+        QTemporaryDir root;
+        const QString dir = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(dir));
+        const QString cloudFile = QDir(dir).filePath(QStringLiteral("cloud.sqlite"));
+        const QString authFile = QDir(dir).filePath(QStringLiteral("auth.sqlite"));
+        {
+            Auth::setMinimumHashCostForTests(true);
+            std::unique_ptr<Database> db = Database::open(cloudFile, nullptr);
+            QVERIFY(write(db.get(), QStringLiteral("meals/a")));
+            std::unique_ptr<Auth> auth = Auth::open(dir);
+            QVERIFY(auth);
+            syncWait(auth->createUserWithEmailAndPassword(QStringLiteral("ana@example.com"), QStringLiteral("secret1")));
+        }
+        if (damage == QLatin1String("accounts")) {
+            QVERIFY(damagePage(authFile, "accounts", true));
+        } else if (damage == QLatin1String("index")) {
+            QVERIFY(damagePage(authFile, "sqlite_autoindex_accounts_1", false));
+        } else if (damage == QLatin1String("emptied")) {
+            QVERIFY(QFile::resize(authFile, 0));
+        } else if (damage == QLatin1String("docs")) {
+            QVERIFY(damagePage(cloudFile, "docs", true));
+        } else if (damage == QLatin1String("secret")) {
+            QFile secret(QDir(dir).filePath(QStringLiteral("auth.secret")));
+            QVERIFY(secret.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            secret.write("short");
+        }
+        const QMap<QString, QByteArray> before = folderContents(dir);
+
+        QProcess app;
+        QVERIFY(startUntilFirstFrame(app, dir));
+        const QByteArray stderrText = app.readAllStandardError();
+        if (refusal.isEmpty()) {
+            QVERIFY2(app.exitCode() == 0, stderrText.constData());
+            return;
+        }
+        QCOMPARE(app.exitCode(), 1);
+        for (const QString &part : std::as_const(refusal))
+            QVERIFY2(stderrText.contains(part.toUtf8()), stderrText.constData());
+        const QMap<QString, QByteArray> after = folderContents(dir);
+        QVERIFY2(after.keys() == before.keys(), qPrintable(QStringList(after.keys()).join(u' '))); // nothing made beside them (no -wal, no -shm)
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" was changed")));
     }
 
     void storageWritesDoNotFollowLinks_data()

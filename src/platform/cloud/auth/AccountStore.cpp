@@ -1,5 +1,6 @@
 #include "cloud/auth/AccountStore.h"
 
+#include "cloud/SqliteCheck.h"
 #include "facility/OwnerOnly.h"
 
 #include <QDateTime>
@@ -72,7 +73,70 @@ bool exec(sqlite3 *db, const char *sql, QString *error = nullptr)
     return false;
 }
 
+// Why the account file is refused as it is (newer, not ours, damaged), or
+// empty; it only reads. *version: its schema version.
+QString judge(sqlite3 *db, const QString &path, int *version)
+{
+    int objects = 0;
+    if (!detail::readInt(db, "PRAGMA user_version", version) || !detail::readInt(db, "SELECT count(*) FROM sqlite_master", &objects))
+        return QStringLiteral("%1 is not a readable account file: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (*version > SchemaVersion)
+        return QStringLiteral("%1 was written by a newer version (schema %2, this one knows %3)")
+            .arg(path).arg(*version).arg(SchemaVersion);
+    if (*version == 0) {
+        if (objects > 0) return QStringLiteral("%1 is not an account file of this app").arg(path);
+        return {};
+    }
+    int tables = 0;
+    if (!detail::readInt(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('accounts','session')", &tables)
+        || tables != 2)
+        return QStringLiteral("%1 is not a readable account file: its tables are missing").arg(path);
+    // Damaged pages would lose accounts or the session while new ones are
+    // written into the file (the same person signing up again under a new
+    // id): it is checked before anything is written to it.
+    const QStringList problems = detail::pageProblems(db);
+    if (!problems.isEmpty())
+        return QStringLiteral("The account file %1 is damaged: %2 problem%3 (first: %4). It has been left unchanged: "
+                              "restore it from a copy, or move it away to start with no accounts (the data of the old "
+                              "ones can then not be reached).")
+            .arg(path)
+            .arg(problems.size())
+            .arg(problems.size() == 1 ? "" : "s")
+            .arg(problems.first());
+    return {};
+}
+
 } // namespace
+
+bool AccountStore::check(const QString &dataDir, QString *error)
+{
+    const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
+    const QString marker = path + QStringLiteral(".written");
+    const QFileInfo info(path);
+    if (QFileInfo::exists(marker) && info.exists() && info.size() == 0) {
+        if (error)
+            *error = QStringLiteral("The account file %1 is empty, but %2 shows that it held accounts. It has not been "
+                                    "started afresh: restore it from a copy, or delete both files to start with no "
+                                    "accounts (the data of the old ones can then not be reached).")
+                         .arg(path, marker);
+        return false;
+    }
+    if (info.size() == 0) return true; // made afresh
+    QString why;
+    bool afterRecovery = false;
+    sqlite3 *db = detail::openUnchanged(path, &why, &afterRecovery);
+    if (!db) {
+        // A journal left by a crash is put back by the open, which judges the file then.
+        if (afterRecovery) return true;
+        if (error) *error = QStringLiteral("Cannot open %1: %2").arg(path, why);
+        return false;
+    }
+    int version = 0;
+    const QString refusal = judge(db, path, &version);
+    sqlite3_close(db);
+    if (!refusal.isEmpty() && error) *error = refusal;
+    return refusal.isEmpty();
+}
 
 std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString *error)
 {
@@ -81,16 +145,13 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
             *error = why;
         return std::unique_ptr<AccountStore>();
     };
+    // The file is judged as it lies, on a handle that writes nothing.
+    if (!check(dataDir, error))
+        return nullptr;
     const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
-    // A file that held accounts and is now empty was lost: starting it afresh
-    // would give the same person a new id, and their data no owner.
     const QString marker = path + QStringLiteral(".written");
     const bool marked = QFileInfo::exists(marker);
-    if (marked && QFileInfo(path).exists() && QFileInfo(path).size() == 0)
-        return fail(QStringLiteral("The account file %1 is empty, but %2 shows that it held accounts. It has not been "
-                                   "started afresh: restore it from a copy, or delete both files to start with no "
-                                   "accounts (the data of the old ones can then not be reached).")
-                        .arg(path, marker));
+    const bool afterRecovery = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
     if (!QFileInfo::exists(path)) {
         // Create it owner-only before SQLite does; its journal inherits the mode.
         QFile f(path);
@@ -111,20 +172,17 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
     sqlite3_busy_timeout(db, 2000);
 
     int version = -1;
-    {
-        Stmt st(db, "PRAGMA user_version");
-        if (st.step() == SQLITE_ROW)
-            version = int(st.integer(0));
-    }
-    if (version < 0) {
+    if (afterRecovery) {
+        // SQLite puts back the last whole commit at the first read.
+        const QString refusal = judge(db, path, &version);
+        if (!refusal.isEmpty()) {
+            sqlite3_close(db);
+            return fail(refusal);
+        }
+    } else if (!detail::readInt(db, "PRAGMA user_version", &version) || version > SchemaVersion) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return fail(QStringLiteral("%1 is not a readable account file: %2").arg(path, msg));
-    }
-    if (version > SchemaVersion) {
-        sqlite3_close(db);
-        return fail(QStringLiteral("%1 was written by a newer version (schema %2, this one knows %3)")
-                        .arg(path).arg(version).arg(SchemaVersion));
     }
     if (version == 0) {
         QString msg;

@@ -20,8 +20,12 @@ namespace cloud {
 class AccountStore {
 public:
     // Opens (or creates) the file of the data folder; nullptr and *error when
-    // it cannot be used (unreadable, newer schema, emptied after it held accounts).
+    // it cannot be used (unreadable, newer schema, damaged, emptied after it
+    // held accounts). A refused file is left as it was.
     static std::unique_ptr<AccountStore> open(const QString &dataDir, QString *error);
+    // What open() refuses, judged without writing anything; true for a file
+    // that is not there yet.
+    static bool check(const QString &dataDir, QString *error);
     ~AccountStore();
     AccountStore(const AccountStore &) = delete;
     AccountStore &operator=(const AccountStore &) = delete;

@@ -30,7 +30,34 @@ QByteArray mac(const QByteArray &message, const QByteArray &secret)
     return out;
 }
 
+QString secretPath(const QString &dataDir) { return QDir(dataDir).filePath(QStringLiteral("auth.secret")); }
+
+// The secret's bytes, or empty and *error.
+QByteArray readSecret(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, f.errorString());
+        return QByteArray();
+    }
+    const QByteArray secret = f.readAll();
+    if (secret.size() != int(crypto_auth_KEYBYTES)) {
+        if (error)
+            *error = QStringLiteral("%1 is damaged (expected %2 bytes, found %3)")
+                         .arg(path).arg(crypto_auth_KEYBYTES).arg(secret.size());
+        return QByteArray();
+    }
+    return secret;
+}
+
 } // namespace
+
+bool checkSecret(const QString &dataDir, QString *error)
+{
+    const QString path = secretPath(dataDir);
+    return !QFileInfo::exists(path) || !readSecret(path, error).isEmpty();
+}
 
 QByteArray loadOrCreateSecret(const QString &dataDir, QString *error)
 {
@@ -44,7 +71,7 @@ QByteArray loadOrCreateSecret(const QString &dataDir, QString *error)
     if (!QDir().mkpath(dataDir))
         return fail(QStringLiteral("Cannot create the data folder %1").arg(dataDir));
 
-    const QString path = QDir(dataDir).filePath(QStringLiteral("auth.secret"));
+    const QString path = secretPath(dataDir);
     if (!QFileInfo::exists(path)) {
         // Written whole under a temporary name, then moved in place: a crash
         // never leaves a half-written secret behind.
@@ -65,14 +92,7 @@ QByteArray loadOrCreateSecret(const QString &dataDir, QString *error)
     }
 
     OwnerOnly::tighten({path});
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    const QByteArray secret = f.readAll();
-    if (secret.size() != int(crypto_auth_KEYBYTES))
-        return fail(QStringLiteral("%1 is damaged (expected %2 bytes, found %3)")
-                        .arg(path).arg(crypto_auth_KEYBYTES).arg(secret.size()));
-    return secret;
+    return readSecret(path, error);
 }
 
 QString mint(const User &user, qint64 nowSecs, qint64 lifetimeSecs, const QByteArray &secret)
