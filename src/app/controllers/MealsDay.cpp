@@ -126,8 +126,9 @@ int MealsController::getAverageCalories(int days) const
             ++count;
         }
     }
-    if (count == 0) return 0;
-    return int(sum / count); // truncated toward zero
+    // Rounded as every other shown figure, so the tab's hero and its daily
+    // average box say one number.
+    return int(mealfigures::average(sum, count));
 }
 
 QVariantMap MealsController::getMacroDistribution(int days) const

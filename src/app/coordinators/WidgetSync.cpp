@@ -1,5 +1,6 @@
 #include "coordinators/WidgetSync.h"
 
+#include "backend/MealFigures.h"
 #include "controllers/LanguageController.h"
 #include "controllers/MealsController.h"
 #include "controllers/UserController.h"
@@ -73,7 +74,7 @@ State &state()
     return s;
 }
 
-qint64 rounded(double v) { return std::isfinite(v) ? std::llround(v) : 0; }
+qint64 rounded(double v) { return mealfigures::whole(v); }
 
 template <class Job> auto onWorker(Job job) { return QtConcurrent::run(&state().files, std::move(job)); }
 

@@ -7,6 +7,7 @@ FriendRequest FriendRequest::fromFirestore(const QString &id, const QVariantMap 
     f.id = id;
     f.fromUsername = r.text(QStringLiteral("from_username"));
     f.toUsername = r.text(QStringLiteral("to_username"));
+    f.fromEmoji = r.text(QStringLiteral("from_emoji")).trimmed();
     r.text(QStringLiteral("from_user_id"));
     r.text(QStringLiteral("to_user_id"));
     r.text(QStringLiteral("status"), QStringLiteral("pending"));

@@ -12,10 +12,12 @@ class FriendRequest {
     Q_PROPERTY(QString id MEMBER id)
     Q_PROPERTY(QString fromUsername MEMBER fromUsername)
     Q_PROPERTY(QString toUsername MEMBER toUsername)
+    Q_PROPERTY(QString fromEmoji MEMBER fromEmoji)
 public:
     QString id;
     QString fromUsername;
     QString toUsername;
+    QString fromEmoji; // the sender's personal emoji when it was sent; empty when none
 
     // Strict: the two time stamps are required and the text fields must be
     // text (RecordError otherwise).

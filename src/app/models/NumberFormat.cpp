@@ -1,5 +1,7 @@
 #include "models/NumberFormat.h"
 
+#include "backend/MealFigures.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -47,14 +49,7 @@ QString numToString(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-qint64 roundHalfAwayFromZero(double value)
-{
-    if (!std::isfinite(value)) return 0;
-    const double r = std::round(value);
-    // 2^63 is exactly representable; anything at or beyond it does not fit.
-    if (r >= 9223372036854775808.0) return std::numeric_limits<qint64>::max();
-    if (r < -9223372036854775808.0) return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(r);
-}
+// By the rule every shown figure follows: a product's or a sum's float noise is settled first.
+qint64 roundHalfAwayFromZero(double value) { return mealfigures::whole(value); }
 
 } // namespace numfmt

@@ -165,10 +165,10 @@ DaySummaryData DaySummaryPreviewSheet::_buildSummaryData(const DaySummaryInput &
 {
     DaySummaryData d;
     d.dateLabel = dateLabelOf(input.day, isRtl);
-    d.calories = numfmt::roundHalfAwayFromZero(input.calories);
-    d.protein = numfmt::roundHalfAwayFromZero(input.protein);
-    d.carbs = numfmt::roundHalfAwayFromZero(input.carbs);
-    d.fat = numfmt::roundHalfAwayFromZero(input.fat);
+    d.calories = mealfigures::whole(input.calories);
+    d.protein = mealfigures::whole(input.protein);
+    d.carbs = mealfigures::whole(input.carbs);
+    d.fat = mealfigures::whole(input.fat);
     d.isRtl = isRtl;
     d.calUnit = text("share.calUnit");
     const QList<QPair<const char *, const char *>> look{
@@ -182,7 +182,7 @@ DaySummaryData DaySummaryPreviewSheet::_buildSummaryData(const DaySummaryInput &
         g.emoji = QString::fromUtf8(look[i].second);
         for (const MealModel &m : input.mealsByType.value(kTypes[i])) {
             if (m.status != QLatin1String("completed")) continue;
-            DaySummaryMeal meal{m.name, numfmt::roundHalfAwayFromZero(exactCalories(m) * m.quantityValue()),
+            DaySummaryMeal meal{m.name, shownTimes(exactCalories(m), m.quantityValue()),
                                 m.imageUrlText(), m.emojiText()};
             g.calories += meal.calories;
             g.meals.append(meal);

@@ -179,8 +179,7 @@ SavedMealsSheetState::Totals SavedMealsSheetState::totalsOf(const QList<MealMode
         k += exactCarbs(m) * q;
         f += exactFat(m) * q;
     }
-    return {numfmt::roundHalfAwayFromZero(c), numfmt::roundHalfAwayFromZero(p), numfmt::roundHalfAwayFromZero(k),
-            numfmt::roundHalfAwayFromZero(f)};
+    return {mealfigures::whole(c), mealfigures::whole(p), mealfigures::whole(k), mealfigures::whole(f)};
 }
 
 // ---------------------------------------------------------------- life
@@ -321,7 +320,7 @@ void SavedMealsSheetState::_reloadGroups()
                 {QStringLiteral("emoji"), m.emoji.value_or(kPlate)},
                 {QStringLiteral("name"), m.name},
                 {QStringLiteral("calories"),
-                 QString::number(numfmt::roundHalfAwayFromZero(exactCalories(m) * m.quantityValue())) + QStringLiteral(" 🔥")}});
+                 QString::number(shownTimes(exactCalories(m), m.quantityValue())) + QStringLiteral(" 🔥")}});
         rows.append(std::move(row));
     }
     m_groupsModel.set(std::move(rows));

@@ -126,12 +126,13 @@ QCoro::Task<Goals> readGoals(cloud::Database *db, QString uid)
     co_return g;
 }
 
-QString r0(double v) { return QString::number(qint64(std::llround(v))); }
+QString r0(double v) { return QString::number(mealfigures::whole(v)); }
 
 QString figuresText(const DayTotals &t, const Goals &g, bool en)
 {
     const QString pct = r0(g.calories > 0 ? t.calories * 100 / g.calories : 0);
-    const QString left = r0(std::max(0.0, g.calories - t.calories));
+    // As home says it: the goal less the eaten figure shown beside it.
+    const QString left = QString::number(std::max<qint64>(0, mealfigures::left(g.calories, t.calories)));
     if (en) {
         QString s = t.meals == 0 ? QStringLiteral("No completed meals are logged for today yet.\n\n")
                                  : QStringLiteral("Today's log has %1 completed meal%2.\n\n")

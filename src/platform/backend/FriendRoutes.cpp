@@ -38,6 +38,12 @@ QString usernameOf(const QVariantMap &profile)
     return name.typeId() == QMetaType::QString ? name.toString().trimmed() : QString();
 }
 
+QString emojiOf(const QVariantMap &profile)
+{
+    const QVariant emoji = profile.value(QStringLiteral("personalEmoji"));
+    return emoji.typeId() == QMetaType::QString ? emoji.toString().trimmed() : QString();
+}
+
 // The ids of the profiles that hold `name`, whatever its case.
 QCoro::Task<QStringList> holdersOf(cloud::Database *db, QString name)
 {
@@ -109,6 +115,8 @@ QCoro::Task<BackendReply> friendRequest(QPointer<BackendServer> server, BackendC
     const cloud::DocumentSnapshot targetDoc = co_await readTarget;
     auto add = db->collection(QStringLiteral("friendRequests"))
                    .add({{QStringLiteral("from_username"), ownName},
+                         // The addressee sees the sender's avatar before they are friends.
+                         {QStringLiteral("from_emoji"), emojiOf(own.data())},
                          {QStringLiteral("to_username"), usernameOf(targetDoc.data())},
                          {QStringLiteral("from_user_id"), call.uid},
                          {QStringLiteral("to_user_id"), target},

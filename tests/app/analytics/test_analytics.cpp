@@ -229,9 +229,10 @@ private slots:
     void followsWritesOfAnotherDevice()
     {
         AnalyticsScreenState *state = tab();
-        // (500 + 801 + 900) / 3, truncated; the day of 0 calories does not
-        // count in the average but keeps the streak from yesterday unbroken.
-        QCOMPARE(state->averageCaloriesText(), QString("733"));
+        // (500 + 801 + 900) / 3 = 733.67, rounded as the daily average box
+        // rounds it; the day of 0 calories does not count in the average but
+        // keeps the streak from yesterday unbroken.
+        QCOMPARE(state->averageCaloriesText(), QString("734"));
         QCOMPARE(state->streakText(), QString("3"));
         QCOMPARE(state->weightText(), QString("70.0"));
         auto *weights = figuresOf<WeightTrendChartState>("weightChart");

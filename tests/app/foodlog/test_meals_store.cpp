@@ -326,7 +326,8 @@ private slots:
         QTest::addColumn<QList<double>>("calories");
         QTest::addColumn<int>("days");
         QTest::addColumn<int>("average");
-        QTest::newRow("two days of seven") << QList<int>{0, 3} << QList<double>{1800, 2101} << 7 << 1950;
+        QTest::newRow("two days of seven, a half up") << QList<int>{0, 3} << QList<double>{1800, 2101} << 7 << 1951;
+        QTest::newRow("below a half") << QList<int>{0, 3} << QList<double>{1800, 2100.8} << 7 << 1950;
         QTest::newRow("zero-calorie day skipped") << QList<int>{0, 1} << QList<double>{0, 1000} << 7 << 1000;
         QTest::newRow("outside the window") << QList<int>{7} << QList<double>{1000} << 7 << 0;
         QTest::newRow("no days") << QList<int>{0} << QList<double>{1000} << 0 << 0;

@@ -155,6 +155,8 @@ private slots:
         QTest::newRow("nothing eaten") << 0.0 << "carousel" << 2000 << 700.0 << 1120.0 << QStringList({"r700", "r320", "r300", "r1100"});
         QTest::newRow("1700 eaten") << 1700.0 << "carousel" << 300 << 300.0 << 315.0 << QStringList({"r300"});
         QTest::newRow("1700.4 eaten, nothing small") << 1700.4 << "almostThere" << 300 << 299.6 << 314.58 << QStringList();
+        // The header says 2000 - 1884 = 116 left; the line says the same.
+        QTest::newRow("1883.5 eaten, a half") << 1883.5 << "almostThere" << 116 << 116.5 << 116.5 * 1.05 << QStringList();
         QTest::newRow("2100 eaten") << 2100.0 << "goalReached" << 100 << 0.0 << 0.0 << QStringList();
         QTest::newRow("exactly 2000") << 2000.0 << "goalReached" << 0 << 0.0 << 0.0 << QStringList();
     }

@@ -115,7 +115,10 @@ private slots:
         ROAD_VERIFY(kit, badge && holdsText(badge, QStringLiteral("1")));
         ROAD_VERIFY(kit, openSettings());
         ROAD_VERIFY(kit, tapRow(QStringLiteral("friendshipsRow")));
-        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("@sara")));
+        // The request shows who asked: her name and her own emoji.
+        QQuickItem *request = kit.waitFor(QStringLiteral("@sara"));
+        while (request && !request->objectName().startsWith(QLatin1String("request-"))) request = request->parentItem();
+        ROAD_VERIFY(kit, request && holdsText(request, QStringLiteral("🌸")) && !holdsText(request, QStringLiteral("👤")));
         ROAD_VERIFY(kit, kit.tap(QStringLiteral("accept")));
         ROAD_VERIFY(kit, seeToast(RoadKit::tr("user.friendAdded").replace(QStringLiteral("@username"), QStringLiteral("sara"))));
         ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("settings.no_incoming_friend_requests")));

@@ -19,9 +19,10 @@ class PersonalDetailsTest : public QObject {
     const QVariantMap m_complete{{"name", "Sara"}, {"height", 165.0}, {"gender", "female"},
                                  {"birthDate", records::timestampValue(QDateTime(QDate(1994, 6, 12), QTime(0, 0), QTimeZone("Asia/Riyadh")))}};
 
-    void open(const QVariantMap &profile)
+    void open(const QVariantMap &profile) { open(m_now, profile); }
+    void open(const QDateTime &now, const QVariantMap &profile)
     {
-        m_f.open(m_now, profile);
+        m_f.open(now, profile);
         m_server = std::make_unique<BackendServer>(m_f.auth.get());
         addNameCheckRoute(*m_server);
         QString error;
@@ -131,6 +132,49 @@ private slots:
         QVERIFY(!QCoro::waitFor(s.saveChanges()));
         QCOMPARE(toastMessage(), QString("An error occurred while saving changes"));
         QCOMPARE(m_f.read("users/" + m_f.uid).value("height").toDouble(), 165.0);
+    }
+
+    // The stored birth date is an instant; the screen shows its day in the
+    // clock's zone. Saving other fields writes the instant back as it was
+    // read, whatever the zone; only a changed day is written as that day's
+    // midnight here.
+    void theBirthDateIsWrittenBackUnlessChanged_data()
+    {
+        QTest::addColumn<QDateTime>("stored");
+        QTest::addColumn<QByteArray>("zone"); // the clock's zone at the save
+        QTest::addColumn<QDate>("picked");    // invalid: the day is left alone
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QDateTime>("written");
+        const QTimeZone riyadh("Asia/Riyadh"), utc("UTC");
+        const QDateTime riyadhMidnight(QDate(1997, 4, 4), QTime(0, 0), riyadh);
+        QTest::newRow("made in Riyadh, saved in UTC") << riyadhMidnight << QByteArray("UTC") << QDate() << QDate(1997, 4, 3)
+                                                      << riyadhMidnight;
+        QTest::newRow("made in Riyadh, saved in Riyadh") << riyadhMidnight << QByteArray("Asia/Riyadh") << QDate()
+                                                         << QDate(1997, 4, 4) << riyadhMidnight;
+        const QDateTime afternoon(QDate(1997, 4, 4), QTime(15, 30, 12, 345), riyadh);
+        QTest::newRow("not a midnight") << afternoon << QByteArray("UTC") << QDate() << QDate(1997, 4, 4) << afternoon;
+        QTest::newRow("changed in UTC") << riyadhMidnight << QByteArray("UTC") << QDate(1990, 1, 2) << QDate(1990, 1, 2)
+                                        << QDateTime(QDate(1990, 1, 2), QTime(0, 0), utc);
+        QTest::newRow("picked the stored day in UTC") << riyadhMidnight << QByteArray("UTC") << QDate(1997, 4, 4)
+                                                      << QDate(1997, 4, 4) << QDateTime(QDate(1997, 4, 4), QTime(0, 0), utc);
+    }
+    void theBirthDateIsWrittenBackUnlessChanged()
+    {
+        QFETCH(QDateTime, stored);
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, picked);
+        QVariantMap profile = m_complete;
+        profile.insert("birthDate", records::timestampValue(stored));
+        open(m_now.toTimeZone(QTimeZone(zone)), profile);
+        PersonalDetailsScreenState s(m_f.user);
+        s.setHeight(172);
+        if (picked.isValid()) s.setBirthDate(picked);
+        QTEST(s.birthDate(), "shown");
+        QVERIFY(QCoro::waitFor(s.saveChanges()));
+        const QVariantMap doc = m_f.read("users/" + m_f.uid);
+        QCOMPARE(doc.value("height").toDouble(), 172.0);
+        QFETCH(QDateTime, written);
+        QCOMPARE(doc.value("birthDate").value<cloud::Timestamp>(), records::toTimestamp(written));
     }
 
     void pickerBounds_data()

@@ -192,6 +192,34 @@ private slots:
         QCOMPARE(state.rows()->count(), 0);
     }
 
+    // The change tile's figure, colour and icon all follow the change as shown.
+    void theChangeTileFollowsTheChange_data()
+    {
+        QTest::addColumn<double>("older");
+        QTest::addColumn<double>("newer");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QString>("emoji");
+        QTest::newRow("gain") << 70.0 << 72.5 << "+2.5" << "danger" << "📈";
+        QTest::newRow("loss") << 96.2 << 95.0 << "-1.2" << "success" << "📉";
+        QTest::newRow("none") << 80.0 << 80.0 << "0.0" << "textSecondary" << "➖";
+        QTest::newRow("below a tenth") << 80.0 << 80.04 << "0.0" << "textSecondary" << "➖";
+        QTest::newRow("large gain") << 83.0 << 1000.0 << "+917.0" << "danger" << "📈";
+    }
+    void theChangeTileFollowsTheChange()
+    {
+        QFETCH(double, older);
+        QFETCH(double, newer);
+        m_f.open(m_now, {{"height", 170.0}});
+        store("old", m_now.addDays(-2), older);
+        store("new", m_now.addDays(-1), newer);
+        WeightRecordsScreenState state(m_f.user, m_f.users.weights);
+        QTRY_COMPARE(state.rows()->count(), 2);
+        QTEST(tile(state, 0, "value").remove(QChar(0x200E)), "value");
+        QTEST(tile(state, 0, "tone"), "tone");
+        QTEST(tile(state, 0, "emoji"), "emoji");
+    }
+
     void aWeightDatedBeforeTheNewestLeavesTheCurrentWeight()
     {
         m_f.open(m_now, {{"currentWeight", 75.0}, {"height", 170.0}});

@@ -114,6 +114,7 @@ Rectangle {
                                                             streakTile.implicitHeight)
                 AnalyticsHeroTile {
                     id: calorieTile
+                    objectName: "averageCaloriesTile"
                     width: heroes.tileWidth
                     height: heroes.tileHeight
                     emoji: "🍽️"

@@ -1,5 +1,7 @@
 #include "CalorieTrendChartState.h"
 
+#include "backend/MealFigures.h"
+
 #include "controllers/MealsController.h"
 #include "facility/Clock.h"
 #include "translations/AppTranslations.h"
@@ -41,7 +43,7 @@ QString CalorieTrendChartState::tooltipText(int index) const
     if (index < 0 || index >= m_points.size()) return {};
     const auto &p = m_points.at(index);
     return AppTranslations::tr(QStringLiteral("analytics.caloriesValue"),
-                               {{"count", QString::number(numfmt::roundHalfAwayFromZero(p.calories))}}) +
+                               {{"count", QString::number(mealfigures::whole(p.calories))}}) +
            QLatin1Char('\n') + p.formattedDate();
 }
 

@@ -4,14 +4,14 @@
 #include "facility/Clock.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
-#include "models/NumberFormat.h"
+#include "backend/MealFigures.h"
 
 namespace {
 const char *const kProtein = "#FF6B6B";
 const char *const kCarbs = "#4ECDC4";
 const char *const kFat = "#FFBE0B";
 const char *const kCalories = "#F59E0B";
-QString rounded(double v) { return QString::number(numfmt::roundHalfAwayFromZero(v)); }
+QString rounded(double v) { return QString::number(mealfigures::whole(v)); }
 } // namespace
 
 MacroDistributionChartState::MacroDistributionChartState(QObject *parent) : MealPeriodChartState(parent) {}

@@ -8,6 +8,8 @@
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
 
+#include "backend/MealFigures.h"
+
 #include <cmath>
 
 QVariantMap ConversationStarter::toVariant() const
@@ -19,8 +21,8 @@ QVariantMap ConversationStarter::toVariant() const
 
 QList<ConversationStarter> buildCoachStarters(const QDateTime &now, int goal, double eatenKcal)
 {
-    const int eaten = int(std::lround(eatenKcal));
-    const int remaining = goal >= 1 ? goal - eaten : 0;
+    const int eaten = int(mealfigures::whole(eatenKcal));
+    const int remaining = goal >= 1 ? int(mealfigures::left(goal, eatenKcal)) : 0;
     const int hour = now.time().hour();
     ConversationStarter fuel{QStringLiteral("coach.cat.fuel"), QStringLiteral("restaurant"), {}, {}};
     if (hour < 11 && eaten == 0) {

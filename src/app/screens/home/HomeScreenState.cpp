@@ -19,7 +19,7 @@
 #include "translations/AppTranslations.h"
 #include "facility/LogCategories.h"
 #include "utils/DayKey.h"
-#include "models/NumberFormat.h"
+#include "backend/MealFigures.h"
 
 #include <QDebug>
 
@@ -115,9 +115,9 @@ bool MacroCardsModel::update(MacroCard &held, MacroCard &incoming)
 CalorieFigures HomeScreenState::calorieFigures(double eatenTotal, double goal, double burned)
 {
     CalorieFigures f;
-    f.eaten = numfmt::roundHalfAwayFromZero(eatenTotal);
+    f.eaten = mealfigures::whole(eatenTotal);
     f.budget = goal + burned;
-    f.remaining = numfmt::roundHalfAwayFromZero(f.budget - double(f.eaten));
+    f.remaining = mealfigures::left(f.budget, eatenTotal);
     // A budget of 0 or less has no share to show: an empty ring, never NaN.
     f.ring = f.budget > 0 ? std::clamp(double(f.eaten) / f.budget, 0.0, 1.0) : 0.0;
     f.over = double(f.eaten) > f.budget;
@@ -128,8 +128,8 @@ MacroFigures HomeScreenState::macroFigures(int goal, double eatenTotal)
 {
     MacroFigures f;
     f.goal = goal;
-    f.eaten = numfmt::roundHalfAwayFromZero(eatenTotal);
-    f.remaining = qint64(goal) - f.eaten;
+    f.eaten = mealfigures::whole(eatenTotal);
+    f.remaining = mealfigures::left(goal, eatenTotal);
     f.ring = goal > 0 ? double(f.eaten) / goal : 0.0;
     if (!std::isfinite(f.ring) || f.ring < 0) f.ring = 0;
     f.bar = std::clamp(f.ring, 0.0, 1.0);

@@ -19,7 +19,7 @@ QString MealListItemState::lookOf(const QString &status)
     return QStringLiteral("normal");
 }
 
-qint64 MealListItemState::shown(double value, double quantity) { return numfmt::roundHalfAwayFromZero(value * quantity); }
+qint64 MealListItemState::shown(double value, double quantity) { return shownTimes(value, quantity); }
 
 void MealListItemState::setMeal(const QVariant &meal)
 {

@@ -6,7 +6,7 @@
 #include "coordinators/MealInputHandler.h"
 #include "facility/LogCategories.h"
 #include "facility/Clock.h"
-#include "models/NumberFormat.h"
+#include "backend/MealFigures.h"
 #include "screens/home/MealListItemState.h"
 #include "translations/AppTranslations.h"
 #include "utils/DayKey.h"
@@ -202,7 +202,7 @@ void RecordedMealsState::recompute()
 
 MealSection RecordedMealsState::totalsOf(const QString &type, const QString &day) const
 {
-    const auto whole = [](double v) { return qint64(numfmt::roundHalfAwayFromZero(v)); };
+    const auto whole = [](double v) { return mealfigures::whole(v); };
     MealSection s;
     s.mealType = type;
     s.calories = whole(m_meals ? m_meals->getTotalCalories(type, day) : 0);

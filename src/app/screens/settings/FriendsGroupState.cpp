@@ -24,7 +24,9 @@ QList<QVariantMap> requestRows(const QList<FriendRequest> &requests, bool incomi
     for (const FriendRequest &r : requests)
         rows.append(QVariantMap{{QStringLiteral("key"), r.id},
                                 {QStringLiteral("id"), r.id},
-                                {QStringLiteral("username"), incoming ? r.fromUsername : r.toUsername}});
+                                {QStringLiteral("username"), incoming ? r.fromUsername : r.toUsername},
+                                {QStringLiteral("avatar"), incoming && !r.fromEmoji.isEmpty() ? r.fromEmoji
+                                                                                               : QStringLiteral("👤")}});
     return rows;
 }
 

@@ -56,7 +56,11 @@ void PersonalDetailsScreenState::_initializeFields()
     const UserModel &p = *m_user->userModel();
     m_name = p.name;
     m_height = int(p.heightValue());
-    if (p.birthDate && p.birthDate->isValid()) m_birthDate = p.birthDate->toTimeZone(Clock::zone()).date();
+    if (p.birthDate && p.birthDate->isValid()) {
+        m_storedBirth = *p.birthDate;
+        m_birthDate = m_storedBirth.toTimeZone(Clock::zone()).date();
+        m_storedBirthDay = m_birthDate;
+    }
     m_gender = p.genderText();
 }
 
@@ -150,6 +154,12 @@ QCoro::Task<bool> PersonalDetailsScreenState::saveChanges()
         emit nameChanged();
         const QString name = m_name.trimmed();
         const QDate birthDate = m_birthDate;
+        // The day shown is the stored instant's day in this zone; an unchanged
+        // day writes that instant back, not midnight here (a profile made in
+        // another zone would move a day).
+        const QDateTime birthInstant = m_storedBirth.isValid() && birthDate == m_storedBirthDay
+                                           ? m_storedBirth
+                                           : QDateTime(birthDate, QTime(0, 0), Clock::zone());
         const int height = m_height;
         const QString gender = m_gender;
         log(QString::fromLatin1("  newName=\"%1\" height=%2 date=%3 gender=\"%4\"")
@@ -190,7 +200,7 @@ QCoro::Task<bool> PersonalDetailsScreenState::saveChanges()
         const QList<QPair<QString, QVariant>> writes{
             {QString::fromLatin1("name"), name},
             {QString::fromLatin1("height"), double(height)},
-            {QString::fromLatin1("birthDate"), records::timestampValue(QDateTime(birthDate, QTime(0, 0), Clock::zone()))},
+            {QString::fromLatin1("birthDate"), records::timestampValue(birthInstant)},
             {QString::fromLatin1("gender"), gender}};
         // Each awaited in turn; a failed write ends the save and is told.
         for (const auto &[field, value] : writes) {

@@ -87,6 +87,8 @@ private:
     QString m_nameError;
     int m_height = 0;
     QDate m_birthDate;
+    QDateTime m_storedBirth; // as read from the profile, and its day as shown
+    QDate m_storedBirthDay;
     QString m_gender;
     bool m_saving = false;
 };

@@ -41,7 +41,7 @@ Item {
                 spacing: 12
                 Row {
                     spacing: 10
-                    KitEmoji { emoji: "👤"; size: 20; anchors.verticalCenter: parent.verticalCenter }
+                    KitEmoji { emoji: card.row.avatar; size: 20; anchors.verticalCenter: parent.verticalCenter }
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         kind: Kit.Section

@@ -163,11 +163,14 @@ void WeightRecordsScreenState::rebuild()
     std::optional<double> height;
     if (profile) height = profile->heightValue();
     const WeightStats s = stats(m_periodRecords, height);
-    const QString changeTone = std::round(s.change * 10) > 0   ? QString::fromLatin1("danger")
-                               : std::round(s.change * 10) < 0 ? QString::fromLatin1("success")
-                                                               : QString::fromLatin1("textSecondary");
+    // Sign, colour and icon of the change as shown: +0.04 reads 0.0, no change.
+    const double tenths = std::round(s.change * 10);
+    const QString changeTone = tenths > 0   ? QString::fromLatin1("danger")
+                               : tenths < 0 ? QString::fromLatin1("success")
+                                            : QString::fromLatin1("textSecondary");
+    const QString changeEmoji = QString::fromUtf8(tenths > 0 ? "📈" : tenths < 0 ? "📉" : "➖");
     m_tiles = {
-        QVariantMap{{"emoji", "📉"}, {"value", signedOneDecimal(s.change)}, {"label", text("settings.weight_change")},
+        QVariantMap{{"emoji", changeEmoji}, {"value", signedOneDecimal(s.change)}, {"label", text("settings.weight_change")},
                     {"tone", changeTone}},
         QVariantMap{{"emoji", "📊"}, {"value", oneDecimal(s.average)}, {"label", text("settings.average_weight")},
                     {"tone", "accent"}},

@@ -13,6 +13,8 @@
 #include "utils/DayKey.h"
 #include "utils/Repoint.h"
 
+#include "backend/MealFigures.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -20,10 +22,11 @@ namespace {
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// round(eaten) / goal within 0..1; empty when the goal is not above 0.
-double progressOf(double eaten, double goal) { return goal > 0 ? clamp01(std::round(eaten) / goal) : 0.0; }
+// The eaten figure as shown over the goal, within 0..1; empty when the goal is not above 0.
+double progressOf(double eaten, double goal) { return goal > 0 ? clamp01(double(mealfigures::whole(eaten)) / goal) : 0.0; }
 
-int leftOf(double goal, double eaten) { return int(std::max(0.0, goal - std::round(eaten))); }
+// What is left as home shows it, never below 0.
+int leftOf(double goal, double eaten) { return int(std::max<qint64>(0, mealfigures::left(goal, eaten))); }
 
 QList<const RecipeModel *> pointersTo(const QList<RecipeModel> &recipes)
 {
@@ -108,17 +111,19 @@ MealSuggestionScreenState::FitsNow MealSuggestionScreenState::_fitsNow(const QLi
 {
     FitsNow fits;
     if (catalogue.isEmpty()) return fits;
-    const double remaining = goals.calories - eaten.calories;
-    if (!(remaining > 0)) {
+    // The figures said here are the header's: the goal less the eaten figure as shown.
+    const qint64 shownLeft = mealfigures::left(goals.calories, eaten.calories);
+    if (shownLeft <= 0) {
         fits.kind = FitsKind::GoalReached;
-        fits.over = eaten.calories > goals.calories;
-        fits.kcal = fits.over ? int(std::round(eaten.calories - goals.calories)) : 0;
+        fits.over = shownLeft < 0;
+        fits.kcal = fits.over ? int(-shownLeft) : 0;
         return fits;
     }
+    const double remaining = std::max(goals.calories - eaten.calories, 0.0);
     const double mealSize = goals.calories * 0.35;
     fits.cap = std::min(mealSize * 1.6, remaining * 1.05);
     fits.target = std::min(remaining, mealSize);
-    fits.kcal = int(std::round(remaining));
+    fits.kcal = int(shownLeft);
     QList<const RecipeModel *> candidates;
     for (const RecipeModel &r : catalogue)
         if (r.nutrition.calories <= fits.cap) candidates.append(&r);

@@ -57,7 +57,7 @@ public:
     struct FitsNow {
         FitsKind kind = FitsKind::Hidden;
         double target = 0, cap = 0, proteinHunger = 0;
-        int kcal = 0;     // round(remaining), or round(eaten - goal) when over
+        int kcal = 0;     // what is left as the header says it, or how far over when over
         bool over = false;
         QList<const RecipeModel *> recipes;
     };

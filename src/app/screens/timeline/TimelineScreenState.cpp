@@ -26,7 +26,7 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate dayOf(const QString &dayKey) { return QDate::fromString(dayKey, kDayFormat); }
 
-qint64 shown(double value, double quantity) { return qint64(std::round(value * quantity)); }
+qint64 shown(double value, double quantity) { return shownTimes(value, quantity); }
 
 QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
@@ -63,7 +63,7 @@ qint64 TimelineScreenState::dayCalories(const QList<MealModel> &meals)
 {
     double sum = 0;
     for (const MealModel &meal : meals) sum += exactCalories(meal) * meal.quantityValue();
-    return qint64(std::round(sum));
+    return mealfigures::whole(sum);
 }
 
 QString TimelineScreenState::dayLabelKey(const QString &dayKey, const QDate &today)

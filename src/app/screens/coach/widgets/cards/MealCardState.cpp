@@ -45,7 +45,7 @@ QCoro::Task<void> MealCardState::load()
             const MealModel meal = MealModel::fromFirestore(snap.id(), snap.data());
             if (meal.userId == uid) {
                 const double q = meal.quantityValue();
-                const auto times = [q](double v) { return numfmt::roundHalfAwayFromZero(v * q); };
+                const auto times = [q](double v) { return shownTimes(v, q); };
                 const QString g = QStringLiteral("g");
                 shown = {
                     {QStringLiteral("name"), meal.name},
