@@ -118,16 +118,10 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::string steps = argc > 2 ? argv[2] : "40";
     const QStringList chosen = QString::fromLocal8Bit(argc > 3 ? argv[3] : "plans,timeline").split(QLatin1Char(','));
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("QT_QUICK_BACKEND", "software", 1);
-    setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
+    bench::drawSpawnedOffscreen();
     const std::string nalvo = NALVO_BIN, app = SCROLL_APP_BIN, floorBin = SCROLL_FLOOR_BIN;
-    const char *otherApp = std::getenv("SCREEN_APP");
     std::string otherLib;
-    if (otherApp) {
-        otherLib = otherApp;
-        otherLib = otherLib.substr(0, otherLib.rfind('/'));
-    }
+    const char *otherApp = bench::otherBuild("SCREEN_APP", &otherLib);
     QTemporaryDir temporary;
     const QString kept = qEnvironmentVariable("SCROLL_STEPS_DIR");
     const QDir root(kept.isEmpty() ? temporary.path() : kept);

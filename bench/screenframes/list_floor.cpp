@@ -93,13 +93,7 @@ int main(int argc, char **argv)
                    });
     };
 
-    bool started = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (started) return;
-        started = true;
-        std::printf("app-ready\n");
-        std::fflush(stdout);
-        QTimer::singleShot(1500, [&] {
+    bench::afterFirstFrame(window, [&] {
             timer.time(
                 [&] {
                     view = qobject_cast<QQuickItem *>(list.create());
@@ -110,7 +104,6 @@ int main(int argc, char **argv)
                     bench::printFrame("first", ms, cpu);
                     QTimer::singleShot(1000, scroll);
                 });
-        });
     });
     return app.exec();
 }

@@ -180,20 +180,8 @@ int main(int argc, char **argv)
                    });
     };
 
-    bool ready = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (ready) return;
-        auto *user = Registry::find<UserController>();
-        auto *meals = Registry::find<MealsController>();
-        if (runtime.state()->gate() != NelvoAppState::Main || !user || !user->hasProfile() ||
-            meals->heldMealCount() < historyMeals) {
-            QTimer::singleShot(20, window, [window] { window->update(); }); // look again soon
-            return;
-        }
-        ready = true;
-        std::printf("app-ready\n");
-        std::fflush(stdout);
-        QTimer::singleShot(1500, open);
-    });
+    whenAppReady(
+        &runtime, [&] { QTimer::singleShot(1500, open); },
+        [&] { return Registry::find<MealsController>()->heldMealCount() >= historyMeals; });
     return app.exec();
 }

@@ -133,18 +133,6 @@ int main(int argc, char **argv)
         QTimer::singleShot(1500, open);
     };
 
-    bool ready = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (ready) return;
-        auto *user = Registry::find<UserController>();
-        if (runtime->state()->gate() != NelvoAppState::Main || !user || !user->hasProfile()) {
-            window->update();
-            return;
-        }
-        ready = true;
-        std::printf("app-ready\n");
-        std::fflush(stdout);
-        openWhenHeld();
-    });
+    whenAppReady(runtime.get(), openWhenHeld);
     return app.exec();
 }

@@ -42,13 +42,7 @@ int main(int argc, char **argv)
     steps::Stepper stepper(app, clock);
     QQuickItem *list = nullptr;
 
-    bool started = false;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (started) return;
-        started = true;
-        std::printf("app-ready\n");
-        std::fflush(stdout);
-        QTimer::singleShot(1500, [&] {
+    bench::afterFirstFrame(window, [&] {
             clock.time(
                 [&] {
                     list = qobject_cast<QQuickItem *>(component.create());
@@ -62,7 +56,6 @@ int main(int argc, char **argv)
                         stepper.run("scroll", list, count, [] { QTimer::singleShot(50, [] { QCoreApplication::exit(0); }); });
                     });
                 });
-        });
     });
     return app.exec();
 }

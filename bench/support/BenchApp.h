@@ -4,11 +4,16 @@
 // in-app benchmark programs drive it.
 
 #include "AppRuntime.h"
+#include "NelvoAppState.h"
+#include "controllers/UserController.h"
 #include "facility/DataDir.h"
+#include "facility/Registry.h"
 
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 // Null, after printing why, when the folder is in use or the app cannot start.
@@ -28,4 +33,25 @@ inline std::unique_ptr<AppRuntime> startBenchApp(const char *dataDir)
     runtime->mainWindow()->resize(390, 844);
     runtime->mainWindow()->show();
     return runtime;
+}
+
+// Runs `then` once the window has drawn the signed-in app with its profile
+// (and whatever else `held` waits for), after printing "app-ready" for the
+// driver that spawned this program.
+inline void whenAppReady(AppRuntime *runtime, std::function<void()> then, std::function<bool()> held = {})
+{
+    QQuickWindow *window = runtime->mainWindow();
+    auto ready = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        if (*ready) return;
+        auto *user = Registry::find<UserController>();
+        if (runtime->state()->gate() != NelvoAppState::Main || !user || !user->hasProfile() || (held && !held())) {
+            QTimer::singleShot(20, window, [window] { window->update(); }); // look again soon
+            return;
+        }
+        *ready = true;
+        std::printf("app-ready\n");
+        std::fflush(stdout);
+        then();
+    });
 }

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -103,5 +104,20 @@ private:
     Report m_report;
     std::function<bool()> m_shown;
 };
+
+// Runs `then` once the window's first frame is drawn and the start's own
+// work has settled (1.5 s), after printing "app-ready" for the driver that
+// spawned this program.
+inline void afterFirstFrame(QQuickWindow *window, std::function<void()> then)
+{
+    auto started = std::make_shared<bool>(false);
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [=] {
+        if (*started) return;
+        *started = true;
+        std::printf("app-ready\n");
+        std::fflush(stdout);
+        QTimer::singleShot(1500, window, then);
+    });
+}
 
 } // namespace bench

@@ -62,6 +62,25 @@ inline bool tagged(const Run &run, size_t i, const std::string &tag)
     return false;
 }
 
+// The spawned programs draw offscreen in software, each frame as soon as it
+// is asked for (see FrameTimer.h).
+inline void drawSpawnedOffscreen()
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    setenv("QT_QPA_UPDATE_IDLE_TIME", "0", 1);
+}
+
+// Another build's app program named by the environment `variable` (a copy
+// kept from an older commit), null when unset; `libDir` is its folder,
+// where its App library lies.
+inline const char *otherBuild(const char *variable, std::string *libDir)
+{
+    const char *program = std::getenv(variable);
+    if (program) *libDir = std::string(program).substr(0, std::string(program).rfind('/'));
+    return program;
+}
+
 // `libraryPath`, when given, is the child's LD_LIBRARY_PATH: another build
 // run with its own libraries.
 inline Run spawn(const std::vector<std::string> &args,

@@ -79,6 +79,7 @@ void MealsController::_openMealsQuery(const QString &uid)
     if (!db) return;
     const quint64 queryId = ++m_mealsQueryId;
     m_freshQuery = true;
+    m_mealsFailed = false;
     m_readingMeals = false; // a read aside of the history is dropped with its query
     QPointer<MealsController> self(this);
     cloud::Query query = db->collection(kMeals).whereEqualTo(kUserId, uid);
@@ -91,6 +92,7 @@ void MealsController::_openMealsQuery(const QString &uid)
             self->m_recentMealsIn = true;
             if (error) {
                 // Not handled here: the lists keep their last content.
+                self->m_mealsFailed = true;
                 CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
                 return;
             }
@@ -193,6 +195,7 @@ void MealsController::_readHistory(const QString &uid)
     if (m_waterSub) m_waterSub->remove();
     const quint64 mealsId = ++m_mealsQueryId, waterId = ++m_waterQueryId;
     m_freshQuery = false;
+    m_mealsFailed = false;
     m_mealChangesSinceRead.emplace();
     m_waterChangesSinceRead.emplace();
     m_readingMeals = m_readingWater = true;
@@ -203,6 +206,7 @@ void MealsController::_readHistory(const QString &uid)
         [self, mealsId](const QList<cloud::DocumentChange> &changes, const std::optional<cloud::Error> &error) {
             if (!self || self->m_mealsQueryId != mealsId) return;
             if (error) {
+                self->m_mealsFailed = true;
                 CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
                 return;
             }
@@ -229,6 +233,7 @@ void MealsController::_readHistory(const QString &uid)
             self->m_mealChangesSinceRead.reset();
             if (error) {
                 // Not handled here: the lists keep the recent days, and follow changes.
+                self->m_mealsFailed = true;
                 CrashReporter::recordError(QStringLiteral("Error in meals stream: ") + error->toString(), {}, false);
                 return;
             }
@@ -298,6 +303,7 @@ void MealsController::_cancelUserQueries()
     ++m_mealsQueryId;
     ++m_waterQueryId;
     m_readingMeals = m_readingWater = false;
+    m_mealsFailed = false;
     m_mealChangesSinceRead.reset();
     m_waterChangesSinceRead.reset();
 }
@@ -397,8 +403,12 @@ QVariantMap MealsController::friendsMealsValue() const
 void MealsController::ensureStreamInitialized()
 {
     qCInfo(lcMeals).noquote() << QStringLiteral("🚀 Starting stream initialization");
+    // One query per signed-in user: the one open (the recent days, the
+    // history read aside, or the whole log followed) is kept, so that a
+    // screen asking on every visit neither reads the log again nor drops a
+    // read under way. Only a query that stopped on an error is opened anew.
     const QString uid = Session::currentUid();
-    if (!uid.isEmpty()) {
+    if (!uid.isEmpty() && (!m_mealsSub || m_mealsFailed)) {
         if (m_mealsSub) m_mealsSub->remove();
         m_mealsSub.reset();
         _openMealsQuery(uid);

@@ -54,6 +54,9 @@ public:
     const QList<MealModel> &allMeals() const;
     // How many meals are held, without building the list.
     int heldMealCount() const { return int(m_store.all().size()); }
+    // The held meals in allMeals' order (newest first, the id settling equal
+    // times), without building the value list.
+    const QList<MealIndex::Entry> &heldMeals() const { return m_store.all(); }
     const QList<MealModel> &breakfastMeals() const { return typedMeals(Breakfast); }
     const QList<MealModel> &lunchMeals() const { return typedMeals(Lunch); }
     const QList<MealModel> &dinnerMeals() const { return typedMeals(Dinner); }
@@ -207,4 +210,5 @@ private:
     bool m_readingMeals = false, m_readingWater = false; // the whole history, read aside
     QDate m_heldFrom; // the first day the held meals cover; none for the whole history
     bool m_recentMealsIn = false, m_recentWaterIn = false; // the deferred start's first snapshots
+    bool m_mealsFailed = false; // the meals query (or its read aside) heard an error and stopped
 };

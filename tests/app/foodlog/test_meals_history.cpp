@@ -4,6 +4,7 @@
 
 #include "FoodlogFixture.h"
 
+#include "facility/PendingWork.h"
 #include "models/HealthRecords.h"
 
 #include <QSignalSpy>
@@ -162,6 +163,49 @@ private slots:
         QTRY_COMPARE(meals->heldMealCount(), 41);
         QCOMPARE(heard.value(41).first(), 41);
         QVERIFY(!meals->historyPending());
+    }
+
+    // The Moments tab asks for the log's stream on every visit: the query
+    // open then is kept, whether it holds the recent days, reads the history
+    // aside or follows the whole log. No query is opened again, a read under
+    // way still lands, and later changes come through the kept query.
+    void anOpenStreamIsKept_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("the recent days held") << "recent";
+        QTest::newRow("the history read aside") << "reading";
+        QTest::newRow("the history held") << "held";
+    }
+    void anOpenStreamIsKept()
+    {
+        QFETCH(QString, when);
+        const QDate today = Clock::today();
+        cloud::WriteBatch batch = f.db->batch();
+        for (int i = 1; i <= 40; ++i)
+            batch.set(f.db->doc(QStringLiteral("meals/d%1").arg(i)),
+                      FoodlogFixture::meal(f.uid, dayKey(today.addDays(-i)), "lunch", 500, at(today.addDays(-i), 12)));
+        QCoro::waitFor(batch.commit());
+        auto meals = start(true);
+        QTRY_COMPARE(meals->heldMealCount(), MealsController::kRecentDays);
+        if (when != "recent") QVERIFY(meals->loadHistory());
+        if (when == "held") QTRY_VERIFY(!meals->historyPending());
+        const bool pending = meals->historyPending();
+        const QStringList work = PendingWork::pending();
+        QSignalSpy changed(meals.get(), &MealsController::mealsChanged);
+
+        meals->ensureStreamInitialized();
+        QCOMPARE(PendingWork::pending(), work);
+        QCOMPARE(meals->historyPending(), pending);
+        QVERIFY(meals->hasMealsSubscription());
+        const int held = when == "recent" ? MealsController::kRecentDays : 40;
+        QTRY_COMPARE(meals->heldMealCount(), held);
+        QVERIFY(!meals->historyPending() || when == "recent");
+
+        changed.clear();
+        f.put("meals/today", FoodlogFixture::meal(f.uid, dayKey(today), "lunch", 300, at(today, 9)));
+        QTRY_COMPARE(meals->heldMealCount(), held + 1);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(meals->allMeals().first().id, QStringLiteral("today"));
     }
 
     void changeWhileLoading_data()

@@ -424,11 +424,15 @@ private slots:
         QCOMPARE(ids(meals->getMealsByDate(dayKey(today.addDays(-9)))), QStringList({"b03"}));
         QVERIFY(!ids(meals->getMealsByDate(dayKey(today))).contains("b10")); // listed, counted nowhere
 
-        const int revision = meals->revision();
+        // A controller started now reads the same log whole.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Skipping unreadable meal b30"));
-        meals->ensureStreamInitialized();
-        QTRY_VERIFY(meals->revision() > revision);
+        MealsController *changedInPlace = meals;
+        meals = new MealsController(this);
+        meals->onInit();
+        QTRY_COMPARE(meals->allMeals().size(), 69);
         QCOMPARE(picture(), applied);
+        delete meals;
+        meals = changedInPlace;
     }
 
     void unreadableDocumentIsSkipped()

@@ -189,6 +189,61 @@ private slots:
         QCOMPARE(cards->cardAt(3), QVariantMap());
     }
 
+    // My Meals is the log's photo meals, newest first by time stamp (the id
+    // settling equal times), under the day they were logged for, as the
+    // meals of allMeals sorted so give; it follows the log's changes.
+    void ownMealsAreTheLogsPhotosInOrder()
+    {
+        auto *meals = Registry::put(new MealsController);
+        const auto put = [&](cloud::WriteBatch &batch, const QString &id, const QString &date, const QString &at,
+                             const QString &source) {
+            MealModel m = meal(id, date, at);
+            m.userId = f.uid;
+            m.mealType = "lunch";
+            m.source = source;
+            m.timestamp = QDateTime::fromString(at, Qt::ISODate).toTimeZone(Clock::zone());
+            batch.set(f.db->doc("meals/" + id), m.toFirestore());
+        };
+        cloud::WriteBatch batch = f.db->batch();
+        put(batch, "p2", "2026-03-01", "2026-03-01T13:00:00+03:00", "camera");
+        put(batch, "p1", "2026-03-01", "2026-03-01T13:00:00+03:00", "camera"); // the same instant
+        put(batch, "typed", "2026-03-01", "2026-03-01T14:00:00+03:00", "manual_entry");
+        put(batch, "late", "2026-02-27", "2026-03-01T09:00:00+03:00", "camera");
+        put(batch, "p3", "2026-02-28", "2026-02-28T20:00:00+03:00", "camera");
+        QCoro::waitFor(batch.commit());
+        QTRY_COMPARE(meals->heldMealCount(), 5);
+        TimelineScreenState timeline;
+        wireTimeline(timeline);
+
+        const auto shown = [&] {
+            QStringList out;
+            for (const TimelineSection &s : timeline.mySections()->rows()) {
+                out << s.day;
+                for (const QVariant &card : s.cards) out << card.toMap().value("id").toString();
+            }
+            return out;
+        };
+        const auto fromAllMeals = [&] {
+            QList<MealModel> photos;
+            for (const MealModel &m : meals->allMeals())
+                if (m.source == "camera") photos << m;
+            std::stable_sort(photos.begin(), photos.end(),
+                             [](const MealModel &a, const MealModel &b) { return a.timestamp > b.timestamp; });
+            QStringList out;
+            for (const auto &[day, list] : TimelineScreenState::groupByDay(photos)) out << day << ids(list);
+            return out;
+        };
+        QCOMPARE(shown(), QStringList({"2026-03-01", "p1", "p2", "2026-02-28", "p3", "2026-02-27", "late"}));
+        QCOMPARE(shown(), fromAllMeals());
+
+        cloud::WriteBatch change = f.db->batch();
+        change.remove(f.db->doc("meals/p1"));
+        put(change, "p4", "2026-02-28", "2026-02-28T21:00:00+03:00", "camera");
+        QCoro::waitFor(change.commit());
+        QTRY_COMPARE(shown(), QStringList({"2026-03-01", "p2", "2026-02-28", "p4", "p3", "2026-02-27", "late"}));
+        QCOMPARE(shown(), fromAllMeals());
+    }
+
     void inviteUntilAFriendIsFlagged()
     {
         Registry::put(new MealsController);

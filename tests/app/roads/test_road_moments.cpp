@@ -1,5 +1,9 @@
 #include "support/RoadKit.h"
 
+#include "cloud/Database.h"
+#include "cloud/Timestamp.h"
+#include "facility/Clock.h"
+
 #include <QQuickItem>
 #include <QtTest>
 
@@ -57,6 +61,33 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("navItem0")));
         QVERIFY(kit.tap(QStringLiteral("navItem1")));
         ROAD_VERIFY(kit, cardsMakeTheirOwnTops());
+    }
+
+    // The log changing while Moments is shown (a photo meal the analysis
+    // writes, a meal deleted on another phone) shows on the tab at once, the
+    // new meal on top, and so it stays after Home and back.
+    void followsTheLogWhileShown()
+    {
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("friends-one.json"))));
+        QVERIFY(kit.tap(QStringLiteral("navItem1")));
+        ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("mealCard-tl-2")));
+        cloud::Database *db = cloud::Database::instance();
+        QVariantMap meal = QCoro::waitFor(db->doc(QStringLiteral("meals/tl-2")).get()).data();
+        meal.insert(QStringLiteral("name"), QStringLiteral("Fresh fattoush"));
+        meal.insert(QStringLiteral("timestamp"), QVariant::fromValue(cloud::Timestamp::fromDateTime(Clock::now())));
+        QCoro::waitFor(db->doc(QStringLiteral("meals/tl-new")).set(meal));
+        QCoro::waitFor(db->doc(QStringLiteral("meals/tl-2")).remove());
+
+        const auto shownRight = [this] {
+            QQuickItem *fresh = kit.find(QStringLiteral("mealCard-tl-new"));
+            QQuickItem *lunch = kit.findAnywhere(QStringLiteral("mealCard-tl-1"));
+            return fresh && lunch && fresh->mapToScene({0, 0}).y() < lunch->mapToScene({0, 0}).y()
+                   && !kit.findAnywhere(QStringLiteral("mealCard-tl-2"));
+        };
+        ROAD_VERIFY(kit, kit.waitUntil(shownRight));
+        QVERIFY(kit.tap(QStringLiteral("navItem0")));
+        QVERIFY(kit.tap(QStringLiteral("navItem1")));
+        ROAD_VERIFY(kit, kit.waitUntil(shownRight));
     }
 };
 

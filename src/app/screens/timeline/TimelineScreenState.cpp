@@ -30,6 +30,13 @@ qint64 shown(double value, double quantity) { return shownTimes(value, quantity)
 
 QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
+// Days and times are shown in the Arabic locale whatever the interface language.
+const QLocale &arabic()
+{
+    static const QLocale locale(QLocale::Arabic);
+    return locale;
+}
+
 ToastOptions bottomToast(const QColor &background)
 {
     ToastOptions o;
@@ -78,12 +85,16 @@ QString TimelineScreenState::dayLabelKey(const QString &dayKey, const QDate &tod
 QString TimelineScreenState::dateText(const QString &dayKey)
 {
     const QDate day = dayOf(dayKey);
-    return day.isValid() ? QLocale(QLocale::Arabic).toString(day, QStringLiteral("d MMM yyyy")) : dayKey;
+    return day.isValid() ? arabic().toString(day, QStringLiteral("d MMM yyyy")) : dayKey;
 }
 
 QString TimelineScreenState::timeText(const QDateTime &at)
 {
-    return QLocale(QLocale::Arabic).toString(at.toTimeZone(Clock::zone()).time(), QStringLiteral("h:mm AP"));
+    // A time held in the system's local time reads the same in the clock's
+    // zone when that is the system's (records::compactLocal): read as it is,
+    // it costs no look-up of the system's zone (a file check per conversion).
+    const bool local = at.timeSpec() == Qt::LocalTime && Clock::zoneIsSystem();
+    return arabic().toString(local ? at.time() : at.toTimeZone(Clock::zone()).time(), QStringLiteral("h:mm AP"));
 }
 
 QString TimelineScreenState::mealTypeLabelKey(const QString &mealType, bool ramadan)
@@ -156,35 +167,29 @@ QList<QVariantMap> TimelineScreenState::reactionDetailRows(const QMap<QString, Q
 TimelineScreenState::TimelineScreenState(QObject *parent)
     : QObject(parent)
 {
-    _rebuildMine();
-    _rebuildFriends();
 }
 
 void TimelineScreenState::wire()
 {
-    // While QML builds the page, its figures are made ready before any view
-    // shows them: what arrives after the view would animate in.
-    if (m_building) {
-        _rebuildMine();
-        _rebuildFriends();
-        return;
-    }
+    // While QML builds the page, its figures are made once it is complete,
+    // before any view shows them: what arrives after the view would animate in.
+    if (m_building) return;
     for (const QMetaObject::Connection &c : std::as_const(m_wires)) disconnect(c);
     m_wires.clear();
+    const auto mine = [this] { m_mineTurn.ask(); };
+    const auto friends = [this] { m_friendsTurn.ask(); };
     if (m_meals) {
-        m_wires << connect(m_meals, &MealsController::mealsChanged, this, &TimelineScreenState::_rebuildMine)
-                << connect(m_meals, &MealsController::friendsMealsChanged, this, &TimelineScreenState::_rebuildFriends);
+        m_wires << connect(m_meals, &MealsController::mealsChanged, this, mine)
+                << connect(m_meals, &MealsController::friendsMealsChanged, this, friends);
     }
-    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, &TimelineScreenState::_rebuildFriends);
-    if (m_friends)
-        m_wires << connect(m_friends, &FriendsController::friendsDataChanged, this,
-                           &TimelineScreenState::_rebuildFriends);
+    if (m_user) m_wires << connect(m_user, &UserController::profileChanged, this, friends);
+    if (m_friends) m_wires << connect(m_friends, &FriendsController::friendsDataChanged, this, friends);
     // The Ramadan window comes with the remote flags.
-    if (m_settings) {
-        m_wires << connect(m_settings, &SettingsController::settingsChanged, this, &TimelineScreenState::_rebuildMine)
-                << connect(m_settings, &SettingsController::settingsChanged, this,
-                           &TimelineScreenState::_rebuildFriends);
-    }
+    if (m_settings)
+        m_wires << connect(m_settings, &SettingsController::settingsChanged, this, mine)
+                << connect(m_settings, &SettingsController::settingsChanged, this, friends);
+    m_mineTurn.drop();
+    m_friendsTurn.drop();
     _rebuildMine();
     _rebuildFriends();
 }
@@ -236,11 +241,13 @@ QList<TimelineSection> TimelineScreenState::_sections(const QList<MealModel> &so
 
 void TimelineScreenState::_rebuildMine()
 {
+    // The held meals are already newest first by time stamp, as allMeals
+    // lists them: the photo meals among them are in the order the view
+    // shows, without a copy of the whole log or a sort.
     QList<MealModel> photos;
     if (m_meals)
-        for (const MealModel &meal : m_meals->allMeals())
-            if (meal.sourceText() == QLatin1String("camera")) photos.append(meal);
-    std::stable_sort(photos.begin(), photos.end(), [](const MealModel &a, const MealModel &b) { return a.timestamp > b.timestamp; });
+        for (const MealIndex::Entry &held : m_meals->heldMeals())
+            if (held.meal->sourceText() == QLatin1String("camera")) photos.append(*held.meal);
     m_mySections.setSections(_sections(photos, false));
 }
 
@@ -260,8 +267,8 @@ void TimelineScreenState::_rebuildFriends()
 std::optional<MealModel> TimelineScreenState::_findMeal(const QString &mealId) const
 {
     if (!m_meals) return std::nullopt;
-    for (const MealModel &meal : m_meals->allMeals())
-        if (meal.id == mealId) return meal;
+    for (const MealIndex::Entry &held : m_meals->heldMeals())
+        if (held.meal->id == mealId) return *held.meal;
     for (const auto &list : m_meals->friendsMeals())
         for (const MealModel &meal : list)
             if (meal.id == mealId) return meal;

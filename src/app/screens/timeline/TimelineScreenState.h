@@ -7,6 +7,7 @@
 #include "models/MealModel.h"
 #include "screens/timeline/TimelineSectionsModel.h"
 #include "utils/KeyedMapModel.h"
+#include "utils/NextTurn.h"
 
 #include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
@@ -93,7 +94,9 @@ signals:
     void friendsModeChanged();
 
 private:
-    // Follows the controllers set so far and refreshes (once, after QML set them all).
+    // Follows the controllers set so far and refreshes at once (once, after
+    // QML set them all). A change heard later refreshes on the next turn,
+    // once however many arrive in one turn.
     void wire();
     QList<QMetaObject::Connection> m_wires;
     bool m_building = false;
@@ -116,4 +119,6 @@ private:
     QString m_reactionDetailsMeal;
     void _syncReactionDetails();
     QString m_friendsMode = QStringLiteral("invite");
+    NextTurn m_mineTurn{this, [this] { _rebuildMine(); }};
+    NextTurn m_friendsTurn{this, [this] { _rebuildFriends(); }};
 };
