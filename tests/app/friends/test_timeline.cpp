@@ -244,6 +244,53 @@ private slots:
         QCOMPARE(shown(), fromAllMeals());
     }
 
+    // A long log's days come newest first, a run at once and the rest on
+    // later turns, each day whole; a change makes them again.
+    void aLongLogArrivesNewestFirstInRuns()
+    {
+        auto *meals = Registry::put(new MealsController);
+        const QDate first(2025, 6, 1);
+        const int days = 200;
+        cloud::WriteBatch batch = f.db->batch();
+        for (int i = 0; i < days; ++i) {
+            const QDate day = first.addDays(i);
+            for (int n = 0; n < 2; ++n) {
+                MealModel m = meal(QStringLiteral("m%1_%2").arg(i).arg(n), day.toString(Qt::ISODate),
+                                   day.startOfDay(Clock::zone()).addSecs(3600 * (9 + n)).toString(Qt::ISODate));
+                m.userId = f.uid;
+                m.mealType = "lunch";
+                batch.set(f.db->doc("meals/" + m.id), m.toFirestore());
+            }
+        }
+        QCoro::waitFor(batch.commit());
+        QTRY_COMPARE(meals->heldMealCount(), 2 * days);
+        TimelineScreenState timeline;
+        wireTimeline(timeline);
+        QAbstractItemModelTester tester(timeline.mySections(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        const auto shownDays = [&] {
+            QStringList out;
+            for (const TimelineSection &s : timeline.mySections()->rows()) {
+                if (s.cards.size() != 2) return QStringList{QStringLiteral("a day in part: ") + s.day};
+                out << s.day;
+            }
+            return out;
+        };
+        QStringList all;
+        for (int i = days - 1; i >= 0; --i) all << first.addDays(i).toString(Qt::ISODate);
+        const QStringList atOnce = shownDays();
+        QVERIFY2(!atOnce.isEmpty() && atOnce.size() < days, qPrintable(QString::number(atOnce.size())));
+        QCOMPARE(atOnce, all.mid(0, atOnce.size()));
+        QTRY_COMPARE(shownDays(), all);
+
+        // The newest day gone: the days end without it.
+        cloud::WriteBatch change = f.db->batch();
+        change.remove(f.db->doc(QStringLiteral("meals/m%1_0").arg(days - 1)));
+        change.remove(f.db->doc(QStringLiteral("meals/m%1_1").arg(days - 1)));
+        QCoro::waitFor(change.commit());
+        QTRY_COMPARE(shownDays(), all.mid(1));
+    }
+
     void inviteUntilAFriendIsFlagged()
     {
         Registry::put(new MealsController);

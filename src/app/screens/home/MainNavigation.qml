@@ -17,20 +17,65 @@ Rectangle {
         input: MealInputHandler
     }
 
-    // A tab's screen is built anew every time the current tab changes. The
-    // first one is built behind the shell's first frame; later ones at once,
-    // so that a tab change never shows an empty page.
-    Loader {
+    // A tab's screen is built anew every time the current tab changes, most
+    // a little between frames, so that no frame waits for a whole page (a
+    // long log's Moments is several frames' work). The screen shown stays
+    // until the next one is complete: a tab change never shows an empty page.
+    Item {
         id: screen
         objectName: "tabScreen"
         anchors.fill: parent
-        asynchronous: true
-        onLoaded: asynchronous = false
-        Component.onCompleted: setSource(navState.currentScreen)
+        // Which of the two loaders is on screen; the other builds the next.
+        property bool firstShown: false
+        readonly property Loader shown: firstShown ? first : second
+        readonly property Loader coming: firstShown ? second : first
+        readonly property QtObject item: shown.item
+        readonly property url source: shown.source
+        readonly property int status: shown.status
+
+        function build(url, aside) {
+            screen.coming.asynchronous = aside
+            screen.coming.setSource(url)
+        }
+        function arrived(loader) {
+            if (loader !== screen.coming || loader.status !== Loader.Ready) return
+            // Shown with its rows: a list's first rows are made after its page.
+            if (navState.viewsBuilding()) {
+                stillBuilding.restart()
+                return
+            }
+            screen.firstShown = !screen.firstShown
+            leaving.restart() // the page left goes after the frame that shows the new one
+        }
+
+        Loader {
+            id: first
+            anchors.fill: parent
+            visible: screen.firstShown
+            onLoaded: screen.arrived(first)
+        }
+        Loader {
+            id: second
+            anchors.fill: parent
+            visible: !screen.firstShown
+            onLoaded: screen.arrived(second)
+        }
+        Timer {
+            id: stillBuilding
+            interval: 16
+            onTriggered: screen.arrived(screen.coming)
+        }
+        Timer {
+            id: leaving
+            interval: 0
+            onTriggered: if (screen.coming.status === Loader.Ready) screen.coming.source = ""
+        }
+        // The first page is built behind the shell's first frame.
+        Component.onCompleted: build(navState.currentScreen, true)
     }
     Connections {
         target: navState.navigation
-        function onCurrentIndexChanged() { screen.setSource(navState.currentScreen) }
+        function onCurrentIndexChanged() { screen.build(navState.currentScreen, navState.buildsAside(navState.currentScreen)) }
     }
     // Once the first tab is on screen with the recent days of the food log,
     // the rest of the log's history is read.

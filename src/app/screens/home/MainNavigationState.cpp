@@ -10,6 +10,8 @@
 #include "widgets/AssetImages.h"
 
 #include <QMetaProperty>
+#include <QQmlEngine>
+#include <QQmlIncubationController>
 #include <QTimer>
 
 namespace {
@@ -178,4 +180,19 @@ QString ProfileAvatarState::emoji() const
 int ProfileAvatarState::pendingCount() const
 {
     return m_friends ? m_friends->pendingIncomingRequestsCount() : 0;
+}
+
+bool MainNavigationState::viewsBuilding() const
+{
+    const QQmlEngine *engine = qmlEngine(this);
+    const QQmlIncubationController *controller = engine ? engine->incubationController() : nullptr;
+    return controller && controller->incubatingObjectCount() > 0;
+}
+
+bool MainNavigationState::buildsAside(const QUrl &screen) const
+{
+    // The plans tab's list takes its rows only once its header's half is
+    // made (MealSuggestionScreen.qml); made aside, that half comes after the
+    // page is shown and the rows are made again under the user's finger.
+    return !screen.path().endsWith(QLatin1String("/MealSuggestionScreen.qml"));
 }

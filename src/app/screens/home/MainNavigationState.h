@@ -48,6 +48,12 @@ public:
     // Opens the quick action panel; `onClosed()` is called when it has
     // closed, unless `owner` is gone by then.
     Q_INVOKABLE void openQuickActionPanel(QObject *owner, const QJSValue &onClosed);
+    // Whether a tab's page is made a little between frames, behind the page
+    // shown, or at once.
+    Q_INVOKABLE bool buildsAside(const QUrl &screen) const;
+    // Whether views are still being made a little between frames (a tab's
+    // page whose root is complete may still be making its list's rows).
+    Q_INVOKABLE bool viewsBuilding() const;
 
     // The current coach's picture, or empty when the app has none for it.
     static QString coachAvatar(const AssistantController *assistants);

@@ -12,15 +12,6 @@ Rectangle {
     // open those sheets for the first card that has one.
     property string previewOpen: ""
 
-    TimelineScreenState {
-        id: timeline
-        meals: MealsController
-        user: UserController
-        friends: FriendsController
-        settings: SettingsController
-        Component.onCompleted: start()
-    }
-
     // Tries until the cards it needs are built (the data arrives after start).
     Timer {
         id: previewTimer
@@ -136,5 +127,17 @@ Rectangle {
                 reactAction: function (id, owner) { timeline.showReactionPicker(id, owner) }
             }
         }
+    }
+
+    // Declared last, so it is complete (its sections made) before the lists
+    // are: a list then makes its first rows while the page is still being
+    // built a little between frames, instead of all in the first frame.
+    TimelineScreenState {
+        id: timeline
+        meals: MealsController
+        user: UserController
+        friends: FriendsController
+        settings: SettingsController
+        Component.onCompleted: start()
     }
 }

@@ -48,15 +48,20 @@ ToastOptions bottomToast(const QColor &background)
 
 } // namespace
 
-QList<QPair<QString, QList<MealModel>>> TimelineScreenState::groupByDay(const QList<MealModel> &sortedMeals)
+namespace {
+// Meals (or pointers to them) in day groups, days newest first, each day's
+// meals in the order given.
+template <class Meal, class DateOf>
+QList<QPair<QString, QList<Meal>>> groupedByDay(const QList<Meal> &sortedMeals, DateOf dateOf)
 {
-    QList<QPair<QString, QList<MealModel>>> groups;
+    QList<QPair<QString, QList<Meal>>> groups;
     QHash<QString, qsizetype> at;
-    for (const MealModel &meal : sortedMeals) {
-        const auto it = at.constFind(meal.date);
+    for (const Meal &meal : sortedMeals) {
+        const QString &date = dateOf(meal);
+        const auto it = at.constFind(date);
         if (it == at.cend()) {
-            at.insert(meal.date, groups.size());
-            groups.append({meal.date, {meal}});
+            at.insert(date, groups.size());
+            groups.append({date, {meal}});
         } else {
             groups[*it].second.append(meal);
         }
@@ -64,6 +69,12 @@ QList<QPair<QString, QList<MealModel>>> TimelineScreenState::groupByDay(const QL
     // Day keys order as text, newest first.
     std::stable_sort(groups.begin(), groups.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     return groups;
+}
+} // namespace
+
+QList<QPair<QString, QList<MealModel>>> TimelineScreenState::groupByDay(const QList<MealModel> &sortedMeals)
+{
+    return groupedByDay(sortedMeals, [](const MealModel &meal) -> const QString & { return meal.date; });
 }
 
 qint64 TimelineScreenState::dayCalories(const QList<MealModel> &meals)
@@ -214,28 +225,32 @@ bool TimelineScreenState::_isRamadanMeal(const QString &dayKey) const
     return day.isValid() && m_settings && m_settings->isRamadanDate(day.startOfDay(Clock::zone()));
 }
 
+TimelineSection TimelineScreenState::_section(const QString &day, const QList<MealModel> &meals, bool friends,
+                                              const QDate &today) const
+{
+    TimelineSection s;
+    s.day = day;
+    s.labelKey = dayLabelKey(day, today);
+    s.dateText = dateText(day);
+    s.count = int(meals.size());
+    s.calories = dayCalories(meals);
+    const bool ramadan = _isRamadanMeal(day);
+    for (const MealModel &meal : meals) {
+        const UserModel *profile = nullptr;
+        if (friends && m_friends) {
+            const auto it = m_friends->friendsData().constFind(meal.userId);
+            if (it != m_friends->friendsData().cend()) profile = &it.value();
+        }
+        s.cards.append(cardOf(meal, ramadan, profile, friends));
+    }
+    return s;
+}
+
 QList<TimelineSection> TimelineScreenState::_sections(const QList<MealModel> &sortedMeals, bool friends) const
 {
     const QDate today = Clock::today();
     QList<TimelineSection> sections;
-    for (const auto &[day, meals] : groupByDay(sortedMeals)) {
-        TimelineSection s;
-        s.day = day;
-        s.labelKey = dayLabelKey(day, today);
-        s.dateText = dateText(day);
-        s.count = int(meals.size());
-        s.calories = dayCalories(meals);
-        const bool ramadan = _isRamadanMeal(day);
-        for (const MealModel &meal : meals) {
-            const UserModel *profile = nullptr;
-            if (friends && m_friends) {
-                const auto it = m_friends->friendsData().constFind(meal.userId);
-                if (it != m_friends->friendsData().cend()) profile = &it.value();
-            }
-            s.cards.append(cardOf(meal, ramadan, profile, friends));
-        }
-        sections.append(std::move(s));
-    }
+    for (const auto &[day, meals] : groupByDay(sortedMeals)) sections.append(_section(day, meals, friends, today));
     return sections;
 }
 
@@ -244,11 +259,37 @@ void TimelineScreenState::_rebuildMine()
     // The held meals are already newest first by time stamp, as allMeals
     // lists them: the photo meals among them are in the order the view
     // shows, without a copy of the whole log or a sort.
-    QList<MealModel> photos;
+    // Shared, not copied: a meal is copied when its day is made.
+    QList<MealIndex::MealPtr> photos;
     if (m_meals)
         for (const MealIndex::Entry &held : m_meals->heldMeals())
-            if (held.meal->sourceText() == QLatin1String("camera")) photos.append(*held.meal);
-    m_mySections.setSections(_sections(photos, false));
+            if (held.meal->sourceText() == QLatin1String("camera")) photos.append(held.meal);
+    m_myDays = groupedByDay(photos, [](const MealIndex::MealPtr &meal) -> const QString & { return meal->date; });
+    m_myMade.clear();
+    m_myMade.reserve(m_myDays.size());
+    _makeMoreMine();
+}
+
+void TimelineScreenState::_makeMoreMine()
+{
+    // Newest first, a run of days per turn: the first run fills the screen
+    // at once and the rest follow in steps a frame can hold (three years of
+    // photos made in one step held the UI thread for 20 to 40 ms).
+    constexpr qsizetype kDaysPerTurn = 90;
+    const QDate today = Clock::today();
+    const qsizetype end = std::min(m_myDays.size(), m_myMade.size() + kDaysPerTurn);
+    for (qsizetype i = m_myMade.size(); i < end; ++i) {
+        QList<MealModel> meals;
+        for (const MealIndex::MealPtr &meal : m_myDays.at(i).second) meals.append(*meal);
+        m_myMade.append(_section(m_myDays.at(i).first, meals, false, today));
+    }
+    m_mySections.setSections(m_myMade);
+    if (m_myMade.size() < m_myDays.size()) {
+        m_mineMore.ask();
+    } else {
+        m_myDays.clear();
+        m_myMade.clear();
+    }
 }
 
 void TimelineScreenState::_rebuildFriends()

@@ -103,9 +103,11 @@ private:
     QPointer<SettingsController> m_settings;
     QCoro::Task<void> _showReactionPicker(QString mealId, QString ownerId);
     void _rebuildMine();
+    void _makeMoreMine();
     void _rebuildFriends();
     bool _isRamadanMeal(const QString &dayKey) const;
     std::optional<MealModel> _findMeal(const QString &mealId) const;
+    TimelineSection _section(const QString &day, const QList<MealModel> &meals, bool friends, const QDate &today) const;
     QList<TimelineSection> _sections(const QList<MealModel> &sortedMeals, bool friends) const;
 
     QPointer<MealsController> m_meals;
@@ -119,6 +121,10 @@ private:
     QString m_reactionDetailsMeal;
     void _syncReactionDetails();
     QString m_friendsMode = QStringLiteral("invite");
+    // My days still to be made into sections, and those made so far.
+    QList<QPair<QString, QList<MealIndex::MealPtr>>> m_myDays;
+    QList<TimelineSection> m_myMade;
     NextTurn m_mineTurn{this, [this] { _rebuildMine(); }};
+    NextTurn m_mineMore{this, [this] { _makeMoreMine(); }};
     NextTurn m_friendsTurn{this, [this] { _rebuildFriends(); }};
 };
