@@ -40,6 +40,7 @@ Item {
                 width: card.width - 32
                 spacing: 12
                 Row {
+                    width: parent.width // starts at the reading side
                     spacing: 10
                     KitEmoji { emoji: card.row.avatar; size: 20; anchors.verticalCenter: parent.verticalCenter }
                     AppText {
