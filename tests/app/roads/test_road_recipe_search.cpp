@@ -47,12 +47,14 @@ class RecipeSearchRoad : public QObject {
         QVERIFY(kit.tap(field));
         ROAD_VERIFY(kit, kit.waitUntil([&] { return field->hasActiveFocus(); }));
 
-        bool latin = true;
-        for (QChar c : word) latin = latin && c.unicode() < 128;
-        if (latin) {
-            for (const char c : word.toLatin1()) QTest::keyClick(kit.window(), c);
-        } else {
-            kit.type(word); // keys that carry their Arabic letters
+        // As a hand types: the list narrows under the first key before the
+        // next comes, and the field keeps the focus after every key.
+        const int all = cards->property("count").toInt();
+        for (const QChar c : word) {
+            if (c.unicode() < 128) QTest::keyClick(kit.window(), c.toLatin1());
+            else kit.type(QString(c)); // a key that carries its Arabic letter
+            if (c == word.front()) ROAD_VERIFY(kit, kit.waitUntil([&] { return cards->property("count").toInt() < all; }));
+            QVERIFY2(field->hasActiveFocus(), qPrintable(QStringLiteral("after ") + c));
         }
 
         QTRY_COMPARE(field->property("text").toString(), word);
