@@ -74,8 +74,6 @@ State &state()
     return s;
 }
 
-qint64 rounded(double v) { return mealfigures::whole(v); }
-
 template <class Job> auto onWorker(Job job) { return QtConcurrent::run(&state().files, std::move(job)); }
 
 // What a publish did on the worker, told back to the calling thread.
@@ -230,13 +228,13 @@ std::optional<QVariantMap> WidgetSync::_buildSnapshot(const QString &today, cons
     const auto integer = [](qint64 v) { return QVariant(v); };
     return QVariantMap{
         {QStringLiteral("calorieGoal"), integer(profile ? goals.dailyCalories : 2000)},
-        {QStringLiteral("caloriesConsumed"), integer(rounded(meals->getTotalDailyCalories(today)))},
+        {QStringLiteral("caloriesConsumed"), integer(mealfigures::whole(meals->getTotalDailyCalories(today)))},
         {QStringLiteral("proteinGoal"), integer(profile ? goals.dailyProtein : 150)},
         {QStringLiteral("carbsGoal"), integer(profile ? goals.dailyCarbs : 200)},
         {QStringLiteral("fatGoal"), integer(profile ? goals.dailyFat : 65)},
-        {QStringLiteral("protein"), integer(rounded(macros.value(QStringLiteral("protein")).toDouble()))},
-        {QStringLiteral("carbs"), integer(rounded(macros.value(QStringLiteral("carbs")).toDouble()))},
-        {QStringLiteral("fat"), integer(rounded(macros.value(QStringLiteral("fat")).toDouble()))},
+        {QStringLiteral("protein"), integer(mealfigures::whole(macros.value(QStringLiteral("protein")).toDouble()))},
+        {QStringLiteral("carbs"), integer(mealfigures::whole(macros.value(QStringLiteral("carbs")).toDouble()))},
+        {QStringLiteral("fat"), integer(mealfigures::whole(macros.value(QStringLiteral("fat")).toDouble()))},
         {QStringLiteral("steps"), integer(health ? health->getStepsForDateFromCache(today) : 0)},
         {QStringLiteral("stepsGoal"), integer(profile ? goals.dailyStepsGoal : 10000)},
         {QStringLiteral("streak"), integer(streak)},

@@ -26,8 +26,6 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 QDate dayOf(const QString &dayKey) { return QDate::fromString(dayKey, kDayFormat); }
 
-qint64 shown(double value, double quantity) { return shownTimes(value, quantity); }
-
 QString trKey(const char *key) { return AppTranslations::tr(QString::fromLatin1(key)); }
 
 // Days and times are shown in the Arabic locale whatever the interface language.
@@ -139,14 +137,14 @@ QVariantMap TimelineScreenState::cardOf(const MealModel &meal, bool ramadan, con
         {QStringLiteral("userId"), meal.userId},
         {QStringLiteral("imageUrl"), meal.imageUrlText()},
         {QStringLiteral("name"), meal.name},
-        {QStringLiteral("calories"), shown(exactCalories(meal), q)},
-        {QStringLiteral("protein"), shown(exactProtein(meal), q)},
-        {QStringLiteral("carbs"), shown(exactCarbs(meal), q)},
-        {QStringLiteral("fat"), shown(exactFat(meal), q)},
+        {QStringLiteral("calories"), shownTimes(exactCalories(meal), q)},
+        {QStringLiteral("protein"), shownTimes(exactProtein(meal), q)},
+        {QStringLiteral("carbs"), shownTimes(exactCarbs(meal), q)},
+        {QStringLiteral("fat"), shownTimes(exactFat(meal), q)},
         {QStringLiteral("typeLabelKey"), mealTypeLabelKey(meal.mealType, ramadan)},
         {QStringLiteral("typeEmoji"), mealTypeEmoji(meal.mealType, ramadan)},
         {QStringLiteral("time"), timeText(meal.timestamp)},
-        {QStringLiteral("healthScore"), meal.healthScoreValue() > 0 ? shown(meal.healthScoreValue(), 1) : 0},
+        {QStringLiteral("healthScore"), meal.healthScoreValue() > 0 ? shownTimes(meal.healthScoreValue(), 1) : 0},
         {QStringLiteral("healthTone"), meal.healthScoreValue() > 0 ? healthTone(meal.healthScoreValue()) : QString()},
         {QStringLiteral("reactions"), ReactionService::countReactions(meal.reactions)},
     };
