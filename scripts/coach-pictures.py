@@ -45,18 +45,19 @@ def render(svg, out):
     subprocess.run(["convert", "-background", "none", f.name, out], check=True)
     os.unlink(f.name)
 
-os.makedirs(os.path.join(ROOT, "assistants_emojis"), exist_ok=True)
-os.makedirs(os.path.join(ROOT, "assistants_videos"), exist_ok=True)
-for pid, a in PERSONAS.items():
-    render(portrait(a), os.path.join(ROOT, "assistants_emojis", f"{pid}.webp"))
-    # Two seconds: a small nod, a blink and a wider smile.
-    with tempfile.TemporaryDirectory() as frames:
-        for i in range(48):
-            t = i / 48
-            bob = 4 * math.sin(2 * math.pi * t)
-            blink = 0.15 if 20 <= i <= 22 else 1.0
-            smile = math.sin(math.pi * t)
-            render(portrait(a, bob, blink, smile), os.path.join(frames, f"{i:03d}.png"))
-        subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-framerate", "24", "-i", os.path.join(frames, "%03d.png"),
-                        "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "30", "-movflags", "+faststart", "-an",
-                        os.path.join(ROOT, "assistants_videos", f"{pid}.mp4")], check=True)
+if __name__ == "__main__":
+    os.makedirs(os.path.join(ROOT, "assistants_emojis"), exist_ok=True)
+    os.makedirs(os.path.join(ROOT, "assistants_videos"), exist_ok=True)
+    for pid, a in PERSONAS.items():
+        render(portrait(a), os.path.join(ROOT, "assistants_emojis", f"{pid}.webp"))
+        # Two seconds: a small nod, a blink and a wider smile.
+        with tempfile.TemporaryDirectory() as frames:
+            for i in range(48):
+                t = i / 48
+                bob = 4 * math.sin(2 * math.pi * t)
+                blink = 0.15 if 20 <= i <= 22 else 1.0
+                smile = math.sin(math.pi * t)
+                render(portrait(a, bob, blink, smile), os.path.join(frames, f"{i:03d}.png"))
+            subprocess.run(["ffmpeg", "-y", "-loglevel", "error", "-framerate", "24", "-i", os.path.join(frames, "%03d.png"),
+                            "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "30", "-movflags", "+faststart", "-an",
+                            os.path.join(ROOT, "assistants_videos", f"{pid}.mp4")], check=True)

@@ -1,3 +1,4 @@
+#include "support/MessageLog.h"
 #include "support/RoadKit.h"
 
 #include <QQuickItem>
@@ -65,6 +66,7 @@ private slots:
 
     void periodsAndCharts()
     {
+        const MessageLog log;
         QVERIFY(openAnalytics());
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last7Days"); }));
 
@@ -94,6 +96,8 @@ private slots:
         QVERIFY(openAnalytics());
         ROAD_VERIFY(kit, kit.waitUntil([this] { return periodShown("analytics.last7Days"); }));
         QVERIFY(!periodShown("analytics.last14Days"));
+        // No switch re-evaluated a binding inside its own write.
+        QCOMPARE(log.containing(QStringLiteral("Binding loop")), QStringList());
     }
 
     void weightSectionOpensRecords()

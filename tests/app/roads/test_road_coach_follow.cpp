@@ -1,3 +1,4 @@
+#include "support/MessageLog.h"
 #include "support/RoadKit.h"
 
 #include <QQuickItem>
@@ -160,6 +161,26 @@ private slots:
         ROAD_VERIFY(kit, kit.waitUntil([&] {
             return atEnd() && fullyShown(disclaimer) && fullyShown(QStringLiteral("recipeSave"));
         }));
+    }
+
+    // Sent and left at once, again and again: the page goes while its reply
+    // and its scrolling are still under way, and nothing it queued runs on
+    // what is gone.
+    void leavingRightAfterSending()
+    {
+        const MessageLog log;
+        QVERIFY(openHome(QStringLiteral("en"), 300));
+        for (int round = 0; round < 8; ++round) {
+            QVERIFY(openThread());
+            QVERIFY(kit.tap(QStringLiteral("composerField")));
+            kit.type(QStringLiteral("How am I doing?"));
+            QVERIFY(kit.tap(QStringLiteral("composerButton")));
+            QVERIFY(kit.tap(QStringLiteral("backButton")));
+            ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        }
+        // What the last page queued has had its turn.
+        QVERIFY(openThread());
+        QCOMPARE(log.containing(QStringLiteral("ChatScreen.qml")), QStringList());
     }
 
     // Read above the end while the reply streams: the list stays where the

@@ -3,7 +3,9 @@
 #include "cloud/Database.h"
 #include "translations/AppTranslations.h"
 
+#include <QJsonArray>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 // A logged meal's details page, reached from home by touch: its amount
@@ -43,6 +45,44 @@ class MealDetailsRoad : public QObject {
 
 private slots:
     void cleanup() { kit.stop(); }
+
+    // Two components take two of the grid's three columns, from the reading
+    // side, not half the row each.
+    void twoComponentsKeepThreeColumns_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void twoComponentsKeepThreeColumns()
+    {
+        QFETCH(QString, lang);
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("home-day.json"));
+        QJsonObject documents = scenario.value(QStringLiteral("documents")).toObject();
+        QJsonObject oatsDoc = documents.value(QStringLiteral("meals/home-b1")).toObject();
+        oatsDoc.insert(QStringLiteral("components"),
+                       QJsonArray{QJsonObject{{"name", "Oats"}, {"calories", 250}, {"protein", 9}, {"carbs", 45}, {"fat", 5}},
+                                  QJsonObject{{"name", "Banana"}, {"calories", 90}, {"protein", 1}, {"carbs", 13}, {"fat", 0}}});
+        documents.insert(QStringLiteral("meals/home-b1"), oatsDoc);
+        scenario.insert(QStringLiteral("documents"), documents);
+        QVERIFY(kit.startHome(scenario, lang));
+        ROAD_VERIFY(kit, openDetails(oats));
+
+        QQuickItem *first = kit.findAnywhere(QStringLiteral("componentTile"));
+        QVERIFY(first);
+        QVERIFY(kit.scrollIntoView(first));
+        const QList<QQuickItem *> tiles = kit.findAll(QStringLiteral("componentTile"));
+        QCOMPARE(tiles.size(), 2);
+        QQuickItem *grid = tiles.first()->parentItem();
+        const qreal third = (grid->width() - 2 * 12) / 3;
+        for (QQuickItem *tile : tiles) QVERIFY2(qAbs(tile->width() - third) < 1, qPrintable(QString::number(tile->width())));
+        // The first tile stands at the reading side's edge of the grid.
+        const QRectF firstRect = tiles.first()->mapRectToItem(grid, QRectF(0, 0, tiles.first()->width(), tiles.first()->height()));
+        if (lang == QLatin1String("ar"))
+            QVERIFY2(qAbs(firstRect.right() - grid->width()) < 1, qPrintable(QString::number(firstRect.right())));
+        else
+            QVERIFY2(qAbs(firstRect.left()) < 1, qPrintable(QString::number(firstRect.left())));
+    }
 
     // One and a half bowls instead of one: saved, the row and the
     // breakfast totals show it, and so does the next start.

@@ -1,4 +1,5 @@
 #include "QuestionnaireSteps.h"
+#include "support/MessageLog.h"
 #include "support/RoadKit.h"
 
 #include "controllers/UserController.h"
@@ -59,6 +60,7 @@ private slots:
 
     void signUpToHomeWithTargetsAndPlan()
     {
+        const MessageLog log;
         QVERIFY(kit.start(RoadKit::scenario(QStringLiteral("auth-welcome.json"))));
         QVERIFY(kit.tap(RoadKit::tr("auth.signup_with_email")));
         const QList<QPair<QString, QString>> fields{{"nameField", "Sara Ali"},
@@ -190,6 +192,13 @@ private slots:
         ROAD_VERIFY(kit, kit.waitFor(QString::number(t.calories)));
         QVERIFY(press("onboarding.lets_start_rocket"));
         ROAD_VERIFY(kit, onPage("onboarding.social_headline"));
+        // The community's six portraits are in the package and drawn.
+        ROAD_VERIFY(kit, kit.waitUntil([this] {
+            const QList<QQuickItem *> avatars = kit.findAll(QStringLiteral("communityAvatar"));
+            return avatars.size() == 6
+                   && std::all_of(avatars.begin(), avatars.end(), [](QQuickItem *a) { return a->property("status").toInt() == 1; });
+        }));
+        QCOMPARE(log.containing(QStringLiteral("Error loading image")), QStringList());
         QVERIFY(press("onboarding.social_cta"));
 
         ROAD_VERIFY(kit, kit.waitFor(QStringLiteral("homeScreen")));

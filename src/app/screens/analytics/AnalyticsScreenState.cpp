@@ -77,6 +77,7 @@ void AnalyticsScreenState::setStepsPeriod(int days)
 {
     if (days == m_stepsPeriod || days < 0) return;
     m_stepsPeriod = days;
+    emit stepsPeriodChanged();
     _rebuildSteps();
 }
 
@@ -118,7 +119,10 @@ void AnalyticsScreenState::_rebuildHero()
 
 void AnalyticsScreenState::_rebuildSteps()
 {
-    m_stepsVisible = m_fitness && m_fitness->isHealthDataAvailable();
+    if (const bool visible = m_fitness && m_fitness->isHealthDataAvailable(); visible != m_stepsVisible) {
+        m_stepsVisible = visible;
+        emit stepsVisibleChanged();
+    }
     m_stepsSeries.clear();
     m_stepsLabels.clear();
     if (m_stepsVisible) {

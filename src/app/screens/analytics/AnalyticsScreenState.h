@@ -31,8 +31,8 @@ class AnalyticsScreenState : public QObject {
     Q_PROPERTY(QString streakText READ streakText NOTIFY heroChanged)
     // The period of the steps chart, which the view may let lag behind
     // `period` while the chart is out of view.
-    Q_PROPERTY(int stepsPeriod READ stepsPeriod WRITE setStepsPeriod NOTIFY stepsChanged)
-    Q_PROPERTY(bool stepsVisible READ stepsVisible NOTIFY stepsChanged)
+    Q_PROPERTY(int stepsPeriod READ stepsPeriod WRITE setStepsPeriod NOTIFY stepsPeriodChanged)
+    Q_PROPERTY(bool stepsVisible READ stepsVisible NOTIFY stepsVisibleChanged)
     Q_PROPERTY(QVariantList stepsSeries READ stepsSeries NOTIFY stepsChanged)
     Q_PROPERTY(double stepsTop READ stepsTop NOTIFY stepsChanged)
     Q_PROPERTY(double stepsMaxX READ stepsMaxX NOTIFY stepsChanged)
@@ -76,6 +76,10 @@ signals:
     void periodChanged();
     void heroChanged();
     void stepsChanged();
+    // Apart from the chart's rows: the view binds the period to the visibility,
+    // and one signal for both made that binding re-evaluate itself.
+    void stepsPeriodChanged();
+    void stepsVisibleChanged();
 
 private:
     QString _averageText() const;

@@ -18,8 +18,14 @@ Rectangle {
         user: UserController
         assistants: AssistantController
         language: LanguageController
-        onStickRequested: Qt.callLater(page.stick) // qmllint disable type
+        onStickRequested: stickSoon.restart()
     }
+
+    // Later work runs on timers the page owns, not Qt.callLater: a call queued
+    // just before the page goes would run on a page already torn down.
+    Timer { id: stickSoon; interval: 0; onTriggered: page.stick() }
+    Timer { id: followSoon; interval: 0; onTriggered: page.follow() }
+    Timer { id: keyboardSoon; interval: 0; onTriggered: page.followKeyboard() }
 
     MouseArea { anchors.fill: parent } // pages swallow touches meant for what lies below
 
@@ -27,7 +33,7 @@ Rectangle {
     // It moves whenever rows are laid out or change height.
     readonly property real listEnd: Math.max(list.originY - list.topMargin,
                                              list.originY + list.contentHeight + list.bottomMargin - list.height)
-    onListEndChanged: Qt.callLater(page.follow) // qmllint disable type
+    onListEndChanged: followSoon.restart()
 
     function stick() {
         if (list.visible) page.moveToEnd(chat.takeStick(page.listEnd, list.contentY))
@@ -58,12 +64,13 @@ Rectangle {
     // The keyboard: the list moves up with it while the user is at the end.
     property real lastInset: 0
     readonly property real keyboardInset: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0 // qmllint disable type
-    onKeyboardInsetChanged: Qt.callLater(function () { // qmllint disable type
+    onKeyboardInsetChanged: keyboardSoon.restart()
+    function followKeyboard() {
         const growth = page.keyboardInset - page.lastInset
         page.lastInset = page.keyboardInset
         const to = chat.keyboardPosition(growth, page.listEnd, list.contentY)
         if (to >= 0) list.contentY = to
-    })
+    }
 
     // The conversation.
     Item {

@@ -360,6 +360,7 @@ Rectangle {
                 color: page.Theme.textPrimary
             }
             GridLayout {
+                id: componentGrid
                 visible: details.hasComponents
                 Layout.fillWidth: true
                 columns: 3
@@ -373,8 +374,9 @@ Rectangle {
                         required property string calories
                         required property int index
                         objectName: "componentTile"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
+                        // A third of the row however many tiles there are: filling
+                        // the width, two tiles would take half each.
+                        Layout.preferredWidth: (componentGrid.width - 2 * componentGrid.columnSpacing) / 3
                         Layout.preferredHeight: 104
                         radius: 14
                         color: page.Theme.surface

@@ -107,6 +107,7 @@ LightOnlyScaffold {
                         border.color: "white"
                         clip: true
                         Image {
+                            objectName: "communityAvatar"
                             anchors.fill: parent
                             source: Onb.asset(modelData)
                             fillMode: Image.PreserveAspectCrop
