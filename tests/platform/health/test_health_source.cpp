@@ -315,6 +315,8 @@ private slots:
         FileHealthSource source(path());
         QSignalSpy reloaded(&source, &FileHealthSource::reloaded);
         write(file("opaque", {{"steps", "granted"}}, {QJsonObject{{"start", -0.75}, {"end", -0.7}, {"count", 600}}}));
+        // Asked now, it looks at the file itself, whenever the folder's notice comes.
+        syncWait(source.configure());
         const QDateTime from = riyadh(1, 0).addDays(-1), to = riyadh(1, 0);
         QCOMPARE(syncWait(source.totalSteps(from, to)), std::optional<int>(600));
         QTRY_VERIFY(PendingWork::idle());
