@@ -5,9 +5,13 @@
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QHash>
-#include <QJsonArray>
+#include <QJsonValue>
 #include <QMap>
 #include <QObject>
+
+#include <coroutine>
+#include <memory>
+#include <vector>
 
 // The health store of this machine: a JSON file in the data folder, read
 // again whenever it changes, is made or is removed. Without the file there is
@@ -48,6 +52,12 @@
 //
 // The answers to a request are kept in health-access.json beside the file;
 // a permission that the file itself states wins over a kept answer.
+//
+// The file is read on a worker each time it changes (a year of minute samples
+// is tens of megabytes), and laid out there for the window totals; every
+// operation answers once the read that is under way has landed. Times counted
+// from today's midnight are laid out again, on the worker, when the day or
+// the zone has changed.
 class FileHealthSource : public QObject, public health::HealthSource {
     Q_OBJECT
 public:
@@ -67,13 +77,15 @@ public:
 
     enum class Access { NotDetermined, Granted, Denied };
     Access access(health::DataType type) const;
-    bool fileExists() const { return m_exists; }
+    // As of the last read that landed.
+    bool fileExists() const;
 
     // Tests: how long an operation takes, and a failure it reports instead
     // of answering (an empty message clears it).
     void setLatency(Operation op, int ms) { m_latencyMs.insert(op, ms); }
     void setFailure(Operation op, const QString &message) { m_failures.insert(op, message); }
-    // Reads the file now (it is also read again when it changes).
+    // Reads the file now, on the calling thread (it is also read again, on a
+    // worker, when it changes).
     void reload();
 
     // A file time: days from today's local midnight (a finite count, at most a
@@ -81,29 +93,44 @@ public:
     static QDateTime readTime(const QJsonValue &value, const QDateTime &now);
 
 signals:
+    // A read of the file landed.
     void reloaded();
 
 private:
+    struct Contents;
+    struct Layout;
+    enum class Need { Contents, Layout };
+    struct Landed {
+        FileHealthSource *source;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) { source->m_waiters.push_back(h); }
+        void await_resume() const noexcept {}
+    };
+
     QCoro::Task<void> answerLater(Operation op);
+    // Until the read under way has landed (and, for Layout, was laid out for today).
+    QCoro::Task<void> ready(Need need);
     void checkReadable(health::DataType type) const;
     void watch();
-    bool catchUp();
+    bool catchUp(bool tell);
+    void startRead(bool tell);
+    void startLayout(const QDateTime &now);
+    void land(std::shared_ptr<const Layout> layout, bool read);
     void follow();
     void readKeptAnswers();
     void keepAnswers();
 
     QString m_path;
     QFileSystemWatcher m_watcher;
+    bool m_seenExists = false;
     QDateTime m_seenModified;
     qint64 m_seenSize = -1;
-    bool m_exists = false;
-    bool m_available = false;
-    bool m_honest = false;
-    QMap<health::DataType, Access> m_fileAccess;
+    std::shared_ptr<const Layout> m_layout;
+    int m_generation = 0;  // of the last read or layout started; older ones land nowhere
+    bool m_reading = false;
+    bool m_tell = false;   // the read under way follows a change: onChange after it
+    std::vector<std::coroutine_handle<>> m_waiters;
     QMap<health::DataType, Access> m_kept;
-    QMap<health::DataType, QString> m_answers; // per type; "" = granted
-    QJsonArray m_steps;
-    QJsonArray m_workouts;
     QHash<int, int> m_latencyMs;
     QHash<int, QString> m_failures;
     std::function<void()> m_onChange;

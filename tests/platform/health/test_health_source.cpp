@@ -1,4 +1,6 @@
+#include "facility/AppInstance.h"
 #include "facility/Clock.h"
+#include "facility/PendingWork.h"
 #include "facility/SyncWait.h"
 #include "health/FileHealthSource.h"
 
@@ -28,6 +30,21 @@ QString failure(QCoro::Task<T> &&task)
     }
     return {};
 }
+
+// A walk of a minute at 100 steps every minute of the `minutes` before today's
+// midnight, in days from today's midnight, as a phone writes them: the file
+// of weeks of samples.
+QByteArray minuteSamples(int minutes)
+{
+    QByteArray steps;
+    steps.reserve(minutes * 72);
+    for (int m = minutes; m > 0; --m) {
+        if (!steps.isEmpty()) steps += ',';
+        steps += "{\"start\":" + QByteArray::number(-m / 1440.0, 'g', 17) + ",\"end\":"
+                 + QByteArray::number((1 - m) / 1440.0, 'g', 17) + ",\"count\":100}";
+    }
+    return R"({"status":"opaque","permissions":{"steps":"granted"},"steps":[)" + steps + "]}";
+}
 } // namespace
 
 class HealthSourceTest : public QObject {
@@ -40,6 +57,13 @@ class HealthSourceTest : public QObject {
         QSaveFile f(path());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QJsonDocument(o).toJson());
+        QVERIFY(f.commit());
+    }
+    void writeRaw(const QByteArray &text)
+    {
+        QSaveFile f(path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(text);
         QVERIFY(f.commit());
     }
     static QJsonObject file(const QString &status, const QJsonObject &permissions, const QJsonArray &steps = {})
@@ -222,6 +246,9 @@ private slots:
         QJsonArray days;
         for (int i = 0; i < 5000; ++i) days.append(s("2026-03-01T00:00:00+03:00", "2026-03-02T00:00:00+03:00", 5 * 86400));
         QTest::newRow("5,000 copies of a full day") << days << QVariant(5 * 86400);
+        QJsonArray moments{QJsonObject{{"start", 0}, {"end", 1}, {"count", 5 * 86400}}};
+        for (int i = 1; i < 1000; ++i) moments.append(QJsonObject{{"start", i / 1000.0}, {"end", i / 1000.0}, {"count", 5}});
+        QTest::newRow("moments over a full day's walk") << moments << QVariant(5 * 86400);
     }
     void stepsSplitAtWindowEdges()
     {
@@ -232,6 +259,69 @@ private slots:
         const std::optional<int> steps = syncWait(source.totalSteps(riyadh(1, 0), riyadh(2, 0)));
         QCOMPARE(steps.has_value(), total.isValid());
         if (steps) QCOMPARE(*steps, total.toInt());
+    }
+
+    // Times counted from today's midnight move with the day and the zone;
+    // instants stay where they are.
+    void relativeTimesFollowTheDayAndTheZone()
+    {
+        QJsonObject o = file("opaque", {{"steps", "granted"}, {"workouts", "granted"}},
+                             {QJsonObject{{"start", 0.25}, {"end", 0.3}, {"count", 600}},
+                              QJsonObject{{"start", "2026-03-01T10:00:00+03:00"}, {"end", "2026-03-01T11:00:00+03:00"},
+                                          {"count", 1000}}});
+        o.insert("workouts", QJsonArray{QJsonObject{{"id", "B"}, {"kind", "Yoga"}, {"start", -0.5}, {"end", -0.45}}});
+        write(o);
+        FileHealthSource source(path());
+        const auto total = [&](const QDateTime &from, const QDateTime &to) { return syncWait(source.totalSteps(from, to)); };
+        const auto workoutStart = [&] {
+            const auto w = syncWait(source.samples(DataType::Workouts, Clock::now().addDays(-7), Clock::now()));
+            return w.size() == 1 ? w[0].start : QDateTime();
+        };
+        QCOMPARE(total(riyadh(1, 0), riyadh(2, 0)), std::optional<int>(1600));
+        QCOMPARE(workoutStart(), QDateTime(QDate(2026, 2, 28), QTime(12, 0), kRiyadh));
+
+        Clock::advance(86400 * 1000);
+        QCOMPARE(total(riyadh(1, 0), riyadh(2, 0)), std::optional<int>(1000));
+        QCOMPARE(total(riyadh(2, 0), riyadh(3, 0)), std::optional<int>(600));
+        QCOMPARE(workoutStart(), riyadh(1, 12));
+
+        // Midnight in UTC is 03:00 in Riyadh.
+        Clock::setZone(QTimeZone::utc());
+        QCOMPARE(total(riyadh(2, 9), riyadh(2, 10, 12)), std::optional<int>(600));
+        QCOMPARE(total(riyadh(2, 6), riyadh(2, 7, 12)), std::nullopt);
+    }
+
+    // The file is read away from the event loop: a link that comes while a
+    // long one is read is handled before the first total answers.
+    void aLinkIsHandledWhileALongFileIsRead()
+    {
+        writeRaw(minuteSamples(150000));
+        AppInstance instance;
+        QVERIFY(instance.listen(dir.path()));
+        QSignalSpy links(&instance, &AppInstance::linkReceived);
+        FileHealthSource source(path());
+        auto yesterday = source.totalSteps(riyadh(1, 0).addDays(-1), riyadh(1, 0));
+        QVERIFY(AppInstance::handOver(dir.path(), "nalvo://water"));
+        QVERIFY(links.wait(10000));
+        QCOMPARE(links.at(0).at(0).toString(), QString("nalvo://water"));
+        QVERIFY(!yesterday.isReady());
+        QCOMPARE(syncWait(std::move(yesterday)), std::optional<int>(1440 * 100));
+    }
+
+    // A change while a long file is read is read too, and only it lands.
+    void theLatestChangeWins()
+    {
+        writeRaw(minuteSamples(150000));
+        FileHealthSource source(path());
+        QSignalSpy reloaded(&source, &FileHealthSource::reloaded);
+        write(file("opaque", {{"steps", "granted"}}, {QJsonObject{{"start", -0.75}, {"end", -0.7}, {"count", 600}}}));
+        // Asked now, it looks at the file itself, whenever the folder's notice comes.
+        syncWait(source.configure());
+        const QDateTime from = riyadh(1, 0).addDays(-1), to = riyadh(1, 0);
+        QCOMPARE(syncWait(source.totalSteps(from, to)), std::optional<int>(600));
+        QTRY_VERIFY(PendingWork::idle());
+        QCOMPARE(syncWait(source.totalSteps(from, to)), std::optional<int>(600));
+        QCOMPARE(reloaded.count(), 1);
     }
 
     void workoutsInTheFilesOrder()
