@@ -5,7 +5,8 @@
 // alternating app and floor. A visit is a tap on the tab, by mouse events, to
 // the frame that shows its page and the second after it (TabVisits.h):
 //   moments   the Moments tab tapped on the home screen
-//   home      Home tapped on the Moments tab
+//   home      Home tapped on the Moments tab (shown: its meal groups open
+//             at the height they rest at)
 // Per visit: the longest UI-thread step (wall and CPU), the steps over a
 // frame (16.7 ms, wall and CPU), and the tap to the frame that shows the page
 // (wall, CPU). Printed as median [min..max] over all visits of all runs (the

@@ -42,10 +42,31 @@ bool momentsShown(QQuickWindow *window)
     return std::any_of(children.begin(), children.end(), [](QQuickItem *c) { return c->height() > 60; });
 }
 
+// Every meal group's rows at the height they rest at (open groups opened).
+bool groupsSettled(QQuickItem *item)
+{
+    if (!item->isVisible()) return true;
+    if (item->objectName() == QLatin1String("sectionRows")) {
+        QQuickItem *rows = visits::findIn(item, QStringLiteral("sectionRowsColumn"));
+        QQuickItem *section = item->parentItem();
+        if (!rows || !section) return false;
+        const QList<QQuickItem *> children = rows->childItems();
+        const bool anyMeal = std::any_of(children.begin(), children.end(), [](QQuickItem *c) {
+            return c->objectName() == QLatin1String("mealListItem");
+        });
+        const qreal settled = section->property("expanded").toBool() && anyMeal ? rows->implicitHeight() + 8 : 0;
+        return qFuzzyCompare(item->height() + 1, settled + 1);
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    return std::all_of(children.begin(), children.end(), groupsSettled);
+}
+
+// Home as it rests: its meal groups shown and open at their height.
 bool homeShown(QQuickWindow *window)
 {
     QQuickItem *home = visits::findIn(window->contentItem(), QStringLiteral("homeScreen"));
-    return home && home->isVisible() && visits::findIn(home, QStringLiteral("dateStrip"));
+    return home && home->isVisible() && visits::findIn(home, QStringLiteral("dateStrip"))
+           && visits::findIn(home, QStringLiteral("sectionRows")) && groupsSettled(home);
 }
 
 void printRows(QQuickWindow *window)

@@ -23,6 +23,10 @@ class NelvoAppState : public QObject {
     Q_PROPERTY(QString gateError READ gateError NOTIFY gateChanged)
     Q_PROPERTY(QUrl gatePage READ gatePage NOTIFY gateChanged)
     Q_PROPERTY(QString title READ title CONSTANT)
+    // Set by a gate page that makes itself a little between frames (the main
+    // navigation) until it is whole: the root view keeps the page before it
+    // on screen meanwhile. The root view clears it before it makes a page.
+    Q_PROPERTY(bool gatePageMaking MEMBER m_gatePageMaking NOTIFY gatePageMakingChanged)
 public:
     // What the home page shows. ProfileLoading and ProfileError belong to the
     // gate alone: profile writes (UserController's isLoading/errorMessage)
@@ -77,6 +81,7 @@ public:
 
 signals:
     void gateChanged();
+    void gatePageMakingChanged();
 
 private:
     void recompute();
@@ -86,6 +91,7 @@ private:
     Gate m_gate = Waiting;
     std::optional<Gate> m_heldGate;
     QString m_gateError;
+    bool m_gatePageMaking = false;
     bool m_authKnown = false;
     bool m_signedIn = false;
     QPointer<UserController> m_user;

@@ -8,6 +8,10 @@ import Nalvo
 Rectangle {
     id: main
     color: main.Theme.background
+    // Until its first tab's page is on it, the gate keeps what it showed.
+    readonly property bool pageWhole: screen.item !== null
+    onPageWholeChanged: if (pageWhole) App.gatePageMaking = false
+    Component.onCompleted: if (!pageWhole) App.gatePageMaking = true
 
     MainNavigationState {
         id: navState

@@ -24,6 +24,15 @@ Item {
 
     implicitHeight: header.height + rowsArea.height
 
+    // Set once a frame has shown the section, cleared when it is hidden.
+    property bool onScreen: false
+    onVisibleChanged: if (!visible) onScreen = false
+    Connections {
+        target: view.Window.window
+        enabled: view.visible && !view.onScreen
+        function onFrameSwapped() { view.onScreen = true }
+    }
+
     AppCard {
         id: header
         objectName: "sectionHeader"
@@ -101,14 +110,22 @@ Item {
 
     Item {
         id: rowsArea
+        objectName: "sectionRows"
         anchors.top: header.bottom
         width: parent.width
         clip: true
         height: view.expanded && mealRows.count > 0 ? rows.implicitHeight + 8 : 0
-        Behavior on height { NumberAnimation { duration: 250; easing.type: Easing.InOutQuad } }
+        // Only rows opened or folded on screen slide: laid out while the page
+        // is made aside or hidden, they take their height at once, so the
+        // page's first frame is the page as it stands.
+        Behavior on height {
+            enabled: view.onScreen
+            NumberAnimation { duration: 250; easing.type: Easing.InOutQuad }
+        }
 
         Column {
             id: rows
+            objectName: "sectionRowsColumn"
             y: 8
             width: parent.width
             spacing: 8
