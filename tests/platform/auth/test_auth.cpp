@@ -440,6 +440,39 @@ private slots:
         QVERIFY(contents() == before);
     }
 
+    // A write cut off by a crash: part of it in the file, the journal beside
+    // it. The file is judged as the open puts it back, and opens as it was.
+    void crashJournalIsPutBack()
+    {
+        const QString file = QDir(m_dir.path()).filePath("auth.sqlite");
+        m_auth.reset();
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA cache_size=10; BEGIN IMMEDIATE; UPDATE accounts SET display_name = 'half';"
+                              "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 200) INSERT INTO filler SELECT randomblob(2000) FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QFile::remove(file + ".crash");
+        QFile::remove(file + ".crash-journal");
+        QVERIFY(QFile::copy(file, file + ".crash") && QFile::copy(file + "-journal", file + ".crash-journal"));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QVERIFY(QFile::remove(file) && QFile::rename(file + ".crash", file));
+        QVERIFY(QFile::rename(file + ".crash-journal", file + "-journal"));
+        QVERIFY(QFileInfo(file + "-journal").size() > 0);
+
+        QString error;
+        QVERIFY2(Auth::check(m_dir.path(), &error), qPrintable(error));
+        QVERIFY(QFileInfo(file + "-journal").size() > 0); // judged on a copy
+        m_auth = Auth::open(m_dir.path(), &error);
+        QVERIFY2(m_auth, qPrintable(error));
+        QVERIFY(!QFileInfo::exists(file + "-journal"));
+        syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        QCOMPARE(m_auth->currentUser()->displayName, QString());
+    }
+
     void newerSchemaIsRefused()
     {
         m_auth.reset();
