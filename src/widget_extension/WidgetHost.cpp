@@ -34,6 +34,9 @@ WidgetHost::WidgetHost(Options options, QObject *parent)
     m_poll.setInterval(m_options.pollMs);
     connect(&m_poll, &QTimer::timeout, this, &WidgetHost::watchChannel);
     m_poll.start();
+    m_noticeTimer.setSingleShot(true);
+    m_noticeTimer.setInterval(kNoticeMs);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { setNotice(QString()); });
 }
 
 WidgetHost::~WidgetHost() = default;
@@ -114,7 +117,24 @@ void WidgetHost::logWater(int ml)
     connect(watcher, &QFutureWatcher<WaterLogIntent::Outcome>::finished, this, [this, watcher, ml] {
         watcher->deleteLater();
         reload(QStringLiteral("NalvoWaterWidget"));
-        emit waterLogged(ml);
+        if (watcher->result() == WaterLogIntent::Outcome::Logged) {
+            setNotice(QString());
+            emit waterLogged(ml);
+            return;
+        }
+        // In the widgets' language, as the app last wrote it.
+        const auto store = WidgetStore::open(m_options.dataDir);
+        setNotice(WidgetStore::readIsArabic(store.get()) ? QStringLiteral("لم يُسجَّل الماء. حاول مرة أخرى.")
+                                                         : QStringLiteral("Water was not logged. Try again."));
+        m_noticeTimer.start();
+        emit waterNotLogged(ml);
     });
     watcher->setFuture(WaterLogIntent(ml).perform(m_options.dataDir));
+}
+
+void WidgetHost::setNotice(const QString &text)
+{
+    if (text == m_notice) return;
+    m_notice = text;
+    emit noticeChanged();
 }

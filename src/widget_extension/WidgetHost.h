@@ -20,7 +20,13 @@ class WidgetHost : public QObject {
     QML_UNCREATABLE("The program makes the host.")
     Q_PROPERTY(QVariantList homeCards READ homeCards NOTIFY cardsChanged)
     Q_PROPERTY(QVariantList lockCards READ lockCards NOTIFY cardsChanged)
+    // What the page says after a water tap that logged nothing (the store
+    // was busy or could not be written); empty otherwise. It goes after a
+    // few seconds, or at the next tap that logs.
+    Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
 public:
+    static constexpr int kNoticeMs = 4000;
+
     struct Options {
         QString dataDir;
         QString runner;      // the app's program, started when no app answers
@@ -36,12 +42,14 @@ public:
     QVariantList lockCards() const { return cardsWhere(true); }
     QVariant record(const QString &kind) const;
     QDateTime reloadAt(const QString &kind) const;
+    QString notice() const { return m_notice; }
 
     void reload(const QString &kind);
     // A tap: the link goes to the running app, or starts it; an empty link
     // only brings the app forward.
     Q_INVOKABLE void open(const QString &link);
-    // A water button: the action runs off the event loop, then the water kind reloads.
+    // A water button: the action runs off the event loop, then the water kind
+    // reloads; a tap that logged nothing says so (notice).
     Q_INVOKABLE void logWater(int ml);
 
     static bool openInApp(const QString &dataDir, const QString &runner, const QString &link);
@@ -50,14 +58,19 @@ signals:
     void cardsChanged();
     void kindReloaded(const QString &kind);
     void waterLogged(int ml);
+    void waterNotLogged(int ml);
+    void noticeChanged();
 
 private:
     void watchChannel();
     QVariantList cardsWhere(bool accessory) const;
+    void setNotice(const QString &text);
     struct Slot;
     Options m_options;
     QString m_folder;
     QHash<QString, std::shared_ptr<Slot>> m_slots;
     QFileSystemWatcher m_watcher;
     QTimer m_poll;
+    QString m_notice;
+    QTimer m_noticeTimer;
 };

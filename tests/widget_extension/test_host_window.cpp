@@ -12,6 +12,7 @@
 #include "WidgetRecords.h"
 #include "WidgetStore.h"
 #include "facility/AppInstance.h"
+#include "facility/FileLock.h"
 #include "store/WidgetReload.h"
 
 #include <QBuffer>
@@ -239,6 +240,82 @@ private slots:
         QCOMPARE(links.size(), expectedLinks);
         QCOMPARE(logged.size(), expectedWater);
         QVERIFY(expectedWater >= 4 * kRounds);
+        window = nullptr;
+    }
+
+    // A water tap while another process holds the shared store: the page
+    // says the water was not logged (in the widgets' language) rather than
+    // nothing; the saying goes after a while, and once the store is free
+    // the same button logs and the page is quiet again.
+    void aTapThatLogsNothingSaysSo_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("waitItOut");
+        QTest::newRow("english") << QStringLiteral("en") << QStringLiteral("Water was not logged. Try again.") << true;
+        QTest::newRow("arabic") << QStringLiteral("ar") << QStringLiteral("لم يُسجَّل الماء. حاول مرة أخرى.") << false;
+    }
+    void aTapThatLogsNothingSaysSo()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, said);
+        QFETCH(bool, waitItOut);
+        WidgetModule::load();
+        QTemporaryDir dir;
+        const auto store = WidgetStore::open(dir.path());
+        QVERIFY(store && store->set(storeFor(lang, 0)));
+        WidgetHost host({dir.path(), QStringLiteral("/nonexistent/nalvo")});
+        QSignalSpy logged(&host, &WidgetHost::waterLogged);
+        QSignalSpy notLogged(&host, &WidgetHost::waterNotLogged);
+        QQmlEngine engine;
+        QQuickWindow shown;
+        window = &shown;
+        shown.resize(390, 844);
+        QString error;
+        page = WidgetModule::createHost(engine, &host, shown, &error);
+        QVERIFY2(page, qPrintable(error));
+        flick = page->findChild<QQuickItem *>(QStringLiteral("hostScroll"));
+        QQuickItem *notice = page->findChild<QQuickItem *>(QStringLiteral("hostNotice"));
+        QVERIFY(flick && notice);
+        shown.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown));
+        // The water button of the small water widget, brought on screen.
+        const QString key = QStringLiteral("NalvoWaterWidget/small");
+        const auto button = [&]() -> QQuickItem * {
+            QQuickItem *card = cardNamed(key);
+            QQuickItem *view = card ? viewOf(card) : nullptr;
+            if (!view) return nullptr;
+            for (QQuickItem *i : allItems(view))
+                if (i->property("ml").toInt() == 250) return i;
+            return nullptr;
+        };
+        while (!cardNamed(key) || !fullyOnScreen(cardNamed(key))) {
+            const qreal before = flick->property("contentY").toReal();
+            wheelDown();
+            QTRY_VERIFY(still() && flick->property("contentY").toReal() > before);
+        }
+        QTRY_VERIFY(button());
+        const auto tap = [&] {
+            QQuickItem *b = button();
+            click(b->mapToScene(QPointF(b->width() / 2, b->height() / 2)));
+        };
+
+        FileLock other(store->filePath() + QStringLiteral(".lock"));
+        QVERIFY(other.tryLock(0));
+        tap();
+        QTRY_COMPARE_WITH_TIMEOUT(notLogged.size(), 1, 15000);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(host.notice(), said);
+        QCOMPARE(host.record(QStringLiteral("NalvoWaterWidget")).value<WaterData>().consumed, 0);
+        if (waitItOut) QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), WidgetHost::kNoticeMs * 3);
+
+        other.unlock();
+        QTRY_VERIFY(button());
+        tap();
+        QTRY_COMPARE(logged.size(), 1);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(notLogged.size(), 1);
+        QTRY_COMPARE(host.record(QStringLiteral("NalvoWaterWidget")).value<WaterData>().consumed, 250);
         window = nullptr;
     }
 };

@@ -6,11 +6,19 @@
 #include "WidgetFormat.h"
 #include "WidgetStore.h"
 #include "facility/Clock.h"
+#include "facility/FileLock.h"
+#include "store/WaterQueue.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 class TestWidgetProgram : public QObject {
     Q_OBJECT
@@ -66,6 +74,85 @@ private slots:
         QCOMPARE(store->integer(QStringLiteral("waterConsumedMl")).value_or(0), water);
         if (water) QCOMPARE(store->text(QStringLiteral("waterDate")).value_or(QString()), WidgetFormat::todayKey(Clock::now()));
         if (args.contains(QLatin1String("--render"))) QVERIFY(QFileInfo(dir.filePath("water.png")).size() > 0);
+    }
+
+    // The water action finds the shared store's lock file as a tap killed
+    // while it held the lock left it, or held by a live process. Only a live
+    // holder keeps the water out, and the refusal names it.
+    void waterBesideALockFile_data()
+    {
+        QTest::addColumn<QByteArray>("left");   // what the lock file holds
+        QTest::addColumn<bool>("held");         // by this process, alive
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<qint64>("water");
+        const QString holder = QStringLiteral("held by test_widget_program, pid %1").arg(QCoreApplication::applicationPid());
+        QTest::newRow("empty, left by a killed tap") << QByteArray() << false << 0 << "" << qint64(250);
+        QTest::newRow("naming a tap that has ended") << QByteArray("2147483646\nNalvoWidgetExtension\n\n") << false << 0
+                                                     << "" << qint64(250);
+        QTest::newRow("held by a live process") << QByteArray() << true << 1 << holder << qint64(0);
+    }
+    void waterBesideALockFile()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(bool, held);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        QFETCH(qint64, water);
+        QTemporaryDir dir;
+        const auto store = WidgetStore::open(dir.path());
+        QVERIFY(store);
+        FileLock holder(store->filePath() + QStringLiteral(".lock"));
+        if (held) {
+            QVERIFY(holder.tryLock(0));
+        } else {
+            QFile lockFile(holder.path());
+            QVERIFY(lockFile.open(QIODevice::WriteOnly));
+            lockFile.write(left);
+        }
+
+        QProcess program;
+        program.start(QStringLiteral(NALVO_WIDGET_PROGRAM), {"--data-dir", dir.path(), "--log-water", "250"});
+        QVERIFY(program.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput() + program.readAllStandardError());
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(out));
+        QVERIFY2(out.contains(said), qPrintable(out));
+        QCOMPARE(store->integer(QStringLiteral("waterConsumedMl")).value_or(0), water);
+        QCOMPARE(WaterQueue::read(store->values()).value_or(QJsonArray()).size(), water ? 1 : 0);
+        // A lock that was taken over is let go with its file.
+        QCOMPARE(QFileInfo::exists(holder.path()), held);
+    }
+
+    // Taps in many processes at once while the app imports the queue: every
+    // amount lands once, in the import or still queued.
+    void tapsAtOnceAreNeitherLostNorTwice()
+    {
+        constexpr int kTaps = 12;
+        QTemporaryDir dir;
+        const auto store = WidgetStore::open(dir.path());
+        QVERIFY(store);
+        std::vector<std::unique_ptr<QProcess>> taps;
+        for (int i = 0; i < kTaps; ++i) {
+            taps.push_back(std::make_unique<QProcess>());
+            taps.back()->start(QStringLiteral(NALVO_WIDGET_PROGRAM), {"--data-dir", dir.path(), "--log-water", "250"});
+        }
+        int imported = 0;
+        const auto importQueue = [&] {
+            const auto queue = WaterQueue::read(store->values());
+            QVERIFY(queue);
+            if (queue->isEmpty()) return;
+            QCOMPARE(WaterQueue::remove(*store, *queue), WaterQueue::Removal::Done);
+            imported += int(queue->size());
+        };
+        for (auto &tap : taps) {
+            while (tap->state() != QProcess::NotRunning) {
+                importQueue();
+                tap->waitForFinished(5);
+            }
+            QCOMPARE(tap->exitCode(), 0);
+        }
+        importQueue();
+        QCOMPARE(imported, kTaps);
     }
 };
 

@@ -215,23 +215,26 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     m_marker = file + QStringLiteral(".written");
     m_marked = QFileInfo::exists(m_marker);
     const QFileInfo info(file), log(file + QStringLiteral("-wal"));
-    if (m_marked && info.exists() && info.size() == 0 && (!log.exists() || log.size() <= 32))
+    if (m_marked && !info.exists())
+        return refuse(QStringLiteral("The database file %1 is missing, but %2 shows that it held data. It has not been "
+                                     "started afresh: restore it from a copy, or delete %2 to start empty.")
+                          .arg(file, m_marker));
+    if (m_marked && info.size() == 0 && (!log.exists() || log.size() <= 32))
         return refuse(QStringLiteral("The database file %1 is empty, but %2 shows that it held data. It has not been "
                                      "started afresh: restore it from a copy, or delete both files to start empty.")
                           .arg(file, m_marker));
-    // The file as it lies is judged on a handle that writes nothing, so that
-    // a refused file stays as it was and gets no log beside it.
+    // The file as it lies (with a journal or log beside it, as the open will
+    // find it) is judged on a handle that writes nothing, so that a refused
+    // file stays as it was and gets nothing beside it.
     int version = 0;
-    bool afterRecovery = false;
     if (info.size() > 0 || log.size() > 0) {
         QString why;
-        if (sqlite3 *reader = openUnchanged(file, &why, &afterRecovery)) {
-            const QString refusal = judge(reader, file, schemaVersion, &version);
-            sqlite3_close(reader);
-            if (!refusal.isEmpty()) return refuse(refusal);
-        } else if (!afterRecovery) {
-            return refuse(QStringLiteral("Cannot open the database file %1: %2").arg(file, why));
-        }
+        sqlite3 *reader = openUnchanged(file, &why);
+        if (!reader)
+            return refuse(QStringLiteral("Cannot open the database file %1: %2. It has been left unchanged.").arg(file, why));
+        const QString refusal = judge(reader, file, schemaVersion, &version);
+        sqlite3_close(reader);
+        if (!refusal.isEmpty()) return refuse(refusal);
     }
     const QByteArray path = file.toUtf8();
     if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -243,11 +246,7 @@ bool DocumentStore::open(const QString &file, int schemaVersion, QString *error)
     const auto corrupt = [&](const QString &detail) {
         return refuse(QStringLiteral("The database file %1 is corrupt or is not a database (%2)").arg(file, detail));
     };
-    if (afterRecovery) {
-        // SQLite puts back the last whole commit at the first read.
-        const QString refusal = judge(m_db, file, schemaVersion, &version);
-        if (!refusal.isEmpty()) return refuse(refusal);
-    } else if (!readInt(m_db, "PRAGMA user_version", &version)) {
+    if (!readInt(m_db, "PRAGMA user_version", &version)) {
         return refuse(QStringLiteral("Cannot read the database file %1: %2").arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 

@@ -12,12 +12,13 @@ struct sqlite3;
 
 namespace cloud::detail {
 
-// A read-only handle on `file`, or nullptr and *error. With no log holding
-// commits the file alone is read; with one, the reads go through it and the
-// -shm file is only read. A rollback journal left by a crash cannot be put
-// back by a reader: then nullptr with *afterRecovery, and the file is to be
-// judged on the writing handle, once SQLite has put back its last whole commit.
-sqlite3 *openUnchanged(const QString &file, QString *error, bool *afterRecovery);
+// A read-only handle on `file` as the next writer will find it, or nullptr
+// and *error; nothing beside the file is made, changed or removed. With no
+// log holding commits the file alone is read; with a log and its -shm, the
+// reads go through the log and the -shm is only read. A rollback journal
+// left by a crash (or a log without its -shm) would be changed by any opener:
+// then a private copy is put back and read instead.
+sqlite3 *openUnchanged(const QString &file, QString *error);
 
 // The problems a PRAGMA quick_check (`sql`) finds, a line each; empty when the
 // pages are sound. A check that cannot run gives its error.

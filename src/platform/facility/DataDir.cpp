@@ -1,15 +1,14 @@
 #include "facility/DataDir.h"
 
+#include "facility/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
-#include <csignal>
 #include <memory>
 
 #include <sys/stat.h>
@@ -18,16 +17,8 @@
 
 namespace {
 QString g_path;
-std::unique_ptr<QLockFile> g_lock;
+std::unique_ptr<FileLock> g_lock;
 std::unique_ptr<QTemporaryDir> g_temp;
-
-// Whether the process named in a lock may still run. One on another machine
-// cannot be asked, so it is taken to run.
-bool holderRuns(qint64 pid, const QString &host)
-{
-    if (!host.isEmpty() && host != QSysInfo::machineHostName()) return true;
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
-}
 
 // No block or no file entry left for a new file, for this user.
 bool diskFull(const QString &folder)
@@ -106,32 +97,23 @@ bool DataDir::lock(QString *error)
 {
     if (g_lock) return true;
     const QString real = QDir(path()).canonicalPath();
-    auto lock = std::make_unique<QLockFile>(QDir(real).filePath(QStringLiteral(".lock")));
-    lock->setStaleLockTime(0); // stale only when its process is gone
+    auto lock = std::make_unique<FileLock>(QDir(real).filePath(QStringLiteral(".lock")));
     if (lock->tryLock(0)) {
         g_lock = std::move(lock);
         return true;
     }
     if (error) {
-        qint64 pid = 0;
-        QString host, app;
-        const bool held = lock->error() == QLockFile::LockFailedError && lock->getLockInfo(&pid, &host, &app);
-        if (held && holderRuns(pid, host))
-            *error = QStringLiteral("The data folder %1 is in use by another process (%2, pid %3)").arg(real, app).arg(pid);
-        else if (held && diskFull(real))
-            *error = QStringLiteral("The data folder %1 is still locked by a process that has ended (pid %2): its lock "
-                                    "could not be taken over because the disk is full. Free some space and start again.")
-                         .arg(real)
-                         .arg(pid);
-        else if (held)
-            *error = QStringLiteral("The data folder %1 is still locked by a process that has ended (pid %2): its lock "
-                                    "could not be taken over. Check that the folder can be written.")
-                         .arg(real)
-                         .arg(pid);
-        else if (diskFull(real))
+        if (lock->error() == FileLock::Error::Held) {
+            const auto owner = lock->owner();
+            *error = owner ? QStringLiteral("The data folder %1 is in use by another process (%2, pid %3)")
+                                 .arg(real, owner->app)
+                                 .arg(owner->pid)
+                           : QStringLiteral("The data folder %1 is in use by another process").arg(real);
+        } else if (lock->systemError() == ENOSPC || lock->systemError() == EDQUOT || diskFull(real)) {
             *error = QStringLiteral("Cannot lock the data folder %1: the disk is full").arg(real);
-        else
-            *error = QStringLiteral("Cannot lock the data folder %1").arg(real);
+        } else {
+            *error = QStringLiteral("Cannot lock the data folder %1: %2").arg(real, qt_error_string(lock->systemError()));
+        }
     }
     return false;
 }

@@ -24,8 +24,8 @@ public:
 
     // One process per data folder: takes the lock file inside the folder
     // (found by its real path, so a link or another temporary folder leads to
-    // the same lock) and holds it until the process ends. False, with the
-    // reason, when another live process holds it, or when the lock of one
-    // that has ended cannot be taken over (a full disk).
+    // the same lock) until the process ends; the kernel drops it with its holder,
+    // so a lock file a killed process left (even empty) is taken over. False, with
+    // the reason, when a live process holds it (named by its pid) or the file cannot be made.
     static bool lock(QString *error);
 };

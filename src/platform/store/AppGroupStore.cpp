@@ -1,11 +1,12 @@
 #include "store/AppGroupStore.h"
 
+#include "facility/FileLock.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -157,10 +158,16 @@ bool AppGroupStore::set(const QVariantMap &values)
 bool AppGroupStore::update(const std::function<bool(Values &)> &change)
 {
     if (!QDir().mkpath(m_folder)) return false;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0); // stale only when its owner is gone
+    FileLock lock(m_path + QStringLiteral(".lock"));
     if (!lock.tryLock(m_lockTimeoutMs)) {
-        qWarning().noquote() << "App-group store busy:" << m_path;
+        if (lock.error() == FileLock::Error::Held) {
+            const auto owner = lock.owner();
+            qWarning().noquote() << "App-group store busy:" << m_path
+                                 << (owner ? QStringLiteral("(held by %1, pid %2)").arg(owner->app).arg(owner->pid)
+                                           : QStringLiteral("(held by another process)"));
+        } else {
+            qWarning().noquote() << "App-group store cannot be locked:" << m_path << qt_error_string(lock.systemError());
+        }
         return false;
     }
     Values v;

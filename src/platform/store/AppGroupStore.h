@@ -14,10 +14,10 @@
 //
 // - Every read opens the file anew, so it sees what the other process wrote last.
 // - Every write (set, update) is a read-modify-write of the whole file under a
-//   QLockFile beside it (store.json.lock), which both processes take; the new
+//   FileLock beside it (store.json.lock), which both processes take; the new
 //   file replaces the old one atomically (QSaveFile), so a reader without the
-//   lock never sees half a file. A lock left by a process that died is taken
-//   over (QLockFile finds its owner gone).
+//   lock never sees half a file. The kernel drops the lock with its holder, so
+//   a lock file left by a process that died (even an empty one) is taken over.
 // - A write that cannot take the lock within lockTimeoutMs, or cannot write the
 //   file, returns false and leaves the file as it was.
 //

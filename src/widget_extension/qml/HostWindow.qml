@@ -65,4 +65,27 @@ Rectangle {
             }
         }
     }
+
+    // A water tap that logged nothing says so here, over the page's foot.
+    Rectangle {
+        objectName: "hostNotice"
+        visible: page.host.notice !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(parent.width - 32, noticeText.implicitWidth + 32)
+        height: noticeText.implicitHeight + 20
+        radius: height / 2
+        color: "#e6000000"
+        Text {
+            id: noticeText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, page.width - 64)
+            text: page.host.notice
+            color: "white"
+            font.pixelSize: 14
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
 }

@@ -387,6 +387,92 @@ private slots:
         QVERIFY(QFileInfo::exists(marker));
     }
 
+    // Refused before anything is written beside it: a file deleted after it
+    // held accounts, or a damaged one with a stray journal beside it (which
+    // an open for writing would put back and remove).
+    void refusedFileIsLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("deleted after holding accounts") << "deleted" << "is missing, but";
+        QTest::newRow("damaged, a stray journal beside it") << "journal" << "is damaged: ";
+    }
+    void refusedFileIsLeftAsItWas()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, said);
+        const QString file = QDir(m_dir.path()).filePath("auth.sqlite");
+        m_auth.reset();
+        if (damage == QLatin1String("deleted")) {
+            QVERIFY(QFile::remove(file));
+        } else {
+            sqlite3 *db = nullptr;
+            int root = 0;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = 'accounts'", -1, &st, nullptr);
+            if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            QVERIFY(root > 1);
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(qint64(root - 1) * 4096));
+            f.write(QByteArray(4096, '\x5a'));
+            f.close();
+            QFile journal(file + "-journal");
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(QByteArray(512, '\xab'));
+        }
+        const auto contents = [&] {
+            QMap<QString, QByteArray> out;
+            for (const QString &name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(QDir(m_dir.path()).filePath(name));
+                out.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?"));
+            }
+            return out;
+        };
+        const auto before = contents();
+        QString error;
+        QVERIFY(!Auth::check(m_dir.path(), &error));
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QVERIFY(!Auth::open(m_dir.path(), &error));
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QVERIFY(contents() == before);
+    }
+
+    // A write cut off by a crash: part of it in the file, the journal beside
+    // it. The file is judged as the open puts it back, and opens as it was.
+    void crashJournalIsPutBack()
+    {
+        const QString file = QDir(m_dir.path()).filePath("auth.sqlite");
+        m_auth.reset();
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                              "PRAGMA cache_size=10; BEGIN IMMEDIATE; UPDATE accounts SET display_name = 'half';"
+                              "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 200) INSERT INTO filler SELECT randomblob(2000) FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QFile::remove(file + ".crash");
+        QFile::remove(file + ".crash-journal");
+        QVERIFY(QFile::copy(file, file + ".crash") && QFile::copy(file + "-journal", file + ".crash-journal"));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QVERIFY(QFile::remove(file) && QFile::rename(file + ".crash", file));
+        QVERIFY(QFile::rename(file + ".crash-journal", file + "-journal"));
+        QVERIFY(QFileInfo(file + "-journal").size() > 0);
+
+        QString error;
+        QVERIFY2(Auth::check(m_dir.path(), &error), qPrintable(error));
+        QVERIFY(QFileInfo(file + "-journal").size() > 0); // judged on a copy
+        m_auth = Auth::open(m_dir.path(), &error);
+        QVERIFY2(m_auth, qPrintable(error));
+        QVERIFY(!QFileInfo::exists(file + "-journal"));
+        syncWait(m_auth->signInWithEmailAndPassword(kEmail, kPassword));
+        QCOMPARE(m_auth->currentUser()->displayName, QString());
+    }
+
     void newerSchemaIsRefused()
     {
         m_auth.reset();

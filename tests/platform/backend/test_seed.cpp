@@ -32,7 +32,9 @@ private slots:
     {
         Clock::setZone(QTimeZone("Asia/Riyadh"));
         QString error;
+        // A fresh database: the file and the marker that it held data.
         QFile::remove(m_dir.filePath("cloud.sqlite"));
+        QFile::remove(m_dir.filePath("cloud.sqlite.written"));
         m_db = cloud::Database::open(m_dir.filePath("cloud.sqlite"), &error);
         QVERIFY2(m_db, qPrintable(error));
     }

@@ -117,6 +117,27 @@ bool damagePage(const QString &file, const char *name, bool random)
     return f.open(QIODevice::ReadWrite) && f.seek(qint64(page - 1) * size) && f.write(bytes) == size;
 }
 
+// Leaves `file` as a crash in the middle of a write leaves it: part of a
+// transaction in the file, and the journal that puts the last commit back.
+bool leaveHotJournal(const QString &file)
+{
+    const QString crash = file + QStringLiteral(".crash");
+    sqlite3 *db = nullptr;
+    bool ok = sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+              && sqlite3_exec(db,
+                              "PRAGMA cache_size=10; BEGIN IMMEDIATE; UPDATE accounts SET display_name = 'half';"
+                              "CREATE TABLE filler(x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < 200) INSERT INTO filler SELECT randomblob(2000) FROM n;",
+                              nullptr, nullptr, nullptr)
+                     == SQLITE_OK
+              && QFileInfo(file + QStringLiteral("-journal")).size() > 0 && QFile::copy(file, crash)
+              && QFile::copy(file + QStringLiteral("-journal"), crash + QStringLiteral("-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return ok && QFile::remove(file) && QFile::rename(crash, file)
+           && QFile::rename(crash + QStringLiteral("-journal"), file + QStringLiteral("-journal"));
+}
+
 // Child process: takes the data folder's lock, says what happened and, when
 // it got it, holds it until its input closes.
 int runLocker(const QString &dir)
@@ -347,6 +368,12 @@ private slots:
             << "emptied" << QStringList{QStringLiteral("auth.sqlite is empty, but"), QStringLiteral("held accounts")};
         QTest::newRow("damaged database, sound accounts")
             << "docs" << QStringList{QStringLiteral("cloud.sqlite is damaged: "), QStringLiteral("the stored documents")};
+        QTest::newRow("account file missing after accounts")
+            << "missing accounts" << QStringList{QStringLiteral("auth.sqlite is missing, but"), QStringLiteral("held accounts")};
+        QTest::newRow("database missing after data")
+            << "missing database" << QStringList{QStringLiteral("cloud.sqlite is missing, but"), QStringLiteral("held data")};
+        QTest::newRow("a stray journal beside damaged accounts") << "journal beside damage" << accountsDamaged;
+        QTest::newRow("a crash's journal beside sound accounts") << "hot journal" << QStringList();
         QTest::newRow("sound database, damaged token secret")
             << "secret" << QStringList{QStringLiteral("auth.secret is damaged (expected 32 bytes, found 5)")};
         QTest::newRow("sound files") << "" << QStringList();
@@ -377,6 +404,17 @@ private slots:
             QVERIFY(QFile::resize(authFile, 0));
         } else if (damage == QLatin1String("docs")) {
             QVERIFY(damagePage(cloudFile, "docs", true));
+        } else if (damage == QLatin1String("missing accounts")) {
+            QVERIFY(QFile::remove(authFile));
+        } else if (damage == QLatin1String("missing database")) {
+            QVERIFY(QFile::remove(cloudFile));
+        } else if (damage == QLatin1String("journal beside damage")) {
+            QVERIFY(damagePage(authFile, "accounts", true));
+            QFile journal(authFile + QStringLiteral("-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly));
+            journal.write(QByteArray(512, '\xab'));
+        } else if (damage == QLatin1String("hot journal")) {
+            QVERIFY(leaveHotJournal(authFile));
         } else if (damage == QLatin1String("secret")) {
             QFile secret(QDir(dir).filePath(QStringLiteral("auth.secret")));
             QVERIFY(secret.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -389,6 +427,18 @@ private slots:
         const QByteArray stderrText = app.readAllStandardError();
         if (refusal.isEmpty()) {
             QVERIFY2(app.exitCode() == 0, stderrText.constData());
+            // A crash's last commit is put back: the accounts are as they were.
+            QVERIFY(!QFileInfo::exists(authFile + QStringLiteral("-journal")));
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(authFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT email || '|' || display_name || '|' || (SELECT count(*) FROM sqlite_master WHERE "
+                                   "name = 'filler') FROM accounts", -1, &st, nullptr);
+            const bool row = sqlite3_step(st) == SQLITE_ROW;
+            const QByteArray account = row ? QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))) : QByteArray();
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            QCOMPARE(account, QByteArray("ana@example.com||0"));
             return;
         }
         QCOMPARE(app.exitCode(), 1);
@@ -479,7 +529,9 @@ private slots:
         QCOMPARE(lockFrom(first, dir), QByteArray("locked"));
         if (mode.isEmpty()) {
             const QByteArray answer = lockFrom(other, second, tmpdir);
-            QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("in use"), answer.constData());
+            QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("in use")
+                         && answer.contains(QByteArray("pid ") + QByteArray::number(first.processId()) + ')'),
+                     answer.constData());
             QVERIFY(other.waitForFinished(10000));
         } else {
             // The app itself, in its window or its screenshot mode, does not open the database beside it.
@@ -492,7 +544,9 @@ private slots:
             other.start(QStringLiteral(NALVO_RUNNER), args);
             QVERIFY(other.waitForFinished(30000));
             QCOMPARE(other.exitCode(), 1);
-            QVERIFY(other.readAllStandardError().contains("is in use by another process"));
+            const QByteArray said = other.readAllStandardError();
+            QVERIFY2(said.contains("is in use by another process") && said.contains(QByteArray("pid ") + QByteArray::number(first.processId())),
+                     said.constData());
             QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("cloud.sqlite"))));
         }
         // A process that dies leaves no lock behind.
@@ -503,10 +557,47 @@ private slots:
         QVERIFY(after.waitForFinished(10000));
     }
 
-    // A process killed on a full disk leaves its lock; while the disk stays
-    // full the next start cannot replace it, and says so instead of naming
-    // the dead process as the folder's user. The disk is a small file system
-    // of a mount namespace of its own.
+    // A lock file that a process left as it was killed holds nobody, however
+    // far it got naming itself: the next process takes the folder over (the
+    // app to its first frame), and lets the file go with it.
+    void lockLeftBehindIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::addColumn<bool>("app");
+        QTest::newRow("empty, then a bare process") << QByteArray() << false;
+        QTest::newRow("empty, then the app") << QByteArray() << true;
+        QTest::newRow("naming a process that has ended") << QByteArray("2147483646\nnalvo\n\n") << false;
+        QTest::newRow("naming this process, which holds no lock")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\ntst_data_folder\n\n" << true;
+    }
+
+    void lockLeftBehindIsTakenOver()
+    {
+        QFETCH(QByteArray, left);
+        QFETCH(bool, app);
+        QTemporaryDir root;
+        const QString dir = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(dir));
+        QFile lock(QDir(dir).filePath(QStringLiteral(".lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(left);
+        lock.close();
+        QProcess child;
+        if (app) {
+            QVERIFY(startUntilFirstFrame(child, dir));
+            QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+        } else {
+            QCOMPARE(lockFrom(child, dir), QByteArray("locked"));
+            child.closeWriteChannel();
+            QVERIFY(child.waitForFinished(10000));
+        }
+        QVERIFY(!QFileInfo::exists(lock.fileName()));
+    }
+
+    // A process killed on a full disk leaves its lock file; the kernel let go
+    // of its lock with it, so the next start takes the folder over, full disk
+    // or not, instead of naming the dead process as the folder's user. The
+    // disk is a small file system of a mount namespace of its own.
     void lockLeftOnAFullDisk_data()
     {
         QTest::addColumn<bool>("full");
@@ -540,13 +631,7 @@ private slots:
         QVERIFY(child.waitForFinished(30000));
         const QByteArray answer = child.readAllStandardOutput().trimmed();
         QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
-        if (!full) {
-            QCOMPARE(answer, QByteArray("locked")); // taken over
-            return;
-        }
-        QVERIFY2(answer.startsWith("refused: The data folder") && answer.contains("by a process that has ended (pid ")
-                     && answer.contains("could not be taken over because the disk is full"),
-                 answer.constData());
+        QCOMPARE(answer, QByteArray("locked")); // taken over
     }
 };
 

@@ -299,6 +299,7 @@ private slots:
         QFile::remove(file());
         QFile::remove(file() + QStringLiteral("-wal"));
         QFile::remove(file() + QStringLiteral("-shm"));
+        QFile::remove(file() + QStringLiteral(".written"));
         Clock::setFixed(QDateTime::fromString(QStringLiteral("2024-05-01T12:00:00.250Z"), Qt::ISODateWithMs));
     }
     void cleanup() { Clock::reset(); }

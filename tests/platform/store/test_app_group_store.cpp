@@ -1,7 +1,9 @@
+#include "facility/FileLock.h"
 #include "store/AppGroupStore.h"
 #include "store/WidgetReload.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +85,60 @@ private slots:
         QVERIFY(!store.set({{QStringLiteral("a"), 2}}));
         QCOMPARE(store.integer(QStringLiteral("a")), 1);
         other.unlock();
+        QVERIFY(store.set({{QStringLiteral("a"), 2}}));
+        QCOMPARE(store.integer(QStringLiteral("a")), 2);
+    }
+
+    // A lock file left by a process that was killed while it held the lock
+    // (however far it got writing its name) holds nobody: the next write
+    // takes it over at once and leaves no lock file behind.
+    void lockLeftBehindIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("empty: killed before it wrote its name") << QByteArray();
+        QTest::newRow("half its name") << QByteArray("12");
+        QTest::newRow("a process that has ended") << QByteArray("2147483646\nNalvoWidgetExtension\n\n");
+        QTest::newRow("this process, which holds no lock") << QByteArray::number(QCoreApplication::applicationPid())
+                                                                  + "\ntest_app_group_store\n\n";
+        QTest::newRow("a process on another machine") << QByteArray("4242\nnalvo\nanother-host\n");
+    }
+    void lockLeftBehindIsTakenOver()
+    {
+        QFETCH(QByteArray, left);
+        AppGroupStore store(folder());
+        QVERIFY(store.set({{QStringLiteral("a"), 1}}));
+        const QString lockPath = store.filePath() + QStringLiteral(".lock");
+        QFile lockFile(lockPath);
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(left);
+        lockFile.close();
+        store.setLockTimeoutMs(0); // no waiting: nobody holds it
+        QVERIFY(store.set({{QStringLiteral("a"), 2}}));
+        QCOMPARE(store.integer(QStringLiteral("a")), 2);
+        QVERIFY(!QFileInfo::exists(lockPath));
+    }
+
+    // A holder that is alive keeps the lock, however its file reads; the
+    // write that gave up names it.
+    void busyWriteNamesTheHolder()
+    {
+        AppGroupStore store(folder());
+        QVERIFY(store.set({{QStringLiteral("a"), 1}}));
+        FileLock holder(store.filePath() + QStringLiteral(".lock"));
+        QVERIFY(holder.tryLock(0));
+        QCOMPARE(holder.owner().value_or(FileLock::Owner()).pid, QCoreApplication::applicationPid());
+        QFile(holder.path()).resize(0); // as if its name were lost
+        store.setLockTimeoutMs(50);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^App-group store busy: .*store.json \\(held by another process\\)$"));
+        QVERIFY(!store.set({{QStringLiteral("a"), 2}}));
+        holder.unlock();
+        QVERIFY(holder.tryLock(0));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^App-group store busy: .*store.json \\(held by "
+                                                                             "test_app_group_store, pid %1\\)$")
+                                                                  .arg(QCoreApplication::applicationPid())));
+        QVERIFY(!store.set({{QStringLiteral("a"), 2}}));
+        QCOMPARE(store.integer(QStringLiteral("a")), 1);
+        holder.unlock();
         QVERIFY(store.set({{QStringLiteral("a"), 2}}));
         QCOMPARE(store.integer(QStringLiteral("a")), 2);
     }

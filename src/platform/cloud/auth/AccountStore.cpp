@@ -113,22 +113,21 @@ bool AccountStore::check(const QString &dataDir, QString *error)
     const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
     const QString marker = path + QStringLiteral(".written");
     const QFileInfo info(path);
-    if (QFileInfo::exists(marker) && info.exists() && info.size() == 0) {
+    if (QFileInfo::exists(marker) && (!info.exists() || info.size() == 0)) {
         if (error)
-            *error = QStringLiteral("The account file %1 is empty, but %2 shows that it held accounts. It has not been "
-                                    "started afresh: restore it from a copy, or delete both files to start with no "
+            *error = QStringLiteral("The account file %1 is %2, but %3 shows that it held accounts. It has not been "
+                                    "started afresh: restore it from a copy, or delete %4 to start with no "
                                     "accounts (the data of the old ones can then not be reached).")
-                         .arg(path, marker);
+                         .arg(path, info.exists() ? QStringLiteral("empty") : QStringLiteral("missing"), marker,
+                              info.exists() ? QStringLiteral("both files") : marker);
         return false;
     }
     if (info.size() == 0) return true; // made afresh
     QString why;
-    bool afterRecovery = false;
-    sqlite3 *db = detail::openUnchanged(path, &why, &afterRecovery);
+    // A journal left by a crash is judged as the open will put it back.
+    sqlite3 *db = detail::openUnchanged(path, &why);
     if (!db) {
-        // A journal left by a crash is put back by the open, which judges the file then.
-        if (afterRecovery) return true;
-        if (error) *error = QStringLiteral("Cannot open %1: %2").arg(path, why);
+        if (error) *error = QStringLiteral("Cannot open %1: %2. It has been left unchanged.").arg(path, why);
         return false;
     }
     int version = 0;
@@ -151,7 +150,6 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
     const QString path = QDir(dataDir).filePath(QStringLiteral("auth.sqlite"));
     const QString marker = path + QStringLiteral(".written");
     const bool marked = QFileInfo::exists(marker);
-    const bool afterRecovery = QFileInfo(path + QStringLiteral("-journal")).size() > 0;
     if (!QFileInfo::exists(path)) {
         // Create it owner-only before SQLite does; its journal inherits the mode.
         QFile f(path);
@@ -172,14 +170,7 @@ std::unique_ptr<AccountStore> AccountStore::open(const QString &dataDir, QString
     sqlite3_busy_timeout(db, 2000);
 
     int version = -1;
-    if (afterRecovery) {
-        // SQLite puts back the last whole commit at the first read.
-        const QString refusal = judge(db, path, &version);
-        if (!refusal.isEmpty()) {
-            sqlite3_close(db);
-            return fail(refusal);
-        }
-    } else if (!detail::readInt(db, "PRAGMA user_version", &version) || version > SchemaVersion) {
+    if (!detail::readInt(db, "PRAGMA user_version", &version) || version > SchemaVersion) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         return fail(QStringLiteral("%1 is not a readable account file: %2").arg(path, msg));
