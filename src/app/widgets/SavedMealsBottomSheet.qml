@@ -212,15 +212,23 @@ Item {
                         emoji: "🔍"
                         size: 15
                     }
-                    Item {
-                        anchors.right: parent.right
-                        width: 40
-                        height: parent.height
-                        visible: search.text.length > 0
-                        KitIcon { anchors.centerIn: parent; name: "close"; size: 16; color: sheet.Theme.textSecondary }
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: { sheet.state.query = ""; Qt.inputMethod.hide() } // qmllint disable type
+                }
+                // Above the field's text, not in its background: the field
+                // takes every press that reaches it first.
+                Item {
+                    objectName: "savedSearchClear"
+                    anchors.right: parent.right
+                    width: 40
+                    height: parent.height
+                    visible: search.text.length > 0
+                    KitIcon { anchors.centerIn: parent; name: "close"; size: 16; color: sheet.Theme.textSecondary }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            sheet.state.query = ""
+                            search.clear()
+                            search.focus = false
+                            Qt.inputMethod.hide() // qmllint disable type
                         }
                     }
                 }

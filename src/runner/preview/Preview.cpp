@@ -128,6 +128,7 @@ void Preview::install()
     route("plans-future", "gym/PlansApplyFuturePreview.qml");
     route("plan-builder-ppl", "gym/PlanBuilderPreview.qml");
     route("plan-builder-end", "gym/PlanBuilderEndPreview.qml");
+    route("plan-start-date", "gym/PlanStartDatePreview.qml");
     // Product roads: screens that open only from a lookup, and details.
     route("product-details", "products/ProductDetailsPreview.qml");
     nav->registerRoute(QStringLiteral("barcode-processing"), QUrl(QStringLiteral("qrc:/Nalvo/screens/camera/BarcodeProcessingScreen.qml")));

@@ -19,6 +19,7 @@ PlanSheetFrame {
     RowLayout {
         width: parent.width
         StepCircle {
+            objectName: "previousMonth"
             icon: "back"
             enabled: sheet.year * 12 + sheet.month > sheet.first.getFullYear() * 12 + sheet.first.getMonth()
             opacity: enabled ? 1 : 0.3
@@ -31,6 +32,7 @@ PlanSheetFrame {
             text: sheet.locale.standaloneMonthName(sheet.month) + " " + sheet.year
         }
         StepCircle {
+            objectName: "nextMonth"
             icon: "chevron"
             enabled: sheet.year * 12 + sheet.month < sheet.last.getFullYear() * 12 + sheet.last.getMonth()
             opacity: enabled ? 1 : 0.3
@@ -42,28 +44,41 @@ PlanSheetFrame {
         locale: sheet.locale // qmllint disable type
         delegate: AppText {
             required property string shortName
+            width: grid.cellWidth // over its column of days
             horizontalAlignment: Text.AlignHCenter
             kind: Kit.Caption
             text: shortName
         }
     }
+    // Six rows of seven cells across the sheet's width: the grid sizes its
+    // cells from its own size, so both are given here.
     MonthGrid {
         id: grid
+        readonly property real cellWidth: (availableWidth - 6 * spacing) / 7
+        readonly property real cellHeight: 40
         width: parent.width
+        height: 6 * cellHeight + 5 * spacing + topPadding + bottomPadding
         month: sheet.month
         year: sheet.year
         locale: sheet.locale // qmllint disable type
-        delegate: Rectangle {
+        delegate: Item {
             id: cell
             required property var model
+            objectName: "day_" + Qt.formatDate(cell.model.date, "yyyy-MM-dd")
+            width: grid.cellWidth
+            height: grid.cellHeight
             readonly property bool inRange: model.date >= new Date(sheet.first.getFullYear(), sheet.first.getMonth(), sheet.first.getDate())
                 && model.date <= new Date(sheet.last.getFullYear(), sheet.last.getMonth(), sheet.last.getDate())
             readonly property bool chosen: model.year === sheet.selected.getFullYear() && model.month === sheet.selected.getMonth()
                 && model.day === sheet.selected.getDate()
-            implicitHeight: 40
-            radius: 20
-            color: chosen ? sheet.Theme.accent : "transparent"
             opacity: model.month === grid.month ? (inRange ? 1 : 0.3) : 0
+            Rectangle {
+                anchors.centerIn: parent
+                width: grid.cellHeight
+                height: grid.cellHeight
+                radius: width / 2
+                color: cell.chosen ? sheet.Theme.accent : "transparent"
+            }
             AppText {
                 anchors.centerIn: parent
                 color: cell.chosen ? "white" : sheet.Theme.textPrimary

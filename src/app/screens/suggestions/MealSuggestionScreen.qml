@@ -39,11 +39,22 @@ Rectangle {
         header: Column {
             id: top
             // The list keeps its rows still when the header changes height;
-            // the page keeps its top still instead, as one column would.
+            // the page keeps its top still instead, as one column would. The
+            // list may already have moved itself back inside its bounds when
+            // the header shrank, so the move starts from where the page was
+            // while the header had its former height.
             property real laidOutHeight: 0
+            property real laidOutContentY: 0
             onHeightChanged: {
-                list.contentY -= top.height - top.laidOutHeight
+                list.contentY = top.laidOutContentY - (top.height - top.laidOutHeight)
                 top.laidOutHeight = top.height
+                top.laidOutContentY = list.contentY
+            }
+            Connections {
+                target: list
+                function onContentYChanged() {
+                    if (top.height === top.laidOutHeight) top.laidOutContentY = list.contentY
+                }
             }
             x: 16
             width: list.width - 32
