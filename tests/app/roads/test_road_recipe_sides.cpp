@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -103,17 +104,27 @@ class RecipeSidesRoad : public QObject {
                    return cards && cards->property("count").toInt() > 0;
                });
     }
-    // The list's first card, tapped: its recipe page, at rest.
+    // The list's first card, once the list has laid it out and it stands
+    // still, tapped: its recipe page, at rest.
     bool openFirstRecipe()
     {
         QQuickItem *cards = kit.find(QStringLiteral("recipeCards"));
-        QQuickItem *first = nullptr;
-        if (!cards || !kit.waitUntil([&] {
-                QMetaObject::invokeMethod(cards, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
-                return first != nullptr;
-            }))
+        if (!cards) return false;
+        QPointer<QQuickItem> first;
+        QPointF at;
+        int still = 0;
+        const bool ready = kit.waitUntil([&] {
+            QQuickItem *now = nullptr;
+            QMetaObject::invokeMethod(cards, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, now), Q_ARG(int, 0));
+            if (!now) return false;
+            const QPointF p = now->mapToScene(QPointF(0, 0));
+            if (now == first && p == at) return ++still >= 20;
+            first = now;
+            at = p;
+            still = 0;
             return false;
-        if (!kit.settle(first) || !kit.tap(first)) return false;
+        });
+        if (!ready || !first || !kit.tap(first)) return false;
         QQuickItem *page = kit.waitFor(QStringLiteral("recipeDetailsScreen"));
         return page && kit.settle(page);
     }
