@@ -120,21 +120,17 @@ Item {
                                 y: 10
                                 width: 30
                                 height: 30
-                                Rectangle {
+                                // Cut round as the hint's avatar is: an item's clip is square.
+                                CircleImage {
+                                    id: image
+                                    objectName: "tilePicture"
                                     anchors.fill: parent
-                                    radius: 15
-                                    clip: true
-                                    visible: tile.modelData.imageAsset !== "" && image.status === Image.Ready
-                                    Image {
-                                        id: image
-                                        anchors.fill: parent
-                                        source: tile.modelData.imageAsset !== "" ? "qrc:/" + tile.modelData.imageAsset : ""
-                                        fillMode: Image.PreserveAspectCrop
-                                    }
+                                    source: tile.modelData.imageAsset !== "" ? "qrc:/" + tile.modelData.imageAsset : ""
+                                    visible: ready
                                 }
                                 KitEmoji {
                                     anchors.centerIn: parent
-                                    visible: tile.modelData.imageAsset === "" || image.status !== Image.Ready
+                                    visible: !image.ready
                                     emoji: tile.modelData.emoji
                                     size: 24
                                 }

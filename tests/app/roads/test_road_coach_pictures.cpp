@@ -4,8 +4,10 @@
 #include "controllers/AssistantController.h"
 #include "facility/Registry.h"
 
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QtTest>
 
 // The coach as a user with a coach meets it: the coach tab opens on the
@@ -161,6 +163,68 @@ private slots:
         ROAD_VERIFY(kit, kit.waitFor(RoadKit::tr("nav.nalvoAI")));
         ROAD_VERIFY(kit, coachPicturesShown());
         QCOMPARE(kit.find(QStringLiteral("coachAvatar"))->width(), 36.0);
+    }
+
+    // The ＋ panel's coach tile draws the coach's picture cut round: the
+    // corners of the picture's square show the tile beside it, its middle
+    // the picture. Again after closing the panel and opening it anew.
+    void panelTilePictureIsRound_data() { historyDrawerOnTheStartSide_data(); }
+    void panelTilePictureIsRound()
+    {
+        QFETCH(QString, lang);
+        QJsonObject scenario = RoadKit::scenario(QStringLiteral("input-quick-panel.json"));
+        scenario.remove(QStringLiteral("route"));
+        QVERIFY(kit.startHome(scenario, lang));
+        QVERIFY(assistantsLoaded());
+        for (int opening = 0; opening < 2; ++opening) {
+            QVERIFY(kit.tap(QStringLiteral("addButton")));
+            // The tile's picture box: the 30 by 30 square above its label
+            // (the navigation bar's label says the same).
+            QQuickItem *label = nullptr, *box = nullptr;
+            ROAD_VERIFY(kit, kit.waitUntil([&] {
+                for (QQuickItem *text : kit.findAll(RoadKit::tr("nav.nalvoAI")))
+                    for (QQuickItem *child : text->parentItem()->childItems())
+                        if (child->width() == 30 && child->height() == 30) {
+                            label = text;
+                            box = child;
+                        }
+                return box != nullptr;
+            }));
+            ROAD_VERIFY(kit, kit.settle(label));
+            QQuickItem *emoji = nullptr;
+            ROAD_VERIFY(kit, kit.waitUntil([&] {
+                emoji = nullptr;
+                for (QQuickItem *child : box->childItems())
+                    if (child->property("emoji").isValid()) emoji = child;
+                return emoji && !emoji->isVisible();
+            }));
+            QSignalSpy frame(kit.window(), &QQuickWindow::frameSwapped);
+            kit.window()->update();
+            QVERIFY(frame.wait());
+            const QImage shot = kit.window()->grabWindow();
+            const QRect square = box->mapRectToScene(QRectF(0, 0, 30, 30)).toAlignedRect();
+            const qreal dpr = shot.devicePixelRatio();
+            auto at = [&](qreal x, qreal y) { return QColor(shot.pixel(qRound(x * dpr), qRound(y * dpr))); };
+            auto near = [](const QColor &a, const QColor &b) {
+                return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 24;
+            };
+            // Beside the square, a little left of it: the tile's own fill.
+            const QColor tile = at(square.left() - 4, square.top() + 2);
+            for (const QPointF corner : {QPointF(square.left() + 1, square.top() + 1),
+                                         QPointF(square.right() - 1, square.top() + 1),
+                                         QPointF(square.left() + 1, square.bottom() - 1),
+                                         QPointF(square.right() - 1, square.bottom() - 1)}) {
+                const QColor c = at(corner.x(), corner.y());
+                QVERIFY2(near(c, tile), qPrintable(QStringLiteral("corner %1,%2 is %3, the tile %4")
+                                                       .arg(corner.x()).arg(corner.y()).arg(c.name(), tile.name())));
+            }
+            QVERIFY2(!near(at(square.center().x(), square.center().y()), tile), "no picture in the middle");
+            kit.capture(QStringLiteral("panel-tile-") + lang);
+
+            // Closed by a tap outside its card, above it.
+            QVERIFY(kit.tap(kit.window()->contentItem(), QPointF(kit.window()->width() / 2, 60)));
+            ROAD_VERIFY(kit, kit.waitUntil([this] { return kit.routes() == 0; }));
+        }
     }
 
     // The onboarding from the coach pick on: the intro, the reveal, the

@@ -156,6 +156,7 @@ NalvoPageScaffold {
                 width: parent.width - 28
                 spacing: 8
                 Row {
+                    width: parent.width
                     spacing: 8
                     KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: "👋"; size: 20 }
                     Rectangle {
@@ -176,6 +177,7 @@ NalvoPageScaffold {
                 }
                 Text {
                     width: parent.width
+                    horizontalAlignment: Text.AlignLeft
                     wrapMode: Text.Wrap
                     text: Tr.t("search.betaNotice")
                     color: page.Theme.textPrimary
@@ -192,6 +194,7 @@ NalvoPageScaffold {
                 width: parent.width
                 spacing: 12
                 Row {
+                    width: parent.width
                     spacing: 8
                     KitEmoji { anchors.verticalCenter: parent.verticalCenter; emoji: "🔥"; size: 24 }
                     AppText {
@@ -203,6 +206,7 @@ NalvoPageScaffold {
                 }
                 AppText {
                     objectName: "amountLine"
+                    width: parent.width
                     kind: Kit.Caption
                     text: page.state ? page.state.amountLine : ""
                 }

@@ -271,7 +271,9 @@ Rectangle {
                         width: parent.width - 62
                         spacing: 4
                         Text {
+                            objectName: "productName"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: card.name
                             maximumLineCount: 2
                             wrapMode: Text.Wrap
@@ -281,11 +283,14 @@ Rectangle {
                             font.weight: Font.DemiBold
                         }
                         Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: Tr.t("search.caloriesCount", { count: card.calories })
                             color: page.Theme.textSecondary
                             font.pixelSize: 13
                         }
                         Row {
+                            width: parent.width
                             spacing: 6
                             Repeater {
                                 model: [ "🥚 " + card.protein + "g", "🌾 " + card.carbs + "g", "🧈 " + card.fat + "g" ]
@@ -307,6 +312,8 @@ Rectangle {
                             }
                         }
                         Text {
+                            width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: card.perServing
                             color: page.Theme.textSecondary
                             font.pixelSize: 11

@@ -16,8 +16,10 @@ Column {
         Column {
             width: parent.width
             spacing: 10
-            AppText { kind: Kit.Caption; text: Tr.t("diet.remaining_today") }
+            AppText { objectName: "remainingTodayLabel"; width: parent.width; kind: Kit.Caption; text: Tr.t("diet.remaining_today") }
             Row {
+                objectName: "remainingRow"
+                width: parent.width
                 spacing: 8
                 KitEmoji { emoji: "🔥"; size: 26; anchors.verticalCenter: parent.verticalCenter }
                 AppText {
@@ -48,8 +50,9 @@ Column {
                         required property var modelData
                         width: (half.width - 32 - 24) / 3
                         spacing: 4
-                        AppText { kind: Kit.Caption; text: Tr.t(macro.modelData.labelKey) }
+                        AppText { width: parent.width; kind: Kit.Caption; text: Tr.t(macro.modelData.labelKey) }
                         AppText {
+                            width: parent.width
                             kind: Kit.Section
                             text: macro.modelData.remaining + " " + Tr.t("diet.protein_short")
                         }
@@ -77,9 +80,10 @@ Column {
             KitEmoji { emoji: "🔖"; size: 22 }
             Column {
                 Layout.fillWidth: true
-                AppText { kind: Kit.Section; text: Tr.t("suggestions.savedRecipesLabel") }
+                AppText { width: parent.width; kind: Kit.Section; text: Tr.t("suggestions.savedRecipesLabel") }
                 AppText {
                     objectName: "savedCountLine"
+                    width: parent.width
                     kind: Kit.Caption
                     text: half.suggestions.savedCount < 1 ? Tr.t("suggestions.noRecipes")
                                                      : Tr.t("suggestions.savedCount", { count: half.suggestions.savedCount })
@@ -214,14 +218,14 @@ Column {
             KitEmoji { emoji: "🔍"; size: 24 }
             Column {
                 Layout.fillWidth: true
-                AppText { kind: Kit.Section; text: Tr.t("suggestions.searchRecipes") }
-                AppText { kind: Kit.Caption; text: Tr.t("suggestions.exploreRecipes") }
+                AppText { width: parent.width; kind: Kit.Section; text: Tr.t("suggestions.searchRecipes") }
+                AppText { width: parent.width; kind: Kit.Caption; text: Tr.t("suggestions.exploreRecipes") }
             }
             KitIcon { name: "chevron"; size: 18; color: half.Theme.textSecondary }
         }
     }
 
-    AppText { kind: Kit.Title; text: Tr.t("suggestions.browseByCategory") }
+    AppText { width: half.width; kind: Kit.Title; text: Tr.t("suggestions.browseByCategory") }
 
     AppText {
         width: half.width
@@ -248,6 +252,7 @@ Column {
                     width: parent.width
                     spacing: 8
                     Rectangle {
+                        anchors.left: parent.left // the start edge: mirrored in right-to-left
                         width: 40
                         height: 40
                         radius: 12
@@ -261,6 +266,7 @@ Column {
                         text: Tr.t(collectionCard.row.nameKey)
                     }
                     AppText {
+                        width: parent.width
                         kind: Kit.Caption
                         text: Tr.t("suggestions.recipeCount", { count: collectionCard.row.count })
                     }

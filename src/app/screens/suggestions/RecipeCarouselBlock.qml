@@ -13,6 +13,7 @@ Column {
     spacing: 8
 
     Row {
+        width: block.width
         spacing: 8
         KitEmoji { emoji: block.emoji; size: 20; anchors.verticalCenter: parent.verticalCenter }
         AppText { kind: Kit.Title; text: block.title; anchors.verticalCenter: parent.verticalCenter }

@@ -77,7 +77,8 @@ PressableScale {
             text: card.recipe.name || ""
         }
         Row {
-            x: 10
+            anchors.left: parent.left // the start edge: mirrored in right-to-left
+            anchors.leftMargin: 10
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 10
             spacing: 6

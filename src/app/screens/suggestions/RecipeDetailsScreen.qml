@@ -23,6 +23,25 @@ Rectangle {
         recipe: page.recipe
     }
 
+    // The page takes the keys while it is open, so that none reaches a field
+    // of the page beneath (All Recipes' search); they go back to it when the
+    // page closes, unless something else has taken them meanwhile.
+    property Item focusBefore: null
+    property var keysWindow: null
+    function takeKeys() {
+        keysWindow = page.Window.window
+        focusBefore = keysWindow ? keysWindow.activeFocusItem : null
+        page.forceActiveFocus()
+    }
+    // Once the page stands in the window.
+    Timer { running: true; interval: 0; onTriggered: page.takeKeys() }
+    Component.onDestruction: {
+        const window = page.keysWindow
+        const holder = window ? window.activeFocusItem : null
+        if (page.focusBefore && window && (!holder || holder === window.contentItem || holder === page))
+            page.focusBefore.forceActiveFocus()
+    }
+
     MouseArea { anchors.fill: parent }
 
     Flickable {
@@ -153,7 +172,8 @@ Rectangle {
                                 radius: 14
                                 color: page.Theme.surfaceRaised
                                 Row {
-                                    x: 10
+                                    anchors.left: parent.left // the start edge: mirrored in right-to-left
+                                    anchors.leftMargin: 10
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
                                     KitEmoji { emoji: fact.modelData.emoji; size: 20; anchors.verticalCenter: parent.verticalCenter }
@@ -203,6 +223,7 @@ Rectangle {
                         }
                     }
                     Row {
+                        width: parent.width
                         spacing: 8
                         AppText { id: caloriesValue; objectName: "adjustedCalories"; kind: Kit.Stat; text: page.adjusted.calories }
                         AppText { anchors.baseline: caloriesValue.baseline; kind: Kit.Caption; text: Tr.t("suggestions.calorieLabel") }
@@ -240,7 +261,7 @@ Rectangle {
                 Column {
                     width: parent.width
                     spacing: 8
-                    AppText { kind: Kit.Title; text: Tr.t("suggestions.ingredientsHeader") }
+                    AppText { width: parent.width; kind: Kit.Title; text: Tr.t("suggestions.ingredientsHeader") }
                     AppText {
                         width: parent.width
                         visible: page.shown.ingredients.length === 0
@@ -266,7 +287,7 @@ Rectangle {
                 Column {
                     width: parent.width
                     spacing: 12
-                    AppText { kind: Kit.Title; text: Tr.t("suggestions.preparationMethod") }
+                    AppText { width: parent.width; kind: Kit.Title; text: Tr.t("suggestions.preparationMethod") }
                     AppText {
                         width: parent.width
                         visible: page.shown.instructions.length === 0
@@ -293,6 +314,7 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 4
                                 Row {
+                                    width: parent.width
                                     spacing: 8
                                     AppText { kind: Kit.Section; text: stepRow.modelData.title }
                                     RecipeChip { text: stepRow.modelData.time }
@@ -312,15 +334,16 @@ Rectangle {
                 Column {
                     width: parent.width
                     spacing: 8
-                    AppText { kind: Kit.Title; text: Tr.t("suggestions.importantTips") }
-                    AppText { visible: page.shown.tips.length === 0; kind: Kit.Caption; text: Tr.t("suggestions.noTips") }
+                    AppText { width: parent.width; kind: Kit.Title; text: Tr.t("suggestions.importantTips") }
+                    AppText { width: parent.width; visible: page.shown.tips.length === 0; kind: Kit.Caption; text: Tr.t("suggestions.noTips") }
                     Repeater {
                         model: page.shown.tips
                         delegate: AppText { required property string modelData; width: parent.width; wrapMode: Text.Wrap; text: "• " + modelData }
                     }
-                    AppText { kind: Kit.Title; text: Tr.t("suggestions.nutritionBenefitsHeader") }
+                    AppText { width: parent.width; kind: Kit.Title; text: Tr.t("suggestions.nutritionBenefitsHeader") }
                     AppText {
                         objectName: "noBenefits"
+                        width: parent.width
                         visible: page.shown.nutritionBenefits.length === 0
                         kind: Kit.Caption
                         text: Tr.t("suggestions.noBenefits")
@@ -339,7 +362,7 @@ Rectangle {
                 Column {
                     width: parent.width
                     spacing: 8
-                    AppText { kind: Kit.Title; text: Tr.t("suggestions.suggestedAlternatives") }
+                    AppText { width: parent.width; kind: Kit.Title; text: Tr.t("suggestions.suggestedAlternatives") }
                     Repeater {
                         model: page.shown.substitutions
                         delegate: AppText {
@@ -356,7 +379,9 @@ Rectangle {
 
     CircleIconButton {
         objectName: "detailsBack"
-        x: 16
+        // The start corner: top right in right-to-left.
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         y: 12
         tapAction: function () { Nav.close(page.routeId) }
     }

@@ -104,7 +104,7 @@ NalvoPageScaffold {
             }
 
             // Tag chips.
-            AppText { kind: Kit.Section; text: Tr.t("suggestions.category") }
+            AppText { width: parent.width; kind: Kit.Section; text: Tr.t("suggestions.category") }
             ListView {
                 objectName: "tagChips"
                 width: parent.width
@@ -177,6 +177,8 @@ NalvoPageScaffold {
 
             // Results.
             Row {
+                objectName: "resultsRow"
+                width: parent.width
                 spacing: 8
                 RecipeChip {
                     objectName: "recipeCountPill"

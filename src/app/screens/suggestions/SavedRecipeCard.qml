@@ -134,6 +134,7 @@ PressableScale {
             }
             Row {
                 objectName: "timeLine"
+                width: parent.width
                 visible: card.recipe.total_minutes > 0
                 spacing: 6
                 KitEmoji { emoji: "🕒"; size: 14 }

@@ -78,6 +78,7 @@ CardFrame {
                 color: card.Theme.textSecondary
             }
             Row {
+                width: parent.width
                 spacing: 6
                 Repeater {
                     model: [ "🥚 " + (card.m.protein ?? ""), "🌾 " + (card.m.carbs ?? ""), "🧈 " + (card.m.fat ?? "") ]

@@ -18,7 +18,9 @@ CardFrame {
     }
 
     Row {
+        objectName: "planUnavailable"
         visible: ps.status === "unavailable"
+        width: parent.width
         spacing: 12
         Rectangle {
             width: 44
@@ -102,6 +104,8 @@ CardFrame {
         }
         Text {
             visible: ps.moreDays !== ""
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: ps.moreDays
             font.pixelSize: 13
             color: card.Theme.textSecondary
@@ -178,12 +182,16 @@ CardFrame {
         }
         Text {
             visible: (card.day.more ?? 0) > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: "+" + card.day.more
             font.pixelSize: 13
             color: card.Theme.textSecondary
         }
         Text {
             visible: card.day.active === true
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: Tr.t("chat.card.start_workout")
             font.pixelSize: 15
             font.bold: true
