@@ -11,6 +11,10 @@
 #include "services/HealthService.h"
 #include "services/ProfileDocument.h"
 
+#include <QCoroTimer>
+
+#include <chrono>
+
 
 class DatedWritesTest : public QObject {
     Q_OBJECT
@@ -43,6 +47,14 @@ class DatedWritesTest : public QObject {
     static void clockAt(const QDateTime &at)
     {
         if (!at.isValid()) Clock::setZone(QTimeZone("Nowhere/Land"));
+    }
+    // A refused write ends before it first waits, which QCoro::waitFor would
+    // wait for in vain: the write starts on a later turn.
+    static QCoro::Task<void> later(Write write, DatedWritesTest *t, QString date, QDateTime at)
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
+        auto writing = write(t, date, at);
+        co_await writing;
     }
     static QCoro::Task<void> addMeal(DatedWritesTest *t, QString date, QDateTime at)
     {
@@ -168,7 +180,7 @@ private slots:
         const int before = stored(collection);
         QString code;
         try {
-            QCoro::waitFor(write(this, date, at));
+            QCoro::waitFor(later(write, this, date, at));
         } catch (const cloud::Error &e) {
             code = e.code();
         }
