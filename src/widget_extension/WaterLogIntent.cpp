@@ -8,7 +8,9 @@
 #include "store/WaterQueue.h"
 #include "store/WidgetReload.h"
 
+#include <QDate>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtDebug>
 
 #include <limits>
 
@@ -18,6 +20,11 @@ bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now)
 {
     if (amount < WaterLimits::kMinMl || amount > WaterLimits::kMaxMl) return false;
     const QString today = WidgetFormat::todayKey(now); // once: the total's day and the entry's are the same
+    // Queued without its day, the water would be dropped by the app's import.
+    if (!QDate::fromString(today, QStringLiteral("yyyy-MM-dd")).isValid()) {
+        qWarning().noquote() << "WaterLogIntent: no valid day for the water (the time is not valid); nothing logged";
+        return false;
+    }
     return store.update([&](AppGroupStore::Values &values) {
         const QString total = QString::fromLatin1(totalKey), day = QString::fromLatin1(dayKey);
         const qint64 base = values.text(day) == today ? WidgetStore::readStoreInt(values, total, 0) : 0;

@@ -40,7 +40,7 @@ inline constexpr char totalKey[] = "waterConsumedMl";
 inline constexpr char dayKey[] = "waterDate";
 // One locked read-modify-write of the store: the total, its day and the
 // queue (WaterQueue) commit together or not at all. Nothing for an amount outside
-// WaterLimits (false then, as for a write that failed).
+// WaterLimits or a `now` that has no valid day (false then, as for a write that failed).
 bool logWater(AppGroupStore &store, qint64 amount, const QDateTime &now);
 
 } // namespace WaterLog

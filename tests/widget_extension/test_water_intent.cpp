@@ -182,6 +182,19 @@ private slots:
         QCOMPARE(queue()[0].toObject().value("date").toString(), kToday);
     }
 
+    // A clock with no valid time (its zone not valid) has no day for the
+    // water: nothing is queued that the app's import would drop.
+    void withoutADayNothingIsQueued()
+    {
+        QVERIFY(store->set({{"waterDate", kToday}, {"waterConsumedMl", 500}}));
+        Clock::setZone(QTimeZone("Nowhere/Land"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no valid day for the water"));
+        QCOMPARE(WaterLogIntent(250).perform(dir->path()).result(), WaterLogIntent::Outcome::NotWritten);
+        QCOMPARE(store->integer(WaterLog::totalKey), 500);
+        QCOMPARE(store->text(WaterLog::dayKey), kToday);
+        QVERIFY(!store->text(WaterQueue::key));
+    }
+
     void withoutAStoreNothingIsWritten()
     {
         QFile file(dir->filePath(QStringLiteral("a-file")));

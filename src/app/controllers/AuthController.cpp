@@ -15,9 +15,13 @@
 #include "utils/ErrorText.h"
 #include "services/AppToast.h"
 #include "services/LoadingOverlay.h"
+#include "services/MealImageCache.h"
 
 #include <QDebug>
 #include <QPointer>
+#include <QtConcurrent>
+
+#include <QCoroFuture>
 
 namespace {
 
@@ -458,11 +462,17 @@ QCoro::Task<void> AuthController::deleteAccount()
         throw;
     }
     // What this device kept of the account goes too: its push identity, its
-    // keys and sign-up name in the light store, and the old copies of its
+    // keys and sign-up name in the light store, the downloaded copies of its
+    // photos (their addresses hold the id), and the old copies of its
     // documents in the database's log.
     PushService::logout();
     LightStore::instance()->removeEndingWith(QLatin1Char('_') + user->uid);
     forgetUnfinishedSignUp(user->email);
+    {
+        MealImageCache *cache = MealImageCache::instance();
+        QFuture<int> forgetting = QtConcurrent::run([cache, uid = user->uid] { return cache->removeNaming(uid); });
+        co_await forgetting;
+    }
     if (cloud::Database *db = cloud::Database::instance()) {
         try {
             auto emptying = db->emptyLog();

@@ -8,6 +8,7 @@
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "utils/CloudAccess.h"
+#include "utils/DatedWrite.h"
 #include "utils/ErrorText.h"
 #include "utils/Session.h"
 
@@ -17,6 +18,14 @@
 
 using namespace mealpaths;
 
+namespace {
+// Without its day and moment a meal or water entry is stored but never shown.
+void requireDated(const QString &what, const QVariantMap &data)
+{
+    datedwrite::require(what, data, {kDate}, {kTimestamp});
+}
+} // namespace
+
 QCoro::Task<QString> MealsController::addMeal(MealModel meal)
 {
     QPointer<MealsController> self(this);
@@ -25,6 +34,7 @@ QCoro::Task<QString> MealsController::addMeal(MealModel meal)
                                      + records::toText(QVariant::fromValue(meal.toFirestoreOrdered()));
     QString id;
     try {
+        requireDated(QStringLiteral("The meal"), data);
         const cloud::CollectionReference meals = database()->collection(kMeals);
         auto adding = meals.add(data);
         const cloud::DocumentReference ref = co_await adding;
@@ -46,7 +56,11 @@ QCoro::Task<void> MealsController::addMeals(QList<MealModel> meals)
         cloud::Database *db = database();
         const cloud::CollectionReference collection = db->collection(kMeals);
         cloud::WriteBatch batch = db->batch();
-        for (const MealModel &meal : std::as_const(meals)) batch.set(collection.doc(), meal.toFirestore());
+        for (const MealModel &meal : std::as_const(meals)) {
+            const QVariantMap data = meal.toFirestore();
+            requireDated(QStringLiteral("The meal"), data);
+            batch.set(collection.doc(), data);
+        }
         auto commit = batch.commit();
         co_await commit;
     } catch (const std::exception &e) {
@@ -66,6 +80,7 @@ QCoro::Task<void> MealsController::addWater(int amount, QString dayKey)
     const WaterModel entry = newWaterEntry(uid, amount, dayKey);
     try {
         const QVariantMap data = entry.toFirestore();
+        requireDated(QStringLiteral("The water entry"), data);
         const cloud::CollectionReference water = database()->collection(kWater);
         auto adding = water.add(data);
         co_await adding;
@@ -83,7 +98,9 @@ QCoro::Task<void> MealsController::addWaterOnce(int amount, QString dayKey, QStr
     QPointer<MealsController> self(this);
     bool created = false;
     try {
-        auto creating = createIfAbsent(kWater + kSlash + documentId, newWaterEntry(uid, amount, dayKey).toFirestore());
+        const QVariantMap data = newWaterEntry(uid, amount, dayKey).toFirestore();
+        requireDated(QStringLiteral("The water entry"), data);
+        auto creating = createIfAbsent(kWater + kSlash + documentId, data);
         created = co_await creating;
     } catch (const std::exception &e) {
         qCWarning(lcMeals).noquote() << QString::fromLatin1("Error adding water entry: ") + errorText(e);

@@ -4,6 +4,7 @@
 #include "facility/Clock.h"
 #include "facility/LogCategories.h"
 #include "utils/CloudAccess.h"
+#include "utils/DatedWrite.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 
@@ -51,7 +52,9 @@ QCoro::Task<void> WeightLogController::addWeightRecord(WeightRecordModel record)
 {
     QPointer<WeightLogController> self(this);
     try {
-        auto write = database()->collection(QStringLiteral("weight_records")).add(record.toFirestore());
+        const QVariantMap data = record.toFirestore();
+        datedwrite::require(QStringLiteral("The weight record"), data, {QStringLiteral("date")}, {QStringLiteral("timestamp")});
+        auto write = database()->collection(QStringLiteral("weight_records")).add(data);
         co_await write;
     } catch (const std::exception &e) {
         qCWarning(lcProfile).noquote() << QStringLiteral("Error adding weight record: ") + errorText(e);

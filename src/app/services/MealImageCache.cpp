@@ -3,6 +3,7 @@
 #include "facility/DataDir.h"
 
 #include <QAbstractNetworkCache>
+#include <QDirIterator>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -102,6 +103,22 @@ void MealImageCache::write(const QUrl &key, const QByteArray &bytes)
         return;
     }
     m_cache->insert(device);
+}
+
+int MealImageCache::removeNaming(const QString &part)
+{
+    if (part.isEmpty()) return 0;
+    QMutexLocker lock(&m_mutex);
+    QNetworkDiskCache *cache = diskCache();
+    QList<QUrl> naming;
+    for (QDirIterator it(cache->cacheDirectory(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        const QUrl url = cache->fileMetaData(it.next()).url();
+        if (url.toString(QUrl::FullyDecoded).contains(part) || url.toString(QUrl::FullyEncoded).contains(part))
+            naming.append(url);
+    }
+    int removed = 0;
+    for (const QUrl &url : std::as_const(naming)) removed += cache->remove(url) ? 1 : 0;
+    return removed;
 }
 
 QAbstractNetworkCache *MealImageCache::createForwarder(QObject *parent) { return new ForwardingCache(this, parent); }

@@ -20,6 +20,10 @@ public:
 
     QByteArray read(const QUrl &key);
     void write(const QUrl &key, const QByteArray &bytes);
+    // Removes every entry whose address (decoded) contains `part`, as a user's
+    // id names their photos; the number removed. Reads each entry's header,
+    // so run it off the event loop.
+    int removeNaming(const QString &part);
 
     // A network cache for one access manager that forwards to this cache.
     class QAbstractNetworkCache *createForwarder(QObject *parent);

@@ -3,12 +3,15 @@
 #include "cloud/Database.h"
 #include "device/PushService.h"
 #include "utils/CloudAccess.h"
+#include "utils/DatedWrite.h"
 
 QCoro::Task<bool> ProfileDocument::createProfileIfAbsent(UserModel model, bool keepTypedName)
 {
     cloud::Database *db = database();
     const cloud::DocumentReference ref = db->doc(QStringLiteral("users/") + model.userId);
     const QVariantMap data = model.toFirestore();
+    // A profile without its creation moment cannot be read, ever after.
+    datedwrite::require(QStringLiteral("The profile"), data, {}, {QStringLiteral("createdAt")});
     const QString name = model.name;
     const auto createIfAbsent = [ref, data, name, keepTypedName](cloud::Transaction &tx) -> QCoro::Task<bool> {
         auto read = tx.get(ref);

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 
+#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -15,14 +16,38 @@ std::optional<QTimeZone> g_zone;
 constexpr qint64 kSystemZoneRefreshMs = 1000;
 std::mutex g_systemMutex;
 std::optional<QTimeZone> g_system;
+QByteArray g_systemId;
+bool g_systemKnown = false;
 QDeadlineTimer g_systemDue;
+
+// A zone Qt cannot find (an unknown TZ name, no zone data) is invalid, and so
+// is every date made in it. The C library still keeps local time then (UTC
+// for a name it does not know either): its offset of now, else UTC.
+QTimeZone offsetZone()
+{
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local)) {
+        const QTimeZone zone(int(local.tm_gmtoff));
+        if (zone.isValid()) return zone;
+    }
+    return QTimeZone::utc();
+}
 
 QTimeZone systemZone()
 {
     const std::lock_guard lock(g_systemMutex);
     if (!g_system || g_systemDue.hasExpired()) {
-        QByteArray id = QTimeZone::systemTimeZoneId();
-        if (!g_system || g_system->id() != id) g_system = QTimeZone::systemTimeZone();
+        const QByteArray id = QTimeZone::systemTimeZoneId();
+        if (!g_system || g_systemId != id) {
+            g_systemId = id;
+            const QTimeZone zone = QTimeZone::systemTimeZone();
+            g_systemKnown = zone.isValid();
+            g_system = g_systemKnown ? zone : offsetZone();
+        } else if (!g_systemKnown) {
+            g_system = offsetZone(); // follows the C library's own changes of offset
+        }
         g_systemDue.setRemainingTime(kSystemZoneRefreshMs);
     }
     return *g_system;

@@ -2,12 +2,16 @@
 
 #include "cloud/Auth.h"
 #include "cloud/Database.h"
+#include "cloud/Storage.h"
 #include "controllers/ThemeController.h"
 #include "facility/DataDir.h"
 #include "facility/Registry.h"
 #include "store/KeyValueStore.h"
 
+#include <QBuffer>
 #include <QDirIterator>
+#include <QImage>
+#include <QRandomGenerator>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -93,6 +97,38 @@ private slots:
         QVERIFY(!kit.find(yesterday));
     }
 
+    // Files of the data folder whose path names `uid` or whose content holds
+    // it (as UTF-8 or UTF-16 text) or holds `photo`.
+    static QStringList filesNaming(const QString &uid, const QByteArray &photo)
+    {
+        const QByteArray utf8 = uid.toUtf8();
+        const QByteArray utf16(reinterpret_cast<const char *>(uid.utf16()), uid.size() * 2);
+        QStringList files;
+        for (QDirIterator it(DataDir::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            QFile file(it.next());
+            if (file.fileName().contains(uid)) {
+                files << file.fileName();
+                continue;
+            }
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const QByteArray content = file.readAll();
+            if (content.contains(utf8) || content.contains(utf16) || content.contains(photo)) files << file.fileName();
+        }
+        return files;
+    }
+    // A photo no other file holds by chance.
+    static QByteArray noisePhoto()
+    {
+        QImage image(48, 48, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, QRandomGenerator::global()->generate() | 0xff000000u);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
     // Cancelled, the dialog changes nothing; confirmed, the welcome page shows,
     // the profile and meals are gone and the e-mail no longer signs in.
     void deleteAccountLeavesNothing()
@@ -103,6 +139,17 @@ private slots:
             return QCoro::waitFor(cloud::Database::instance()->collection("meals").whereEqualTo("userId", uid).get()).size();
         };
         QVERIFY(mealsOf() > 0);
+        // Her lunch's photo, uploaded as the camera names it and shown on
+        // home: the image cache keeps a copy under an address that holds her id.
+        const QByteArray photo = noisePhoto();
+        const QString photoPath = QStringLiteral("meal_images/") + uid + QStringLiteral("_lunch.png");
+        QCoro::waitFor(cloud::Storage::instance()->putData(photoPath, photo));
+        QCoro::waitFor(cloud::Database::instance()->doc("meals/home-l1").update({{"imageUrl", photoPath}}));
+        const QString cache = DataDir::path() + QStringLiteral("/image_cache");
+        ROAD_VERIFY(kit, kit.waitUntil([&] {
+            const QStringList files = filesNaming(uid, photo);
+            return std::any_of(files.cbegin(), files.cend(), [&](const QString &f) { return f.startsWith(cache); });
+        }));
         QVERIFY(openSettings());
         QVERIFY(kit.tap(reach(QStringLiteral("deleteAccountRow"))));
         QVERIFY(kit.tap(QStringLiteral("confirmNo")));
@@ -115,18 +162,11 @@ private slots:
         QVERIFY(!cloud::Auth::instance()->currentUser());
         QVERIFY(!QCoro::waitFor(cloud::Database::instance()->doc("users/" + uid).get()).exists());
         QCOMPARE(mealsOf(), 0);
-        // Soon no file of the data folder names her: not the database's log
-        // (emptied once the deletion is through), not the push identity, not
-        // the light store.
-        const auto naming = [&uid] {
-            QStringList files;
-            for (QDirIterator it(DataDir::path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
-                QFile file(it.next());
-                if (file.open(QIODevice::ReadOnly) && file.readAll().contains(uid.toUtf8())) files << file.fileName();
-            }
-            return files;
-        };
-        QVERIFY2(kit.waitUntil([&] { return naming().isEmpty(); }), qPrintable(naming().join(QLatin1Char(' '))));
+        // Soon no file of the data folder names her or holds her photo: not
+        // the database's log (emptied once the deletion is through), not the
+        // push identity, not the light store, not the image cache.
+        QVERIFY2(kit.waitUntil([&] { return filesNaming(uid, photo).isEmpty(); }),
+                 qPrintable(filesNaming(uid, photo).join(QLatin1Char(' '))));
 
         QVERIFY(kit.tap(RoadKit::tr("auth.login")));
         QVERIFY(kit.tap(QStringLiteral("emailField")));
