@@ -72,7 +72,7 @@ QVariantMap storeFor(const QString &lang, int round)
             {"workoutExerciseCount", 6},
             {"waterGoal", 3000},
             {"friendName", odd ? "" : "Sara"},
-            {"friendMeal", "Chicken salad"},
+            {"friendMeal", odd ? QStringLiteral("Chicken salad") : QStringLiteral("🥗 Chicken salad")},
             {"friendTimeMs", 0},
             {"friendFoodImage", odd ? QString() : photoBase64()}};
 }

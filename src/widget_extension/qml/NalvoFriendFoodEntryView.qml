@@ -42,30 +42,24 @@ WidgetContainer {
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
         spacing: 2
-        WidgetText {
+        // What friends typed, emoji included, drawn as pictures (ShadowedLine).
+        ShadowedLine {
             objectName: "friendName"
             visible: root.record.name !== ""
             width: parent.width
-            horizontalAlignment: Text.AlignLeft
             text: root.record.name
             size: 15
             weight: Font.Bold
-            elide: Text.ElideRight
-            style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.4)
+            shadowColor: Qt.rgba(0, 0, 0, 0.4)
         }
-        WidgetText {
+        ShadowedLine {
             objectName: "friendSubtitle"
             width: parent.width
-            horizontalAlignment: Text.AlignLeft
             text: root.record.subtitle
             size: 12
+            minimumSize: 10
             color: Qt.rgba(1, 1, 1, 0.85)
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-            elide: Text.ElideRight
-            style: Text.Raised
-            styleColor: Qt.rgba(0, 0, 0, 0.4)
+            shadowColor: Qt.rgba(0, 0, 0, 0.4)
         }
     }
 
