@@ -68,10 +68,12 @@ private slots:
         QVERIFY(kit.startHome(scenario, lang));
         ROAD_VERIFY(kit, openDetails(oats));
 
-        QQuickItem *first = kit.findAnywhere(QStringLiteral("componentTile"));
-        QVERIFY(first);
-        QVERIFY(kit.scrollIntoView(first));
-        const QList<QQuickItem *> tiles = kit.findAll(QStringLiteral("componentTile"));
+        // Each tile holds its delete mark.
+        QQuickItem *mark = nullptr;
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return (mark = kit.findAnywhere(QStringLiteral("deleteComponent"))); }));
+        QVERIFY(kit.scrollIntoView(mark));
+        QList<QQuickItem *> tiles;
+        for (QQuickItem *m : kit.findAll(QStringLiteral("deleteComponent"))) tiles.append(m->parentItem());
         QCOMPARE(tiles.size(), 2);
         QQuickItem *grid = tiles.first()->parentItem();
         const qreal third = (grid->width() - 2 * 12) / 3;

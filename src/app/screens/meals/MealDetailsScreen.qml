@@ -360,13 +360,13 @@ Rectangle {
                 color: page.Theme.textPrimary
             }
             GridLayout {
-                id: componentGrid
                 visible: details.hasComponents
                 Layout.fillWidth: true
                 columns: 3
                 rowSpacing: 12
                 columnSpacing: 12
                 Repeater {
+                    id: componentTiles
                     model: details.components
                     Rectangle {
                         id: tile
@@ -374,9 +374,8 @@ Rectangle {
                         required property string calories
                         required property int index
                         objectName: "componentTile"
-                        // A third of the row however many tiles there are: filling
-                        // the width, two tiles would take half each.
-                        Layout.preferredWidth: (componentGrid.width - 2 * componentGrid.columnSpacing) / 3
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
                         Layout.preferredHeight: 104
                         radius: 14
                         color: page.Theme.surface
@@ -424,6 +423,16 @@ Rectangle {
                                 color: page.Theme.textSecondary
                             }
                         }
+                    }
+                }
+                // Empty cells complete the last row, so one or two tiles take
+                // a third of it each rather than the whole or half.
+                Repeater {
+                    model: componentTiles.count % 3 === 0 ? 0 : 3 - componentTiles.count % 3
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.preferredHeight: 0
                     }
                 }
             }
