@@ -301,22 +301,11 @@ bool RoadKit::tap(QQuickItem *item, QPointF at)
     const QPointF p = scenePoint(item, at);
     // Far from the last tap in time, so that two taps never make a double click.
     m_timestamp += 1000;
-    m_lastPress = m_timestamp;
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     m_timestamp += 60;
     mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     return true;
-}
-
-void RoadKit::tapAgain(QPointF scene, int afterMs)
-{
-    m_timestamp = qMax(m_timestamp, m_lastPress + afterMs);
-    m_lastPress = m_timestamp;
-    mouse(QEvent::MouseButtonPress, scene, Qt::LeftButton, Qt::LeftButton);
-    m_timestamp += 60;
-    mouse(QEvent::MouseButtonRelease, scene, Qt::NoButton, Qt::LeftButton);
-    QCoreApplication::processEvents();
 }
 
 bool RoadKit::tap(const QString &name, int ms)
