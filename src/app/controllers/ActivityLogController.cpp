@@ -4,7 +4,6 @@
 #include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
 #include "utils/CloudAccess.h"
-#include "utils/DatedWrite.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 
@@ -57,16 +56,14 @@ void ActivityLogController::clear()
 QCoro::Task<void> ActivityLogController::addFitnessActivity(ActivityModel activity)
 {
     try {
-        const QVariantMap data = activity.toFirestore();
-        datedwrite::require(QStringLiteral("The activity"), data, {QStringLiteral("date")}, {QStringLiteral("timestamp")});
         cloud::Database *db = database();
         const QString healthKitId = activity.healthKitIdText();
         if (!healthKitId.isEmpty()) {
-            auto write = db->doc(QStringLiteral("fitness_activities/") + healthKitId).set(data);
+            auto write = db->doc(QStringLiteral("fitness_activities/") + healthKitId).set(activity.toFirestore());
             co_await write;
             qCInfo(lcProfile).noquote() << QStringLiteral("HealthKit activity added/updated successfully with ID: ") + healthKitId;
         } else {
-            auto write = db->collection(QStringLiteral("fitness_activities")).add(data);
+            auto write = db->collection(QStringLiteral("fitness_activities")).add(activity.toFirestore());
             co_await write;
             qCInfo(lcProfile).noquote() << QStringLiteral("Manual activity added successfully");
         }
