@@ -16,7 +16,6 @@
 #include "widgets/kit/Kit.h"
 
 #include <QLocale>
-#include <QQuickItem>
 
 #include <algorithm>
 #include <cmath>
@@ -198,9 +197,6 @@ void TimelineScreenState::wire()
     if (m_settings)
         m_wires << connect(m_settings, &SettingsController::settingsChanged, this, mine)
                 << connect(m_settings, &SettingsController::settingsChanged, this, friends);
-    // More of my days are held until the page is on screen (see _makeMoreMine).
-    if (auto *page = qobject_cast<QQuickItem *>(parent()))
-        m_wires << connect(page, &QQuickItem::visibleChanged, this, [this] { m_mineMore.ask(); });
     m_mineTurn.drop();
     m_friendsTurn.drop();
     _rebuildMine();
@@ -278,11 +274,6 @@ void TimelineScreenState::_makeMoreMine()
     // at once and the rest follow in steps a frame can hold (three years of
     // photos made in one step held the UI thread for 20 to 40 ms).
     constexpr qsizetype kDaysPerTurn = 90;
-    // A list that has not placed its first rows yet (its page still being
-    // made off screen) puts rows added then at its top, months down: more
-    // days come once the page is shown, below the rows in place.
-    const auto *page = qobject_cast<const QQuickItem *>(parent());
-    if (page && !page->isVisible() && m_mySections.rowCount() > 0) return;
     const QDate today = Clock::today();
     const qsizetype end = std::min(m_myDays.size(), m_myMade.size() + kDaysPerTurn);
     for (qsizetype i = m_myMade.size(); i < end; ++i) {
