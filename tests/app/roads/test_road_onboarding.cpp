@@ -196,7 +196,7 @@ private slots:
         ROAD_VERIFY(kit, kit.waitUntil([this] {
             const QList<QQuickItem *> avatars = kit.findAll(QStringLiteral("communityAvatar"));
             return avatars.size() == 6
-                   && std::all_of(avatars.begin(), avatars.end(), [](QQuickItem *a) { return a->property("status").toInt() == 1; });
+                   && std::all_of(avatars.begin(), avatars.end(), [](QQuickItem *a) { return a->property("ready").toBool(); });
         }));
         QCOMPARE(log.containing(QStringLiteral("Error loading image")), QStringList());
         QVERIFY(press("onboarding.social_cta"));

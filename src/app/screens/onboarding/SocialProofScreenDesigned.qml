@@ -105,12 +105,12 @@ LightOnlyScaffold {
                         color: "#E5E7EB"
                         border.width: 2
                         border.color: "white"
-                        clip: true
-                        Image {
+                        // Cut round: an item's clip is a rectangle whatever its radius.
+                        CircleImage {
                             objectName: "communityAvatar"
                             anchors.fill: parent
+                            anchors.margins: 2
                             source: Onb.asset(modelData)
-                            fillMode: Image.PreserveAspectCrop
                             Component.onCompleted: if (String(source) === "") console.log("Error loading image: " + modelData + ", not in the package")
                         }
                     }
