@@ -441,11 +441,12 @@ void FileHealthSource::checkReadable(DataType type) const
 
 QCoro::Task<void> FileHealthSource::configure()
 {
+    // Asked again, it looks at the file itself rather than wait for the
+    // folder's notice of a file that was just made; before the answer's
+    // pause, so a read of an older file that ends meanwhile lands nowhere.
+    catchUp(false);
     auto answer = answerLater(Configure);
     co_await answer;
-    // Asked again, it looks at the file itself rather than wait for the
-    // folder's notice of a file that was just made.
-    catchUp(false);
     auto read = ready(Need::Contents);
     co_await read;
     if (!m_layout->contents->available) throw HealthError(QStringLiteral("unavailable"), QStringLiteral("Health data is not available"));
