@@ -297,7 +297,16 @@ bool RoadKit::tap(QQuickItem *item)
 bool RoadKit::tap(QQuickItem *item, QPointF at)
 {
     if (!item || !window()) return false;
-    if (!scrollIntoView(item)) return false;
+    // A point of a large item (a sheet's barrier) may already be free to
+    // press while its centre lies under something else: no scroll then.
+    const QPointF early = scenePoint(item, at);
+    bool free = settle(item) && QRectF(0, 0, window()->width(), window()->height()).contains(early);
+    if (free) {
+        const QQuickItem *target = pressTarget(window()->contentItem(), early);
+        while (target && target != item) target = target->parentItem();
+        free = target == item;
+    }
+    if (!free && !scrollIntoView(item)) return false;
     const QPointF p = scenePoint(item, at);
     // Far from the last tap in time, so that two taps never make a double click.
     m_timestamp += 1000;
@@ -306,6 +315,15 @@ bool RoadKit::tap(QQuickItem *item, QPointF at)
     mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
     return true;
+}
+
+void RoadKit::tapNow(QQuickItem *item)
+{
+    const QPointF p = scenePoint(item, QPointF(item->width() / 2, item->height() / 2));
+    m_timestamp += 1000;
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    m_timestamp += 60;
+    mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::LeftButton);
 }
 
 bool RoadKit::tap(const QString &name, int ms)

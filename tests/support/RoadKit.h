@@ -81,6 +81,9 @@ public:
     // cannot be brought on screen.
     bool tap(QQuickItem *item);
     bool tap(QQuickItem *item, QPointF at);
+    // A press and a release at the item's centre at once, with no wait
+    // before or after: a tap that lands at one precise moment.
+    void tapNow(QQuickItem *item);
     // Waits for the item named `name`, then taps it.
     bool tap(const QString &name, int ms = 10000);
     // A press, a slow move by `delta` in steps, a still moment and a release.

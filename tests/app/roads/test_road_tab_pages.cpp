@@ -138,6 +138,47 @@ private slots:
         }
     }
 
+    // A tab tapped in the very turn that another tab's page comes on
+    // screen, before the page left has gone: the last tap's page stays,
+    // the page just left included.
+    void tapAtTheSwapWins_data()
+    {
+        // The plans tab is made at once, not aside: ready in the turn it is tapped.
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("back to the page left") << QStringLiteral("navItem2") << QStringLiteral("navItem0")
+                                               << QStringLiteral("mealSuggestionScreen");
+        QTest::newRow("a third tab") << QStringLiteral("navItem4") << QStringLiteral("navItem1")
+                                     << QStringLiteral("mealSuggestionScreen");
+    }
+    void tapAtTheSwapWins()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, first);
+        QFETCH(QString, page);
+        QVERIFY(kit.startHome(RoadKit::scenario(QStringLiteral("plans-week.json"))));
+        QVERIFY(kit.tap(from));
+        ROAD_VERIFY(kit, idle());
+        QQuickItem *tabs = kit.find(QStringLiteral("tabScreen"));
+        QQuickItem *target = kit.find(QStringLiteral("navItem2"));
+        QVERIFY(tabs && target);
+        // The host's two loaders trade places at a swap: a loader's
+        // visibility changes in the turn the new page comes on screen.
+        QQuickItem *loader = tabs->childItems().value(0);
+        QVERIFY(loader && loader->inherits("QQuickLoader"));
+        int swaps = 0;
+        const auto watch = connect(loader, &QQuickItem::visibleChanged, this, [&] {
+            if (swaps++ == 0) QTimer::singleShot(0, this, [&] { kit.tapNow(target); });
+        });
+        QVERIFY(kit.tap(first));
+        const bool swapped = kit.waitUntil([&] { return swaps >= 2; });
+        disconnect(watch);
+        ROAD_VERIFY(kit, swapped);
+        ROAD_VERIFY(kit, idle());
+        ROAD_VERIFY(kit, kit.find(page));
+    }
+
     // From the start, the gate's page stays until Home is whole: no frame
     // shows the tab bar over an empty or half-made page.
     void startShowsGateThenWholeHome()

@@ -38,6 +38,12 @@ Rectangle {
         readonly property int status: shown.status
 
         function build(url, aside) {
+            // The page left by the last swap is replaced here; left to the
+            // timer, a quick second tap's page would be emptied instead.
+            leaving.stop()
+            // The tab just left, asked for again before it went: built anew,
+            // as the same source would not load again.
+            if (screen.coming.source === url) screen.coming.source = ""
             screen.coming.asynchronous = aside
             screen.coming.setSource(url)
         }
