@@ -28,6 +28,13 @@ ListView {
         return null
     }
 
+    // Days come in runs after the first screenful. Until the user moves
+    // the list it stays at its top: a list not yet laid out when a run
+    // arrives would otherwise land on that run's first day, months down.
+    property bool movedByUser: false
+    onMovementStarted: movedByUser = true
+    onCountChanged: if (!movedByUser) positionViewAtBeginning()
+
     clip: true
     spacing: 8
     footer: Item { width: 1; height: 120 }
