@@ -66,6 +66,7 @@
 #include "screens/onboarding/OnboardingFlow.h"
 #include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
+#include "utils/TapThroughGuard.h"
 
 #include <QDirIterator>
 #include <QResource>
@@ -419,6 +420,7 @@ bool AppRuntime::start(QString *error)
         return false;
     }
     trace("view");
+    TapThroughGuard::install(mainWindow());
     // After the first frame is on screen (queued: not inside its
     // presentation): the backend stand-in, then the root view's own start
     // (water import, IP country), which may call it.

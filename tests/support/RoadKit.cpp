@@ -297,10 +297,13 @@ bool RoadKit::tap(QQuickItem *item)
 bool RoadKit::tap(QQuickItem *item, QPointF at)
 {
     if (!item || !window()) return false;
-    // A point of a large item (a sheet's barrier) may already be free to
-    // press while its centre lies under something else: no scroll then.
+    // A point of an item over the whole window (a sheet's barrier) may be
+    // free to press while its centre lies under something else: there is
+    // nothing to scroll then.
     const QPointF early = scenePoint(item, at);
-    bool free = settle(item) && QRectF(0, 0, window()->width(), window()->height()).contains(early);
+    const QRectF whole(0, 0, window()->width(), window()->height());
+    bool free = settle(item) && item->mapRectToScene(QRectF(0, 0, item->width(), item->height())).contains(whole)
+                && whole.contains(early);
     if (free) {
         const QQuickItem *target = pressTarget(window()->contentItem(), early);
         while (target && target != item) target = target->parentItem();
@@ -310,6 +313,7 @@ bool RoadKit::tap(QQuickItem *item, QPointF at)
     const QPointF p = scenePoint(item, at);
     // Far from the last tap in time, so that two taps never make a double click.
     m_timestamp += 1000;
+    m_lastPress = m_timestamp;
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     m_timestamp += 60;
     mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::LeftButton);
@@ -324,6 +328,16 @@ void RoadKit::tapNow(QQuickItem *item)
     mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
     m_timestamp += 60;
     mouse(QEvent::MouseButtonRelease, p, Qt::NoButton, Qt::LeftButton);
+}
+
+void RoadKit::tapAgain(QPointF scene, int afterMs)
+{
+    m_timestamp = qMax(m_timestamp, m_lastPress + afterMs);
+    m_lastPress = m_timestamp;
+    mouse(QEvent::MouseButtonPress, scene, Qt::LeftButton, Qt::LeftButton);
+    m_timestamp += 60;
+    mouse(QEvent::MouseButtonRelease, scene, Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
 }
 
 bool RoadKit::tap(const QString &name, int ms)

@@ -86,6 +86,10 @@ public:
     void tapNow(QQuickItem *item);
     // Waits for the item named `name`, then taps it.
     bool tap(const QString &name, int ms = 10000);
+    // The second tap of a double tap: a press and a release at a scene
+    // point `afterMs` after the last tap's press, whatever the screen
+    // shows there now (the first tap may have closed what was there).
+    void tapAgain(QPointF scene, int afterMs = 150);
     // A press, a slow move by `delta` in steps, a still moment and a release.
     void drag(QQuickItem *item, QPointF delta, int steps = 12);
     void drag(QPointF fromScene, QPointF delta, int steps = 12);
@@ -133,6 +137,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppRuntime> m_runtime;
     quint64 m_timestamp = 1000;
+    quint64 m_lastPress = 0;
 };
 
 // QVERIFY for a road step, with what the screen shows on failure.

@@ -180,7 +180,8 @@ void AddWorkoutScreenState::_updateCalories()
     const qsizetype level = t.intensities.indexOf(m_intensity);
     if (level < 0) return;
     double kg = 70;
-    if (m_user && m_user->userModel() && m_user->userModel()->currentWeight) kg = *m_user->userModel()->currentWeight;
+    // A weight of 0 is a profile without one, not a weightless user.
+    if (m_user && m_user->userModel() && m_user->userModel()->currentWeight.value_or(0) > 0) kg = *m_user->userModel()->currentWeight;
     m_calories = QString::number(estimateCalories(t.mets.at(level), kg, minutes));
 }
 
