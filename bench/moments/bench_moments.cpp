@@ -7,6 +7,8 @@
 //   moments   the Moments tab tapped on the home screen
 //   home      Home tapped on the Moments tab (shown: its meal groups open
 //             at the height they rest at)
+//   coach     the coach tab tapped on the home screen, once a run before the
+//             Moments visits (its first visit: what the tab needs is started)
 // Per visit: the longest UI-thread step (wall and CPU), the steps over a
 // frame (16.7 ms, wall and CPU), and the tap to the frame that shows the page
 // (wall, CPU). Printed as median [min..max] over all visits of all runs (the
@@ -201,6 +203,11 @@ int main(int argc, char **argv)
             }
             s.floor.all[p].print(p + " floor");
         }
+        // The coach tab, once a run before the Moments visits; its floor is
+        // the floor's switch to a page of one text.
+        s.app.first["coach"].print("coach first of a run");
+        if (otherApp) s.other.first["coach"].print("coach first of a run (other)");
+        s.floor.all["home"].print("coach floor (a bare page switch)");
     }
     return 0;
 }

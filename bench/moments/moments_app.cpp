@@ -1,8 +1,9 @@
 // The app on a prepared data folder, signed in on the home screen with the
-// whole history held: the Moments tab tapped, then Home, VISITS times, each
+// whole history held: the coach tab and Home once, then the Moments tab
+// tapped, then Home, VISITS times, each
 // visit timed step by step (TabVisits.h):
 //   moments_app DIR VISITS MEALS
-// prints "app-ready", then per visit "window moments|home", its steps and
+// prints "app-ready", then per visit "window coach|home-from-coach|moments|home", its steps and
 // "shown ...", and once "rows N HEIGHT" (the Moments list's day sections and
 // the median section's height, for the floor). The visits start once all
 // MEALS meals of the log are held and the writes the history sets off are
@@ -69,6 +70,14 @@ bool homeShown(QQuickWindow *window)
            && visits::findIn(home, QStringLiteral("sectionRows")) && groupsSettled(home);
 }
 
+// The coach tab with its coach and chat button.
+bool coachShown(QQuickWindow *window)
+{
+    QQuickItem *content = visits::findIn(window->contentItem(), QStringLiteral("coachHomeContent"));
+    QQuickItem *chat = content ? visits::findIn(content, QStringLiteral("chatButton")) : nullptr;
+    return chat && chat->isVisible() && content->isVisible();
+}
+
 void printRows(QQuickWindow *window)
 {
     QQuickItem *list = visits::findIn(window->contentItem(), QStringLiteral("myMealsList"));
@@ -131,7 +140,12 @@ int main(int argc, char **argv)
                 QCoreApplication::exit(4);
                 return;
             }
-            next(count);
+            // Once a run first: the coach tab and back, its first visit
+            // being the one that could start what the tab needs.
+            visitor.visit("coach", QStringLiteral("navItem3"), [window] { return coachShown(window); }, [&] {
+                visitor.visit("home-from-coach", QStringLiteral("navItem0"), [window] { return homeShown(window); },
+                              [&] { next(count); });
+            });
         });
     };
 

@@ -25,11 +25,16 @@ Rectangle {
             width: scroller.width - 40
             spacing: 20
 
-            CoachPicker {
-                objectName: "inlinePicker"
-                visible: !homeState.hasCoach
+            // Made only while shown: its coaches' clips start the media
+            // backend, a long step for a tab that would not show them.
+            Loader {
+                active: !homeState.hasCoach
+                visible: active
                 width: parent.width
-                asSheet: false
+                sourceComponent: CoachPicker {
+                    objectName: "inlinePicker"
+                    asSheet: false
+                }
             }
 
             // The coach, the menu and a new chat.
