@@ -70,12 +70,15 @@ bool homeShown(QQuickWindow *window)
            && visits::findIn(home, QStringLiteral("sectionRows")) && groupsSettled(home);
 }
 
-// The coach tab with its coach and chat button.
+// The coach tab with its chat button, or its coach picker when no coach is
+// chosen yet.
 bool coachShown(QQuickWindow *window)
 {
     QQuickItem *content = visits::findIn(window->contentItem(), QStringLiteral("coachHomeContent"));
-    QQuickItem *chat = content ? visits::findIn(content, QStringLiteral("chatButton")) : nullptr;
-    return chat && chat->isVisible() && content->isVisible();
+    if (!content || !content->isVisible()) return false;
+    QQuickItem *chat = visits::findIn(content, QStringLiteral("chatButton"));
+    QQuickItem *picker = visits::findIn(content, QStringLiteral("inlinePicker"));
+    return (chat && chat->isVisible()) || (picker && picker->isVisible());
 }
 
 void printRows(QQuickWindow *window)

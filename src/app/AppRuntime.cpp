@@ -66,6 +66,7 @@
 #include "screens/onboarding/OnboardingFlow.h"
 #include "facility/LogCategories.h"
 #include "utils/ErrorText.h"
+#include "utils/MediaPreload.h"
 #include "utils/TapThroughGuard.h"
 
 #include <QDirIterator>
@@ -431,6 +432,7 @@ bool AppRuntime::start(QString *error)
         if (!startBackend(&backendError))
             qWarning().noquote() << "The local backend could not start:" << backendError;
         if (m_state) m_state->start();
+        MediaPreload::start();
     };
     if (QQuickWindow *w = mainWindow())
         connect(w, &QQuickWindow::frameSwapped, this, afterFirstFrame,

@@ -17,14 +17,16 @@ Item {
     width: 188
     height: 188
 
-    function playOnly() {
-        player.pause()
-        player.position = 0
-        if (!circle.inView || !circle.loaded) return
-        player.playbackRate = circle.rate
-        player.play()
+    // A clip's player is made the first time its persona comes into view:
+    // the personas out of view start nothing until then.
+    property bool seen: inView
+    onInViewChanged: {
+        if (inView) seen = true
+        playOnly()
     }
-    onInViewChanged: playOnly()
+    function playOnly() {
+        if (media.item) media.item.playOnly() // qmllint disable type
+    }
 
     AssistantAvatar {
         anchors.fill: parent
@@ -34,24 +36,39 @@ Item {
         borderWidth: 1.5
     }
 
-    MediaPlayer {
-        id: player
-        source: circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
-        videoOutput: video
-        loops: 1 // no audio output: the clip plays muted
-        playbackRate: circle.rate
-        onMediaStatusChanged: {
-            if (circle.loaded || (mediaStatus !== MediaPlayer.LoadedMedia && mediaStatus !== MediaPlayer.BufferedMedia)) return
-            circle.loaded = true
-            circle.playOnly()
-        }
-        onErrorOccurred: circle.loaded = false
-    }
-    VideoOutput {
-        id: video
+    Loader {
+        id: media
         anchors.fill: parent
-        visible: circle.loaded
-        fillMode: VideoOutput.PreserveAspectCrop
+        active: circle.seen
+        asynchronous: true
+        sourceComponent: Item {
+            function playOnly() {
+                player.pause()
+                player.position = 0
+                if (!circle.inView || !circle.loaded) return
+                player.playbackRate = circle.rate
+                player.play()
+            }
+            MediaPlayer {
+                id: player
+                source: circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
+                videoOutput: video
+                loops: 1 // no audio output: the clip plays muted
+                playbackRate: circle.rate
+                onMediaStatusChanged: {
+                    if (circle.loaded || (mediaStatus !== MediaPlayer.LoadedMedia && mediaStatus !== MediaPlayer.BufferedMedia)) return
+                    circle.loaded = true
+                    circle.playOnly()
+                }
+                onErrorOccurred: circle.loaded = false
+            }
+            VideoOutput {
+                id: video
+                anchors.fill: parent
+                visible: circle.loaded
+                fillMode: VideoOutput.PreserveAspectCrop
+            }
+        }
     }
     // Cuts the square clip to the circle: a ring in the sheet's colour over
     // its corners, and the persona's outline.
