@@ -36,7 +36,7 @@ VitalSheetFrame {
             }
             AppText { anchors.verticalCenter: parent.verticalCenter; text: Tr.t("steps.liters") }
         }
-        AppText { kind: Kit.Caption; text: Tr.t("steps.quickAdd") }
+        AppText { width: parent.width; kind: Kit.Caption; text: Tr.t("steps.quickAdd") }
         RowLayout {
             width: parent.width
             spacing: 10

@@ -150,6 +150,7 @@ NalvoPageScaffold {
                     editAction: function (t) { goals.calories = t }
                 }
                 PressableScale {
+                    anchors.left: parent.left // the reading side: mirrored in Arabic
                     implicitWidth: modeRow.implicitWidth
                     implicitHeight: modeRow.implicitHeight + 8
                     tapAction: function () { goals.toggleMode() }
