@@ -46,7 +46,18 @@ void start()
         QLibrary gstreamer(QStringLiteral("gstreamer-1.0"), 0);
         gstreamer.setLoadHints(QLibrary::PreventUnloadHint);
         using Init = int (*)(int *, char ***, void **);
-        if (auto init = reinterpret_cast<Init>(gstreamer.resolve("gst_init_check"))) init(nullptr, nullptr, nullptr);
+        const auto init = reinterpret_cast<Init>(gstreamer.resolve("gst_init_check"));
+        if (!init || !init(nullptr, nullptr, nullptr)) return;
+        // The elements a player is built of live in plugins of their own,
+        // loaded when first asked for: asked for here once.
+        using Make = void *(*)(const char *, const char *);
+        using Unref = void (*)(void *);
+        const auto make = reinterpret_cast<Make>(gstreamer.resolve("gst_element_factory_make"));
+        const auto unref = reinterpret_cast<Unref>(gstreamer.resolve("gst_object_unref"));
+        if (!make || !unref) return;
+        for (const char *element : {"playbin", "uridecodebin", "decodebin", "videoconvert", "videoscale", "appsink",
+                                    "queue", "identity", "volume", "audioconvert", "audioresample", "autoaudiosink"})
+            if (void *made = make(element, nullptr)) unref(made);
     });
     worker->setObjectName(QStringLiteral("media-preload"));
     qAddPostRoutine(waitForWorker);
