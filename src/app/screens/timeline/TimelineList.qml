@@ -33,7 +33,13 @@ ListView {
     // arrives would otherwise land on that run's first day, months down.
     property bool movedByUser: false
     onMovementStarted: movedByUser = true
-    onCountChanged: if (!movedByUser) positionViewAtBeginning()
+    onCountChanged: keepTop()
+    onContentYChanged: keepTop()
+    // Placed again only when it has left its top: laying the list out anew
+    // on every run of days cost a frame.
+    function keepTop() {
+        if (!movedByUser && !moving && !atYBeginning) positionViewAtBeginning()
+    }
 
     clip: true
     spacing: 8

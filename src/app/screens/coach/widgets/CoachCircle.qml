@@ -49,13 +49,9 @@ Item {
                 player.playbackRate = circle.rate
                 player.play()
             }
-            // The clip is opened a turn after the player is made: each is a
-            // step of its own for the UI thread.
-            property bool opening: false
-            Timer { interval: 1; running: true; onTriggered: parent.opening = true }
             MediaPlayer {
                 id: player
-                source: parent.opening && circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
+                source: circle.persona ? Onb.asset("pics/assistants_videos/" + circle.persona.id + ".mp4") : ""
                 videoOutput: video
                 loops: 1 // no audio output: the clip plays muted
                 playbackRate: circle.rate
