@@ -237,6 +237,15 @@ QQuickItem *RoadKit::findAnywhere(const QString &name) const
     return byName ? byName : byText;
 }
 
+QQuickItem *RoadKit::within(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name || textOf(root) == name) return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = within(child, name)) return found;
+    return nullptr;
+}
+
 QQuickItem *RoadKit::findContaining(const QString &part) const
 {
     QQuickItem *found = nullptr;

@@ -67,6 +67,10 @@ public:
     // Like find(), but also an item scrolled out of the window, to hand to
     // scrollIntoView(). Null when none.
     QQuickItem *findAnywhere(const QString &name) const;
+    // The first shown item under `root` (itself included) named `name` by
+    // objectName or by its text, wherever it lies on the page (off screen
+    // too).
+    static QQuickItem *within(QQuickItem *root, const QString &name);
     // An item whose text contains `part`.
     QQuickItem *findContaining(const QString &part) const;
     // Waits (on events, up to `ms`) until find(name) answers.

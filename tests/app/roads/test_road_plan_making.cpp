@@ -7,18 +7,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-namespace {
-// The first shown item under `root` (itself included) named `name` by
-// objectName or by its text, wherever it lies on the page.
-QQuickItem *inside(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name || root->property("text").toString() == name) return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = inside(child, name)) return found;
-    return nullptr;
-}
-} // namespace
 
 // A plan made in the builder with a start date chosen on the calendar
 // sheet, and an older plan moved over: either way the plans tab shows the
@@ -36,7 +24,7 @@ class PlanMakingRoad : public QObject {
     QQuickItem *onPage(const QString &name)
     {
         QQuickItem *found = nullptr;
-        kit.waitUntil([&] { return (found = inside(kit.window()->contentItem(), name)) != nullptr; });
+        kit.waitUntil([&] { return (found = RoadKit::within(kit.window()->contentItem(), name)) != nullptr; });
         return found;
     }
 

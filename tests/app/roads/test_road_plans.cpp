@@ -7,16 +7,6 @@
 #include <functional>
 
 namespace {
-// The first shown item under `root` (itself included) named `name` by
-// objectName or by its text, wherever it lies on the page.
-QQuickItem *inside(QQuickItem *root, const QString &name)
-{
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name || root->property("text").toString() == name) return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = inside(child, name)) return found;
-    return nullptr;
-}
 
 // How many items under `root`, shown or not, are views of the QML type `type`.
 int countOfType(QQuickItem *root, const char *type)
@@ -55,7 +45,7 @@ class PlansRoad : public QObject {
     QQuickItem *onPage(const QString &name)
     {
         QQuickItem *found = nullptr;
-        kit.waitUntil([&] { return (found = inside(kit.window()->contentItem(), name)) != nullptr; });
+        kit.waitUntil([&] { return (found = RoadKit::within(kit.window()->contentItem(), name)) != nullptr; });
         return found;
     }
 
@@ -64,7 +54,7 @@ class PlansRoad : public QObject {
     {
         QQuickItem *tab = kit.waitFor(QStringLiteral("mealSuggestionScreen"));
         QQuickItem *list = tab ? tab->property("flickable").value<QQuickItem *>() : nullptr;
-        return kit.scrollUntil(list, [&] { return inside(list, QStringLiteral("planDay_") + day); });
+        return kit.scrollUntil(list, [&] { return RoadKit::within(list, QStringLiteral("planDay_") + day); });
     }
 
     // From the builder's day `weekday`, through the picker's search.
@@ -81,7 +71,7 @@ class PlansRoad : public QObject {
     bool openExercise(const QString &day, const QString &name)
     {
         QQuickItem *card = dayCard(day);
-        return card && kit.scrollIntoView(card) && kit.tap(inside(card, name)) && kit.waitFor(QStringLiteral("saveButton"));
+        return card && kit.scrollIntoView(card) && kit.tap(RoadKit::within(card, name)) && kit.waitFor(QStringLiteral("saveButton"));
     }
 
     bool openHomeTraining()
@@ -118,16 +108,16 @@ private slots:
         for (int i = 0; i < reps.size(); ++i) {
             QQuickItem *set = onPage(QStringLiteral("setCard_%1").arg(i + 1));
             ROAD_VERIFY(kit, set);
-            QVERIFY(kit.tap(inside(set, QStringLiteral("stepperField"))));
+            QVERIFY(kit.tap(RoadKit::within(set, QStringLiteral("stepperField"))));
             kit.type(reps[i]);
             kit.key(Qt::Key_Return);
-            ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(set, reps[i]) != nullptr; }));
+            ROAD_VERIFY(kit, kit.waitUntil([&] { return RoadKit::within(set, reps[i]) != nullptr; }));
         }
         QVERIFY(kit.tap(QStringLiteral("saveButton")));
         ROAD_VERIFY(kit, kit.waitGone(QStringLiteral("saveButton")));
         QQuickItem *thursday = dayCard(QStringLiteral("2026-03-05"));
-        ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(thursday, RoadKit::tr(QStringLiteral("gym.done"))); }));
-        QVERIFY(!inside(dayCard(QStringLiteral("2026-03-07")), RoadKit::tr(QStringLiteral("gym.done"))));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return RoadKit::within(thursday, RoadKit::tr(QStringLiteral("gym.done"))); }));
+        QVERIFY(!RoadKit::within(dayCard(QStringLiteral("2026-03-07")), RoadKit::tr(QStringLiteral("gym.done"))));
 
         ROAD_VERIFY(kit, openHomeTraining());
         QQuickItem *item = nullptr;
@@ -153,8 +143,8 @@ private slots:
 
         QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
         const QString planned = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("3"));
-        ROAD_VERIFY(kit, inside(monday, planned));
-        QVERIFY(!inside(monday, RoadKit::tr(QStringLiteral("gym.done"))));
+        ROAD_VERIFY(kit, RoadKit::within(monday, planned));
+        QVERIFY(!RoadKit::within(monday, RoadKit::tr(QStringLiteral("gym.done"))));
         ROAD_VERIFY(kit, openHomeTraining());
         const QString nothing = RoadKit::tr(QStringLiteral("fitness.dailySummary"))
                                     .replace(QStringLiteral("@calories"), QStringLiteral("0"))
@@ -207,11 +197,11 @@ private slots:
         QVERIFY(kit.tap(QStringLiteral("navItem2")));
         QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
         ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
-        QVERIFY(kit.tap(inside(monday, QStringLiteral("editExercises"))));
+        QVERIFY(kit.tap(RoadKit::within(monday, QStringLiteral("editExercises"))));
         ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, QStringLiteral("deleteExercise")) == 3; }));
         const auto lineAtStart = [&] {
             QQuickItem *line = kit.waitFor(QStringLiteral("noTargetWeight"));
-            QQuickItem *label = line ? inside(line, RoadKit::tr(QStringLiteral("gym.no_target_weight"))) : nullptr;
+            QQuickItem *label = line ? RoadKit::within(line, RoadKit::tr(QStringLiteral("gym.no_target_weight"))) : nullptr;
             if (!label) return false;
             const QRectF l = line->mapRectToScene(QRectF(0, 0, line->width(), line->height()));
             QQuickItem *row = label->parentItem(); // the box and its label
@@ -219,8 +209,8 @@ private slots:
             return rtl ? qAbs(r.right() - l.right()) < 1 : qAbs(r.left() - l.left()) < 1;
         };
         for (int round = 0; round < 2; ++round) {
-            QQuickItem *row = inside(monday, QStringLiteral("deleteExercise"))->parentItem();
-            QVERIFY(kit.tap(inside(row, name)));
+            QQuickItem *row = RoadKit::within(monday, QStringLiteral("deleteExercise"))->parentItem();
+            QVERIFY(kit.tap(RoadKit::within(row, name)));
             ROAD_VERIFY(kit, lineAtStart());
             QVERIFY(kit.tap(QStringLiteral("noTargetWeight")));
             ROAD_VERIFY(kit, lineAtStart());
@@ -247,20 +237,20 @@ private slots:
         for (const QString day : {QStringLiteral("2026-03-04"), QStringLiteral("2026-03-06")}) {
             QQuickItem *card = dayCard(day);
             ROAD_VERIFY(kit, card && kit.scrollIntoView(card));
-            QQuickItem *line = inside(card, QStringLiteral("dayLine"));
-            QQuickItem *title = inside(card, QStringLiteral("dayTitle"));
+            QQuickItem *line = RoadKit::within(card, QStringLiteral("dayLine"));
+            QQuickItem *title = RoadKit::within(card, QStringLiteral("dayTitle"));
             QVERIFY(line && title);
             QCOMPARE(title->property("text").toString(), RoadKit::tr(QStringLiteral("gym.rest_day")));
             const QRectF box = sceneRect(card), l = sceneRect(line), t = sceneRect(title);
             QVERIFY(l.height() > 0 && t.height() > 0 && !line->property("text").toString().isEmpty());
             QVERIFY2(box.contains(l) && box.contains(t), qPrintable(day));
             QVERIFY2(l.bottom() <= t.top(), qPrintable(day));
-            QQuickItem *train = inside(card, QStringLiteral("trainThisDay"));
+            QQuickItem *train = RoadKit::within(card, QStringLiteral("trainThisDay"));
             if (day == QStringLiteral("2026-03-04")) {
-                QVERIFY(!train && !inside(card, QStringLiteral("swapRestDay")));
+                QVERIFY(!train && !RoadKit::within(card, QStringLiteral("swapRestDay")));
                 continue;
             }
-            QVERIFY(train && inside(card, QStringLiteral("swapRestDay")));
+            QVERIFY(train && RoadKit::within(card, QStringLiteral("swapRestDay")));
             QVERIFY2(t.bottom() <= sceneRect(train).top() && box.contains(sceneRect(train)), qPrintable(day));
         }
     }
@@ -276,10 +266,10 @@ private slots:
             QQuickItem *monday = dayCard(day);
             ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
             QCOMPARE(countOfType(monday, "WorkoutExerciseRow"), 0);
-            QVERIFY(kit.tap(inside(monday, QStringLiteral("dayHeader"))));
+            QVERIFY(kit.tap(RoadKit::within(monday, QStringLiteral("dayHeader"))));
             ROAD_VERIFY(kit, kit.waitUntil([&] { return countOfType(monday, "WorkoutExerciseRow") == 3; }));
-            QVERIFY(inside(monday, QStringLiteral("Push-up")));
-            QVERIFY(kit.tap(inside(monday, QStringLiteral("dayHeader"))));
+            QVERIFY(RoadKit::within(monday, QStringLiteral("Push-up")));
+            QVERIFY(kit.tap(RoadKit::within(monday, QStringLiteral("dayHeader"))));
             ROAD_VERIFY(kit, kit.waitUntil([&] { return countOfType(monday, "WorkoutExerciseRow") == 0; }));
             QVERIFY(kit.tap(QStringLiteral("navItem0")) && kit.tap(QStringLiteral("navItem2")));
         }
@@ -292,17 +282,17 @@ private slots:
         QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
         QQuickItem *friday = dayCard(QStringLiteral("2026-03-06"));
         ROAD_VERIFY(kit, friday && kit.scrollIntoView(friday));
-        QVERIFY(kit.tap(inside(friday, QStringLiteral("trainThisDay"))));
+        QVERIFY(kit.tap(RoadKit::within(friday, QStringLiteral("trainThisDay"))));
         QVERIFY(kit.tap(QStringLiteral("searchField")));
         kit.type(QStringLiteral("Plan"));
         QVERIFY(kit.tap(QStringLiteral("Plank")));
         ROAD_VERIFY(kit, kit.tap(RoadKit::tr(QStringLiteral("gym.add_one_exercise"))));
         ROAD_VERIFY(kit, kit.tap(RoadKit::tr(QStringLiteral("gym.apply_this_only"))));
         const QString one = RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QStringLiteral("1"));
-        ROAD_VERIFY(kit, kit.waitUntil([&] { return inside(friday, one) && inside(friday, QStringLiteral("Plank")); }));
-        QVERIFY(!inside(friday, QStringLiteral("trainThisDay")));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return RoadKit::within(friday, one) && RoadKit::within(friday, QStringLiteral("Plank")); }));
+        QVERIFY(!RoadKit::within(friday, QStringLiteral("trainThisDay")));
         QQuickItem *next = dayCard(QStringLiteral("2026-03-13"));
-        ROAD_VERIFY(kit, next && inside(next, QStringLiteral("trainThisDay")));
+        ROAD_VERIFY(kit, next && RoadKit::within(next, QStringLiteral("trainThisDay")));
     }
 
     // Monday 9 March in edit mode: a row's bin takes it off the list at once,
@@ -312,12 +302,12 @@ private slots:
         QVERIFY(openPlansTab(QStringLiteral("plans-week.json")));
         QQuickItem *monday = dayCard(QStringLiteral("2026-03-09"));
         ROAD_VERIFY(kit, monday && kit.scrollIntoView(monday));
-        QVERIFY(kit.tap(inside(monday, QStringLiteral("editExercises"))));
+        QVERIFY(kit.tap(RoadKit::within(monday, QStringLiteral("editExercises"))));
         const QString bin = QStringLiteral("deleteExercise");
         ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 3; }));
-        QVERIFY(kit.tap(inside(monday, bin)));
+        QVERIFY(kit.tap(RoadKit::within(monday, bin)));
         ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 2; }));
-        QQuickItem *done = inside(monday, QStringLiteral("saveEdit"));
+        QQuickItem *done = RoadKit::within(monday, QStringLiteral("saveEdit"));
         ROAD_VERIFY(kit, done && kit.scrollIntoView(done));
         QVERIFY(kit.tap(done));
         QVERIFY(kit.tap(RoadKit::tr(QStringLiteral("gym.apply_this_only"))));
@@ -325,8 +315,8 @@ private slots:
         const auto planned = [](int n) {
             return RoadKit::tr(QStringLiteral("gym.exercise_count")).replace(QStringLiteral("@count"), QString::number(n));
         };
-        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 0 && inside(monday, planned(2)); }));
-        ROAD_VERIFY(kit, inside(dayCard(QStringLiteral("2026-03-16")), planned(3)));
+        ROAD_VERIFY(kit, kit.waitUntil([&] { return countInside(monday, bin) == 0 && RoadKit::within(monday, planned(2)); }));
+        ROAD_VERIFY(kit, RoadKit::within(dayCard(QStringLiteral("2026-03-16")), planned(3)));
     }
 };
 
