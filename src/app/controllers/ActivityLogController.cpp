@@ -4,6 +4,7 @@
 #include "facility/LogCategories.h"
 #include "store/KeyValueStore.h"
 #include "utils/CloudAccess.h"
+#include "utils/DatedWrite.h"
 #include "utils/ErrorText.h"
 #include "utils/VariantList.h"
 
@@ -56,14 +57,16 @@ void ActivityLogController::clear()
 QCoro::Task<void> ActivityLogController::addFitnessActivity(ActivityModel activity)
 {
     try {
+        const QVariantMap data = activity.toFirestore();
+        datedwrite::require(QStringLiteral("The activity"), data, {QStringLiteral("date")}, {QStringLiteral("timestamp")});
         cloud::Database *db = database();
         const QString healthKitId = activity.healthKitIdText();
         if (!healthKitId.isEmpty()) {
-            auto write = db->doc(QStringLiteral("fitness_activities/") + healthKitId).set(activity.toFirestore());
+            auto write = db->doc(QStringLiteral("fitness_activities/") + healthKitId).set(data);
             co_await write;
             qCInfo(lcProfile).noquote() << QStringLiteral("HealthKit activity added/updated successfully with ID: ") + healthKitId;
         } else {
-            auto write = db->collection(QStringLiteral("fitness_activities")).add(activity.toFirestore());
+            auto write = db->collection(QStringLiteral("fitness_activities")).add(data);
             co_await write;
             qCInfo(lcProfile).noquote() << QStringLiteral("Manual activity added successfully");
         }

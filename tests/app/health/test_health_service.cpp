@@ -587,6 +587,8 @@ private slots:
         imported.userId = f.uid;
         imported.name = "Running";
         imported.healthKitId = "W1";
+        imported.date = today().toString(Qt::ISODate);
+        imported.timestamp = Clock::now();
         f.put("fitness_activities/W1", {{"userId", f.uid}, {"name", "Morning run with Huda"}, {"healthKitId", "W1"}});
         QVERIFY(!syncWait(f.fitness->addImportedActivity(imported)));
         QCOMPARE(f.read("fitness_activities/W1").value("name").toString(), QString("Morning run with Huda"));

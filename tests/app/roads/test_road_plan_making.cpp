@@ -89,6 +89,9 @@ private slots:
         QVERIFY(kit.tap(third));
         QVERIFY(kit.find(QStringLiteral("startDateSheet")));
         QVERIFY(!kit.find(QStringLiteral("previousMonth"))->isEnabled());
+        // March 2026 begins on a Sunday, the week's first day in English: its
+        // first week is the top row, not a blank one.
+        QCOMPARE(kit.find(QStringLiteral("day_2026-03-01"))->y(), 0.0);
 
         QVERIFY(kit.tap(QStringLiteral("nextMonth")));
         QQuickItem *ninth = kit.waitFor(QStringLiteral("day_2026-04-09"));

@@ -41,6 +41,8 @@ PlanSheetFrame {
     }
     DayOfWeekRow {
         width: parent.width
+        padding: 0
+        spacing: grid.spacing
         locale: sheet.locale // qmllint disable type
         delegate: AppText {
             required property string shortName
@@ -50,43 +52,57 @@ PlanSheetFrame {
             text: shortName
         }
     }
-    // Six rows of seven cells across the sheet's width: the grid sizes its
-    // cells from its own size, so both are given here.
-    MonthGrid {
-        id: grid
-        readonly property real cellWidth: (availableWidth - 6 * spacing) / 7
-        readonly property real cellHeight: 40
+    // The month's weeks, from the one that holds its first day, under a
+    // fixed height of six weeks so the sheet keeps its size from month to
+    // month. Days of the months around it stay blank.
+    Item {
         width: parent.width
-        height: 6 * cellHeight + 5 * spacing + topPadding + bottomPadding
-        month: sheet.month
-        year: sheet.year
-        locale: sheet.locale // qmllint disable type
-        delegate: Item {
-            id: cell
-            required property var model
-            objectName: "day_" + Qt.formatDate(cell.model.date, "yyyy-MM-dd")
-            width: grid.cellWidth
-            height: grid.cellHeight
-            readonly property bool inRange: model.date >= new Date(sheet.first.getFullYear(), sheet.first.getMonth(), sheet.first.getDate())
-                && model.date <= new Date(sheet.last.getFullYear(), sheet.last.getMonth(), sheet.last.getDate())
-            readonly property bool chosen: model.year === sheet.selected.getFullYear() && model.month === sheet.selected.getMonth()
-                && model.day === sheet.selected.getDate()
-            opacity: model.month === grid.month ? (inRange ? 1 : 0.3) : 0
-            Rectangle {
-                anchors.centerIn: parent
-                width: grid.cellHeight
-                height: grid.cellHeight
-                radius: width / 2
-                color: cell.chosen ? sheet.Theme.accent : "transparent"
-            }
-            AppText {
-                anchors.centerIn: parent
-                color: cell.chosen ? "white" : sheet.Theme.textPrimary
-                text: cell.model.day
-            }
-            TapHandler {
-                enabled: cell.inRange && cell.model.month === grid.month
-                onTapped: Nav.close(sheet.routeId, cell.model.date)
+        height: 6 * grid.cellHeight + 5 * grid.spacing
+        Grid {
+            id: grid
+            readonly property real cellWidth: (width - 6 * spacing) / 7
+            readonly property real cellHeight: 40
+            readonly property date firstOfMonth: new Date(sheet.year, sheet.month, 1)
+            readonly property int leading: (firstOfMonth.getDay() - sheet.locale.firstDayOfWeek + 7) % 7
+            readonly property int days: new Date(sheet.year, sheet.month + 1, 0).getDate()
+            readonly property date firstDay: new Date(sheet.first.getFullYear(), sheet.first.getMonth(), sheet.first.getDate())
+            readonly property date lastDay: new Date(sheet.last.getFullYear(), sheet.last.getMonth(), sheet.last.getDate())
+            width: parent.width
+            columns: 7
+            spacing: 6
+            Repeater {
+                model: grid.leading + grid.days
+                delegate: Item {
+                    id: cell
+                    required property int index
+                    readonly property int day: index - grid.leading + 1
+                    readonly property date date: new Date(sheet.year, sheet.month, day)
+                    readonly property bool inMonth: day >= 1
+                    readonly property bool inRange: inMonth && date >= grid.firstDay && date <= grid.lastDay
+                    readonly property bool chosen: inMonth && sheet.year === sheet.selected.getFullYear()
+                        && sheet.month === sheet.selected.getMonth() && day === sheet.selected.getDate()
+                    objectName: inMonth ? "day_" + Qt.formatDate(date, "yyyy-MM-dd") : ""
+                    width: grid.cellWidth
+                    height: grid.cellHeight
+                    visible: inMonth
+                    opacity: inRange ? 1 : 0.3
+                    Rectangle {
+                        anchors.centerIn: parent
+                        width: grid.cellHeight
+                        height: grid.cellHeight
+                        radius: width / 2
+                        color: cell.chosen ? sheet.Theme.accent : "transparent"
+                    }
+                    AppText {
+                        anchors.centerIn: parent
+                        color: cell.chosen ? "white" : sheet.Theme.textPrimary
+                        text: cell.day
+                    }
+                    TapHandler {
+                        enabled: cell.inRange
+                        onTapped: Nav.close(sheet.routeId, cell.date)
+                    }
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "facility/Clock.h"
 #include "utils/Bounded.h"
 #include "utils/CloudAccess.h"
+#include "utils/DatedWrite.h"
 #include "utils/DayKey.h"
 #include "utils/ErrorText.h"
 
@@ -209,9 +210,11 @@ QCoro::Task<std::optional<StepsModel>> HealthService::getStepsFromFirestore(QStr
 
 QCoro::Task<void> HealthService::saveStepsToFirestore(StepsModel model)
 {
+    const QVariantMap data = model.toFirestore();
+    datedwrite::require(QStringLiteral("The day's steps"), data, {QStringLiteral("date")}, {QStringLiteral("timestamp")});
     auto write = database()
                      ->doc(QStringLiteral("steps/") + model.userId + QLatin1Char('_') + model.date)
-                     .set(model.toFirestore(), cloud::SetOptions::merge());
+                     .set(data, cloud::SetOptions::merge());
     co_await write;
     qCInfo(lcHealth).noquote() << QStringLiteral("Steps saved to Firestore: ") + model.date + QStringLiteral(" - ")
                                       + QString::number(model.steps);
