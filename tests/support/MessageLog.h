@@ -15,7 +15,7 @@ public:
     MessageLog(const MessageLog &) = delete;
     MessageLog &operator=(const MessageLog &) = delete;
 
-    // The warnings (and worse) kept so far that contain `part`.
+    // The warnings (and worse), and QML's notes, kept so far that contain `part`.
     QStringList containing(const QString &part) const
     {
         QMutexLocker lock(&m_mutex);
@@ -28,7 +28,11 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
     {
-        if (MessageLog *log = s_log; log && type != QtDebugMsg && type != QtInfoMsg) {
+        // QML notes (a delegate it could not make) come at the info level,
+        // after the file they concern.
+        const bool fromQml = text.startsWith(QLatin1String("qrc:")) || text.startsWith(QLatin1String("file:"));
+        const bool kept = type != QtDebugMsg && (type != QtInfoMsg || fromQml);
+        if (MessageLog *log = s_log; log && kept) {
             QMutexLocker lock(&log->m_mutex);
             log->m_lines.append(text);
         }

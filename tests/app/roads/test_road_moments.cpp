@@ -3,6 +3,7 @@
 #include "cloud/Database.h"
 #include "cloud/Timestamp.h"
 #include "facility/Clock.h"
+#include "support/MessageLog.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -135,6 +136,29 @@ private slots:
             QVERIFY(kit.tap(QString::fromLatin1(other)));
             ROAD_VERIFY(kit, kit.waitUntil([this] { return !tabShows("/TimelineScreen.qml"); }, 20000));
         }
+    }
+
+    // Tabs tapped faster than Moments builds its days: the page left while
+    // its rows are still being made goes without a word, and Moments still
+    // opens whole at today.
+    void quickTabsLeaveNothingHalfMade()
+    {
+        MessageLog log;
+        QVERIFY(kit.startHome(longPhotoLog()));
+        const char *const others[] = {"navItem0", "navItem4", "navItem3", "navItem2"};
+        for (int round = 0; round < 12; ++round) {
+            kit.tapNow(kit.find(QStringLiteral("navItem1")));
+            frames(1 + round % 6);
+            kit.tapNow(kit.find(QString::fromLatin1(others[round % 4])));
+            frames(round % 3);
+        }
+        QVERIFY(kit.tap(QStringLiteral("navItem1")));
+        ROAD_VERIFY(kit, kit.waitUntil([this] { return tabShows("/TimelineScreen.qml") && kit.find(QStringLiteral("myMealsList"))
+                                               && kit.find(QStringLiteral("myMealsList"))->property("count").toInt() == kLongLogDays; }, 20000));
+        frames(2);
+        QCOMPARE(momentsPlace(), QStringLiteral("today"));
+        QCOMPARE(log.containing(QStringLiteral("incubation")), QStringList());
+        QCOMPARE(log.containing(QStringLiteral("Cannot create delegate")), QStringList());
     }
 
     void eachCardMakesItsOwnTop()

@@ -91,13 +91,17 @@ private slots:
         QVERIFY(!kit.find(QStringLiteral("previousMonth"))->isEnabled());
         // March 2026 begins on a Sunday, the week's first day in English: its
         // first week is the top row, not a blank one.
-        QCOMPARE(kit.find(QStringLiteral("day_2026-03-01"))->y(), 0.0);
+        QQuickItem *marchFirst = kit.find(QStringLiteral("day_2026-03-01"));
+        QCOMPARE(marchFirst->y(), 0.0);
+        const qreal sundayColumn = marchFirst->x();
 
         QVERIFY(kit.tap(QStringLiteral("nextMonth")));
         QQuickItem *ninth = kit.waitFor(QStringLiteral("day_2026-04-09"));
         ROAD_VERIFY(kit, ninth);
         // Days follow the reading direction: the 9th after the 8th, on the same row.
         QQuickItem *eighth = kit.find(QStringLiteral("day_2026-04-08"));
+        // Each day under its weekday: 5 April is a Sunday as 1 March was.
+        QCOMPARE(kit.find(QStringLiteral("day_2026-04-05"))->x(), sundayColumn);
         const QRectF r9 = ninth->mapRectToScene(QRectF(0, 0, ninth->width(), ninth->height()));
         const QRectF r8 = eighth->mapRectToScene(QRectF(0, 0, eighth->width(), eighth->height()));
         QCOMPARE(r9.top(), r8.top());

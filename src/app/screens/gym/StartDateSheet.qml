@@ -84,8 +84,8 @@ PlanSheetFrame {
                     objectName: inMonth ? "day_" + Qt.formatDate(date, "yyyy-MM-dd") : ""
                     width: grid.cellWidth
                     height: grid.cellHeight
-                    visible: inMonth
-                    opacity: inRange ? 1 : 0.3
+                    // The blanks before the first hold their columns: a hidden cell takes no place in a grid.
+                    opacity: inMonth ? (inRange ? 1 : 0.3) : 0
                     Rectangle {
                         anchors.centerIn: parent
                         width: grid.cellHeight

@@ -37,18 +37,52 @@ Rectangle {
         readonly property url source: shown.source
         readonly property int status: shown.status
 
+        // What the coming loader is to hold next ("" for nothing), placed
+        // once no page is being made: a page taken down while its rows are
+        // still being made leaves their makers without a page.
+        property url next
+        property bool nextAside: false
+        property bool nextPending: false
+        property int quietWaits: 0
+
         function build(url, aside) {
-            // The page left by the last swap is replaced here; left to the
-            // timer, a quick second tap's page would be emptied instead.
             leaving.stop()
+            want(url, aside)
+        }
+        function want(url, aside) {
+            screen.next = url
+            screen.nextAside = aside
+            screen.nextPending = true
+            screen.quietWaits = 0
+            place()
+        }
+        function place() {
+            if (!screen.nextPending) return
+            const making = screen.coming.status === Loader.Loading
+                || (screen.coming.status === Loader.Ready && navState.viewsBuilding())
+            // A second at most: a page that never stops making rows is not waited for.
+            if (making && screen.quietWaits++ < 60) {
+                quiet.restart()
+                return
+            }
+            screen.nextPending = false
+            if (screen.next == "" || (screen.next === screen.shown.source && screen.shown.status === Loader.Ready)) {
+                screen.coming.source = "" // nothing to show, or what is asked for is on screen
+                return
+            }
             // The tab just left, asked for again before it went: built anew,
             // as the same source would not load again.
-            if (screen.coming.source === url) screen.coming.source = ""
-            screen.coming.asynchronous = aside
-            screen.coming.setSource(url)
+            if (screen.coming.source === screen.next) screen.coming.source = ""
+            screen.coming.asynchronous = screen.nextAside
+            screen.coming.setSource(screen.next)
         }
         function arrived(loader) {
             if (loader !== screen.coming || loader.status !== Loader.Ready) return
+            // Another tab was asked for meanwhile: this page is not shown.
+            if (screen.nextPending) {
+                place()
+                return
+            }
             // Shown with its rows: a list's first rows are made after its page.
             if (navState.viewsBuilding()) {
                 stillBuilding.restart()
@@ -76,9 +110,14 @@ Rectangle {
             onTriggered: screen.arrived(screen.coming)
         }
         Timer {
+            id: quiet
+            interval: 16
+            onTriggered: screen.place()
+        }
+        Timer {
             id: leaving
             interval: 0
-            onTriggered: if (screen.coming.status === Loader.Ready) screen.coming.source = ""
+            onTriggered: screen.want("", false)
         }
         // The first page is built behind the shell's first frame.
         Component.onCompleted: build(navState.currentScreen, true)

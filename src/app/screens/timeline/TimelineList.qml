@@ -9,6 +9,8 @@ ListView {
     property var openAction: null
     property var detailsAction: null
     property var reactAction: null
+    // Set once the first day's row is made.
+    property bool firstRowMade: false
 
     // The first card of the list, and the first with reactions (screenshots).
     function firstCard() {
@@ -51,11 +53,19 @@ ListView {
         required property int mealCount
         required property int calories
         required property TimelineCardsModel cards
+        required property int index
         x: 16
         width: list.width - 32
         spacing: 12
         topPadding: 8
         bottomPadding: 8
+        // Its cards are made after it, a turn or more later. Until they are
+        // all there it stands at about their height: at the header's alone
+        // the list would make a screenful more of days and drop them again,
+        // their cards half made.
+        property int loadedCards: 0
+        height: loadedCards >= cards.count ? implicitHeight : 46 + cards.count * 320
+        Component.onCompleted: if (index === 0) list.firstRowMade = true
 
         TimelineDateHeader {
             width: parent.width
@@ -70,6 +80,7 @@ ListView {
                 required property var card
                 width: section.width
                 sourceComponent: list.friendCards ? friendCard : ownCard
+                onLoaded: section.loadedCards++
                 Component {
                     id: ownCard
                     TimelineMealCard {

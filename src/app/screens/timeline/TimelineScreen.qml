@@ -134,6 +134,7 @@ Rectangle {
     // built a little between frames, instead of all in the first frame.
     TimelineScreenState {
         id: timeline
+        myFirstRowMade: myList.firstRowMade
         meals: MealsController
         user: UserController
         friends: FriendsController

@@ -281,13 +281,31 @@ void TimelineScreenState::_makeMoreMine()
         for (const MealIndex::MealPtr &meal : m_myDays.at(i).second) meals.append(*meal);
         m_myMade.append(_section(m_myDays.at(i).first, meals, false, today));
     }
-    m_mySections.setSections(m_myMade);
+    QList<TimelineSection> shown = m_myMade;
+    if (m_myMade.size() < m_myDays.size() && !m_myMade.isEmpty()) {
+        // Made again (a meal changed, the history came in): the older days
+        // not yet made again stay as shown until their run comes, so the
+        // list keeps its rows, and its place, meanwhile. Days gone from the
+        // log go with the last run.
+        const QString lastMade = m_myMade.constLast().day;
+        for (const TimelineSection &row : m_mySections.rows())
+            if (row.day < lastMade) shown.append(row);
+    }
+    m_mySections.setSections(std::move(shown));
     if (m_myMade.size() < m_myDays.size()) {
-        m_mineMore.ask();
+        if (m_myFirstRowMade) m_mineMore.ask();
     } else {
         m_myDays.clear();
         m_myMade.clear();
     }
+}
+
+void TimelineScreenState::setMyFirstRowMade(bool made)
+{
+    if (made == m_myFirstRowMade) return;
+    m_myFirstRowMade = made;
+    emit myFirstRowMadeChanged();
+    if (made && !m_myDays.isEmpty()) m_mineMore.ask();
 }
 
 void TimelineScreenState::_rebuildFriends()

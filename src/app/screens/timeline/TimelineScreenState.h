@@ -34,6 +34,10 @@ class TimelineScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(TimelineSectionsModel *friendSections READ friendSections CONSTANT)
     // "invite" (no friend), "empty" (friends, no photo meal) or "list".
     Q_PROPERTY(QString friendsMode READ friendsMode NOTIFY friendsModeChanged)
+    // False while the view of my days has not yet made its first row: the
+    // later runs of days wait for it. A list given rows before it has made
+    // any lays out from the first row of the latest run, months down.
+    Q_PROPERTY(bool myFirstRowMade READ myFirstRowMade WRITE setMyFirstRowMade NOTIFY myFirstRowMadeChanged)
 public:
     static constexpr const char *pickerSheet = "qrc:/Nalvo/screens/timeline/ReactionPickerSheet.qml";
     static constexpr const char *detailsSheet = "qrc:/Nalvo/screens/timeline/ReactionDetailsSheet.qml";
@@ -89,7 +93,11 @@ public:
 
     QCoro::Task<void> _react(QString mealId, QString ownerId, QString emoji);
 
+    bool myFirstRowMade() const { return m_myFirstRowMade; }
+    void setMyFirstRowMade(bool made);
+
 signals:
+    void myFirstRowMadeChanged();
     void selectedViewChanged();
     void friendsModeChanged();
 
@@ -100,6 +108,7 @@ private:
     void wire();
     QList<QMetaObject::Connection> m_wires;
     bool m_building = false;
+    bool m_myFirstRowMade = true;
     QPointer<SettingsController> m_settings;
     QCoro::Task<void> _showReactionPicker(QString mealId, QString ownerId);
     void _rebuildMine();
