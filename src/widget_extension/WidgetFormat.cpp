@@ -51,7 +51,10 @@ QString relativeTimeText(qint64 timeMs, bool isArabic, const QDateTime &now)
     const double count = std::trunc(seconds / chosen.seconds);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale(isArabic ? "ar@numbers=latn" : "en");
-    icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+    // Arabic in its long wording: the short one reads 3 to 10 months ago as
+    // "in 3 months" (خلال), and is no shorter for the other units.
+    const UDateRelativeDateTimeFormatterStyle style = isArabic ? UDAT_STYLE_LONG : UDAT_STYLE_SHORT;
+    icu::RelativeDateTimeFormatter formatter(locale, nullptr, style, UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return {};
     icu::UnicodeString out;
     // -0 would read "0 sec. ago"; a moment this close reads as future-less zero.

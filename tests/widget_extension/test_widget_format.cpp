@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("hours ahead") << qint64(2 * 3600000 + 1000) << false << "in 2 hr.";
         QTest::newRow("days ago") << qint64(-3 * 86400000LL) << false << "3 days ago";
         QTest::newRow("Arabic keeps the digits 0 to 9") << qint64(-5 * 60000) << true << "5";
+        // Past, not "in 9 months" (خلال), which the short Arabic wording gives from 3 to 10.
+        QTest::newRow("Arabic months ago") << qint64(-9 * 31 * 86400000LL) << true << "قبل 9";
     }
     void relativeTime()
     {
