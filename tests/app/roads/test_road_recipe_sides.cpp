@@ -1,4 +1,5 @@
 #include "MealRoads.h"
+#include "support/MessageLog.h"
 
 #include <QColor>
 #include <QImage>
@@ -184,7 +185,10 @@ private slots:
         startsAt(column->childItems().at(0), column, QStringLiteral("collection icon"));
         startsAt(column->childItems().at(2), column, QStringLiteral("collection count"));
 
+        MessageLog log;
         QVERIFY(openAllRecipes());
+        // Its list's header is made once, not asked for again while it is made.
+        QCOMPARE(log.containing(QStringLiteral("Cannot create new component instance")), QStringList());
         textStarts("suggestions.category");
         QQuickItem *pill = kit.find(QStringLiteral("recipeCountPill"));
         startsAt(pill, pill ? pill->parentItem()->parentItem() : nullptr, QStringLiteral("recipe count pill"));

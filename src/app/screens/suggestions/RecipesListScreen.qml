@@ -63,7 +63,10 @@ NalvoPageScaffold {
             bottomPadding: 16
             spacing: 16
             // The header grows as its parts load; the list opens at its top.
-            onHeightChanged: if (!cards.userScrolled) cards.positionViewAtBeginning()
+            // Not while the header is being made: the list would make it again.
+            property bool made: false
+            Component.onCompleted: made = true
+            onHeightChanged: if (made && !cards.userScrolled) cards.positionViewAtBeginning()
 
             // Search bar.
             Rectangle {

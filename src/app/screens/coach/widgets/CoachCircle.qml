@@ -11,6 +11,9 @@ Item {
     property bool inView: false
     // Set once the clip has loaded; a clip that fails leaves the picture.
     property bool loaded: false
+    // Set once the clip has drawn a frame: until then the picture shows, as
+    // a loaded clip whose first frame has not come would leave the circle empty.
+    property bool framed: false
     property real rate: 1.25
     // The colour behind the circle, which its ring must match.
     property color backdrop: circle.Theme.surface
@@ -60,20 +63,27 @@ Item {
                     circle.loaded = true
                     circle.playOnly()
                 }
-                onErrorOccurred: circle.loaded = false
+                onErrorOccurred: {
+                    circle.loaded = false
+                    circle.framed = false
+                }
             }
             VideoOutput {
                 id: video
                 anchors.fill: parent
-                visible: circle.loaded
+                visible: circle.framed
                 fillMode: VideoOutput.PreserveAspectCrop
+            }
+            Connections {
+                target: video.videoSink
+                function onVideoFrameChanged() { if (circle.loaded) circle.framed = true }
             }
         }
     }
     // Cuts the square clip to the circle: a ring in the sheet's colour over
     // its corners, and the persona's outline.
     Rectangle {
-        visible: circle.loaded
+        visible: circle.framed
         anchors.centerIn: parent
         width: parent.width + 84
         height: width
@@ -83,7 +93,7 @@ Item {
         border.color: circle.backdrop
     }
     Rectangle {
-        visible: circle.loaded
+        visible: circle.framed
         anchors.fill: parent
         radius: width / 2
         color: "transparent"
