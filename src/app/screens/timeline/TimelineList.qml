@@ -59,12 +59,6 @@ ListView {
         spacing: 12
         topPadding: 8
         bottomPadding: 8
-        // Its cards are made after it, a turn or more later. Until they are
-        // all there it stands at about their height: at the header's alone
-        // the list would make a screenful more of days and drop them again,
-        // their cards half made.
-        property int loadedCards: 0
-        height: loadedCards >= cards.count ? implicitHeight : 46 + cards.count * 320
         Component.onCompleted: if (index === 0) list.firstRowMade = true
 
         TimelineDateHeader {
@@ -80,7 +74,6 @@ ListView {
                 required property var card
                 width: section.width
                 sourceComponent: list.friendCards ? friendCard : ownCard
-                onLoaded: section.loadedCards++
                 Component {
                     id: ownCard
                     TimelineMealCard {
