@@ -337,8 +337,8 @@ private slots:
         }
     }
 
-    // Keys typed while a recipe page is open stay off the search field
-    // beneath it; back on the list, the field takes keys again.
+    // Keys typed while a recipe page is open, Tab among them, stay off the
+    // search field beneath it; back on the list, the field takes keys again.
     void keysStayOnTheRecipePage()
     {
         QVERIFY(roads::openHome(kit));
@@ -357,6 +357,9 @@ private slots:
 
         for (int visit = 0; visit < 2; ++visit) {
             QVERIFY(openFirstRecipe());
+            QVERIFY(!field->hasActiveFocus());
+            // Tab and its reverse walk nothing beneath the page either.
+            kit.key(visit == 0 ? Qt::Key_Tab : Qt::Key_Backtab);
             QVERIFY(!field->hasActiveFocus());
             kit.type(QStringLiteral("xyz"));
             kit.key(Qt::Key_Backspace);

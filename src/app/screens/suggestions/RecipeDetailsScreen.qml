@@ -35,6 +35,8 @@ Rectangle {
     }
     // Once the page stands in the window.
     Timer { running: true; interval: 0; onTriggered: page.takeKeys() }
+    // Tab would walk on to the fields of the page beneath.
+    Keys.onPressed: event => { if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) event.accepted = true }
     Component.onDestruction: {
         const window = page.keysWindow
         const holder = window ? window.activeFocusItem : null
