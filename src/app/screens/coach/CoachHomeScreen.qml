@@ -34,6 +34,7 @@ Rectangle {
                 sourceComponent: CoachPicker {
                     objectName: "inlinePicker"
                     asSheet: false
+                    backdrop: home.Theme.background
                 }
             }
 

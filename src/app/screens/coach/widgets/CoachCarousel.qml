@@ -8,6 +8,8 @@ Column {
     property int currentId: -1
     property int startIndex: 0
     signal choose(int id)
+    // The colour the carousel stands on, which the circles' rings match.
+    property color backdrop: carousel.Theme.surface
     readonly property bool arabic: Tr.lang === "ar"
     // Rows change in place only: a changed set of ids builds a new carousel.
     readonly property bool anyInView: personas !== null && personas.count > 0
@@ -49,6 +51,7 @@ Column {
                     anchors.horizontalCenter: parent.horizontalCenter
                     persona: stage.persona
                     inView: stage.current
+                    backdrop: carousel.backdrop
                 }
                 Text {
                     width: parent.width

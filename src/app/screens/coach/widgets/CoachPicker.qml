@@ -7,6 +7,8 @@ import Nalvo
 Column {
     id: picker
     property bool asSheet: false
+    // The colour the picker stands on: the sheet's, or the page's inline.
+    property color backdrop: picker.Theme.surface
     signal chosen()
     spacing: 14
 
@@ -49,6 +51,7 @@ Column {
         model: pickerState.personas.count > 0 ? [pickerState.identity] : []
         delegate: CoachCarousel {
             width: picker.width
+            backdrop: picker.backdrop
             personas: pickerState.personas
             currentId: pickerState.currentId
             startIndex: pickerState.startIndex
