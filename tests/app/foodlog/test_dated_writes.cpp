@@ -30,14 +30,22 @@ class DatedWritesTest : public QObject {
 
     MealModel meal(const QString &date, const QDateTime &at)
     {
-        MealModel m;
-        m.userId = f.uid;
-        m.date = date;
+        MealModel m = dated<MealModel>(date, at);
         m.mealType = QStringLiteral("lunch");
         m.name = QStringLiteral("Kabsa");
         m.calories = records::Num::real(600);
-        m.timestamp = at;
         return m;
+    }
+
+    // A record of the user's, on that day at that moment.
+    template <typename Record>
+    Record dated(const QString &date, const QDateTime &at) const
+    {
+        Record r;
+        r.userId = f.uid;
+        r.date = date;
+        r.timestamp = at;
+        return r;
     }
 
     // One write of each writer, with the day and the moment given. The
@@ -87,10 +95,7 @@ class DatedWritesTest : public QObject {
     static QCoro::Task<void> addWeight(DatedWritesTest *t, QString date, QDateTime at)
     {
         WeightLogController weights;
-        WeightRecordModel record;
-        record.userId = t->f.uid;
-        record.date = date;
-        record.timestamp = at;
+        WeightRecordModel record = t->dated<WeightRecordModel>(date, at);
         record.weight = 70;
         record.unit = QStringLiteral("kg");
         auto adding = weights.addWeightRecord(record);
@@ -99,10 +104,7 @@ class DatedWritesTest : public QObject {
     static QCoro::Task<void> addActivity(DatedWritesTest *t, QString date, QDateTime at)
     {
         ActivityLogController activities;
-        ActivityModel a;
-        a.userId = t->f.uid;
-        a.date = date;
-        a.timestamp = at;
+        ActivityModel a = t->dated<ActivityModel>(date, at);
         a.name = QStringLiteral("Walking");
         a.activityType = QStringLiteral("walking");
         a.duration = 30;
@@ -113,10 +115,7 @@ class DatedWritesTest : public QObject {
     static QCoro::Task<void> saveSteps(DatedWritesTest *t, QString date, QDateTime at)
     {
         HealthService health;
-        StepsModel steps;
-        steps.userId = t->f.uid;
-        steps.date = date;
-        steps.timestamp = at;
+        StepsModel steps = t->dated<StepsModel>(date, at);
         steps.steps = 4200;
         steps.source = QStringLiteral("apple_health");
         auto saving = health.saveStepsToFirestore(steps);

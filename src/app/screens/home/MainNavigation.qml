@@ -46,6 +46,8 @@ Rectangle {
         property int quietWaits: 0
 
         function build(url, aside) {
+            // The page left by the last swap is replaced here; left to the
+            // timer, a quick second tap's page would be emptied instead.
             leaving.stop()
             want(url, aside)
         }
@@ -62,7 +64,7 @@ Rectangle {
                 || (screen.coming.status === Loader.Ready && navState.viewsBuilding())
             // A second at most: a page that never stops making rows is not waited for.
             if (making && screen.quietWaits++ < 60) {
-                quiet.restart()
+                poll.restart()
                 return
             }
             screen.nextPending = false
@@ -85,7 +87,7 @@ Rectangle {
             }
             // Shown with its rows: a list's first rows are made after its page.
             if (navState.viewsBuilding()) {
-                stillBuilding.restart()
+                poll.restart()
                 return
             }
             screen.firstShown = !screen.firstShown
@@ -104,15 +106,12 @@ Rectangle {
             visible: !screen.firstShown
             onLoaded: screen.arrived(second)
         }
+        // Looks again a frame later while a page is being made: at the next
+        // page to place, or at the coming one to show.
         Timer {
-            id: stillBuilding
+            id: poll
             interval: 16
-            onTriggered: screen.arrived(screen.coming)
-        }
-        Timer {
-            id: quiet
-            interval: 16
-            onTriggered: screen.place()
+            onTriggered: screen.nextPending ? screen.place() : screen.arrived(screen.coming)
         }
         Timer {
             id: leaving
